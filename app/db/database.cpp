@@ -1,0 +1,135 @@
+#include "app/db/database.h"
+
+#include "app/db/dberror.h"
+#include "app/db/vbtext.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryFile>
+#include <QUrl>
+#include <cstdio>
+#include <sqlite3.h>
+
+namespace db {
+namespace {
+
+QString g_path;
+
+void sqliteVal(sqlite3_context* context, int, sqlite3_value** argv) {
+    sqlite3_value* arg = argv[0];
+    switch (sqlite3_value_type(arg)) {
+    case SQLITE_NULL:
+        sqlite3_result_double(context, 0.0);
+        return;
+    case SQLITE_INTEGER:
+    case SQLITE_FLOAT:
+        sqlite3_result_double(context, sqlite3_value_double(arg));
+        return;
+    default: {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(arg));
+        sqlite3_result_double(context, vbVal(QString::fromUtf8(text ? text : "")));
+    }
+    }
+}
+
+sqlite3* nativeHandle(const QSqlDatabase& database) {
+    const QVariant handle = database.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(handle.data());
+}
+
+} // namespace
+
+QString Database::defaultPath() {
+    return QDir(QCoreApplication::applicationDirPath()).filePath(fileName());
+}
+
+void Database::open(const QString& path) {
+    close();
+    const QFileInfo info(path);
+    if (!info.exists() || !info.isFile())
+        throw DbError(QCoreApplication::translate("db", "找不到数据库文件 %1").arg(QDir::toNativeSeparators(path)));
+
+    QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName());
+    // mode=rw opens an existing file only; SQLite would otherwise create an empty one.
+    QUrl uri = QUrl::fromLocalFile(info.absoluteFilePath());
+    uri.setScheme(QStringLiteral("file"));
+    database.setDatabaseName(uri.toString(QUrl::FullyEncoded) + QStringLiteral("?mode=rw"));
+    database.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"));
+    if (!database.open()) {
+        const QString reason = database.lastError().text();
+        database = QSqlDatabase();
+        QSqlDatabase::removeDatabase(connectionName());
+        throw DbError(reason);
+    }
+    sqlite3* handle = nativeHandle(database);
+    if (handle)
+        sqlite3_create_function(handle, "val", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, sqliteVal,
+                                nullptr, nullptr);
+    QSqlQuery check(database);
+    // Reading the schema proves the file is a database and not merely a file of that name.
+    if (!check.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
+        const QString reason = check.lastError().text();
+        check = QSqlQuery();
+        database.close();
+        database = QSqlDatabase();
+        QSqlDatabase::removeDatabase(connectionName());
+        throw DbError(reason);
+    }
+    g_path = info.absoluteFilePath();
+}
+
+void Database::close() {
+    if (!QSqlDatabase::contains(connectionName()))
+        return;
+    {
+        QSqlDatabase database = QSqlDatabase::database(connectionName(), false);
+        database.close();
+    }
+    QSqlDatabase::removeDatabase(connectionName());
+    g_path.clear();
+}
+
+bool Database::isOpen() {
+    return QSqlDatabase::contains(connectionName()) && QSqlDatabase::database(connectionName(), false).isOpen();
+}
+
+QString Database::path() {
+    return g_path;
+}
+
+QSqlDatabase Database::connection() {
+    if (!isOpen())
+        throw DbError(QCoreApplication::translate("db", "数据库没有打开"));
+    return QSqlDatabase::database(connectionName(), false);
+}
+
+void Database::snapshotTo(const QString& target) {
+    const QFileInfo info(target);
+    QString temporary;
+    {
+        QTemporaryFile placeholder(info.absoluteDir().filePath(info.fileName() + QStringLiteral(".XXXXXX")));
+        if (!placeholder.open())
+            throw DbError(placeholder.errorString());
+        temporary = placeholder.fileName();
+    } // VACUUM INTO wants a target that does not exist yet.
+    QSqlQuery vacuum(connection());
+    vacuum.prepare(QStringLiteral("VACUUM INTO ?"));
+    vacuum.addBindValue(temporary);
+    if (!vacuum.exec()) {
+        QFile::remove(temporary);
+        throw DbError(vacuum.lastError().text());
+    }
+    if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(info.absoluteFilePath()).constData()) != 0) {
+        QFile::remove(temporary);
+        throw DbError(QCoreApplication::translate("db", "无法写入 %1").arg(QDir::toNativeSeparators(target)));
+    }
+}
+
+} // namespace db

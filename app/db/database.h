@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+
+namespace db {
+
+// The one connection of the process to the database file. The file is supplied with its tables in
+// place; opening never creates it.
+class Database {
+public:
+    static QString fileName() { return QStringLiteral("data_link.mdb"); }
+    // The database file in the application folder.
+    static QString defaultPath();
+
+    // Opens the file read-write; a missing or unreadable file raises DbError and leaves nothing behind.
+    static void open(const QString& path);
+    static void close();
+    static bool isOpen();
+    static QString path();
+    static QSqlDatabase connection();
+
+    // Writes a consistent copy of the open database to target: first a temporary file beside it, then
+    // renamed over it, so a failed copy never destroys the one that was there.
+    static void snapshotTo(const QString& target);
+
+private:
+    static QString connectionName() { return QStringLiteral("stockroom"); }
+};
+
+} // namespace db

@@ -1,0 +1,99 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QHash>
+#include <QStringList>
+#include <QVariant>
+
+namespace db {
+
+// An editable rowset over one table: the rows matching a condition, a current row, and the write timing
+// the windows rely on. A changed or appended row is written when the control moves off it or writes its
+// pending changes in one batch; a deleted row is removed at once. As an item model it feeds the grids;
+// with an add row shown, typing into the trailing empty row appends a record.
+class DataControl : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit DataControl(QObject* parent = nullptr);
+
+    // The rows of table matching where (an SQL condition with ? placeholders), in orderBy order.
+    void setQuery(const QString& table, const QString& where = {}, const QVariantList& params = {},
+                  const QString& orderBy = {});
+    // Drops pending changes and reads the rows again; the first row becomes current.
+    void refresh();
+    const QString& table() const { return m_table; }
+
+    int recordCount() const { return int(m_rows.size()); }
+    int currentRow() const { return m_current; }
+    bool bof() const { return m_rows.isEmpty() || m_current < 0; }
+    bool eof() const { return m_rows.isEmpty() || m_current >= m_rows.size(); }
+    bool hasCurrent() const { return !bof() && !eof(); }
+
+    // Moving off a pending row writes it first; if that fails the control stays where it was.
+    void moveFirst() { moveTo(0); }
+    void moveLast() { moveTo(recordCount() - 1); }
+    void moveNext() { moveTo(m_current + 1); }
+    void movePrevious() { moveTo(m_current - 1); }
+    void moveTo(int row);
+
+    const QStringList& fields() const { return m_fields; }
+    int fieldIndex(const QString& field) const;
+    QVariant value(const QString& field) const;
+    QString text(const QString& field) const;
+    QVariant valueAt(int row, const QString& field) const;
+    void setValue(const QString& field, const QVariant& value);
+    void setValueAt(int row, const QString& field, const QVariant& value);
+
+    void addNew();
+    void update();
+    void updateBatch();
+    void cancelBatch();
+    void cancelUpdate();
+    void deleteCurrent();
+    bool isPending(int row) const;
+    bool hasPendingChanges() const;
+
+    void setAddRowVisible(bool visible);
+    bool addRowVisible() const { return m_addRowVisible; }
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    bool setHeaderData(int section, Qt::Orientation orientation, const QVariant& value,
+                       int role = Qt::EditRole) override;
+
+signals:
+    // The current row changed, or the values shown for it did (a re-read, a cancel).
+    void currentChanged();
+    // A value of the row changed through the model or setValue.
+    void valueChanged(int row, const QString& field);
+
+private:
+    enum class RowState { Clean, Modified, Appended };
+    struct Row {
+        qint64 id = 0;
+        QVariantList values;
+        QVariantList stored;
+        RowState state = RowState::Clean;
+    };
+
+    void readFields();
+    void writeRow(int row);
+    int requireField(const QString& field) const;
+    void setCurrent(int row);
+
+    QString m_table;
+    QString m_where;
+    QVariantList m_params;
+    QString m_orderBy;
+    QStringList m_fields;
+    QList<Row> m_rows;
+    QHash<int, QString> m_captions;
+    int m_current = -1;
+    bool m_addRowVisible = false;
+};
+
+} // namespace db

@@ -1,0 +1,59 @@
+#include "app/db/sql.h"
+
+#include "app/db/database.h"
+#include "app/db/dberror.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace db {
+namespace {
+
+QSqlQuery prepared(const QString& sql, const QVariantList& params) {
+    QSqlQuery statement(Database::connection());
+    statement.setForwardOnly(true);
+    if (!statement.prepare(sql))
+        throw DbError(statement.lastError().text());
+    for (const QVariant& value : params)
+        statement.addBindValue(value);
+    if (!statement.exec())
+        throw DbError(statement.lastError().text());
+    return statement;
+}
+
+} // namespace
+
+RecordSet query(const QString& sql, const QVariantList& params) {
+    QSqlQuery statement = prepared(sql, params);
+    const QSqlRecord record = statement.record();
+    QStringList columns;
+    columns.reserve(record.count());
+    for (int i = 0; i < record.count(); ++i)
+        columns << record.fieldName(i);
+    QList<QVariantList> rows;
+    while (statement.next()) {
+        QVariantList row;
+        row.reserve(columns.size());
+        for (int i = 0; i < columns.size(); ++i)
+            row << statement.value(i);
+        rows << row;
+    }
+    if (statement.lastError().isValid())
+        throw DbError(statement.lastError().text());
+    statement.finish(); // an unfinished SELECT would hold its read lock
+    return RecordSet(columns, rows);
+}
+
+int exec(const QString& sql, const QVariantList& params) {
+    QSqlQuery statement = prepared(sql, params);
+    const int affected = statement.numRowsAffected();
+    statement.finish();
+    return affected;
+}
+
+qint64 lastInsertId() {
+    return query(QStringLiteral("SELECT last_insert_rowid()")).valueAt(0, QStringLiteral("last_insert_rowid()")).toLongLong();
+}
+
+} // namespace db

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "app/db/recordset.h"
+
+#include <QString>
+#include <QVariantList>
+
+namespace db {
+
+// Statements on the process's connection. Values always travel as bound parameters; a failure raises
+// DbError with the database's description.
+RecordSet query(const QString& sql, const QVariantList& params = {});
+// Executes one statement and returns the number of rows it changed.
+int exec(const QString& sql, const QVariantList& params = {});
+// The id of the row that the last INSERT on the connection added.
+qint64 lastInsertId();
+
+} // namespace db

@@ -1,0 +1,33 @@
+#include "app/db/transaction.h"
+
+#include "app/db/sql.h"
+
+namespace db {
+namespace {
+int g_depth = 0;
+}
+
+Transaction::Transaction() : m_name(QStringLiteral("action_%1").arg(g_depth)) {
+    exec(QStringLiteral("SAVEPOINT ") + m_name);
+    ++g_depth;
+}
+
+Transaction::~Transaction() {
+    if (!m_open)
+        return;
+    --g_depth;
+    try {
+        exec(QStringLiteral("ROLLBACK TO ") + m_name);
+        exec(QStringLiteral("RELEASE ") + m_name);
+    } catch (...) {
+        // The connection is gone; there is nothing left to undo on it.
+    }
+}
+
+void Transaction::commit() {
+    exec(QStringLiteral("RELEASE ") + m_name);
+    m_open = false;
+    --g_depth;
+}
+
+} // namespace db

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+namespace db {
+
+// Trim as the stock room has always trimmed: ASCII blanks only. Tabs, line breaks and the ideographic
+// space U+3000 that Chinese input methods produce are kept.
+QString vbTrim(const QString& text);
+
+// The number with which a text begins after leading blanks (sign, digits, fraction, exponent); 0 when
+// it begins with none. Null and empty values read as 0.
+double vbVal(const QString& text);
+double vbVal(const QVariant& value);
+
+// A value as text the way the stock room writes it into statements: Null as the empty text, numbers in
+// their shortest decimal form.
+QString vbText(const QVariant& value);
+
+} // namespace db

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+class QWidget;
+
+namespace report {
+class PageSet;
+}
+
+namespace ui {
+
+enum class Icon { None, Information, Question, Exclamation, Stop };
+enum class Buttons { Ok, YesNo };
+enum class Answer { Ok, Yes, No };
+
+struct Message {
+    QString title;
+    QString text;
+    Icon icon = Icon::None;
+    Buttons buttons = Buttons::Ok;
+};
+
+// Everything that waits on the operator or reaches outside the program: message boxes, file dialogs,
+// the print preview, the beep, the clock and ending the process. The program installs the real one;
+// tests install one that answers from a script and never blocks.
+class Prompter {
+public:
+    virtual ~Prompter() = default;
+    virtual Answer ask(QWidget* parent, const Message& message) = 0;
+    virtual QString openFileName(QWidget* parent, const QString& caption, const QString& directory,
+                                 const QString& filter) = 0;
+    virtual QString saveFileName(QWidget* parent, const QString& caption, const QString& directory,
+                                 const QString& filter) = 0;
+    // Shows a report's pages modally; returns when the operator closes the preview.
+    virtual void preview(QWidget* parent, const QString& caption, const report::PageSet& pages) = 0;
+    virtual void beep() = 0;
+    virtual QDateTime now() = 0;
+    // Ends the process at once, with no window's closing steps.
+    virtual void exitProcess(int code) = 0;
+};
+
+Prompter& prompter();
+// Installs p (owned by the caller) and returns the one it replaces.
+Prompter* setPrompter(Prompter* p);
+
+// The title of every message of the stock room's own.
+inline QString systemTitle() { return QStringLiteral("系统提示"); }
+
+// Shorthands for the stock room's messages, all titled "系统提示".
+void stop(QWidget* parent, const QString& text);
+void exclamation(QWidget* parent, const QString& text);
+void information(QWidget* parent, const QString& text);
+bool question(QWidget* parent, const QString& text);
+// A failure's description: OK only, no icon, the application's title.
+void failure(QWidget* parent, const QString& description);
+
+} // namespace ui

@@ -1,0 +1,198 @@
+#include "app/db/database.h"
+#include "app/db/dberror.h"
+#include "app/db/sql.h"
+#include "app/db/transaction.h"
+#include "tests/support/testdatabase.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestDatabaseLayer : public QObject {
+    Q_OBJECT
+private slots:
+    void schemaHoldsEveryTable_data();
+    void schemaHoldsEveryTable();
+    void suppliesOnlyTheAdministrator();
+    void openingAMissingFileFailsAndCreatesNothing();
+    void openingAFileThatIsNoDatabaseFails();
+    void valIsAvailableToStatements();
+    void textComparesWithoutCase();
+    void failuresCarryTheDatabasesDescription();
+    void transactionRollsBackWhenLeftWithoutCommit();
+    void transactionsNest();
+    void snapshotReplacesTheTargetWhole();
+};
+
+void TestDatabaseLayer::schemaHoldsEveryTable_data() {
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QStringList>("columns");
+    const QStringList lines{"cpbh", "cpmc", "gg", "caizh", "yanse", "dw", "sl", "cplb", "ckmc", "kcsx", "kcxx"};
+    const QStringList totals{"cpbh", "cpmc", "gg", "caizh", "yanse", "cplb", "dw", "sl", "kcsx", "kcxx", "ckmc"};
+    QTest::newRow("data_link") << "data_link" << QStringList{"datasource", "userID", "password", "database", "s_path"};
+    QStringList rights{"name", "pass"};
+    for (int i = 1; i <= 29; ++i)
+        rights << QStringLiteral("t%1").arg(i);
+    QTest::newRow("hn_pass") << "hn_pass" << rights;
+    QTest::newRow("sys_gsmc") << "sys_gsmc" << QStringList{"yymc", "jybm", "yydz", "phone", "fax", "http"};
+    QTest::newRow("sys_bmsz") << "sys_bmsz" << QStringList{"bmbh", "bmmc", "sjbm"};
+    QTest::newRow("sys_gzry") << "sys_gzry" << QStringList{"bmmc", "name", "zhwu", "zgbh", "bmbh"};
+    QTest::newRow("sys_jldw") << "sys_jldw" << QStringList{"jlbh", "jldw", "beizhu"};
+    QTest::newRow("yy_bzdj") << "yy_bzdj" << QStringList{"cpbh", "cplb", "cpmc", "beizhu"};
+    QTest::newRow("yy_bzdj_b") << "yy_bzdj_b"
+                               << QStringList{"cpbh", "cplb", "cpmc", "gg", "caizh", "yanse", "dw", "kcsx", "kcxx",
+                                              "gys_dj", "dj"};
+    QTest::newRow("sys_ylmc_h") << "sys_ylmc_h" << QStringList{"cpbh", "cplb", "cpmc", "beizhu"};
+    QTest::newRow("sys_ylmc_b") << "sys_ylmc_b"
+                                << QStringList{"cpbh", "cplb", "cpmc", "gg", "caizh", "yanse", "dw", "kcsx", "kcxx",
+                                               "gys_dj", "gys_bizh", "jmdj", "jkdj"};
+    for (const QString& cls : {QStringLiteral("cp"), QStringLiteral("bcp"), QStringLiteral("yl"), QStringLiteral("ccp")}) {
+        for (const auto& [direction, number, type] :
+             {std::tuple{"rk", "rkdh", "rklx"}, std::tuple{"ck", "ckdh", "cklx"}}) {
+            const QString h = QStringLiteral("ck_%1%2_h").arg(cls, direction);
+            const QString b = QStringLiteral("ck_%1%2_b").arg(cls, direction);
+            QTest::newRow(qPrintable(h)) << h << QStringList{number, "djrq", type, "ckmc", "cgy", "beizhu"};
+            QStringList lineColumns = lines;
+            lineColumns << number;
+            if (cls == u"bcp")
+                lineColumns.removeAll("yanse");
+            if (cls == u"ccp")
+                lineColumns << "cp_lx";
+            QTest::newRow(qPrintable(b)) << b << lineColumns;
+        }
+        QStringList totalColumns = totals;
+        if (cls == u"bcp")
+            totalColumns.removeAll("yanse");
+        totalColumns << (cls == u"ccp" ? "cp_lx" : "sl_ts");
+        QTest::newRow(qPrintable("ck_" + cls + "_hzk")) << "ck_" + cls + "_hzk" << totalColumns;
+    }
+}
+
+void TestDatabaseLayer::schemaHoldsEveryTable() {
+    QFETCH(QString, table);
+    QFETCH(QStringList, columns);
+    TestDatabase database;
+    const db::RecordSet info = db::query(QStringLiteral("SELECT name FROM pragma_table_info(?)"), {table});
+    QStringList actual;
+    for (int i = 0; i < info.recordCount(); ++i)
+        actual << info.row(i).first().toString().toLower();
+    actual.removeAll("id");
+    QStringList expected;
+    for (const QString& column : columns)
+        expected << column.toLower();
+    std::sort(actual.begin(), actual.end());
+    std::sort(expected.begin(), expected.end());
+    QCOMPARE(actual, expected);
+    const int tables =
+        db::query(QStringLiteral("SELECT count(*) AS n FROM sqlite_master WHERE type = 'table'")).value("n").toInt();
+    QCOMPARE(tables, 30);
+}
+
+void TestDatabaseLayer::suppliesOnlyTheAdministrator() {
+    TestDatabase database;
+    const db::RecordSet operators = db::query(QStringLiteral("SELECT * FROM hn_pass"));
+    QCOMPARE(operators.recordCount(), 1);
+    QCOMPARE(operators.text("name"), QStringLiteral("admin"));
+    QCOMPARE(operators.text("pass"), QStringLiteral("admin"));
+    for (int i = 1; i <= 29; ++i)
+        QCOMPARE(operators.text(QStringLiteral("t%1").arg(i)), QStringLiteral("True"));
+}
+
+void TestDatabaseLayer::openingAMissingFileFailsAndCreatesNothing() {
+    QTemporaryDir dir;
+    const QString missing = dir.filePath("data_link.mdb");
+    QVERIFY_THROWS_EXCEPTION(db::DbError, db::Database::open(missing));
+    QVERIFY(!QFile::exists(missing));
+    QVERIFY(!db::Database::isOpen());
+    QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+}
+
+void TestDatabaseLayer::openingAFileThatIsNoDatabaseFails() {
+    QTemporaryDir dir;
+    QFile file(dir.filePath("data_link.mdb"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("Standard Jet DB, not really");
+    file.close();
+    QVERIFY_THROWS_EXCEPTION(db::DbError, db::Database::open(file.fileName()));
+    QVERIFY(!db::Database::isOpen());
+}
+
+void TestDatabaseLayer::valIsAvailableToStatements() {
+    TestDatabase database;
+    const db::RecordSet result = db::query(
+        QStringLiteral("SELECT val(?) AS a, val(?) AS b, val(NULL) AS c, val(?) AS d"), {"12abc", " 3.5", "abc"});
+    QCOMPARE(result.value("a").toDouble(), 12.0);
+    QCOMPARE(result.value("b").toDouble(), 3.5);
+    QCOMPARE(result.value("c").toDouble(), 0.0);
+    QCOMPARE(result.value("d").toDouble(), 0.0);
+}
+
+void TestDatabaseLayer::textComparesWithoutCase() {
+    TestDatabase database;
+    QCOMPARE(db::query(QStringLiteral("SELECT * FROM hn_pass WHERE name = ?"), {"ADMIN"}).recordCount(), 1);
+    QCOMPARE(db::query(QStringLiteral("SELECT * FROM hn_pass WHERE pass = ?"), {"ADMIN"}).recordCount(), 0);
+}
+
+void TestDatabaseLayer::failuresCarryTheDatabasesDescription() {
+    TestDatabase database;
+    try {
+        db::query(QStringLiteral("SELECT * FROM no_such_table"));
+        QFAIL("a failing statement must raise");
+    } catch (const db::DbError& error) {
+        QVERIFY2(error.description().contains("no_such_table"), qPrintable(error.description()));
+    }
+}
+
+void TestDatabaseLayer::transactionRollsBackWhenLeftWithoutCommit() {
+    TestDatabase database;
+    try {
+        db::Transaction transaction;
+        db::exec(QStringLiteral("INSERT INTO sys_jldw (jlbh, jldw) VALUES (?, ?)"), {"J0001", "kg"});
+        db::exec(QStringLiteral("INSERT INTO no_such_table VALUES (1)"));
+        transaction.commit();
+    } catch (const db::DbError&) {
+    }
+    QCOMPARE(db::query(QStringLiteral("SELECT * FROM sys_jldw")).recordCount(), 0);
+    {
+        db::Transaction transaction;
+        db::exec(QStringLiteral("INSERT INTO sys_jldw (jlbh, jldw) VALUES (?, ?)"), {"J0001", "kg"});
+        transaction.commit();
+    }
+    QCOMPARE(db::query(QStringLiteral("SELECT * FROM sys_jldw")).recordCount(), 1);
+}
+
+void TestDatabaseLayer::transactionsNest() {
+    TestDatabase database;
+    {
+        db::Transaction outer;
+        db::exec(QStringLiteral("INSERT INTO sys_jldw (jldw) VALUES ('a')"));
+        {
+            db::Transaction inner;
+            db::exec(QStringLiteral("INSERT INTO sys_jldw (jldw) VALUES ('b')"));
+        } // inner rolled back
+        outer.commit();
+    }
+    const db::RecordSet rows = db::query(QStringLiteral("SELECT jldw FROM sys_jldw"));
+    QCOMPARE(rows.recordCount(), 1);
+    QCOMPARE(rows.text("jldw"), QStringLiteral("a"));
+}
+
+void TestDatabaseLayer::snapshotReplacesTheTargetWhole() {
+    TestDatabase database;
+    db::exec(QStringLiteral("INSERT INTO sys_jldw (jldw) VALUES ('件')"));
+    const QString target = database.folder() + "/copy.mdb";
+    QFile old(target);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("previous copy");
+    old.close();
+    db::Database::snapshotTo(target);
+    const QString original = database.path();
+    db::Database::open(target);
+    QCOMPARE(db::query(QStringLiteral("SELECT jldw FROM sys_jldw")).text("jldw"), QStringLiteral("件"));
+    db::Database::open(original);
+    QCOMPARE(QDir(database.folder()).entryList({"copy.mdb.*"}, QDir::Files), QStringList());
+}
+
+QTEST_GUILESS_MAIN(TestDatabaseLayer)
+#include "tst_database.moc"

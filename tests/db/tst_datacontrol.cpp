@@ -1,0 +1,147 @@
+#include "app/db/datacontrol.h"
+#include "app/db/dberror.h"
+#include "app/db/sql.h"
+#include "tests/support/testdatabase.h"
+
+#include <QAbstractItemModelTester>
+#include <QtTest>
+
+namespace {
+
+int storedUnits(const QString& name) {
+    return db::query(QStringLiteral("SELECT * FROM sys_jldw WHERE jldw = ?"), {name}).recordCount();
+}
+
+} // namespace
+
+class TestDataControl : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void readsRowsInOrderWithFirstCurrent();
+    void changeIsWrittenWhenMovingOff();
+    void changeIsWrittenByTheBatch();
+    void appendIsWrittenOnlyByTheBatch();
+    void cancelDropsTheAppendAndRestoresChanges();
+    void deleteTakesEffectAtOnce();
+    void navigationStopsAtTheEnds();
+    void failedWriteKeepsTheRowPending();
+    void addRowAppendsWhenTypedIn();
+    void refreshDropsPendingChanges();
+
+private:
+    TestDatabase* m_database = nullptr;
+    db::DataControl* m_control = nullptr;
+};
+
+void TestDataControl::init() {
+    m_database = new TestDatabase;
+    db::exec(QStringLiteral("INSERT INTO sys_jldw (jlbh, jldw) VALUES ('J0002', 'kg'), ('J0001', '件')"));
+    m_control = new db::DataControl;
+    new QAbstractItemModelTester(m_control, QAbstractItemModelTester::FailureReportingMode::QtTest, m_control);
+    m_control->setQuery(QStringLiteral("sys_jldw"), {}, {}, QStringLiteral("jlbh"));
+    m_control->refresh();
+}
+
+void TestDataControl::cleanup() {
+    delete m_control;
+    delete m_database;
+}
+
+void TestDataControl::readsRowsInOrderWithFirstCurrent() {
+    QCOMPARE(m_control->recordCount(), 2);
+    QCOMPARE(m_control->currentRow(), 0);
+    QCOMPARE(m_control->text("JLBH"), QStringLiteral("J0001"));
+    QVERIFY(!m_control->fields().contains("id"));
+}
+
+void TestDataControl::changeIsWrittenWhenMovingOff() {
+    m_control->setValue("jldw", "个");
+    QCOMPARE(storedUnits("个"), 0);
+    m_control->moveNext();
+    QCOMPARE(storedUnits("个"), 1);
+    QVERIFY(!m_control->hasPendingChanges());
+}
+
+void TestDataControl::changeIsWrittenByTheBatch() {
+    m_control->setValue("jldw", "个");
+    m_control->updateBatch();
+    QCOMPARE(storedUnits("个"), 1);
+}
+
+void TestDataControl::appendIsWrittenOnlyByTheBatch() {
+    m_control->addNew();
+    QCOMPARE(m_control->currentRow(), 2);
+    m_control->setValue("jlbh", "J0003");
+    m_control->setValue("jldw", "箱");
+    QCOMPARE(storedUnits("箱"), 0);
+    m_control->updateBatch();
+    QCOMPARE(storedUnits("箱"), 1);
+    m_control->setValue("beizhu", "x");
+    m_control->updateBatch();
+    QCOMPARE(db::query(QStringLiteral("SELECT * FROM sys_jldw")).recordCount(), 3);
+}
+
+void TestDataControl::cancelDropsTheAppendAndRestoresChanges() {
+    m_control->setValue("jldw", "个");
+    m_control->addNew();
+    m_control->setValue("jldw", "箱");
+    QCOMPARE(storedUnits("个"), 1); // moving to the new row wrote the change
+    m_control->setValue("jldw", "盒");
+    m_control->cancelBatch();
+    QCOMPARE(m_control->recordCount(), 2);
+    QCOMPARE(storedUnits("箱") + storedUnits("盒"), 0);
+}
+
+void TestDataControl::deleteTakesEffectAtOnce() {
+    m_control->deleteCurrent();
+    QCOMPARE(storedUnits("件"), 0);
+    QCOMPARE(m_control->recordCount(), 1);
+    QCOMPARE(m_control->text("jldw"), QStringLiteral("kg"));
+    m_control->deleteCurrent();
+    QVERIFY(m_control->eof());
+    QVERIFY_THROWS_EXCEPTION(db::DbError, m_control->deleteCurrent());
+}
+
+void TestDataControl::navigationStopsAtTheEnds() {
+    m_control->moveLast();
+    m_control->moveNext();
+    QVERIFY(m_control->eof());
+    m_control->moveNext();
+    QCOMPARE(m_control->currentRow(), 2);
+    m_control->moveFirst();
+    m_control->movePrevious();
+    QVERIFY(m_control->bof());
+}
+
+void TestDataControl::failedWriteKeepsTheRowPending() {
+    db::exec(QStringLiteral("CREATE TEMP TRIGGER refuse BEFORE UPDATE ON sys_jldw BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    m_control->setValue("jldw", "个");
+    QVERIFY_THROWS_EXCEPTION(db::DbError, m_control->moveNext());
+    QCOMPARE(m_control->currentRow(), 0);
+    QVERIFY(m_control->isPending(0));
+    db::exec(QStringLiteral("DROP TRIGGER refuse"));
+}
+
+void TestDataControl::addRowAppendsWhenTypedIn() {
+    m_control->setAddRowVisible(true);
+    QCOMPARE(m_control->rowCount(), 3);
+    const int column = m_control->fieldIndex("jldw");
+    QVERIFY(m_control->setData(m_control->index(2, column), "桶"));
+    QCOMPARE(m_control->recordCount(), 3);
+    QCOMPARE(m_control->rowCount(), 4);
+    QCOMPARE(m_control->currentRow(), 2);
+    m_control->moveFirst(); // leaving the new row writes it
+    QCOMPARE(storedUnits("桶"), 1);
+}
+
+void TestDataControl::refreshDropsPendingChanges() {
+    m_control->setValue("jldw", "个");
+    m_control->refresh();
+    QCOMPARE(m_control->text("jldw"), QStringLiteral("件"));
+    QCOMPARE(storedUnits("个"), 0);
+}
+
+QTEST_MAIN(TestDataControl)
+#include "tst_datacontrol.moc"

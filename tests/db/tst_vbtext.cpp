@@ -1,0 +1,52 @@
+#include "app/db/vbtext.h"
+
+#include <QtTest>
+
+class TestVbText : public QObject {
+    Q_OBJECT
+private slots:
+    void val_data();
+    void val();
+    void trim_data();
+    void trim();
+};
+
+void TestVbText::val_data() {
+    QTest::addColumn<QVariant>("input");
+    QTest::addColumn<double>("expected");
+    QTest::newRow("leading number") << QVariant("12abc") << 12.0;
+    QTest::newRow("blanks and fraction") << QVariant(" 3.5") << 3.5;
+    QTest::newRow("empty") << QVariant("") << 0.0;
+    QTest::newRow("null") << QVariant() << 0.0;
+    QTest::newRow("no number") << QVariant("abc") << 0.0;
+    QTest::newRow("negative") << QVariant("-7 pcs") << -7.0;
+    QTest::newRow("exponent") << QVariant("1e3") << 1000.0;
+    QTest::newRow("bare e") << QVariant("5e") << 5.0;
+    QTest::newRow("last four of a number") << QVariant("0041") << 41.0;
+    QTest::newRow("full-width digits are no number") << QVariant(QStringLiteral("１２")) << 0.0;
+    QTest::newRow("a number value") << QVariant(2.5) << 2.5;
+}
+
+void TestVbText::val() {
+    QFETCH(QVariant, input);
+    QFETCH(double, expected);
+    QCOMPARE(db::vbVal(input), expected);
+}
+
+void TestVbText::trim_data() {
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("blanks") << "  admin " << "admin";
+    QTest::newRow("tab kept") << "\tadmin" << "\tadmin";
+    QTest::newRow("ideographic space kept") << QStringLiteral("\u3000张三") << QStringLiteral("\u3000张三");
+    QTest::newRow("only blanks") << "   " << "";
+}
+
+void TestVbText::trim() {
+    QFETCH(QString, input);
+    QFETCH(QString, expected);
+    QCOMPARE(db::vbTrim(input), expected);
+}
+
+QTEST_GUILESS_MAIN(TestVbText)
+#include "tst_vbtext.moc"

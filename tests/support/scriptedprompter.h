@@ -1,0 +1,39 @@
+#pragma once
+
+#include "app/ui/prompter.h"
+
+#include <QList>
+#include <QStringList>
+#include <functional>
+
+// Answers every prompt from a script and records what the program asked, so tests never block.
+class ScriptedPrompter : public ui::Prompter {
+public:
+    ScriptedPrompter();
+    ~ScriptedPrompter() override;
+
+    // Answers for the next Yes/No questions, in order; an unscripted question is answered No.
+    QList<ui::Answer> answers;
+    QList<ui::Message> messages;
+    QStringList openFiles;  // returned by the next open-file dialogs, in order
+    QStringList saveFiles;  // returned by the next save-file dialogs, in order
+    QStringList previewCaptions;
+    std::function<void(const QString& caption, const report::PageSet& pages)> onPreview;
+    int beeps = 0;
+    QList<int> exits;
+    QDateTime clock = QDateTime(QDate(2004, 4, 19), QTime(14, 5, 9));
+
+    QStringList texts() const;
+    ui::Message last() const { return messages.isEmpty() ? ui::Message{} : messages.last(); }
+
+    ui::Answer ask(QWidget* parent, const ui::Message& message) override;
+    QString openFileName(QWidget*, const QString&, const QString&, const QString&) override;
+    QString saveFileName(QWidget*, const QString&, const QString&, const QString&) override;
+    void preview(QWidget* parent, const QString& caption, const report::PageSet& pages) override;
+    void beep() override { ++beeps; }
+    QDateTime now() override { return clock; }
+    void exitProcess(int code) override { exits << code; }
+
+private:
+    ui::Prompter* m_previous;
+};

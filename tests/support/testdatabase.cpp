@@ -1,0 +1,21 @@
+#include "tests/support/testdatabase.h"
+
+#include "app/db/database.h"
+#include "tools/schemaloader.h"
+
+#include <stdexcept>
+
+void TestDatabase::createAt(const QString& target) {
+    QString error;
+    if (!tools::createDatabase(QStringLiteral(STOCKROOM_SCHEMA), target, &error))
+        throw std::runtime_error(error.toStdString());
+}
+
+TestDatabase::TestDatabase() : m_path(m_dir.filePath(QStringLiteral("data_link.mdb"))) {
+    createAt(m_path);
+    db::Database::open(m_path);
+}
+
+TestDatabase::~TestDatabase() {
+    db::Database::close();
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+#include <QTemporaryDir>
+
+// A fresh database made from the schema in a temporary folder, opened as the process's connection for
+// the fixture's lifetime.
+class TestDatabase {
+public:
+    TestDatabase();
+    ~TestDatabase();
+
+    QString path() const { return m_path; }
+    QString folder() const { return m_dir.path(); }
+    // Makes a further database file from the schema at target (for copies and restores).
+    static void createAt(const QString& target);
+
+private:
+    QTemporaryDir m_dir;
+    QString m_path;
+};

@@ -1,0 +1,22 @@
+// mkdb SCHEMA TARGET: supplies a new database file; an existing one is left untouched.
+#include "tools/schemaloader.h"
+
+#include <QFile>
+#include <QString>
+#include <cstdio>
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: mkdb SCHEMA TARGET\n");
+        return 2;
+    }
+    const QString target = QString::fromLocal8Bit(argv[2]);
+    if (QFile::exists(target))
+        return 0;
+    QString error;
+    if (!tools::createDatabase(QString::fromLocal8Bit(argv[1]), target, &error)) {
+        std::fprintf(stderr, "mkdb: %s\n", qPrintable(error));
+        return 1;
+    }
+    return 0;
+}
