@@ -54,7 +54,8 @@ void Database::open(const QString& path) {
     close();
     const QFileInfo info(path);
     if (!info.exists() || !info.isFile())
-        throw DbError(QCoreApplication::translate("db", "找不到数据库文件 %1").arg(QDir::toNativeSeparators(path)));
+        throw DbError(
+            QCoreApplication::translate("db", "找不到数据库文件 %1").arg(QDir::toNativeSeparators(path)));
 
     QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName());
     // mode=rw opens an existing file only; SQLite would otherwise create an empty one.
@@ -97,7 +98,8 @@ void Database::close() {
 }
 
 bool Database::isOpen() {
-    return QSqlDatabase::contains(connectionName()) && QSqlDatabase::database(connectionName(), false).isOpen();
+    return QSqlDatabase::contains(connectionName()) &&
+           QSqlDatabase::database(connectionName(), false).isOpen();
 }
 
 QString Database::path() {
@@ -126,7 +128,8 @@ void Database::snapshotTo(const QString& target) {
         QFile::remove(temporary);
         throw DbError(vacuum.lastError().text());
     }
-    if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(info.absoluteFilePath()).constData()) != 0) {
+    if (std::rename(QFile::encodeName(temporary).constData(),
+                    QFile::encodeName(info.absoluteFilePath()).constData()) != 0) {
         QFile::remove(temporary);
         throw DbError(QCoreApplication::translate("db", "无法写入 %1").arg(QDir::toNativeSeparators(target)));
     }

@@ -38,7 +38,8 @@ void DataControl::refresh() {
     QString sql = QStringLiteral("SELECT id, %1 FROM %2").arg(m_fields.join(u", "), m_table);
     if (!m_where.isEmpty())
         sql += QStringLiteral(" WHERE ") + m_where;
-    sql += QStringLiteral(" ORDER BY ") + (m_orderBy.isEmpty() ? QStringLiteral("id") : m_orderBy + QStringLiteral(", id"));
+    sql += QStringLiteral(" ORDER BY ") +
+           (m_orderBy.isEmpty() ? QStringLiteral("id") : m_orderBy + QStringLiteral(", id"));
     const RecordSet result = query(sql, m_params);
     beginResetModel();
     m_rows.clear();
@@ -151,7 +152,8 @@ void DataControl::writeRow(int index) {
         if (columns.isEmpty())
             exec(QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(m_table));
         else
-            exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(m_table, columns.join(u", "), marks.join(u", ")),
+            exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                     .arg(m_table, columns.join(u", "), marks.join(u", ")),
                  values);
         row.id = lastInsertId();
     } else if (!columns.isEmpty()) {

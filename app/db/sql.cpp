@@ -53,7 +53,9 @@ int exec(const QString& sql, const QVariantList& params) {
 }
 
 qint64 lastInsertId() {
-    return query(QStringLiteral("SELECT last_insert_rowid()")).valueAt(0, QStringLiteral("last_insert_rowid()")).toLongLong();
+    return query(QStringLiteral("SELECT last_insert_rowid()"))
+        .valueAt(0, QStringLiteral("last_insert_rowid()"))
+        .toLongLong();
 }
 
 } // namespace db

@@ -67,7 +67,7 @@ double vbVal(const QVariant& value) {
 
 QString vbText(const QVariant& value) {
     if (value.isNull() || !value.isValid())
-        return QString();
+        return QStringLiteral(""); // empty, not null: it is bound as the empty text
     if (value.typeId() == QMetaType::Double)
         return QString::number(value.toDouble(), 'g', 15);
     return value.toString();

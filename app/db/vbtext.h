@@ -15,7 +15,7 @@ double vbVal(const QString& text);
 double vbVal(const QVariant& value);
 
 // A value as text the way the stock room writes it into statements: Null as the empty text, numbers in
-// their shortest decimal form.
+// their shortest decimal form. The result is never a null QString, so it binds as text.
 QString vbText(const QVariant& value);
 
 } // namespace db

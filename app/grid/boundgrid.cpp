@@ -1,0 +1,185 @@
+#include "app/grid/boundgrid.h"
+
+#include "app/db/datacontrol.h"
+#include "app/db/dberror.h"
+#include "app/db/vbtext.h"
+#include "app/ui/prompter.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
+#include <QStyledItemDelegate>
+
+namespace grid {
+
+// Edits a cell with a line edit, reports each keystroke, and keeps a number column to numbers.
+class CellDelegate : public QStyledItemDelegate {
+public:
+    explicit CellDelegate(BoundGrid* grid) : QStyledItemDelegate(grid), m_grid(grid) {}
+
+    QString displayText(const QVariant& value, const QLocale&) const override { return db::vbText(value); }
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                          const QModelIndex& index) const override {
+        auto* editor = new QLineEdit(parent);
+        editor->setFrame(false);
+        const int column = m_grid->listColumn(index.column());
+        if (column >= 0 && m_grid->m_columns.at(column).number) {
+            static const QRegularExpression number(QStringLiteral("-?[0-9]*\\.?[0-9]*"));
+            editor->setValidator(new QRegularExpressionValidator(number, editor));
+        }
+        connect(editor, &QLineEdit::textEdited, m_grid,
+                [grid = m_grid, column](const QString& text) { emit grid->cellTyping(column, text); });
+        return editor;
+    }
+
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+        static_cast<QLineEdit*>(editor)->setText(db::vbText(index.data(Qt::EditRole)));
+    }
+
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
+        const QString text = static_cast<QLineEdit*>(editor)->text();
+        if (text == db::vbText(index.data(Qt::EditRole)) && index.row() < m_grid->m_control->recordCount())
+            return;
+        const int column = m_grid->listColumn(index.column());
+        QVariant value = text;
+        if (column >= 0 && m_grid->m_columns.at(column).number)
+            value = text.isEmpty() || text == u"-" || text == u"." ? QVariant() : QVariant(db::vbVal(text));
+        try {
+            model->setData(index, value);
+            emit m_grid->columnCommitted(column);
+        } catch (const db::DbError& error) {
+            ui::failure(m_grid->window(), error.description());
+        }
+    }
+
+private:
+    BoundGrid* m_grid;
+};
+
+BoundGrid::BoundGrid(QWidget* parent) : QTableView(parent) {
+    setItemDelegate(new CellDelegate(this));
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
+}
+
+void BoundGrid::bind(db::DataControl* control, const QList<GridColumn>& columns) {
+    m_control = control;
+    m_columns = columns;
+    setModel(control);
+    connect(control, &QAbstractItemModel::modelReset, this, &BoundGrid::followControl);
+    connect(control, &db::DataControl::currentChanged, this, &BoundGrid::followControl);
+    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) { rowEntered(current.row()); });
+    for (int i = 0; i < columns.size(); ++i)
+        control->setHeaderData(control->fieldIndex(columns.at(i).field), Qt::Horizontal,
+                               columns.at(i).caption);
+    followControl();
+}
+
+int BoundGrid::modelColumn(int column) const {
+    if (!m_control || column < 0 || column >= m_columns.size())
+        return -1;
+    return m_control->fieldIndex(m_columns.at(column).field);
+}
+
+int BoundGrid::listColumn(int modelColumn) const {
+    if (!m_control || modelColumn < 0 || modelColumn >= m_control->fields().size())
+        return -1;
+    const QString& field = m_control->fields().at(modelColumn);
+    for (int i = 0; i < m_columns.size(); ++i) {
+        if (m_columns.at(i).field.compare(field, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+void BoundGrid::followControl() {
+    if (!m_control)
+        return;
+    // Columns: the list's order, the rest hidden. The header is rebuilt when the fields change.
+    QHeaderView* header = horizontalHeader();
+    for (int section = 0; section < m_control->columnCount(); ++section) {
+        const int column = listColumn(section);
+        setColumnHidden(section, column < 0 || !m_columns.at(column).visible);
+    }
+    for (int i = 0; i < m_columns.size(); ++i) {
+        const int section = modelColumn(i);
+        if (section >= 0 && header->visualIndex(section) != i)
+            header->moveSection(header->visualIndex(section), i);
+    }
+    if (m_following)
+        return;
+    m_following = true;
+    const int row = m_control->hasCurrent() ? m_control->currentRow() : -1;
+    const QModelIndex current = currentIndex();
+    if (row < 0)
+        selectionModel()->clearCurrentIndex();
+    else if (current.row() != row)
+        setCurrentIndex(
+            m_control->index(row, current.isValid() ? current.column() : qMax(0, modelColumn(0))));
+    m_following = false;
+}
+
+void BoundGrid::rowEntered(int row) {
+    if (m_following || !m_control || row < 0 || row >= m_control->recordCount() ||
+        row == m_control->currentRow())
+        return;
+    m_following = true;
+    try {
+        m_control->moveTo(row);
+    } catch (const db::DbError& error) {
+        ui::failure(window(), error.description());
+    }
+    m_following = false;
+    if (m_control->currentRow() != row)
+        followControl();
+}
+
+void BoundGrid::setEditable(bool editable) {
+    m_editable = editable;
+    setEditTriggers(editable ? QAbstractItemView::AllEditTriggers : QAbstractItemView::NoEditTriggers);
+    if (m_control)
+        m_control->setAddRowVisible(editable);
+}
+
+int BoundGrid::currentColumn() const {
+    return listColumn(currentIndex().column());
+}
+
+void BoundGrid::setCurrentColumn(int column) {
+    const int section = modelColumn(column);
+    if (section >= 0)
+        setCurrentIndex(m_control->index(qMax(0, currentIndex().row()), section));
+}
+
+QVariant BoundGrid::cellValue(int column) const {
+    if (!m_control || !m_control->hasCurrent() || column < 0 || column >= m_columns.size())
+        return {};
+    return m_control->value(m_columns.at(column).field);
+}
+
+void BoundGrid::setCellValue(int column, const QVariant& value) {
+    if (!m_control || !m_control->hasCurrent())
+        throw db::DbError(tr("当前记录不存在"));
+    m_control->setValue(m_columns.at(column).field, value);
+}
+
+void BoundGrid::keyPressEvent(QKeyEvent* event) {
+    // Delete removes the selected line at once, as the entry grid always has.
+    if (event->key() == Qt::Key_Delete && m_editable && m_control && m_control->hasCurrent() &&
+        selectionModel()->isRowSelected(m_control->currentRow(), {})) {
+        try {
+            m_control->deleteCurrent();
+        } catch (const db::DbError& error) {
+            ui::failure(window(), error.description());
+        }
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+} // namespace grid

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QList>
+#include <QTableView>
+
+namespace db {
+class DataControl;
+}
+
+namespace grid {
+
+struct GridColumn {
+    QString field;
+    QString caption;
+    bool visible = true;
+    bool number = false; // shown and typed as a plain number ("General Number")
+};
+
+// A grid over a data control. Its columns are addressed by their index in the column list given to
+// bind(), whatever the control's field order. Moving to another row moves the control, which writes the
+// row left behind; with adding allowed, typing into the trailing empty row appends a record.
+class BoundGrid : public QTableView {
+    Q_OBJECT
+public:
+    explicit BoundGrid(QWidget* parent = nullptr);
+
+    void bind(db::DataControl* control, const QList<GridColumn>& columns);
+    db::DataControl* control() const { return m_control; }
+    const QList<GridColumn>& columns() const { return m_columns; }
+
+    // The three permissions switch together in every window that uses the grid for entry.
+    void setEditable(bool editable);
+    bool isEditable() const { return m_editable; }
+
+    // Index (in the column list) of the cell being worked in; -1 when none.
+    int currentColumn() const;
+    void setCurrentColumn(int column);
+    // A cell of the control's current row.
+    QVariant cellValue(int column) const;
+    void setCellValue(int column, const QVariant& value);
+
+signals:
+    // The text of a cell is being typed (once per change).
+    void cellTyping(int column, const QString& text);
+    // A typed cell has just been stored into its row.
+    void columnCommitted(int column);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    friend class CellDelegate;
+    int modelColumn(int column) const;
+    int listColumn(int modelColumn) const;
+    void followControl();
+    void rowEntered(int row);
+
+    db::DataControl* m_control = nullptr;
+    QList<GridColumn> m_columns;
+    bool m_editable = false;
+    bool m_following = false;
+};
+
+} // namespace grid

@@ -1,0 +1,74 @@
+#include "posting/stockposting.h"
+
+#include "app/db/recordset.h"
+#include "app/db/sql.h"
+#include "app/db/transaction.h"
+#include "app/db/vbtext.h"
+
+namespace posting {
+namespace {
+
+// Quantities are kept to this many decimals, so a total that returns to zero reads exactly zero.
+constexpr int kDecimals = 6;
+
+} // namespace
+
+StockPosting::StockPosting(StockClassCode stockClass, Direction direction)
+    : m_class(posting::stockClass(stockClass)), m_postSign(direction == Direction::Receipt ? 1 : -1) {}
+
+void StockPosting::post(const db::RecordSet& lines) const {
+    apply(lines, m_postSign);
+}
+
+void StockPosting::unpost(const db::RecordSet& lines) const {
+    apply(lines, -m_postSign);
+}
+
+void StockPosting::apply(const db::RecordSet& lines, int sign) const {
+    QStringList conditions;
+    for (const QString& column : m_class.keyColumns)
+        conditions << column + QStringLiteral(" = ?");
+    const QString where = conditions.join(QStringLiteral(" AND "));
+    const QString lookup =
+        QStringLiteral("SELECT count(*) AS n FROM %1 WHERE %2").arg(m_class.totalsTable, where);
+    const QString update =
+        QStringLiteral("UPDATE %1 SET sl = round(ifnull(sl, 0) + ?, %2), kcsx = ?, kcxx = ? WHERE %3")
+            .arg(m_class.totalsTable)
+            .arg(kDecimals)
+            .arg(where);
+    QStringList marks;
+    for (int i = 0; i < m_class.insertColumns.size(); ++i)
+        marks << QStringLiteral("?");
+    const QString insert =
+        QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+            .arg(m_class.totalsTable, m_class.insertColumns.join(u", "), marks.join(u", "));
+
+    db::Transaction transaction;
+    for (int row = 0; row < lines.recordCount(); ++row) {
+        QVariantList key;
+        for (const QString& column : m_class.keyColumns)
+            key << db::vbText(lines.valueAt(row, column)); // a missing value is the empty text
+        const double quantity = sign * db::vbVal(lines.valueAt(row, QStringLiteral("sl")));
+        const QString upper = db::vbText(lines.valueAt(row, QStringLiteral("kcsx")));
+        const QString lower = db::vbText(lines.valueAt(row, QStringLiteral("kcxx")));
+        if (db::query(lookup, key).value(QStringLiteral("n")).toInt() > 0) {
+            db::exec(update, QVariantList{quantity, upper, lower} + key);
+            continue;
+        }
+        QVariantList values;
+        for (const QString& column : m_class.insertColumns) {
+            if (column == u"sl")
+                values << quantity;
+            else if (column == u"kcsx")
+                values << upper;
+            else if (column == u"kcxx")
+                values << lower;
+            else
+                values << db::vbText(lines.valueAt(row, column));
+        }
+        db::exec(insert, values);
+    }
+    transaction.commit();
+}
+
+} // namespace posting

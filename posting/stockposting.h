@@ -1,0 +1,32 @@
+#pragma once
+
+#include "posting/stockclass.h"
+
+namespace db {
+class RecordSet;
+}
+
+namespace posting {
+
+enum class Direction { Receipt, Issue };
+
+// Keeps the stock totals of one class in step with its documents: posting a receipt adds each line's
+// quantity to the row of the line's stock key, posting an issue takes it out; unposting does the
+// reverse. A key without a row gets one, so the totals always equal receipts minus issues, even after
+// the statistics purged a row that had reached zero. All lines move together or none does.
+class StockPosting {
+public:
+    StockPosting(StockClassCode stockClass, Direction direction);
+
+    void post(const db::RecordSet& lines) const;
+    void unpost(const db::RecordSet& lines) const;
+
+private:
+    // sign: +1 adds the line's quantity to the totals, -1 takes it out.
+    void apply(const db::RecordSet& lines, int sign) const;
+
+    const StockClass& m_class;
+    int m_postSign;
+};
+
+} // namespace posting
