@@ -132,6 +132,7 @@ bool DataControl::hasPendingChanges() const {
 }
 
 void DataControl::writeRow(int index) {
+    emit aboutToWrite(index);
     Row& row = m_rows[index];
     QStringList columns;
     QVariantList values;
@@ -252,6 +253,21 @@ void DataControl::deleteCurrent() {
     m_rows.removeAt(row);
     endRemoveRows();
     setCurrent(qMin(row, int(m_rows.size())));
+}
+
+DataControl::Checkpoint DataControl::checkpoint() const {
+    Checkpoint checkpoint;
+    checkpoint.rows = m_rows;
+    checkpoint.current = m_current;
+    return checkpoint;
+}
+
+void DataControl::restore(const Checkpoint& checkpoint) {
+    beginResetModel();
+    m_rows = checkpoint.rows;
+    m_current = checkpoint.current;
+    endResetModel();
+    emit currentChanged();
 }
 
 void DataControl::setAddRowVisible(bool visible) {

@@ -53,6 +53,11 @@ public:
     bool isPending(int row) const;
     bool hasPendingChanges() const;
 
+    // What the control holds, to be put back when the transaction that wrote its rows is rolled back.
+    class Checkpoint;
+    Checkpoint checkpoint() const;
+    void restore(const Checkpoint& checkpoint);
+
     void setAddRowVisible(bool visible);
     bool addRowVisible() const { return m_addRowVisible; }
 
@@ -70,6 +75,8 @@ signals:
     void currentChanged();
     // A value of the row changed through the model or setValue.
     void valueChanged(int row, const QString& field);
+    // A pending row is about to be written; values set now are written with it.
+    void aboutToWrite(int row);
 
 private:
     enum class RowState { Clean, Modified, Appended };
@@ -80,6 +87,14 @@ private:
         RowState state = RowState::Clean;
     };
 
+public:
+    class Checkpoint {
+        friend class DataControl;
+        QList<Row> rows;
+        int current = -1;
+    };
+
+private:
     void readFields();
     void writeRow(int row);
     int requireField(const QString& field) const;

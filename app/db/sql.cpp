@@ -10,15 +10,20 @@
 namespace db {
 namespace {
 
+// The database's own words where it gave any; Qt's driver text otherwise.
+QString describe(const QSqlError& error) {
+    return error.databaseText().isEmpty() ? error.text() : error.databaseText();
+}
+
 QSqlQuery prepared(const QString& sql, const QVariantList& params) {
     QSqlQuery statement(Database::connection());
     statement.setForwardOnly(true);
     if (!statement.prepare(sql))
-        throw DbError(statement.lastError().text());
+        throw DbError(describe(statement.lastError()));
     for (const QVariant& value : params)
         statement.addBindValue(value);
     if (!statement.exec())
-        throw DbError(statement.lastError().text());
+        throw DbError(describe(statement.lastError()));
     return statement;
 }
 
@@ -40,7 +45,7 @@ RecordSet query(const QString& sql, const QVariantList& params) {
         rows << row;
     }
     if (statement.lastError().isValid())
-        throw DbError(statement.lastError().text());
+        throw DbError(describe(statement.lastError()));
     statement.finish(); // an unfinished SELECT would hold its read lock
     return RecordSet(columns, rows);
 }

@@ -24,6 +24,7 @@ public:
                           const QModelIndex& index) const override {
         auto* editor = new QLineEdit(parent);
         editor->setFrame(false);
+        m_grid->m_editor = editor;
         const int column = m_grid->listColumn(index.column());
         if (column >= 0 && m_grid->m_columns.at(column).number) {
             static const QRegularExpression number(QStringLiteral("-?[0-9]*\\.?[0-9]*"));
@@ -69,8 +70,20 @@ BoundGrid::BoundGrid(QWidget* parent) : QTableView(parent) {
 void BoundGrid::bind(db::DataControl* control, const QList<GridColumn>& columns) {
     m_control = control;
     m_columns = columns;
-    setModel(control);
-    connect(control, &QAbstractItemModel::modelReset, this, &BoundGrid::followControl);
+    // While the control changes its rows the view moves its current cell by itself; that is no move of
+    // the operator's and must not move the control (which would write the row it stands on).
+    const auto hold = [this] { m_following = true; };
+    const auto release = [this] {
+        m_following = false;
+        followControl();
+    };
+    connect(control, &QAbstractItemModel::modelAboutToBeReset, this, hold);
+    connect(control, &QAbstractItemModel::modelReset, this, release);
+    connect(control, &QAbstractItemModel::rowsAboutToBeRemoved, this, hold);
+    connect(control, &QAbstractItemModel::rowsRemoved, this, release);
+    connect(control, &QAbstractItemModel::rowsAboutToBeInserted, this, hold);
+    connect(control, &QAbstractItemModel::rowsInserted, this, release);
+    setModel(control); // after the holds, so they run before the view reacts
     connect(control, &db::DataControl::currentChanged, this, &BoundGrid::followControl);
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) { rowEntered(current.row()); });
@@ -141,7 +154,9 @@ void BoundGrid::rowEntered(int row) {
 
 void BoundGrid::setEditable(bool editable) {
     m_editable = editable;
-    setEditTriggers(editable ? QAbstractItemView::AllEditTriggers : QAbstractItemView::NoEditTriggers);
+    setEditTriggers(editable ? QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
+                                   QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed
+                             : QAbstractItemView::NoEditTriggers);
     if (m_control)
         m_control->setAddRowVisible(editable);
 }
@@ -156,6 +171,10 @@ void BoundGrid::setCurrentColumn(int column) {
         setCurrentIndex(m_control->index(qMax(0, currentIndex().row()), section));
 }
 
+QModelIndex BoundGrid::cellIndex(int row, int column) const {
+    return m_control ? m_control->index(row, modelColumn(column)) : QModelIndex();
+}
+
 QVariant BoundGrid::cellValue(int column) const {
     if (!m_control || !m_control->hasCurrent() || column < 0 || column >= m_columns.size())
         return {};
@@ -166,6 +185,25 @@ void BoundGrid::setCellValue(int column, const QVariant& value) {
     if (!m_control || !m_control->hasCurrent())
         throw db::DbError(tr("当前记录不存在"));
     m_control->setValue(m_columns.at(column).field, value);
+}
+
+void BoundGrid::commitEdit() {
+    if (m_editor && state() == QAbstractItemView::EditingState) {
+        QWidget* editor = m_editor;
+        commitData(editor);
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+}
+
+void BoundGrid::discardEdit() {
+    if (m_editor && state() == QAbstractItemView::EditingState)
+        closeEditor(m_editor, QAbstractItemDelegate::RevertModelCache);
+}
+
+void BoundGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+    if (editor == m_editor)
+        m_editor = nullptr;
+    QTableView::closeEditor(editor, hint);
 }
 
 void BoundGrid::keyPressEvent(QKeyEvent* event) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QPointer>
 #include <QTableView>
 
 namespace db {
@@ -34,7 +35,14 @@ public:
 
     // Index (in the column list) of the cell being worked in; -1 when none.
     int currentColumn() const;
+    // Row of the grid's current cell; equals the control's record count on the add row.
+    int currentGridRow() const { return currentIndex().row(); }
+    // Stores the cell being typed, as leaving it would; discardEdit() drops it.
+    void commitEdit();
+    void discardEdit();
     void setCurrentColumn(int column);
+    // The model index of a cell: a row of the grid and a column of the list.
+    QModelIndex cellIndex(int row, int column) const;
     // A cell of the control's current row.
     QVariant cellValue(int column) const;
     void setCellValue(int column, const QVariant& value);
@@ -47,6 +55,7 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:
     friend class CellDelegate;
@@ -59,6 +68,7 @@ private:
     QList<GridColumn> m_columns;
     bool m_editable = false;
     bool m_following = false;
+    QPointer<QWidget> m_editor;
 };
 
 } // namespace grid

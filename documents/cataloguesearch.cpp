@@ -1,0 +1,44 @@
+#include "documents/cataloguesearch.h"
+
+#include "app/db/sql.h"
+
+namespace documents {
+namespace {
+
+QString containing(const QString& text) {
+    QString escaped = text;
+    escaped.replace(u'\\', QStringLiteral("\\\\"))
+        .replace(u'%', QStringLiteral("\\%"))
+        .replace(u'_', QStringLiteral("\\_"));
+    return u'%' + escaped + u'%';
+}
+
+QString source(Catalogue catalogue) {
+    switch (catalogue) {
+    case Catalogue::ProductsNoColour:
+        return QStringLiteral("SELECT DISTINCT cplb, cpbh, cpmc, gg, caizh, dw, kcsx, kcxx FROM yy_bzdj_b");
+    case Catalogue::Materials:
+        return QStringLiteral(
+            "SELECT DISTINCT cpbh, cplb, cpmc, gg, caizh, yanse, dw, kcsx, kcxx, gys_dj, gys_bizh, "
+            "jmdj, jkdj FROM sys_ylmc_b");
+    case Catalogue::Products:
+    case Catalogue::ByGoodsType:
+        break;
+    }
+    return QStringLiteral(
+        "SELECT DISTINCT cpbh, cplb, cpmc, gg, caizh, yanse, dw, kcsx, kcxx, gys_dj, dj FROM yy_bzdj_b");
+}
+
+} // namespace
+
+db::RecordSet searchCatalogue(Catalogue catalogue, const QString& name, const QString& size) {
+    QString sql = source(catalogue) + QStringLiteral(" WHERE cpmc LIKE ? ESCAPE '\\'");
+    QVariantList params{containing(name)};
+    if (!size.isNull()) {
+        sql += QStringLiteral(" AND gg LIKE ? ESCAPE '\\'");
+        params << containing(size);
+    }
+    return db::query(sql, params);
+}
+
+} // namespace documents

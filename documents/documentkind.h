@@ -1,0 +1,55 @@
+#pragma once
+
+#include "posting/stockposting.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace documents {
+
+// Which catalogue the picker searches.
+enum class Catalogue {
+    Products,         // yy_bzdj_b, every column
+    ProductsNoColour, // yy_bzdj_b without the colour
+    Materials,        // sys_ylmc_b, every column
+    ByGoodsType,      // chosen by the window's goods-type options
+};
+
+// When unposting may run: the number box must not read exactly one blank, or must not be empty.
+enum class UnpostNumberRule { NotOneBlank, NotEmpty };
+
+// The values in which the document windows differ; one design reads them.
+struct DocumentKind {
+    QString windowName;
+    QString caption;
+    posting::StockClassCode stockClass;
+    posting::Direction direction;
+    QString headerTable;
+    QString linesTable;
+    QString numberColumn;
+    QString typeColumn;
+    QString letter;
+    QStringList typeList;
+    QString defaultType;
+    QString defaultWarehouse;
+    QString itemWord;          // 产品, 物料 or 物品: the first word of the item captions
+    QString pickerNameCaption; // the picker's name heading
+    Catalogue catalogue;
+    bool hasColour;
+    bool hasGoodsType;
+    bool numberTypedOnAdd; // a new document's number may be typed over (and is then checked)
+    bool postNeedsHeader;  // posting also wants a listed document and a number box that is not one blank
+    UnpostNumberRule unpostRule;
+    QString duplicateMessage;
+
+    bool isReceipt() const { return direction == posting::Direction::Receipt; }
+    // "入库" or "出库", the word of every caption that names the number, type or date.
+    QString directionWord() const;
+};
+
+const QList<DocumentKind>& documentKinds();
+// Null when no window of that name exists.
+const DocumentKind* documentKind(const QString& windowName);
+
+} // namespace documents

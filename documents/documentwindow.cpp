@@ -1,0 +1,649 @@
+#include "documents/documentwindow.h"
+
+#include "app/appcontext.h"
+#include "app/db/datacontrol.h"
+#include "app/db/dates.h"
+#include "app/db/dberror.h"
+#include "app/db/sql.h"
+#include "app/db/transaction.h"
+#include "app/db/vbtext.h"
+#include "app/grid/boundgrid.h"
+#include "app/grid/fieldbinding.h"
+#include "app/grid/recordsetmodel.h"
+#include "app/ui/failures.h"
+#include "app/ui/prompter.h"
+#include "documents/cataloguesearch.h"
+#include "documents/documentnumbering.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTableView>
+
+namespace documents {
+namespace {
+
+QList<grid::GridColumn> lineColumns(const DocumentKind& kind) {
+    const QString& item = kind.itemWord;
+    QList<grid::GridColumn> columns{
+        {"cpbh", item + "编号", false},
+        {"cpmc", item + "名称"},
+        {"gg", "规格尺寸"},
+        {"caizh", "材质"},
+    };
+    if (kind.hasColour)
+        columns << grid::GridColumn{"yanse", "颜色"};
+    columns << grid::GridColumn{"dw", "单位"} << grid::GridColumn{"sl", "数量", true, true}
+            << grid::GridColumn{kind.numberColumn, kind.directionWord() + "单号", false}
+            << grid::GridColumn{"cplb", item + "类别", false} << grid::GridColumn{"ckmc", "仓库名称", false}
+            << grid::GridColumn{"kcsx", "库存上限", false} << grid::GridColumn{"kcxx", "库存下限", false};
+    if (kind.hasGoodsType)
+        columns << grid::GridColumn{"cp_lx", "残品类型", false};
+    return columns;
+}
+
+QList<grid::GridColumn> pickerColumns(const DocumentKind& kind) {
+    QList<grid::GridColumn> columns{{"cpmc", kind.pickerNameCaption}, {"gg", "规格尺寸"}, {"caizh", "材质"}};
+    if (kind.hasColour)
+        columns << grid::GridColumn{"yanse", "颜色"};
+    columns << grid::GridColumn{"dw", "单位"} << grid::GridColumn{"kcsx", "库存上限"}
+            << grid::GridColumn{"kcxx", "库存下限"} << grid::GridColumn{"cplb", kind.itemWord + "类别", false}
+            << grid::GridColumn{"cpbh", kind.itemWord + "编号", false};
+    return columns;
+}
+
+// The columns a picked catalogue line copies into a document line.
+QStringList copiedColumns(const DocumentKind& kind) {
+    QStringList columns{"cpbh", "cpmc", "gg", "caizh"};
+    if (kind.hasColour)
+        columns << "yanse";
+    columns << "dw"
+            << "cplb"
+            << "kcsx"
+            << "kcxx";
+    return columns;
+}
+
+QPushButton* button(QWidget* parent, const char* name, const QString& caption) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    return b;
+}
+
+} // namespace
+
+DocumentWindow::DocumentWindow(const DocumentKind& kind, QWidget* parent)
+    : QWidget(parent), m_kind(kind), m_posting(kind.stockClass, kind.direction),
+      m_header(new db::DataControl(this)), m_lines(new db::DataControl(this)),
+      m_pickerModel(new grid::RecordSetModel(pickerColumns(kind), this)) {
+    setObjectName(kind.windowName);
+    setWindowTitle(kind.caption);
+    setAttribute(Qt::WA_DeleteOnClose);
+    buildScreen();
+    ui::guarded(this, [this] { load(); });
+}
+
+void DocumentWindow::buildScreen() {
+    const QString word = m_kind.directionWord();
+    resize(1000, 640);
+
+    m_list = new grid::BoundGrid(this);
+    m_list->setObjectName("TDBGrid3");
+    m_list->setAccessibleName("TDBGrid3");
+    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_day = new QDateEdit(this);
+    m_day->setObjectName("DTPicker1");
+    m_day->setCalendarPopup(true);
+    m_day->setDisplayFormat("yyyy-MM-dd");
+    auto* dayLabel = new QLabel(word + "日期:", this);
+    dayLabel->setBuddy(m_day);
+
+    auto* left = new QVBoxLayout;
+    left->addWidget(m_list, 1);
+    auto* dayRow = new QHBoxLayout;
+    dayRow->addWidget(dayLabel);
+    dayRow->addWidget(m_day, 1);
+    left->addLayout(dayRow);
+
+    auto* frame3 = new QGroupBox(this);
+    frame3->setObjectName("Frame3");
+    auto* boxes = new QGridLayout(frame3);
+    const QString textCaptions[3] = {word + "单号", word + "日期", "备   注"};
+    for (int i = 0; i < 3; ++i) {
+        m_text[i] = new QLineEdit(frame3);
+        m_text[i]->setObjectName(QStringLiteral("Text1_%1").arg(i));
+        m_text[i]->setReadOnly(true);
+        m_text[i]->installEventFilter(this);
+    }
+    const QString comboCaptions[3] = {word + "类型", "仓库名称", "仓 管 员"};
+    for (int i = 0; i < 3; ++i) {
+        m_combo[i] = new QComboBox(frame3);
+        m_combo[i]->setObjectName(QStringLiteral("Combo_%1").arg(i));
+        m_combo[i]->setEditable(true);
+        m_combo[i]->setInsertPolicy(QComboBox::NoInsert);
+        m_combo[i]->installEventFilter(this);
+        m_combo[i]->lineEdit()->installEventFilter(this);
+    }
+    m_combo[0]->addItems(m_kind.typeList);
+    const auto addRow = [&](int row, int column, const QString& caption, QWidget* box) {
+        auto* label = new QLabel(caption, frame3);
+        label->setBuddy(box);
+        boxes->addWidget(label, row, column * 2);
+        boxes->addWidget(box, row, column * 2 + 1);
+    };
+    addRow(0, 0, textCaptions[0], m_text[0]);
+    addRow(0, 1, textCaptions[1], m_text[1]);
+    addRow(1, 0, comboCaptions[0], m_combo[0]);
+    addRow(1, 1, comboCaptions[1], m_combo[1]);
+    addRow(2, 0, comboCaptions[2], m_combo[2]);
+    addRow(2, 1, textCaptions[2], m_text[2]);
+    setTabOrder(m_text[0], m_text[1]);
+    setTabOrder(m_text[1], m_combo[0]);
+    setTabOrder(m_combo[0], m_combo[1]);
+    setTabOrder(m_combo[1], m_combo[2]);
+    setTabOrder(m_combo[2], m_text[2]);
+
+    m_picker = new QTableView(frame3);
+    m_picker->setObjectName("TDBGrid2");
+    m_picker->setAccessibleName("TDBGrid2");
+    m_picker->setModel(m_pickerModel);
+    m_picker->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_picker->setSelectionBehavior(QAbstractItemView::SelectRows);
+    for (int i = 0; i < m_pickerModel->columns().size(); ++i)
+        m_picker->setColumnHidden(i, !m_pickerModel->columns().at(i).visible);
+    m_picker->hide();
+    boxes->addWidget(m_picker, 0, 4, 3, 1);
+    boxes->setColumnStretch(4, 2);
+    connect(m_picker, &QTableView::clicked, this, [this](const QModelIndex& index) { pick(index.row()); });
+
+    m_linesGrid = new grid::BoundGrid(this);
+    m_linesGrid->setObjectName("TDBGrid1");
+    m_linesGrid->setAccessibleName("TDBGrid1");
+    connect(m_linesGrid, &grid::BoundGrid::cellTyping, this, &DocumentWindow::typing);
+    connect(m_linesGrid, &grid::BoundGrid::columnCommitted, this, [this](int column) {
+        if (column == lineColumn("cpmc") && isEditing())
+            stampLine(m_lines->currentRow(), false);
+    });
+    // No line is stored in the entry state without its document's number and warehouse.
+    connect(m_lines, &db::DataControl::aboutToWrite, this, [this](int row) {
+        if (isEditing())
+            stampLine(row, true);
+    });
+
+    auto* frame2 = new QGroupBox(this);
+    frame2->setObjectName("Frame2");
+    auto* buttons = new QHBoxLayout(frame2);
+    m_first = button(frame2, "cmdqd", "前端");
+    m_previous = button(frame2, "cmdxq", "向前");
+    m_next = button(frame2, "cmdnext", "向后");
+    m_last = button(frame2, "cmdmd", "后端");
+    m_add = button(frame2, "Cmdadd", "新增");
+    m_edit = button(frame2, "Cmdedit", "编辑");
+    m_delete = button(frame2, "Cmddelete", "删除");
+    m_ok = button(frame2, "CmdOK", "确认");
+    m_cancel = button(frame2, "Cmdcancel", "取消");
+    m_print = button(frame2, "Cmdprint", "打印");
+    m_return = button(frame2, "Cmdreturn", "返回");
+    for (QPushButton* b :
+         {m_first, m_previous, m_next, m_last, m_add, m_edit, m_delete, m_ok, m_cancel, m_print, m_return})
+        buttons->addWidget(b);
+
+    auto* right = new QVBoxLayout;
+    right->addWidget(frame3);
+    right->addWidget(m_linesGrid, 1);
+    right->addWidget(frame2);
+    auto* layout = new QHBoxLayout(this);
+    layout->addLayout(left, 1);
+    layout->addLayout(right, 4);
+
+    connect(m_first, &QPushButton::clicked, this, &DocumentWindow::moveFirst);
+    connect(m_previous, &QPushButton::clicked, this, &DocumentWindow::movePrevious);
+    connect(m_next, &QPushButton::clicked, this, &DocumentWindow::moveNext);
+    connect(m_last, &QPushButton::clicked, this, &DocumentWindow::moveLast);
+    connect(m_add, &QPushButton::clicked, this, &DocumentWindow::addDocument);
+    connect(m_edit, &QPushButton::clicked, this, &DocumentWindow::editDocument);
+    connect(m_delete, &QPushButton::clicked, this, &DocumentWindow::deleteDocument);
+    connect(m_ok, &QPushButton::clicked, this, &DocumentWindow::confirm);
+    connect(m_cancel, &QPushButton::clicked, this, &DocumentWindow::cancel);
+    connect(m_print, &QPushButton::clicked, this, [this] { emit printRequested(m_text[0]->text()); });
+    connect(m_return, &QPushButton::clicked, this, [this] {
+        m_closingByCode = true;
+        close();
+        m_closingByCode = false;
+    });
+    connect(m_day, &QDateEdit::dateChanged, this, [this](const QDate& day) {
+        if (m_add->isEnabled())
+            ui::guarded(this, [&] { listDay(day); });
+    });
+    connect(m_combo[1], qOverload<int>(&QComboBox::activated), this, &DocumentWindow::chooseWarehouse);
+    connect(m_text[0], &QLineEdit::textChanged, this, [this] { ui::guarded(this, [this] { listLines(); }); });
+}
+
+void DocumentWindow::bindHeader() {
+    grid::FieldBinding::bind(m_header, m_kind.numberColumn, m_text[0]);
+    grid::FieldBinding::bind(m_header, "djrq", m_text[1],
+                             {[](const QVariant& stored) { return db::displayDate(stored); },
+                              [](const QString& text) -> QVariant {
+                                  const QDate date = db::parseDisplayDate(text);
+                                  return date.isValid() ? db::isoDate(date) : text;
+                              }});
+    grid::FieldBinding::bind(m_header, "beizhu", m_text[2]);
+    grid::FieldBinding::bind(m_header, m_kind.typeColumn, m_combo[0]);
+    grid::FieldBinding::bind(m_header, "ckmc", m_combo[1]);
+    grid::FieldBinding::bind(m_header, "cgy", m_combo[2]);
+}
+
+void DocumentWindow::load() {
+    {
+        const QSignalBlocker blocker(m_day); // setting today is no choice of the operator's
+        m_day->setDate(ui::prompter().now().date());
+    }
+    m_edit->setVisible(app::context().rightModify);
+    m_delete->setVisible(app::context().rightDelete);
+    m_ok->setEnabled(false);
+    m_cancel->setEnabled(false);
+    combo_load();
+    m_header->setQuery(m_kind.headerTable, "djrq = ?", {db::isoDate(m_day->date())}, m_kind.numberColumn);
+    m_header->refresh();
+    m_list->bind(m_header, {{m_kind.numberColumn, m_kind.directionWord() + "单号"}, {"ckmc", "仓库名称"}});
+    bindHeader();
+    listLines();
+    m_linesGrid->bind(m_lines, lineColumns(m_kind));
+    for (QComboBox* combo : m_combo)
+        combo->setEnabled(false);
+}
+
+void DocumentWindow::listDay(const QDate& day) {
+    m_header->setQuery(m_kind.headerTable, "djrq = ?", {db::isoDate(day)}, m_kind.numberColumn);
+    m_header->refresh();
+}
+
+void DocumentWindow::listLines() {
+    m_linesGrid->commitEdit();
+    m_lines->update(); // a line being typed is stored before another document's lines are listed
+    m_lines->setQuery(m_kind.linesTable, m_kind.numberColumn + " = ?", {db::vbTrim(m_text[0]->text())});
+    m_lines->refresh();
+}
+
+void DocumentWindow::combo_load() {
+    const auto refill = [](QComboBox* box, const db::RecordSet& names) {
+        if (names.isEmpty())
+            return;
+        const QSignalBlocker blocker(box); // the shown text stays; refilling is no edit
+        const QString shown = box->currentText();
+        box->clear();
+        for (int i = 0; i < names.recordCount(); ++i) {
+            if (!names.row(i).first().isNull())
+                box->addItem(names.row(i).first().toString());
+        }
+        box->setEditText(shown);
+    };
+    // A list that cannot be read keeps what it offered.
+    try {
+        refill(m_combo[1], db::query("SELECT DISTINCT bmmc FROM sys_bmsz"));
+    } catch (const db::DbError&) {
+    }
+    try {
+        refill(m_combo[2], db::query("SELECT DISTINCT name FROM sys_gzry WHERE zhwu LIKE '%%'"));
+    } catch (const db::DbError&) {
+    }
+}
+
+bool DocumentWindow::isEditing() const {
+    return m_cancel->isEnabled();
+}
+
+void DocumentWindow::setEntryState(bool entry) {
+    for (QPushButton* b : {m_add, m_edit, m_delete, m_return, m_first, m_previous, m_next, m_last, m_print})
+        b->setEnabled(!entry);
+    m_ok->setEnabled(entry);
+    m_cancel->setEnabled(entry);
+    m_list->setEnabled(!entry);
+    m_text[0]->setReadOnly(!(entry && m_isAdding && m_kind.numberTypedOnAdd));
+    m_text[1]->setReadOnly(!entry);
+    m_text[2]->setReadOnly(!entry);
+    for (QComboBox* combo : m_combo)
+        combo->setEnabled(entry);
+    m_linesGrid->setEditable(entry);
+    if (!entry)
+        m_picker->hide();
+}
+
+bool DocumentWindow::unpostAllowed() const {
+    const QString number = m_text[0]->text();
+    const bool numberOk =
+        m_kind.unpostRule == UnpostNumberRule::NotOneBlank ? number != u" " : !number.isEmpty();
+    return m_header->recordCount() > 0 && numberOk;
+}
+
+bool DocumentWindow::postAllowed(const db::RecordSet& lines) const {
+    if (m_kind.postNeedsHeader && (m_header->recordCount() == 0 || m_text[0]->text() == u" "))
+        return false;
+    return lines.recordCount() > 0;
+}
+
+db::RecordSet DocumentWindow::linesOf(const QString& number) const {
+    return db::query(
+        QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(m_kind.linesTable, m_kind.numberColumn),
+        {number});
+}
+
+void DocumentWindow::addDocument() {
+    const QDate today = ui::prompter().now().date();
+    QString number;
+    if (!ui::guarded(this, [&] { number = nextDocumentNumber(m_kind, today); }))
+        return;
+    m_isAdding = true;
+    setEntryState(true);
+    const bool done = ui::guarded(this, [&] {
+        if (m_header->recordCount() > 0)
+            m_header->moveLast();
+        m_header->addNew();
+        m_text[0]->setText(number);
+        m_text[1]->setText(db::displayDate(today));
+        m_combo[0]->setEditText(m_kind.defaultType);
+        m_combo[1]->setEditText(m_kind.defaultWarehouse);
+    });
+    if (!done) {
+        m_header->cancelBatch();
+        m_isAdding = false;
+        setEntryState(false);
+    }
+}
+
+void DocumentWindow::editDocument() {
+    const QString number = db::vbTrim(m_text[0]->text());
+    const bool done = ui::guarded(this, [&] {
+        db::Transaction transaction;
+        if (unpostAllowed()) {
+            const db::RecordSet lines = linesOf(number);
+            if (lines.recordCount() > 0)
+                m_posting.unpost(lines);
+        }
+        transaction.commit();
+    });
+    if (done)
+        setEntryState(true);
+}
+
+void DocumentWindow::confirm() {
+    m_linesGrid->commitEdit();
+    if (m_header->hasCurrent() && m_header->isPending(m_header->currentRow()) &&
+        !db::fromIsoDate(m_header->value("djrq")).isValid()) {
+        ui::exclamation(this, QStringLiteral("%1日期不正确，请按“月-日-年”输入，例如 04-19-2004！")
+                                  .arg(m_kind.directionWord()));
+        m_text[1]->setFocus();
+        return;
+    }
+    const QString number = db::vbTrim(m_text[0]->text());
+    const auto headerBefore = m_header->checkpoint();
+    const auto linesBefore = m_lines->checkpoint();
+    const bool done = ui::guarded(this, [&] {
+        db::Transaction transaction;
+        m_lines->updateBatch();
+        m_header->updateBatch();
+        const db::RecordSet lines = linesOf(number);
+        if (postAllowed(lines))
+            m_posting.post(lines);
+        transaction.commit();
+    });
+    if (!done) {
+        m_header->restore(headerBefore);
+        m_lines->restore(linesBefore);
+        return;
+    }
+    const bool wasAdding = m_isAdding;
+    m_isAdding = false;
+    setEntryState(false);
+    ui::guarded(this, [&] {
+        if (wasAdding) {
+            m_header->refresh();
+            m_header->moveLast();
+        }
+        listLines();
+    });
+    combo_load();
+}
+
+void DocumentWindow::cancel() {
+    m_linesGrid->discardEdit();
+    const QString number = db::vbTrim(m_text[0]->text());
+    const auto headerBefore = m_header->checkpoint();
+    const auto linesBefore = m_lines->checkpoint();
+    const bool done = ui::guarded(this, [&] {
+        db::Transaction transaction;
+        m_lines->cancelUpdate();
+        if (m_isAdding) {
+            db::exec(
+                QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(m_kind.linesTable, m_kind.numberColumn),
+                {number});
+        }
+        m_header->cancelBatch();
+        if (!m_isAdding) {
+            const db::RecordSet lines = linesOf(db::vbTrim(m_text[0]->text()));
+            if (postAllowed(lines))
+                m_posting.post(lines);
+        }
+        transaction.commit();
+    });
+    if (!done) {
+        m_header->restore(headerBefore);
+        m_lines->restore(linesBefore);
+        return;
+    }
+    m_isAdding = false;
+    setEntryState(false);
+    ui::guarded(this, [this] {
+        if (m_header->recordCount() > 0)
+            m_header->moveFirst();
+        listLines();
+    });
+    m_text[0]->setFocus();
+}
+
+void DocumentWindow::deleteDocument() {
+    if (!ui::question(this, QStringLiteral("是否真的删除当前记录 ？")))
+        return;
+    const QString number = db::vbTrim(m_text[0]->text());
+    const auto headerBefore = m_header->checkpoint();
+    const bool done = ui::guarded(this, [&] {
+        db::Transaction transaction;
+        if (unpostAllowed()) {
+            const db::RecordSet lines = linesOf(number);
+            if (lines.recordCount() > 0)
+                m_posting.unpost(lines);
+        }
+        db::exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(m_kind.linesTable, m_kind.numberColumn),
+                 {number});
+        if (m_header->hasCurrent())
+            m_header->deleteCurrent();
+        transaction.commit();
+    });
+    if (!done) {
+        m_header->restore(headerBefore);
+        return;
+    }
+    ui::guarded(this, [this] {
+        if (m_header->recordCount() > 0)
+            m_header->refresh();
+        listLines();
+    });
+}
+
+void DocumentWindow::moveNext() {
+    ui::guarded(this, [this] {
+        if (!m_header->eof())
+            m_header->moveNext();
+        if (m_header->eof() && m_header->recordCount() > 0) {
+            ui::prompter().beep();
+            m_header->moveLast();
+        }
+    });
+}
+
+void DocumentWindow::movePrevious() {
+    ui::guarded(this, [this] {
+        if (!m_header->bof())
+            m_header->movePrevious();
+        if (m_header->bof() && m_header->recordCount() > 0) {
+            ui::prompter().beep();
+            m_header->moveFirst();
+        }
+    });
+}
+
+void DocumentWindow::moveFirst() {
+    ui::guarded(this, [this] {
+        if (m_header->recordCount() > 0)
+            m_header->moveFirst();
+    });
+}
+
+void DocumentWindow::moveLast() {
+    ui::guarded(this, [this] {
+        if (m_header->recordCount() > 0)
+            m_header->moveLast();
+    });
+}
+
+void DocumentWindow::chooseWarehouse(int index) {
+    if (m_add->isEnabled())
+        return;
+    const QString warehouse = m_combo[1]->itemText(index);
+    ui::guarded(this, [&] {
+        db::Transaction transaction;
+        m_lines->update();
+        db::exec(
+            QStringLiteral("UPDATE %1 SET ckmc = ? WHERE %2 = ?").arg(m_kind.linesTable, m_kind.numberColumn),
+            {warehouse, m_text[0]->text()});
+        transaction.commit();
+        m_lines->refresh();
+    });
+}
+
+void DocumentWindow::checkDuplicateNumber() {
+    if (!m_isAdding || m_add->isEnabled())
+        return;
+    ui::guarded(this, [this] {
+        if (numberExists(m_kind, m_text[0]->text())) {
+            ui::stop(this, m_kind.duplicateMessage);
+            m_text[0]->clear();
+        }
+    });
+}
+
+int DocumentWindow::lineColumn(const QString& field) const {
+    const QList<grid::GridColumn>& columns = m_linesGrid->columns();
+    for (int i = 0; i < columns.size(); ++i) {
+        if (columns.at(i).field == field)
+            return i;
+    }
+    return -1;
+}
+
+QString DocumentWindow::lineText(const QString& field) const {
+    const int row = m_linesGrid->currentGridRow();
+    if (row < 0 || row >= m_lines->recordCount())
+        return QString();
+    return db::vbText(m_lines->valueAt(row, field));
+}
+
+void DocumentWindow::typing(int column, const QString& text) {
+    ui::guarded(this, [&] {
+        if (column == lineColumn("cpmc")) {
+            m_picker->show();
+            m_pickerModel->setRecordSet(searchCatalogue(m_kind.catalogue, db::vbTrim(text)));
+        } else if (column == lineColumn("gg")) {
+            const QString name = db::vbTrim(lineText("cpmc"));
+            if (name.isEmpty())
+                return;
+            m_picker->show();
+            m_pickerModel->setRecordSet(searchCatalogue(m_kind.catalogue, name, db::vbTrim(text)));
+        }
+    });
+}
+
+void DocumentWindow::pick(int row) {
+    if (m_add->isEnabled())
+        return;
+    ui::guarded(this, [&] {
+        m_linesGrid->commitEdit();
+        const int gridRow = m_linesGrid->currentGridRow();
+        if (gridRow < 0 || gridRow >= m_lines->recordCount())
+            m_lines->addNew();
+        else
+            m_lines->moveTo(gridRow);
+        for (const QString& column : copiedColumns(m_kind)) {
+            const int pickerColumn = [&] {
+                const QList<grid::GridColumn>& columns = m_pickerModel->columns();
+                for (int i = 0; i < columns.size(); ++i) {
+                    if (columns.at(i).field == column)
+                        return i;
+                }
+                return -1;
+            }();
+            m_lines->setValue(column, m_pickerModel->valueAt(row, pickerColumn));
+        }
+        stampLine(m_lines->currentRow(), false);
+    });
+}
+
+void DocumentWindow::stampLine(int row, bool onlyMissing) {
+    if (row < 0 || row >= m_lines->recordCount())
+        return;
+    const auto stamp = [&](const QString& field, const QString& value) {
+        if (!onlyMissing || db::vbText(m_lines->valueAt(row, field)).isEmpty())
+            m_lines->setValueAt(row, field, value);
+    };
+    stamp(m_kind.numberColumn, db::vbTrim(m_text[0]->text()));
+    stamp("ckmc", db::vbTrim(m_combo[1]->currentText()));
+}
+
+void DocumentWindow::abandonEdit() {
+    if (isEditing())
+        cancel();
+}
+
+void DocumentWindow::closeEvent(QCloseEvent* event) {
+    if (isEditing() && !m_closingByCode) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
+}
+
+bool DocumentWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_text[0] && event->type() == QEvent::FocusOut)
+        checkDuplicateNumber();
+    if (event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        focusNextChild(); // Enter moves on as Tab does
+        return true;
+    }
+    for (int i = 0; i < 3; ++i) {
+        if (watched != m_text[i])
+            continue;
+        if (key == Qt::Key_Down) {
+            m_text[(i + 1) % 3]->setFocus();
+            return true;
+        }
+        if (key == Qt::Key_Up) {
+            m_text[(i + 2) % 3]->setFocus();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace documents

@@ -1,0 +1,107 @@
+#pragma once
+
+#include "documents/documentkind.h"
+#include "posting/stockposting.h"
+
+#include <QWidget>
+
+class QComboBox;
+class QDateEdit;
+class QLineEdit;
+class QPushButton;
+class QTableView;
+
+namespace db {
+class DataControl;
+class RecordSet;
+} // namespace db
+namespace grid {
+class BoundGrid;
+class RecordSetModel;
+} // namespace grid
+
+namespace documents {
+
+// A receipt or issue document window: the documents of one day in a list, the current document's
+// header in six boxes and its lines in a grid, a browse and an entry state. Every action that writes
+// runs in one transaction: it takes effect whole or not at all, and a failure leaves the window as it
+// was before the press, with the database's description shown.
+class DocumentWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit DocumentWindow(const DocumentKind& kind, QWidget* parent = nullptr);
+
+    const DocumentKind& kind() const { return m_kind; }
+    bool isEditing() const;
+    // Ends an edit in progress as "取消" does, so no document stays taken out of the stock totals.
+    void abandonEdit();
+
+    // Refills the warehouse and storekeeper lists, keeping the texts shown.
+    void combo_load();
+
+signals:
+    // "打印" was pressed with this number box text.
+    void printRequested(const QString& numberText);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildScreen();
+    void bindHeader();
+    void load();
+    void listDay(const QDate& day);
+    void listLines();
+    void setEntryState(bool entry);
+    bool unpostAllowed() const;
+    bool postAllowed(const db::RecordSet& lines) const;
+    db::RecordSet linesOf(const QString& number) const;
+
+    void addDocument();
+    void editDocument();
+    void confirm();
+    void cancel();
+    void deleteDocument();
+    void moveNext();
+    void movePrevious();
+    void moveFirst();
+    void moveLast();
+    void chooseWarehouse(int index);
+    void checkDuplicateNumber();
+
+    void typing(int column, const QString& text);
+    void pick(int row);
+    void stampLine(int row, bool onlyMissing);
+    QString lineText(const QString& field) const;
+    int lineColumn(const QString& field) const;
+
+    const DocumentKind& m_kind;
+    posting::StockPosting m_posting;
+    bool m_isAdding = false;
+    bool m_closingByCode = false;
+
+    db::DataControl* m_header;
+    db::DataControl* m_lines;
+    grid::RecordSetModel* m_pickerModel;
+
+    QDateEdit* m_day;
+    grid::BoundGrid* m_list;
+    grid::BoundGrid* m_linesGrid;
+    QTableView* m_picker;
+    QLineEdit* m_text[3];
+    QComboBox* m_combo[3];
+    QPushButton* m_add;
+    QPushButton* m_edit;
+    QPushButton* m_delete;
+    QPushButton* m_ok;
+    QPushButton* m_cancel;
+    QPushButton* m_return;
+    QPushButton* m_print;
+    QPushButton* m_first;
+    QPushButton* m_previous;
+    QPushButton* m_next;
+    QPushButton* m_last;
+};
+
+} // namespace documents

@@ -1,0 +1,106 @@
+#include "tests/documents/documentfixture.h"
+
+#include "app/appcontext.h"
+#include "app/db/sql.h"
+#include "app/grid/boundgrid.h"
+#include "documents/documentkind.h"
+#include "documents/documentwindow.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QtTest>
+
+DocumentFixture::DocumentFixture() {
+    db::exec("INSERT INTO yy_bzdj_b (cpbh, cplb, cpmc, gg, caizh, yanse, dw, kcsx, kcxx) VALUES "
+             "('P0001', '桌类', 'Table', '120*80', '橡木', '原色', '张', '100', '5'), "
+             "('P0002', '椅类', 'Chair', '45*45', '松木', '蓝', '把', '50', '2'), "
+             "('P0003', '椅类', 'Chair', '60*60', '松木', '蓝', '把', '', '')");
+    db::exec("INSERT INTO sys_bmsz (bmbh, bmmc, sjbm) VALUES ('B0001', '成品仓库', '无'), ('B0002', "
+             "'二号仓库', '无')");
+    db::exec("INSERT INTO sys_gzry (name, zhwu) VALUES ('张三', '仓管员'), ('李四', NULL), ('王五', '')");
+    app::context().rightModify = true;
+    app::context().rightDelete = true;
+}
+
+DocumentFixture::~DocumentFixture() {
+    delete m_window;
+}
+
+documents::DocumentWindow* DocumentFixture::open(const QString& windowName) {
+    delete m_window;
+    m_window = new documents::DocumentWindow(*documents::documentKind(windowName));
+    m_window->show();
+    if (!QTest::qWaitForWindowExposed(m_window))
+        qWarning("window not exposed");
+    return m_window;
+}
+
+QPushButton* DocumentFixture::button(const char* name) const {
+    return m_window->findChild<QPushButton*>(name);
+}
+
+QLineEdit* DocumentFixture::text(int index) const {
+    return m_window->findChild<QLineEdit*>(QStringLiteral("Text1_%1").arg(index));
+}
+
+QComboBox* DocumentFixture::combo(int index) const {
+    return m_window->findChild<QComboBox*>(QStringLiteral("Combo_%1").arg(index));
+}
+
+grid::BoundGrid* DocumentFixture::lines() const {
+    return m_window->findChild<grid::BoundGrid*>("TDBGrid1");
+}
+
+grid::BoundGrid* DocumentFixture::list() const {
+    return m_window->findChild<grid::BoundGrid*>("TDBGrid3");
+}
+
+QTableView* DocumentFixture::picker() const {
+    return m_window->findChild<QTableView*>("TDBGrid2");
+}
+
+void DocumentFixture::typeCell(int row, const QString& field, const QString& text) {
+    grid::BoundGrid* grid = lines();
+    int column = -1;
+    for (int i = 0; i < grid->columns().size(); ++i) {
+        if (grid->columns().at(i).field == field)
+            column = i;
+    }
+    QVERIFY(column >= 0);
+    const QModelIndex index = grid->cellIndex(row, column);
+    QVERIFY(index.isValid());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // editors closed before
+    grid->setCurrentIndex(index);
+    grid->edit(index);
+    auto* editor = grid->viewport()->findChild<QLineEdit*>();
+    QVERIFY(editor);
+    editor->selectAll();
+    QTest::keyClicks(editor, text);
+    grid->commitEdit();
+}
+
+void DocumentFixture::pick(int row) {
+    QTableView* view = picker();
+    const QModelIndex index = view->model()->index(row, 0);
+    QVERIFY(index.isValid());
+    emit view->clicked(index);
+}
+
+void DocumentFixture::enterDocument(const QString& name, double quantity) {
+    button("Cmdadd")->click();
+    const int row = lines()->model()->rowCount() - 1;
+    typeCell(row, "cpmc", name);
+    pick(0);
+    typeCell(row, "sl", QString::number(quantity));
+    button("CmdOK")->click();
+}
+
+int DocumentFixture::count(const QString& table) {
+    return db::query(QStringLiteral("SELECT count(*) AS n FROM %1").arg(table)).value("n").toInt();
+}
+
+double DocumentFixture::stock(const QString& name) {
+    return db::query("SELECT total(sl) AS s FROM ck_cp_hzk WHERE cpmc = ?", {name}).value("s").toDouble();
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "tests/support/scriptedprompter.h"
+#include "tests/support/testdatabase.h"
+
+#include <QPointer>
+#include <QString>
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QTableView;
+namespace documents {
+class DocumentWindow;
+}
+namespace grid {
+class BoundGrid;
+}
+
+// A database with a small catalogue, two warehouses and staff, an operator with every right, and the
+// finished-product receipt window opened on 19 April 2004.
+class DocumentFixture {
+public:
+    DocumentFixture();
+    ~DocumentFixture();
+
+    documents::DocumentWindow* open(const QString& windowName = QStringLiteral("CK_cprk_Djb"));
+    documents::DocumentWindow* window() const { return m_window; }
+
+    QPushButton* button(const char* name) const;
+    QLineEdit* text(int index) const;
+    QComboBox* combo(int index) const;
+    grid::BoundGrid* lines() const;
+    grid::BoundGrid* list() const;
+    QTableView* picker() const;
+
+    // Types text into a cell of the lines grid (ASCII only) and leaves the cell.
+    void typeCell(int row, const QString& field, const QString& text);
+    // Clicks the picker row.
+    void pick(int row);
+    // A new document with one picked line of the given quantity, confirmed.
+    void enterDocument(const QString& name, double quantity);
+
+    static int count(const QString& table);
+    // The stock on hand of an item name in ck_cp_hzk; 0 without a row.
+    static double stock(const QString& name);
+
+    TestDatabase database;
+    ScriptedPrompter prompter;
+
+private:
+    QPointer<documents::DocumentWindow> m_window;
+};

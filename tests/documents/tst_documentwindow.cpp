@@ -1,0 +1,399 @@
+#include "app/appcontext.h"
+#include "app/db/datacontrol.h"
+#include "app/db/sql.h"
+#include "app/grid/boundgrid.h"
+#include "documents/documentwindow.h"
+#include "tests/documents/documentfixture.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QtTest>
+
+namespace {
+
+bool inEntryState(DocumentFixture& f) {
+    return !f.button("Cmdadd")->isEnabled() && f.button("CmdOK")->isEnabled() &&
+           f.button("Cmdcancel")->isEnabled() && !f.button("Cmdreturn")->isEnabled() &&
+           !f.list()->isEnabled() && f.lines()->isEditable();
+}
+
+bool inBrowseState(DocumentFixture& f) {
+    return f.button("Cmdadd")->isEnabled() && !f.button("CmdOK")->isEnabled() &&
+           !f.button("Cmdcancel")->isEnabled() && f.list()->isEnabled() && !f.lines()->isEditable() &&
+           f.text(1)->isReadOnly() && !f.combo(1)->isEnabled() && f.picker()->isHidden();
+}
+
+QString storedLine(const QString& column) {
+    return db::query(QStringLiteral("SELECT %1 AS v FROM ck_cprk_b ORDER BY id").arg(column)).text("v");
+}
+
+} // namespace
+
+class TestDocumentWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { m_f = new DocumentFixture; }
+    void cleanup() { delete m_f; }
+
+    void opensInBrowseStateOnToday();
+    void rightsShowEditAndDelete_data();
+    void rightsShowEditAndDelete();
+    void newDocumentIsNumberedAndFilled();
+    void confirmStoresTheDocumentAndPostsIt();
+    void editTakesTheLinesOutAndConfirmPostsTheChange();
+    void cancelOfANewDocumentRemovesItsLines();
+    void cancelOfAnEditPostsTheStoredLinesAgain();
+    void deleteTakesTheLinesOutAndRemovesTheDocument();
+    void deleteAnsweredNoChangesNothing();
+    void failingConfirmRollsEverythingBack();
+    void unreadableDateIsRefused();
+    void navigationBeepsAtTheEnds();
+    void emptyListNeitherMovesNorBeeps();
+    void pickerFilters_data();
+    void pickerFilters();
+    void pickCopiesTheItemAndStamps();
+    void typedNameIsStampedWithTrimmedValues();
+    void duplicateNumberIsRefused();
+    void warehouseChoiceRelabelsStoredLines();
+    void dayChooserListsAnotherDayOnlyInBrowseState();
+    void closeIsRefusedWhileEditing();
+    void abandonEditPostsTheDocumentBack();
+    void listsOfferWarehousesAndStorekeepers();
+
+private:
+    DocumentFixture* m_f = nullptr;
+};
+
+void TestDocumentWindow::opensInBrowseStateOnToday() {
+    db::exec("INSERT INTO ck_cprk_h (rkdh, djrq, ckmc) VALUES ('R0404190002', '2004-04-19', 'A'), "
+             "('R0404190001', '2004-04-19', 'B'), ('R0404180001', '2004-04-18', 'C')");
+    db::exec("INSERT INTO ck_cprk_b (rkdh, cpmc, sl) VALUES ('R0404190001', 'Table', 2)");
+    m_f->open();
+    QCOMPARE(m_f->window()->windowTitle(), QStringLiteral("产品入库登记"));
+    QVERIFY(inBrowseState(*m_f));
+    QCOMPARE(m_f->window()->findChild<QDateEdit*>("DTPicker1")->date(), QDate(2004, 4, 19));
+    QCOMPARE(m_f->list()->control()->recordCount(), 2);
+    QCOMPARE(m_f->text(0)->text(), QStringLiteral("R0404190001"));
+    QCOMPARE(m_f->text(1)->text(), QStringLiteral("04-19-2004"));
+    QCOMPARE(m_f->lines()->control()->recordCount(), 1);
+}
+
+void TestDocumentWindow::rightsShowEditAndDelete_data() {
+    QTest::addColumn<bool>("modify");
+    QTest::addColumn<bool>("remove");
+    QTest::newRow("all") << true << true;
+    QTest::newRow("none") << false << false;
+    QTest::newRow("delete only") << false << true;
+    QTest::newRow("modify only") << true << false;
+}
+
+void TestDocumentWindow::rightsShowEditAndDelete() {
+    QFETCH(bool, modify);
+    QFETCH(bool, remove);
+    app::context().rightModify = modify;
+    app::context().rightDelete = remove;
+    m_f->open();
+    QCOMPARE(m_f->button("Cmdedit")->isVisible(), modify);
+    QCOMPARE(m_f->button("Cmddelete")->isVisible(), remove);
+}
+
+void TestDocumentWindow::newDocumentIsNumberedAndFilled() {
+    m_f->open();
+    m_f->button("Cmdadd")->click();
+    QVERIFY(inEntryState(*m_f));
+    QCOMPARE(m_f->text(0)->text(), QStringLiteral("R0404190001"));
+    QVERIFY(!m_f->text(0)->isReadOnly());
+    QCOMPARE(m_f->text(1)->text(), QStringLiteral("04-19-2004"));
+    QCOMPARE(m_f->combo(0)->currentText(), QStringLiteral("生产入库"));
+    QCOMPARE(m_f->combo(1)->currentText(), QStringLiteral("成品仓库"));
+    QCOMPARE(m_f->combo(2)->currentText(), QString());
+    QCOMPARE(DocumentFixture::count("ck_cprk_h"), 0); // the header waits for confirm
+}
+
+void TestDocumentWindow::confirmStoresTheDocumentAndPostsIt() {
+    m_f->open();
+    m_f->enterDocument("Tab", 3);
+    QVERIFY(inBrowseState(*m_f));
+    const db::RecordSet header = db::query("SELECT * FROM ck_cprk_h");
+    QCOMPARE(header.recordCount(), 1);
+    QCOMPARE(header.text("rkdh"), QStringLiteral("R0404190001"));
+    QCOMPARE(header.text("djrq"), QStringLiteral("2004-04-19"));
+    QCOMPARE(header.text("rklx"), QStringLiteral("生产入库"));
+    QCOMPARE(header.text("ckmc"), QStringLiteral("成品仓库"));
+    QCOMPARE(DocumentFixture::count("ck_cprk_b"), 1);
+    QCOMPARE(DocumentFixture::stock("Table"), 3.0);
+    QCOMPARE(m_f->text(0)->text(), QStringLiteral("R0404190001"));
+    QVERIFY(m_f->text(0)->isReadOnly());
+    m_f->enterDocument("Tab", 2);
+    QCOMPARE(DocumentFixture::count("ck_cprk_h"), 2);
+    QCOMPARE(m_f->text(0)->text(), QStringLiteral("R0404190002"));
+    QCOMPARE(DocumentFixture::stock("Table"), 5.0);
+}
+
+void TestDocumentWindow::editTakesTheLinesOutAndConfirmPostsTheChange() {
+    m_f->open();
+    m_f->enterDocument("Tab", 3);
+    m_f->button("Cmdedit")->click();
+    QVERIFY(inEntryState(*m_f));
+    QVERIFY(m_f->text(0)->isReadOnly()); // a stored document keeps its number
+    QCOMPARE(DocumentFixture::stock("Table"), 0.0);
+    m_f->typeCell(0, "sl", "5");
+    m_f->button("CmdOK")->click();
+    QVERIFY(inBrowseState(*m_f));
+    QCOMPARE(DocumentFixture::stock("Table"), 5.0);
+}
+
+void TestDocumentWindow::cancelOfANewDocumentRemovesItsLines() {
+    db::exec("INSERT INTO ck_cprk_h (rkdh, djrq) VALUES ('R0404190001', '2004-04-19')");
+    m_f->open();
+    m_f->button("Cmdadd")->click();
+    const int row = m_f->lines()->model()->rowCount() - 1;
+    m_f->typeCell(row, "cpmc", "Tab");
+    m_f->pick(0);
+    m_f->typeCell(row, "sl", "3");
+    m_f->typeCell(row + 1, "cpmc", "Desk"); // the first line is stored when the second begins
+    QCOMPARE(DocumentFixture::count("ck_cprk_b"), 1);
+    m_f->button("Cmdcancel")->click();
+    QVERIFY(inBrowseState(*m_f));
+    QCOMPARE(DocumentFixture::count("ck_cprk_h"), 1);
+    QCOMPARE(DocumentFixture::count("ck_cprk_b"), 0);
+    QCOMPARE(DocumentFixture::count("ck_cp_hzk"), 0);
+    QCOMPARE(m_f->text(0)->text(), QStringLiteral("R0404190001"));
+}
+
+void TestDocumentWindow::cancelOfAnEditPostsTheStoredLinesAgain() {
+    m_f->open();
+    m_f->enterDocument("Tab", 3);
+    m_f->button("Cmdedit")->click();
+    m_f->text(2)->setText("备注");
+    m_f->typeCell(0, "sl", "4");
+    m_f->typeCell(1, "cpmc", "Desk"); // leaving the line stored its new quantity
+    m_f->typeCell(1, "sl", "9");      // this change is still in the cell when cancel is pressed
+    m_f->lines()->setCurrentIndex(m_f->lines()->cellIndex(1, 1));
+    m_f->button("Cmdcancel")->click();
+    QVERIFY(inBrowseState(*m_f));
+    QCOMPARE(db::query("SELECT beizhu FROM ck_cprk_h").value("beizhu").isNull(), true);
+    QCOMPARE(DocumentFixture::stock("Table"), 4.0);
+    QCOMPARE(DocumentFixture::stock("Desk"), 0.0);
+}
+
+void TestDocumentWindow::deleteTakesTheLinesOutAndRemovesTheDocument() {
+    m_f->open();
+    m_f->enterDocument("Tab", 3);
+    m_f->enterDocument("Chair", 2);
+    m_f->button("cmdqd")->click();
+    m_f->prompter.answers << ui::Answer::Yes;
+    m_f->button("Cmddelete")->click();
+    QCOMPARE(m_f->prompter.last().text, QStringLiteral("是否真的删除当前记录 ？"));
+    QCOMPARE(m_f->prompter.last().icon, ui::Icon::Question);
+    QCOMPARE(DocumentFixture::count("ck_cprk_h"), 1);
+    QCOMPARE(DocumentFixture::count("ck_cprk_b"), 1);
+    QCOMPARE(DocumentFixture::stock("Table"), 0.0);
+    QCOMPARE(DocumentFixture::stock("Chair"), 2.0);
+    QCOMPARE(m_f->text(0)->text(), QStringLiteral("R0404190002"));
+    m_f->prompter.answers << ui::Answer::Yes;
+    m_f->button("Cmddelete")->click();
+    QCOMPARE(DocumentFixture::count("ck_cprk_h"), 0);
+    QCOMPARE(m_f->list()->control()->recordCount(), 0);
+    QCOMPARE(m_f->text(0)->text(), QString());
+}
+
+void TestDocumentWindow::deleteAnsweredNoChangesNothing() {
+    m_f->open();
+    m_f->enterDocument("Tab", 3);
+    m_f->prompter.answers << ui::Answer::No;
+    m_f->button("Cmddelete")->click();
+    QCOMPARE(DocumentFixture::count("ck_cprk_h"), 1);
+    QCOMPARE(DocumentFixture::stock("Table"), 3.0);
+}
+
+void TestDocumentWindow::failingConfirmRollsEverythingBack() {
+    m_f->open();
+    db::exec(
+        "CREATE TEMP TRIGGER refuse BEFORE INSERT ON ck_cp_hzk BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+    m_f->enterDocument("Tab", 3);
+    QCOMPARE(m_f->prompter.last().text, QStringLiteral("disk full"));
+    QCOMPARE(m_f->prompter.last().icon, ui::Icon::None);
+    QVERIFY(inEntryState(*m_f));
+    QCOMPARE(DocumentFixture::count("ck_cprk_h"), 0);
+    QCOMPARE(DocumentFixture::count("ck_cp_hzk"), 0);
+    db::exec("DROP TRIGGER refuse");
+    m_f->button("CmdOK")->click();
+    QVERIFY(inBrowseState(*m_f));
+    QCOMPARE(DocumentFixture::count("ck_cprk_h"), 1);
+    QCOMPARE(DocumentFixture::stock("Table"), 3.0);
+}
+
+void TestDocumentWindow::unreadableDateIsRefused() {
+    m_f->open();
+    m_f->button("Cmdadd")->click();
+    m_f->text(1)->setText("13-45-2004");
+    m_f->button("CmdOK")->click();
+    QCOMPARE(m_f->prompter.last().icon, ui::Icon::Exclamation);
+    QVERIFY(inEntryState(*m_f));
+    QCOMPARE(DocumentFixture::count("ck_cprk_h"), 0);
+    m_f->text(1)->setText("4-20-2004");
+    m_f->button("CmdOK")->click();
+    QCOMPARE(db::query("SELECT djrq FROM ck_cprk_h").text("djrq"), QStringLiteral("2004-04-20"));
+}
+
+void TestDocumentWindow::navigationBeepsAtTheEnds() {
+    db::exec("INSERT INTO ck_cprk_h (rkdh, djrq) VALUES ('R0404190001', '2004-04-19'), "
+             "('R0404190002', '2004-04-19'), ('R0404190003', '2004-04-19')");
+    m_f->open();
+    m_f->button("cmdmd")->click();
+    QCOMPARE(m_f->text(0)->text(), QStringLiteral("R0404190003"));
+    m_f->button("cmdnext")->click();
+    QCOMPARE(m_f->prompter.beeps, 1);
+    QCOMPARE(m_f->text(0)->text(), QStringLiteral("R0404190003"));
+    m_f->button("cmdxq")->click();
+    QCOMPARE(m_f->text(0)->text(), QStringLiteral("R0404190002"));
+    m_f->button("cmdqd")->click();
+    m_f->button("cmdxq")->click();
+    QCOMPARE(m_f->prompter.beeps, 2);
+    QCOMPARE(m_f->text(0)->text(), QStringLiteral("R0404190001"));
+}
+
+void TestDocumentWindow::emptyListNeitherMovesNorBeeps() {
+    m_f->open();
+    for (const char* name : {"cmdqd", "cmdxq", "cmdnext", "cmdmd"})
+        m_f->button(name)->click();
+    QCOMPARE(m_f->prompter.beeps, 0);
+    QVERIFY(m_f->prompter.messages.isEmpty());
+}
+
+void TestDocumentWindow::pickerFilters_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("size");
+    QTest::addColumn<int>("rows");
+    QTest::newRow("part of a name") << "hai" << QString() << 2;
+    QTest::newRow("name and size") << "Chair"
+                                   << "45" << 1;
+    QTest::newRow("wildcards match themselves") << "%_[" << QString() << 0;
+    QTest::newRow("no match") << "Sofa" << QString() << 0;
+}
+
+void TestDocumentWindow::pickerFilters() {
+    QFETCH(QString, name);
+    QFETCH(QString, size);
+    QFETCH(int, rows);
+    m_f->open();
+    m_f->button("Cmdadd")->click();
+    QVERIFY(m_f->picker()->isHidden());
+    m_f->typeCell(0, "cpmc", name);
+    QVERIFY(m_f->picker()->isVisible());
+    if (!size.isNull())
+        m_f->typeCell(0, "gg", size);
+    QCOMPARE(m_f->picker()->model()->rowCount(), rows);
+    QVERIFY(m_f->prompter.messages.isEmpty());
+}
+
+void TestDocumentWindow::pickCopiesTheItemAndStamps() {
+    m_f->open();
+    m_f->button("Cmdadd")->click();
+    m_f->typeCell(0, "cpmc", "Chair");
+    m_f->typeCell(0, "sl", "7");
+    m_f->pick(1);
+    m_f->pick(0);                  // a second pick overwrites the first; the quantity stays
+    m_f->typeCell(1, "cpmc", "x"); // leaving the line stores it
+    QCOMPARE(storedLine("cpbh"), QStringLiteral("P0002"));
+    QCOMPARE(storedLine("gg"), QStringLiteral("45*45"));
+    QCOMPARE(storedLine("yanse"), QStringLiteral("蓝"));
+    QCOMPARE(storedLine("kcsx"), QStringLiteral("50"));
+    QCOMPARE(storedLine("sl"), QStringLiteral("7"));
+    QCOMPARE(storedLine("rkdh"), QStringLiteral("R0404190001"));
+    QCOMPARE(storedLine("ckmc"), QStringLiteral("成品仓库"));
+}
+
+void TestDocumentWindow::typedNameIsStampedWithTrimmedValues() {
+    m_f->open();
+    m_f->button("Cmdadd")->click();
+    m_f->combo(1)->setEditText(QStringLiteral(" 二号仓库 "));
+    m_f->typeCell(0, "cpmc", "Desk");
+    m_f->typeCell(0, "sl", "1");
+    m_f->button("CmdOK")->click();
+    QCOMPARE(storedLine("rkdh"), QStringLiteral("R0404190001"));
+    QCOMPARE(storedLine("ckmc"), QStringLiteral("二号仓库"));
+    QCOMPARE(storedLine("cpbh"), QString());
+}
+
+void TestDocumentWindow::duplicateNumberIsRefused() {
+    db::exec("INSERT INTO ck_cprk_h (rkdh, djrq) VALUES ('R0404180001', '2004-04-18')");
+    m_f->open();
+    m_f->button("Cmdadd")->click();
+    m_f->text(0)->setText("R0404180001");
+    QFocusEvent focusOut(QEvent::FocusOut);
+    QApplication::sendEvent(m_f->text(0), &focusOut);
+    QCOMPARE(m_f->prompter.last().text, QStringLiteral("入库单编码，不能重复，请核对！"));
+    QCOMPARE(m_f->prompter.last().icon, ui::Icon::Stop);
+    QCOMPARE(m_f->text(0)->text(), QString());
+    m_f->text(0)->setText(" R0404180001"); // compared exactly as typed
+    QApplication::sendEvent(m_f->text(0), &focusOut);
+    QCOMPARE(m_f->prompter.messages.size(), 1);
+}
+
+void TestDocumentWindow::warehouseChoiceRelabelsStoredLines() {
+    m_f->open();
+    m_f->enterDocument("Tab", 3);
+    m_f->button("Cmdedit")->click();
+    const int index = m_f->combo(1)->findText("二号仓库");
+    QVERIFY(index >= 0);
+    m_f->combo(1)->setCurrentIndex(index);
+    emit m_f->combo(1)->activated(index);
+    QCOMPARE(storedLine("ckmc"), QStringLiteral("二号仓库"));
+    m_f->button("CmdOK")->click();
+    QCOMPARE(db::query("SELECT ckmc FROM ck_cprk_h").text("ckmc"), QStringLiteral("二号仓库"));
+    QCOMPARE(db::query("SELECT total(sl) AS s FROM ck_cp_hzk WHERE ckmc = '二号仓库'").value("s").toDouble(),
+             3.0);
+    QCOMPARE(db::query("SELECT total(sl) AS s FROM ck_cp_hzk WHERE ckmc = '成品仓库'").value("s").toDouble(),
+             0.0);
+}
+
+void TestDocumentWindow::dayChooserListsAnotherDayOnlyInBrowseState() {
+    db::exec("INSERT INTO ck_cprk_h (rkdh, djrq) VALUES ('R0404090001', '2004-04-09')");
+    m_f->open();
+    auto* day = m_f->window()->findChild<QDateEdit*>("DTPicker1");
+    m_f->button("Cmdadd")->click();
+    day->setDate(QDate(2004, 4, 9));
+    m_f->button("Cmdcancel")->click();
+    QCOMPARE(m_f->list()->control()->recordCount(), 0);
+    day->setDate(QDate(2004, 4, 10));
+    day->setDate(QDate(2004, 4, 9));
+    QCOMPARE(m_f->list()->control()->recordCount(), 1);
+    QCOMPARE(m_f->text(0)->text(), QStringLiteral("R0404090001"));
+}
+
+void TestDocumentWindow::closeIsRefusedWhileEditing() {
+    m_f->open();
+    m_f->button("Cmdadd")->click();
+    QVERIFY(!m_f->window()->close());
+    QVERIFY(m_f->window()->isVisible());
+    m_f->button("Cmdcancel")->click();
+    QVERIFY(m_f->window()->close());
+}
+
+void TestDocumentWindow::abandonEditPostsTheDocumentBack() {
+    m_f->open();
+    m_f->enterDocument("Tab", 3);
+    m_f->button("Cmdedit")->click();
+    QCOMPARE(DocumentFixture::stock("Table"), 0.0);
+    m_f->window()->abandonEdit();
+    QVERIFY(!m_f->window()->isEditing());
+    QCOMPARE(DocumentFixture::stock("Table"), 3.0);
+}
+
+void TestDocumentWindow::listsOfferWarehousesAndStorekeepers() {
+    m_f->open();
+    QStringList storekeepers;
+    for (int i = 0; i < m_f->combo(2)->count(); ++i)
+        storekeepers << m_f->combo(2)->itemText(i);
+    storekeepers.sort();
+    QCOMPARE(storekeepers, (QStringList{"张三", "王五"}));
+    QCOMPARE(m_f->combo(1)->count(), 2);
+}
+
+QTEST_MAIN(TestDocumentWindow)
+#include "tst_documentwindow.moc"
