@@ -205,10 +205,10 @@ void DocumentWindow::buildScreen() {
     layout->addLayout(left, 1);
     layout->addLayout(right, 4);
 
-    connect(m_first, &QPushButton::clicked, this, &DocumentWindow::moveFirst);
-    connect(m_previous, &QPushButton::clicked, this, &DocumentWindow::movePrevious);
-    connect(m_next, &QPushButton::clicked, this, &DocumentWindow::moveNext);
-    connect(m_last, &QPushButton::clicked, this, &DocumentWindow::moveLast);
+    connect(m_first, &QPushButton::clicked, this, [this] { jump(false); });
+    connect(m_previous, &QPushButton::clicked, this, [this] { step(false); });
+    connect(m_next, &QPushButton::clicked, this, [this] { step(true); });
+    connect(m_last, &QPushButton::clicked, this, [this] { jump(true); });
     connect(m_add, &QPushButton::clicked, this, &DocumentWindow::addDocument);
     connect(m_edit, &QPushButton::clicked, this, &DocumentWindow::editDocument);
     connect(m_delete, &QPushButton::clicked, this, &DocumentWindow::deleteDocument);
@@ -479,39 +479,22 @@ void DocumentWindow::deleteDocument() {
     });
 }
 
-void DocumentWindow::moveNext() {
-    ui::guarded(this, [this] {
-        if (!m_header->eof())
-            m_header->moveNext();
-        if (m_header->eof() && m_header->recordCount() > 0) {
+void DocumentWindow::step(bool forward) {
+    ui::guarded(this, [&] {
+        const auto pastTheEnd = [&] { return forward ? m_header->eof() : m_header->bof(); };
+        if (!pastTheEnd())
+            forward ? m_header->moveNext() : m_header->movePrevious();
+        if (pastTheEnd() && m_header->recordCount() > 0) {
             ui::prompter().beep();
-            m_header->moveLast();
+            forward ? m_header->moveLast() : m_header->moveFirst();
         }
     });
 }
 
-void DocumentWindow::movePrevious() {
-    ui::guarded(this, [this] {
-        if (!m_header->bof())
-            m_header->movePrevious();
-        if (m_header->bof() && m_header->recordCount() > 0) {
-            ui::prompter().beep();
-            m_header->moveFirst();
-        }
-    });
-}
-
-void DocumentWindow::moveFirst() {
-    ui::guarded(this, [this] {
+void DocumentWindow::jump(bool toLast) {
+    ui::guarded(this, [&] {
         if (m_header->recordCount() > 0)
-            m_header->moveFirst();
-    });
-}
-
-void DocumentWindow::moveLast() {
-    ui::guarded(this, [this] {
-        if (m_header->recordCount() > 0)
-            m_header->moveLast();
+            toLast ? m_header->moveLast() : m_header->moveFirst();
     });
 }
 

@@ -63,10 +63,9 @@ private:
     void confirm();
     void cancel();
     void deleteDocument();
-    void moveNext();
-    void movePrevious();
-    void moveFirst();
-    void moveLast();
+    // Next or previous document; at either end the beep, and the end document stays current.
+    void step(bool forward);
+    void jump(bool toLast);
     void chooseWarehouse(int index);
     void checkDuplicateNumber();
 

@@ -44,6 +44,9 @@ void StockPosting::apply(const db::RecordSet& lines, int sign) const {
             .arg(m_class.totalsTable, m_class.insertColumns.join(u", "), marks.join(u", "));
 
     db::Transaction transaction;
+    db::Statement lookupStatement(lookup);
+    db::Statement updateStatement(update);
+    db::Statement insertStatement(insert);
     for (int row = 0; row < lines.recordCount(); ++row) {
         QVariantList key;
         for (const QString& column : m_class.keyColumns)
@@ -51,8 +54,8 @@ void StockPosting::apply(const db::RecordSet& lines, int sign) const {
         const double quantity = sign * db::vbVal(lines.valueAt(row, QStringLiteral("sl")));
         const QString upper = db::vbText(lines.valueAt(row, QStringLiteral("kcsx")));
         const QString lower = db::vbText(lines.valueAt(row, QStringLiteral("kcxx")));
-        if (db::query(lookup, key).value(QStringLiteral("n")).toInt() > 0) {
-            db::exec(update, QVariantList{quantity, upper, lower} + key);
+        if (lookupStatement.query(key).value(QStringLiteral("n")).toInt() > 0) {
+            updateStatement.exec(QVariantList{quantity, upper, lower} + key);
             continue;
         }
         QVariantList values;
@@ -66,7 +69,7 @@ void StockPosting::apply(const db::RecordSet& lines, int sign) const {
             else
                 values << db::vbText(lines.valueAt(row, column));
         }
-        db::exec(insert, values);
+        insertStatement.exec(values);
     }
     transaction.commit();
 }

@@ -83,6 +83,8 @@ void Database::open(const QString& path) {
         QSqlDatabase::removeDatabase(connectionName());
         throw DbError(reason);
     }
+    // A stock room's tables fit in memory; a larger page cache keeps posting off the disk.
+    check.exec(QStringLiteral("PRAGMA cache_size = -32000"));
     g_path = info.absoluteFilePath();
 }
 

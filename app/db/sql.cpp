@@ -15,22 +15,22 @@ QString describe(const QSqlError& error) {
     return error.databaseText().isEmpty() ? error.text() : error.databaseText();
 }
 
-QSqlQuery prepared(const QString& sql, const QVariantList& params) {
+void run(QSqlQuery& statement, const QVariantList& params) {
+    for (int i = 0; i < params.size(); ++i)
+        statement.bindValue(i, params.at(i));
+    if (!statement.exec())
+        throw DbError(describe(statement.lastError()));
+}
+
+QSqlQuery prepare(const QString& sql) {
     QSqlQuery statement(Database::connection());
     statement.setForwardOnly(true);
     if (!statement.prepare(sql))
         throw DbError(describe(statement.lastError()));
-    for (const QVariant& value : params)
-        statement.addBindValue(value);
-    if (!statement.exec())
-        throw DbError(describe(statement.lastError()));
     return statement;
 }
 
-} // namespace
-
-RecordSet query(const QString& sql, const QVariantList& params) {
-    QSqlQuery statement = prepared(sql, params);
+RecordSet readAll(QSqlQuery& statement) {
     const QSqlRecord record = statement.record();
     QStringList columns;
     columns.reserve(record.count());
@@ -50,10 +50,27 @@ RecordSet query(const QString& sql, const QVariantList& params) {
     return RecordSet(columns, rows);
 }
 
+} // namespace
+
+RecordSet query(const QString& sql, const QVariantList& params) {
+    return Statement(sql).query(params);
+}
+
 int exec(const QString& sql, const QVariantList& params) {
-    QSqlQuery statement = prepared(sql, params);
-    const int affected = statement.numRowsAffected();
-    statement.finish();
+    return Statement(sql).exec(params);
+}
+
+Statement::Statement(const QString& sql) : m_query(prepare(sql)) {}
+
+RecordSet Statement::query(const QVariantList& params) {
+    run(m_query, params);
+    return readAll(m_query);
+}
+
+int Statement::exec(const QVariantList& params) {
+    run(m_query, params);
+    const int affected = m_query.numRowsAffected();
+    m_query.finish();
     return affected;
 }
 

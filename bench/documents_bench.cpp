@@ -1,0 +1,101 @@
+// Times the document paths that grow with the data: posting a large document into a large totals
+// table, one picker keystroke over a large catalogue, and listing one day among many documents.
+#include "app/db/database.h"
+#include "app/db/datacontrol.h"
+#include "app/db/recordset.h"
+#include "app/db/sql.h"
+#include "app/db/transaction.h"
+#include "documents/cataloguesearch.h"
+#include "posting/stockposting.h"
+#include "tools/schemaloader.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <cstdio>
+
+namespace {
+
+template <typename Action> double milliseconds(Action action) {
+    QElapsedTimer timer;
+    timer.start();
+    action();
+    return timer.nsecsElapsed() / 1e6;
+}
+
+void fillTotals(int rows) {
+    db::Transaction transaction;
+    for (int i = 0; i < rows; ++i)
+        db::exec("INSERT INTO ck_cp_hzk (cpbh, cpmc, gg, caizh, yanse, cplb, dw, sl, kcsx, kcxx, ckmc) "
+                 "VALUES (?, ?, '100*50', '橡木', '原色', '桌类', '张', 10, '100', '5', '成品仓库')",
+                 {QStringLiteral("P%1").arg(i, 5, 10, QLatin1Char('0')), QStringLiteral("产品%1").arg(i)});
+    transaction.commit();
+}
+
+db::RecordSet documentLines(int count) {
+    const QStringList columns{"cpbh", "cpmc", "gg", "caizh", "yanse", "dw", "sl", "cplb", "ckmc", "kcsx", "kcxx"};
+    QList<QVariantList> rows;
+    // Every other line hits an existing row; the rest insert new ones.
+    for (int i = 0; i < count; ++i) {
+        const int item = i % 2 == 0 ? i * 7 : 90000 + i;
+        rows << QVariantList{QStringLiteral("P%1").arg(item, 5, 10, QLatin1Char('0')), QStringLiteral("产品%1").arg(item),
+                             "100*50", "橡木", "原色", "张", 3.0, "桌类", "成品仓库", "100", "5"};
+    }
+    return db::RecordSet(columns, rows);
+}
+
+void fillCatalogue(int rows) {
+    db::Transaction transaction;
+    for (int i = 0; i < rows; ++i)
+        db::exec("INSERT INTO yy_bzdj_b (cpbh, cplb, cpmc, gg, caizh, yanse, dw, kcsx, kcxx) "
+                 "VALUES (?, '桌类', ?, ?, '橡木', '原色', '张', '100', '5')",
+                 {QStringLiteral("P%1").arg(i / 4, 4, 10, QLatin1Char('0')), QStringLiteral("餐桌%1").arg(i / 4),
+                  QStringLiteral("%1*80").arg(100 + i % 4)});
+    transaction.commit();
+}
+
+void fillHeaders(int rows) {
+    db::Transaction transaction;
+    const QDate first(2004, 1, 1);
+    for (int i = 0; i < rows; ++i) {
+        const QDate day = first.addDays(i / 100);
+        db::exec("INSERT INTO ck_cprk_h (rkdh, djrq, rklx, ckmc) VALUES (?, ?, '生产入库', '成品仓库')",
+                 {QStringLiteral("R%1%2").arg(day.toString("yyMMdd")).arg(i % 100 + 1, 4, 10, QLatin1Char('0')),
+                  day.toString("yyyy-MM-dd")});
+    }
+    transaction.commit();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("data_link.mdb");
+    QString error;
+    if (!tools::createDatabase(QStringLiteral(STOCKROOM_SCHEMA), path, &error)) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return 1;
+    }
+    db::Database::open(path);
+
+    fillTotals(50000);
+    const db::RecordSet lines = documentLines(1000);
+    const posting::StockPosting receipt(posting::StockClassCode::Finished, posting::Direction::Receipt);
+    std::printf("post 1,000 lines into 50,000 totals:   %8.1f ms\n", milliseconds([&] { receipt.post(lines); }));
+    std::printf("unpost 1,000 lines from 50,000 totals: %8.1f ms\n", milliseconds([&] { receipt.unpost(lines); }));
+
+    fillCatalogue(20000);
+    int found = 0;
+    const double keystroke =
+        milliseconds([&] { found = documents::searchCatalogue(documents::Catalogue::Products, "桌12").recordCount(); });
+    std::printf("picker keystroke over 20,000 lines:    %8.1f ms (%d rows)\n", keystroke, found);
+
+    fillHeaders(100000);
+    db::DataControl headers;
+    headers.setQuery("ck_cprk_h", "djrq = ?", {"2005-06-15"}, "rkdh");
+    const double listing = milliseconds([&] { headers.refresh(); });
+    std::printf("list one day among 100,000 headers:    %8.1f ms (%d rows)\n", listing, headers.recordCount());
+    db::Database::close();
+    return 0;
+}
