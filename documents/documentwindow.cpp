@@ -100,6 +100,8 @@ void DocumentWindow::buildScreen() {
     m_list->setObjectName("TDBGrid3");
     m_list->setAccessibleName("TDBGrid3");
     m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_list->setMinimumWidth(240);
+    m_list->horizontalHeader()->setStretchLastSection(true);
     m_day = new QDateEdit(this);
     m_day->setObjectName("DTPicker1");
     m_day->setCalendarPopup(true);
@@ -202,8 +204,8 @@ void DocumentWindow::buildScreen() {
     right->addWidget(m_linesGrid, 1);
     right->addWidget(frame2);
     auto* layout = new QHBoxLayout(this);
-    layout->addLayout(left, 1);
-    layout->addLayout(right, 4);
+    layout->addLayout(left);
+    layout->addLayout(right, 1);
 
     connect(m_first, &QPushButton::clicked, this, [this] { jump(false); });
     connect(m_previous, &QPushButton::clicked, this, [this] { step(false); });

@@ -1,6 +1,7 @@
 #include "app/db/datacontrol.h"
 #include "app/db/dberror.h"
 #include "app/db/sql.h"
+#include "app/db/transaction.h"
 #include "tests/support/testdatabase.h"
 
 #include <QAbstractItemModelTester>
@@ -29,6 +30,7 @@ private slots:
     void failedWriteKeepsTheRowPending();
     void addRowAppendsWhenTypedIn();
     void refreshDropsPendingChanges();
+    void restoreUndoesWritesOfARolledBackAction();
 
 private:
     TestDatabase* m_database = nullptr;
@@ -141,6 +143,20 @@ void TestDataControl::refreshDropsPendingChanges() {
     m_control->refresh();
     QCOMPARE(m_control->text("jldw"), QStringLiteral("件"));
     QCOMPARE(storedUnits("个"), 0);
+}
+
+void TestDataControl::restoreUndoesWritesOfARolledBackAction() {
+    m_control->addNew();
+    m_control->setValue("jldw", "箱");
+    const db::DataControl::Checkpoint before = m_control->checkpoint();
+    {
+        db::Transaction transaction;
+        m_control->updateBatch();
+    } // rolled back: the row is not stored, so the control must hold it as pending again
+    m_control->restore(before);
+    QVERIFY(m_control->isPending(2));
+    m_control->updateBatch();
+    QCOMPARE(storedUnits("箱"), 1);
 }
 
 QTEST_MAIN(TestDataControl)
