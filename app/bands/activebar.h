@@ -19,7 +19,6 @@ public:
     Band* addBand(const QString& name, BandKind kind, const QString& caption = {});
     // nullptr when there is no band of that name; child bands are reached through their band.
     Band* band(const QString& name) const;
-    const QList<Band*>& bands() const { return m_bands; }
 
     // Builds the widgets that show the bands on window; call once, after every band and tool is added.
     void attachTo(QMainWindow* window);

@@ -38,15 +38,15 @@ LoginWindow::LoginWindow(bands::ActiveBar& bar, QWidget* parent) : QDialog(paren
     auto* passwordLabel = new QLabel(QStringLiteral("密  码："), this);
     passwordLabel->setBuddy(m_password);
 
-    m_ok = new QPushButton(QStringLiteral("确认"), this);
-    m_ok->setObjectName(QStringLiteral("CmdOK"));
-    m_ok->setDefault(true);
-    m_ok->setAutoDefault(true);
-    m_cancel = new QPushButton(QStringLiteral("取消"), this);
-    m_cancel->setObjectName(QStringLiteral("Cmdcancel"));
-    m_cancel->setAutoDefault(false);
-    connect(m_ok, &QPushButton::clicked, this, &LoginWindow::attempt);
-    connect(m_cancel, &QPushButton::clicked, this, &LoginWindow::reject);
+    auto* ok = new QPushButton(QStringLiteral("确认"), this);
+    ok->setObjectName(QStringLiteral("CmdOK"));
+    ok->setDefault(true);
+    ok->setAutoDefault(true);
+    auto* cancel = new QPushButton(QStringLiteral("取消"), this);
+    cancel->setObjectName(QStringLiteral("Cmdcancel"));
+    cancel->setAutoDefault(false);
+    connect(ok, &QPushButton::clicked, this, &LoginWindow::attempt);
+    connect(cancel, &QPushButton::clicked, this, &LoginWindow::reject);
 
     auto* fields = new QGridLayout;
     fields->addWidget(nameLabel, 0, 0);
@@ -55,8 +55,8 @@ LoginWindow::LoginWindow(bands::ActiveBar& bar, QWidget* parent) : QDialog(paren
     fields->addWidget(m_password, 1, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(m_ok);
-    buttons->addWidget(m_cancel);
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(fields);
     layout->addStretch();

@@ -4,7 +4,6 @@
 
 class QComboBox;
 class QLineEdit;
-class QPushButton;
 
 namespace bands {
 class ActiveBar;
@@ -38,8 +37,6 @@ private:
     bands::ActiveBar& m_bar;
     QComboBox* m_name;
     QLineEdit* m_password;
-    QPushButton* m_ok;
-    QPushButton* m_cancel;
     bool m_succeeded = false;
 };
 

@@ -60,6 +60,7 @@ MainWindow::MainWindow(WindowRegistry& registry, QWidget* parent)
 
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         setGeometry(screen->availableGeometry());
+    setWindowState(Qt::WindowMaximized);
     layOut();
 }
 

@@ -16,7 +16,6 @@ public:
     using Factory = std::function<QWidget*()>;
 
     void add(const QString& name, Factory factory);
-    bool contains(const QString& name) const { return m_factories.contains(name); }
 
     // Opens the named window; nullptr (and nothing happens) when no window of that name is registered.
     QWidget* open(const QString& name);
