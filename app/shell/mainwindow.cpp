@@ -1,5 +1,6 @@
 #include "app/shell/mainwindow.h"
 
+#include "app/db/dberror.h"
 #include "app/shell/tooltable.h"
 #include "app/shell/windowregistry.h"
 #include "app/ui/prompter.h"
@@ -95,7 +96,12 @@ void MainWindow::toolClick(const QString& name) {
         return;
     switch (entry->command) {
     case Command::OpenWindow:
-        m_registry.open(QLatin1String(entry->target));
+        // A window that cannot load is reported; the rest of the system runs on.
+        try {
+            m_registry.open(QLatin1String(entry->target));
+        } catch (const db::DbError& error) {
+            ui::failure(this, error.description());
+        }
         break;
     case Command::ExitQuestion:
         if (ui::prompter().ask(this, {ui::systemTitle(), QStringLiteral("是否退出系统？"),

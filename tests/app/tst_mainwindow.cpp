@@ -1,4 +1,5 @@
 #include "app/bands/activebar.h"
+#include "app/db/dberror.h"
 #include "app/shell/editguard.h"
 #include "app/shell/mainwindow.h"
 #include "app/shell/placement.h"
@@ -35,6 +36,7 @@ private slots:
     void toolsThatOpenNothing_data();
     void toolsThatOpenNothing();
     void bothVersionToolsOpenTheSameWindow();
+    void windowThatCannotLoadIsReported();
     void leaving_data();
     void leaving();
     void welcomeMessage();
@@ -148,6 +150,17 @@ void TestMainWindow::bothVersionToolsOpenTheSameWindow() {
     QVERIFY(version && version->isVisible());
     click("Tool21");
     QCOMPARE(m_registry->openWindows(), QList<QWidget*>{version});
+}
+
+void TestMainWindow::windowThatCannotLoadIsReported() {
+    m_registry->add("CK_CpCk_DjB", []() -> QWidget* { throw db::DbError("no such table: ck_cpck_h"); });
+    click("Tool45");
+    QCOMPARE(m_prompter->texts(), QStringList{"no such table: ck_cpck_h"});
+    QCOMPARE(m_prompter->last().icon, ui::Icon::None);
+    QVERIFY(m_prompter->exits.isEmpty());
+    QVERIFY(m_registry->openWindows().isEmpty());
+    click("Tool44");
+    QVERIFY(m_registry->window("CK_cprk_Djb"));
 }
 
 void TestMainWindow::leaving_data() {

@@ -11,19 +11,23 @@ private slots:
 };
 
 void TestSplash::keepsProportions_data() {
+    QTest::addColumn<QSize>("design");
     QTest::addColumn<QSize>("size");
     QTest::addColumn<QRect>("expected");
-    QTest::newRow("design size") << QSize(600, 400) << QRect(8, 16, 494, 300);
-    QTest::newRow("twice as wide") << QSize(1200, 400) << QRect(16, 16, 988, 300);
-    QTest::newRow("half as high") << QSize(600, 200) << QRect(8, 8, 494, 150);
+    const QSize design(600, 400);
+    QTest::newRow("design size") << design << design << QRect(8, 16, 494, 300);
+    QTest::newRow("twice as wide") << design << QSize(1200, 400) << QRect(16, 16, 988, 300);
+    QTest::newRow("half as high") << design << QSize(600, 200) << QRect(8, 8, 494, 150);
+    QTest::newRow("kept at zero width") << QSize(0, 400) << QSize(600, 400) << QRect(8, 16, 494, 300);
 }
 
 void TestSplash::keepsProportions() {
+    QFETCH(QSize, design);
     QFETCH(QSize, size);
     QFETCH(QRect, expected);
     shell::SplashWindow splash;
     QWidget form;
-    form.resize(600, 400);
+    form.resize(design);
     auto* control = new QWidget(&form);
     control->setGeometry(8, 16, 494, 300);
     splash.ResizeInit(&form);
