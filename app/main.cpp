@@ -1,1 +1,19 @@
-int main() { return 0; }
+#include "app/shell/startup.h"
+#include "app/shell/windowregistry.h"
+#include "app/ui/dialogprompter.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[]) {
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Tavro_仓库管理系统"));
+    ui::DialogPrompter prompter;
+    ui::setPrompter(&prompter);
+
+    shell::registerShellWindows(shell::windows());
+    shell::Startup startup(shell::windows());
+    const bool loggedIn = startup.run();
+    if (!loggedIn || prompter.exitCode())
+        return prompter.exitCode().value_or(0);
+    return QApplication::exec();
+}

@@ -1,0 +1,31 @@
+#include "app/shell/companyvalues.h"
+
+#include "app/appcontext.h"
+#include "app/db/sql.h"
+#include "app/db/vbtext.h"
+
+namespace shell {
+namespace {
+
+QString valueOr(const db::RecordSet& row, const char* column, const QString& whenNull) {
+    const QVariant value = row.value(QLatin1String(column));
+    return value.isNull() ? whenNull : db::vbText(value);
+}
+
+} // namespace
+
+void readCompanyValues(app::AppContext& context) {
+    const db::RecordSet row = db::query(
+        QStringLiteral("SELECT yymc, jybm, yydz, phone, fax, http FROM sys_gsmc ORDER BY id LIMIT 1"));
+    if (row.isEmpty())
+        return;
+    const QString blank = QStringLiteral(" ");
+    context.companyName = valueOr(row, "yymc", blank);
+    context.companyEname = valueOr(row, "jybm", {});
+    context.companyAddr = valueOr(row, "yydz", {});
+    context.companyPhone = valueOr(row, "phone", {});
+    context.companyFax = valueOr(row, "fax", blank);
+    context.companyWeb = valueOr(row, "http", {});
+}
+
+} // namespace shell

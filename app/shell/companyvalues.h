@@ -1,0 +1,13 @@
+#pragma once
+
+namespace app {
+struct AppContext;
+}
+
+namespace shell {
+
+// Reads the factory's registration row (the first of sys_gsmc) into the company values; Null columns
+// take their fixed stand-ins and an empty table leaves the values as they are. Raises DbError.
+void readCompanyValues(app::AppContext& context);
+
+} // namespace shell

@@ -1,0 +1,14 @@
+#pragma once
+
+namespace shell {
+
+// A window that can be in the middle of an edit. Before the process ends by the exit tools or the main
+// window's close box, each open window implementing this is asked to cancel its edit, so that nothing
+// half-entered is left behind in the database (a document taken out of the stock totals, say).
+class EditGuard {
+public:
+    virtual ~EditGuard() = default;
+    virtual void abandonEdit() = 0;
+};
+
+} // namespace shell

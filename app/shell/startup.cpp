@@ -1,0 +1,67 @@
+#include "app/shell/startup.h"
+
+#include "app/appcontext.h"
+#include "app/db/database.h"
+#include "app/db/dberror.h"
+#include "app/login/loginwindow.h"
+#include "app/shell/companyvalues.h"
+#include "app/shell/mainwindow.h"
+#include "app/shell/splashwindow.h"
+#include "app/shell/windowregistry.h"
+#include "app/ui/prompter.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QThread>
+
+namespace shell {
+
+Startup::Startup(WindowRegistry& registry)
+    : Startup(registry, Options{db::Database::defaultPath(), 1000, {}}) {}
+
+Startup::Startup(WindowRegistry& registry, Options options)
+    : m_registry(registry), m_options(std::move(options)) {
+    if (!m_options.logIn)
+        m_options.logIn = &Startup::showLogIn;
+}
+
+Startup::~Startup() = default;
+
+bool Startup::run() {
+    SplashWindow splash;
+    splash.show();
+    // Painted now: the steps below do not return to the event loop.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+
+    try {
+        db::Database::open(m_options.databasePath);
+        readCompanyValues(app::context());
+    } catch (const db::DbError& error) {
+        ui::failure(&splash, QStringLiteral("无法打开数据库 %1：%2")
+                                 .arg(QDir::toNativeSeparators(m_options.databasePath), error.description()));
+        ui::prompter().exitProcess(1);
+        return false;
+    }
+
+    // The splash stays up, and input waits, for a moment.
+    QThread::msleep(m_options.pauseMs);
+
+    m_main = std::make_unique<MainWindow>(m_registry);
+    splash.close();
+    m_main->show();
+    return m_options.logIn(*m_main);
+}
+
+bool Startup::showLogIn(MainWindow& main) {
+    login::LoginWindow window(main.bands(), &main);
+    if (!window.load())
+        return false;
+    window.exec();
+    return window.succeeded();
+}
+
+void registerShellWindows(WindowRegistry& registry) {
+    registry.add(QStringLiteral("frmSplash"), [] { return new SplashWindow; });
+}
+
+} // namespace shell

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <memory>
+
+namespace shell {
+
+class MainWindow;
+class WindowRegistry;
+
+// The program's start: splash, database, company values, a pause with the splash up, the main window,
+// then the log-in over it.
+class Startup {
+public:
+    struct Options {
+        QString databasePath;
+        int pauseMs = 1000;
+        // Shows the log-in over the main window and returns whether an operator logged in; the program's
+        // own shows frmLogin modally.
+        std::function<bool(MainWindow&)> logIn;
+    };
+
+    explicit Startup(WindowRegistry& registry);
+    Startup(WindowRegistry& registry, Options options);
+    ~Startup();
+
+    // True when an operator logged in and the event loop is to run; false when the process is ending.
+    bool run();
+    MainWindow* mainWindow() const { return m_main.get(); }
+
+private:
+    static bool showLogIn(MainWindow& main);
+
+    WindowRegistry& m_registry;
+    Options m_options;
+    std::unique_ptr<MainWindow> m_main;
+};
+
+// Plugs the shell's own windows into registry.
+void registerShellWindows(WindowRegistry& registry);
+
+} // namespace shell

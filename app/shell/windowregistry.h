@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QHash>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <functional>
+
+namespace shell {
+
+// The function windows that the main window's tools open, plugged in by window name. Each exists at
+// most once: created at its first opening as a top-level window that is deleted when closed, and
+// brought to the front, state unchanged, when opened again.
+class WindowRegistry {
+public:
+    using Factory = std::function<QWidget*()>;
+
+    void add(const QString& name, Factory factory);
+
+    // Opens the named window; nullptr (and nothing happens) when no window of that name is registered.
+    QWidget* open(const QString& name);
+    // The open instance, or nullptr.
+    QWidget* window(const QString& name) const;
+    QList<QWidget*> openWindows() const;
+    // Asks every open window that guards an edit to cancel it.
+    void abandonEdits() const;
+
+private:
+    QHash<QString, Factory> m_factories;
+    QHash<QString, QPointer<QWidget>> m_open;
+};
+
+// The program's registry, into which each subsystem plugs its windows.
+WindowRegistry& windows();
+
+} // namespace shell
