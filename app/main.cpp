@@ -1,6 +1,7 @@
 #include "app/shell/startup.h"
 #include "app/shell/windowregistry.h"
 #include "app/ui/dialogprompter.h"
+#include "documents/documentwindows.h"
 
 #include <QApplication>
 
@@ -11,6 +12,7 @@ int main(int argc, char* argv[]) {
     ui::setPrompter(&prompter);
 
     shell::registerShellWindows(shell::windows());
+    documents::registerDocumentWindows(shell::windows());
     shell::Startup startup(shell::windows());
     const bool loggedIn = startup.run();
     if (!loggedIn || prompter.exitCode())

@@ -10,6 +10,7 @@
 #include "app/grid/boundgrid.h"
 #include "app/grid/fieldbinding.h"
 #include "app/grid/recordsetmodel.h"
+#include "app/shell/placement.h"
 #include "app/ui/failures.h"
 #include "app/ui/prompter.h"
 #include "documents/cataloguesearch.h"
@@ -249,6 +250,7 @@ void DocumentWindow::load() {
         const QSignalBlocker blocker(m_day); // setting today is no choice of the operator's
         m_day->setDate(ui::prompter().now().date());
     }
+    shell::place(this);
     m_edit->setVisible(app::context().rightModify);
     m_delete->setVisible(app::context().rightDelete);
     m_ok->setEnabled(false);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/shell/editguard.h"
 #include "documents/documentkind.h"
 #include "posting/stockposting.h"
 
@@ -26,7 +27,7 @@ namespace documents {
 // header in six boxes and its lines in a grid, a browse and an entry state. Every action that writes
 // runs in one transaction: it takes effect whole or not at all, and a failure leaves the window as it
 // was before the press, with the database's description shown.
-class DocumentWindow : public QWidget {
+class DocumentWindow : public QWidget, public shell::EditGuard {
     Q_OBJECT
 public:
     explicit DocumentWindow(const DocumentKind& kind, QWidget* parent = nullptr);
@@ -34,7 +35,7 @@ public:
     const DocumentKind& kind() const { return m_kind; }
     bool isEditing() const;
     // Ends an edit in progress as "取消" does, so no document stays taken out of the stock totals.
-    void abandonEdit();
+    void abandonEdit() override;
 
     // Refills the warehouse and storekeeper lists, keeping the texts shown.
     void combo_load();

@@ -34,6 +34,8 @@ const Frame& currentFrame() {
 }
 
 void place(QWidget* window, Placement placement) {
+    if (g_frame.workArea.width <= 0 || g_frame.workArea.height <= 0)
+        return; // no main window laid out yet: the window keeps its own geometry
     const TwipRect rect = placedGeometry(g_frame, placement);
     window->move(g_frame.origin + QPoint(ui::toPixels(rect.left), ui::toPixels(rect.top)));
     window->resize(ui::toPixels(rect.width), ui::toPixels(rect.height));
