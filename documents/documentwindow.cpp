@@ -77,6 +77,9 @@ QPushButton* button(QWidget* parent, const char* name, const QString& caption) {
     auto* b = new QPushButton(caption, parent);
     b->setObjectName(QString::fromLatin1(name));
     b->setAutoDefault(false);
+    // Eleven buttons share one row; they give way rather than widen the window past the work area.
+    b->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    b->setMinimumWidth(48);
     return b;
 }
 
@@ -101,7 +104,7 @@ void DocumentWindow::buildScreen() {
     m_list->setObjectName("TDBGrid3");
     m_list->setAccessibleName("TDBGrid3");
     m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_list->setMinimumWidth(240);
+    m_list->setMinimumWidth(200);
     m_list->horizontalHeader()->setStretchLastSection(true);
     m_day = new QDateEdit(this);
     m_day->setObjectName("DTPicker1");
@@ -163,6 +166,7 @@ void DocumentWindow::buildScreen() {
     m_picker->setSelectionBehavior(QAbstractItemView::SelectRows);
     for (int i = 0; i < m_pickerModel->columns().size(); ++i)
         m_picker->setColumnHidden(i, !m_pickerModel->columns().at(i).visible);
+    m_picker->setMinimumHeight(150);
     m_picker->hide();
     boxes->addWidget(m_picker, 0, 4, 3, 1);
     boxes->setColumnStretch(4, 2);
