@@ -291,6 +291,9 @@ Layout build(const Design& design) {
     Layout layout;
     layout.name = design.name;
     layout.previewCaption = design.caption;
+    // The tables are about 10,600 twips wide: centred on A4, with room below for a printer's edge.
+    layout.page.leftMargin = 635;
+    layout.page.bottomMargin = 567;
 
     const QString number = design.receipt ? "rkdh" : "ckdh";
     const QString type = design.receipt ? "rklx" : "cklx";

@@ -31,10 +31,6 @@ Item* Layout::item(const QString& itemName) {
     return nullptr;
 }
 
-const Item* Layout::item(const QString& itemName) const {
-    return const_cast<Layout*>(this)->item(itemName);
-}
-
 namespace {
 Item& existing(Layout& layout, const QString& itemName) {
     Item* found = layout.item(itemName);

@@ -102,7 +102,6 @@ public:
 
     // The control of that name in any section; null when there is none.
     Item* item(const QString& itemName);
-    const Item* item(const QString& itemName) const;
     // Shorthands for what printing code changes; both insist that the control exists.
     void setCaption(const QString& itemName, const QString& caption);
     void setColumn(const QString& itemName, const QString& column);

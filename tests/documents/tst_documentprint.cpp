@@ -136,7 +136,7 @@ void TestDocumentPrint::receiptShowsHeaderLinesAndFooter() {
     QCOMPARE(page.texts("Field20"), QStringList{QStringLiteral("成品仓库")});
     QCOMPARE(page.texts("Field52"), QStringList{QStringLiteral("张三")});
     // The first line's name sits 142 into the first detail row, under the page header, inside the margin.
-    QCOMPARE(page.itemsNamed("Field25").first()->rect, QRect(300 + 142, 300 + 2730 + 142, 2551, 283));
+    QCOMPARE(page.itemsNamed("Field25").first()->rect, QRect(635 + 142, 300 + 2730 + 142, 2551, 283));
 }
 
 void TestDocumentPrint::emptyNumberBoxIsRefused_data() {
