@@ -69,6 +69,18 @@ QString extractableCharacters(const QByteArray& pdf) {
     return characters.normalized(QString::NormalizationForm_KC);
 }
 
+// The column headings of a page, left to right, joined by blanks.
+QString headingRow(const report::Page& page) {
+    static const QStringList headings{"L_CpMc",   "Label68",  "Label70", "Label100",
+                                      "Label101", "Label102", "Label103"};
+    QStringList texts;
+    for (const report::PageItem& item : page.items) {
+        if (headings.contains(item.name))
+            texts << item.text;
+    }
+    return texts.join(' ');
+}
+
 } // namespace
 
 class TestDocumentPrint : public QObject {
@@ -210,38 +222,47 @@ void TestDocumentPrint::everyWindowPrintsFromItsOwnTables_data() {
     QTest::addColumn<QString>("tables");
     QTest::addColumn<QString>("numberColumn");
     QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("headings");
     QTest::newRow("finished receipt") << "CK_cprk_Djb"
                                       << "ck_cprk"
                                       << "rkdh"
-                                      << "产品入库单_打印";
+                                      << "产品入库单_打印"
+                                      << "产品名称 规格尺寸 木种 颜色 单位 数量";
     QTest::newRow("finished issue") << "CK_CpCk_DjB"
                                     << "ck_cpck"
                                     << "ckdh"
-                                    << "成品出库登记表";
+                                    << "成品出库登记表"
+                                    << "产品名称 规格尺寸 材质 颜色 单位 数量";
     QTest::newRow("semi-finished receipt") << "Ck_BcPRk_DjB"
                                            << "ck_bcprk"
                                            << "rkdh"
-                                           << "半成品入库单";
+                                           << "半成品入库单"
+                                           << "产品名称 规格尺寸 木种 单位 数量";
     QTest::newRow("semi-finished issue") << "CK_BCpCk_DjB"
                                          << "ck_bcpck"
                                          << "ckdh"
-                                         << "半 成 品 出 库 单";
+                                         << "半 成 品 出 库 单"
+                                         << "产品名称 规格尺寸 木种 单位 数量";
     QTest::newRow("raw-material receipt") << "CK_YlRk_DjB"
                                           << "ck_ylrk"
                                           << "rkdh"
-                                          << "原材料入库单";
+                                          << "原材料入库单"
+                                          << "物料名称 规格尺寸 木种 颜色 单位 数量";
     QTest::newRow("raw-material issue") << "CK_YLcK_dJB"
                                         << "ck_ylck"
                                         << "ckdh"
-                                        << "原材料出库单";
+                                        << "原材料出库单"
+                                        << "物料名称 规格尺寸 材质 颜色 单位 数量";
     QTest::newRow("defective receipt") << "Ck_CcPrK_DjB"
                                        << "ck_ccprk"
                                        << "rkdh"
-                                       << "残 次 品 入 库 单";
+                                       << "残 次 品 入 库 单"
+                                       << "物品名称 规格尺寸 材质 颜色 单位 数量 物品类型";
     QTest::newRow("defective issue") << "Ck_CcPcK_DjB"
                                      << "ck_ccpck"
                                      << "ckdh"
-                                     << "残 次 品 出 库 单";
+                                     << "残 次 品 出 库 单"
+                                     << "物品名称 规格尺寸 材质 颜色 单位 数量 物品类型";
 }
 
 void TestDocumentPrint::everyWindowPrintsFromItsOwnTables() {
@@ -249,6 +270,7 @@ void TestDocumentPrint::everyWindowPrintsFromItsOwnTables() {
     QFETCH(QString, tables);
     QFETCH(QString, numberColumn);
     QFETCH(QString, caption);
+    QFETCH(QString, headings);
     storeDocument(tables, numberColumn, "X1", {{"桌子", "80*60", 4}});
 
     const report::PageSet pages = print(window, "X1");
@@ -257,6 +279,7 @@ void TestDocumentPrint::everyWindowPrintsFromItsOwnTables() {
     QCOMPARE(pages.page(0).texts("Field46"), QStringList{"X1"});
     QCOMPARE(pages.page(0).texts("Field25"), QStringList{QStringLiteral("桌子")});
     QCOMPARE(pages.page(0).texts("Field20"), QStringList{QStringLiteral("成品仓库")});
+    QCOMPARE(headingRow(pages.page(0)), headings);
 }
 
 void TestDocumentPrint::numberIsLookedUpAsTyped() {
