@@ -126,8 +126,8 @@ int main(int argc, char** argv) {
     const QTemporaryDir dir;
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : dir.path();
     const Layout layout = listLayout();
-    // About 29 rows and a category row or two to a page.
-    for (int rows : {2960, 29600})
+    // About 30 rows and a category row or two to a page: 100 and 1,000 pages.
+    for (int rows : {2984, 29840})
         run(layout, rows, folder);
     return 0;
 }
