@@ -1,0 +1,52 @@
+#include "app/report/layout.h"
+
+#include <stdexcept>
+
+namespace report {
+
+QSize PageSetup::pageSize() const {
+    if (orientation == Orientation::Landscape)
+        return {paperHeight, paperWidth};
+    return {paperWidth, paperHeight};
+}
+
+QList<Section*> Layout::sections() {
+    QList<Section*> result{&pageHeader};
+    for (Group& group : groups)
+        result << &group.header;
+    result << &detail;
+    for (auto group = groups.rbegin(); group != groups.rend(); ++group)
+        result << &group->footer;
+    result << &pageFooter;
+    return result;
+}
+
+Item* Layout::item(const QString& itemName) {
+    for (Section* section : sections()) {
+        for (Item& candidate : section->items) {
+            if (candidate.name == itemName)
+                return &candidate;
+        }
+    }
+    return nullptr;
+}
+
+namespace {
+Item& existing(Layout& layout, const QString& itemName) {
+    Item* found = layout.item(itemName);
+    if (!found)
+        throw std::logic_error(
+            QStringLiteral("%1 has no control %2").arg(layout.name, itemName).toStdString());
+    return *found;
+}
+} // namespace
+
+void Layout::setCaption(const QString& itemName, const QString& caption) {
+    existing(*this, itemName).caption = caption;
+}
+
+void Layout::setColumn(const QString& itemName, const QString& column) {
+    existing(*this, itemName).column = column;
+}
+
+} // namespace report

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "app/report/layout.h"
+#include "app/report/pageset.h"
+
+#include <QVariantList>
+
+namespace db {
+class RecordSet;
+}
+
+namespace report {
+
+// Lays the rows out through the layout, page by page: the page header at the top of every page, the
+// group headers and footers where their groups begin and end, one detail per row, the page footer at
+// the foot of every page. The layout's own code runs on the given copy as it is laid out, and page
+// count fields show the final count. A section that does not fit in what is left of a page starts the
+// next page. Without rows the print is one page of page header and footer. Paints nothing.
+PageSet paginate(Layout layout, const db::RecordSet& rows);
+// The same over the rows of a query run on the process's connection with bound values.
+PageSet paginate(Layout layout, const QString& sql, const QVariantList& params);
+
+} // namespace report

@@ -1,0 +1,102 @@
+#include "app/report/painting.h"
+
+#include "app/report/fonts.h"
+
+#include <QPageLayout>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+
+namespace report {
+namespace {
+
+constexpr double twipsPerInch = 1440;
+// Rules print about as wide as one screen pixel at full size.
+constexpr double ruleWidth = 15;
+
+QRectF scaled(const QRect& rect, double scale) {
+    return {rect.x() * scale, rect.y() * scale, rect.width() * scale, rect.height() * scale};
+}
+
+Qt::Alignment alignment(Align align) {
+    switch (align) {
+    case Align::Center:
+        return Qt::AlignHCenter;
+    case Align::Right:
+        return Qt::AlignRight;
+    case Align::Left:
+        break;
+    }
+    return Qt::AlignLeft;
+}
+
+QPageLayout paperLayout(const PageSet& pages) {
+    const QSize size = pages.pageSize();
+    return QPageLayout(QPageSize(QSizeF(size.width() / 20.0, size.height() / 20.0), QPageSize::Point),
+                       QPageLayout::Portrait, QMarginsF());
+}
+
+void paintAll(QPainter& painter, const PageSet& pages, double scale, QPagedPaintDevice& device) {
+    for (int index = 0; index < pages.pageCount(); ++index) {
+        if (index > 0)
+            device.newPage();
+        paintPage(painter, pages.page(index), scale);
+    }
+}
+
+} // namespace
+
+void paintPage(QPainter& painter, const Page& page, double scale) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    QPen pen(Qt::black);
+    pen.setWidthF(ruleWidth * scale);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    for (const PageItem& item : page.items) {
+        switch (item.kind) {
+        case PageItem::Kind::Line:
+            painter.drawLine(QLineF(item.line.p1() * scale, item.line.p2() * scale));
+            break;
+        case PageItem::Kind::Box:
+            painter.drawRect(scaled(item.rect, scale));
+            break;
+        case PageItem::Kind::Text:
+            if (item.text.isEmpty())
+                break;
+            painter.setFont(qtFont(item.font, scale));
+            painter.drawText(scaled(item.rect, scale),
+                             int(alignment(item.align) | Qt::AlignVCenter) | Qt::TextSingleLine |
+                                 Qt::TextDontClip,
+                             item.text);
+            break;
+        }
+    }
+    painter.restore();
+}
+
+bool writePdf(const PageSet& pages, const QString& fileName, const QString& title) {
+    QPdfWriter writer(fileName);
+    writer.setTitle(title);
+    writer.setCreator(QStringLiteral("Stockroom"));
+    writer.setResolution(int(twipsPerInch));
+    writer.setPageLayout(paperLayout(pages));
+    QPainter painter;
+    if (!painter.begin(&writer))
+        return false;
+    paintAll(painter, pages, 1.0, writer);
+    return painter.end();
+}
+
+bool printPages(QPrinter& printer, const PageSet& pages) {
+    printer.setFullPage(true);
+    printer.setPageLayout(paperLayout(pages));
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return false;
+    paintAll(painter, pages, printer.resolution() / twipsPerInch, printer);
+    return painter.end();
+}
+
+} // namespace report

@@ -1,0 +1,147 @@
+#include "app/db/recordset.h"
+#include "app/report/fonts.h"
+#include "app/report/paginator.h"
+
+#include <QFontMetrics>
+#include <QtTest>
+
+using namespace report;
+
+namespace {
+
+Item label(const QString& name, int top, const QString& caption = QString()) {
+    Item item;
+    item.name = name;
+    item.rect = QRect(0, top, 2000, 300);
+    item.caption = caption;
+    return item;
+}
+
+Item field(const QString& name, int top, const QString& column) {
+    Item item = label(name, top);
+    item.kind = Item::Kind::Field;
+    item.column = column;
+    return item;
+}
+
+// A small page: 2000 twips of body between a 1000 header and a 400 footer, room for five details.
+Layout fixtureLayout(const QString& groupColumn) {
+    Layout layout;
+    layout.name = QStringLiteral("Fixture_Rpt");
+    layout.page.paperWidth = 6000;
+    layout.page.paperHeight = 4000;
+    layout.pageHeader = {
+        QStringLiteral("PageHeader"), 1000, {label("Title", 0, "清单"), field("Doc", 400, "doc")}};
+    Group group;
+    group.column = groupColumn;
+    group.header = {QStringLiteral("GroupHeader1"), groupColumn.isEmpty() ? 0 : 200, {}};
+    if (!groupColumn.isEmpty())
+        group.header.items << field("GroupName", 0, groupColumn);
+    group.footer = {QStringLiteral("GroupFooter1"), 300, {field("GroupEnd", 0, "doc")}};
+    layout.groups << group;
+    layout.detail = {QStringLiteral("Detail"), 400, {field("Name", 50, "name")}};
+    Item count = field("PageCount", 0, QString());
+    count.summary = Item::Summary::PageCount;
+    layout.pageFooter = {QStringLiteral("PageFooter"), 400, {label("PageText", 0), count}};
+    layout.sectionFormat.insert(QStringLiteral("PageFooter"), [](FormatContext& context) {
+        context.layout.setCaption(QStringLiteral("PageText"),
+                                  QStringLiteral("第 %1 页").arg(context.pageNumber));
+    });
+    return layout;
+}
+
+db::RecordSet fixtureRows(const QStringList& groups) {
+    QList<QVariantList> rows;
+    for (int i = 0; i < groups.size(); ++i)
+        rows << QVariantList{QStringLiteral("R%1").arg(i + 1), groups.at(i), QStringLiteral("D-1")};
+    return db::RecordSet({QStringLiteral("name"), QStringLiteral("cat"), QStringLiteral("doc")}, rows);
+}
+
+// Texts of the body controls of a page, top to bottom.
+QStringList bodyTexts(const Page& page) {
+    QStringList result;
+    for (const PageItem& item : page.items) {
+        if (item.name == "GroupName" || item.name == "Name")
+            result << item.text;
+        else if (item.name == "GroupEnd")
+            result << "end";
+    }
+    return result;
+}
+
+} // namespace
+
+class TestReportEngine : public QObject {
+    Q_OBJECT
+private slots:
+    void pageFrameRepeatsOnEveryPage();
+    void groupsOpenAndCloseWhereTheirValueChanges();
+    void printWithoutRowsIsOnePageOfFurniture();
+    void chineseFacesMapToInstalledFonts_data();
+    void chineseFacesMapToInstalledFonts();
+};
+
+void TestReportEngine::pageFrameRepeatsOnEveryPage() {
+    const PageSet pages = paginate(fixtureLayout(QString()), fixtureRows(QStringList(7, "A")));
+
+    QCOMPARE(pages.pageSize(), QSize(6000, 4000));
+    QCOMPARE(pages.pageCount(), 2);
+    QCOMPARE(bodyTexts(pages.page(0)), (QStringList{"R1", "R2", "R3", "R4", "R5"}));
+    QCOMPARE(bodyTexts(pages.page(1)), (QStringList{"R6", "R7", "end"}));
+    for (int i = 0; i < 2; ++i) {
+        const Page& page = pages.page(i);
+        QCOMPARE(page.texts("Title"), QStringList{"清单"});
+        QCOMPARE(page.texts("Doc"), QStringList{"D-1"});
+        QCOMPARE(page.texts("PageText"), QStringList{QStringLiteral("第 %1 页").arg(i + 1)});
+        QCOMPARE(page.texts("PageCount"), QStringList{"2"});
+        // Margins of 300: the header at the top margin, the footer flush with the bottom margin.
+        QCOMPARE(page.itemsNamed("Title").first()->rect.topLeft(), QPoint(300, 300));
+        QCOMPARE(page.itemsNamed("PageText").first()->rect.top(), 4000 - 300 - 400);
+    }
+    // Details follow the header at the detail height.
+    const QList<const PageItem*> details = pages.page(0).itemsNamed("Name");
+    QCOMPARE(details.first()->rect.top(), 300 + 1000 + 50);
+    QCOMPARE(details.last()->rect.top(), 300 + 1000 + 4 * 400 + 50);
+}
+
+void TestReportEngine::groupsOpenAndCloseWhereTheirValueChanges() {
+    const PageSet pages = paginate(fixtureLayout("cat"), fixtureRows({"A", "A", "B"}));
+
+    // The last group footer does not fit on the first page and moves to a second one.
+    QCOMPARE(pages.pageCount(), 2);
+    QCOMPARE(bodyTexts(pages.page(0)), (QStringList{"A", "R1", "R2", "end", "B", "R3"}));
+    QCOMPARE(bodyTexts(pages.page(1)), QStringList{"end"});
+}
+
+void TestReportEngine::printWithoutRowsIsOnePageOfFurniture() {
+    const PageSet pages = paginate(fixtureLayout("cat"), fixtureRows({}));
+
+    QCOMPARE(pages.pageCount(), 1);
+    QCOMPARE(pages.page(0).texts("Title"), QStringList{"清单"});
+    QCOMPARE(pages.page(0).texts("Doc"), QStringList{""});
+    QCOMPARE(pages.page(0).texts("PageCount"), QStringList{"1"});
+    QVERIFY(bodyTexts(pages.page(0)).isEmpty());
+}
+
+void TestReportEngine::chineseFacesMapToInstalledFonts_data() {
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("宋体") << QStringLiteral("宋体") << "Noto Serif CJK SC";
+    QTest::newRow("細明體") << QStringLiteral("細明體") << "Noto Serif CJK SC";
+    QTest::newRow("unknown") << "No Such Face"
+                             << "Noto Sans CJK SC";
+}
+
+void TestReportEngine::chineseFacesMapToInstalledFonts() {
+    QFETCH(QString, family);
+    QFETCH(QString, expected);
+    const QFont font = qtFont({family, 11.25, true}, 1.0);
+    QCOMPARE(font.family(), expected);
+    QCOMPARE(font.pixelSize(), 225);
+    const QFontMetrics metrics(font);
+    for (const QChar c : QStringLiteral("产品入库单残次品細明體仓管员："))
+        QVERIFY2(metrics.inFont(c), qPrintable(QString(c)));
+}
+
+QTEST_MAIN(TestReportEngine)
+#include "tst_reportengine.moc"

@@ -1,0 +1,314 @@
+#include "app/appcontext.h"
+#include "app/db/sql.h"
+#include "app/report/pageset.h"
+#include "app/report/painting.h"
+#include "documents/documentprint.h"
+#include "tests/support/scriptedprompter.h"
+#include "tests/support/testdatabase.h"
+
+#include <QtTest>
+
+namespace {
+
+struct Line {
+    QString name;
+    QString size;
+    double quantity;
+};
+
+// A stored document in the tables `tables`_h and `tables`_b: its header and, under the same number, its
+// lines. The lines carry a warehouse of their own so that a print can show whose warehouse it prints.
+void storeDocument(const QString& tables, const QString& numberColumn, const QString& number,
+                   const QList<Line>& items) {
+    const QString header = tables + "_h";
+    const QString lines = tables + "_b";
+    const QString typeColumn = numberColumn == "rkdh" ? "rklx" : "cklx";
+    db::exec(QStringLiteral("INSERT INTO %1 (%2, djrq, %3, ckmc, cgy) VALUES (?, ?, ?, ?, ?)")
+                 .arg(header, numberColumn, typeColumn),
+             {number, "2004-04-19", QStringLiteral("生产入库"), QStringLiteral("成品仓库"),
+              QStringLiteral("张三")});
+    for (const Line& item : items) {
+        db::exec(
+            QStringLiteral("INSERT INTO %1 (cpmc, gg, caizh, dw, sl, %2, ckmc) VALUES (?, ?, ?, ?, ?, ?, ?)")
+                .arg(lines, numberColumn),
+            {item.name, item.size, QStringLiteral("松木"), QStringLiteral("件"), item.quantity, number,
+             QStringLiteral("别的仓库")});
+    }
+}
+
+// The characters that the ToUnicode maps of a PDF's fonts give back, from plain and deflated streams.
+// Noto CJK draws a Kangxi radical and its ideograph (⼊ and 入) with one glyph and the PDF writer maps
+// the glyph back to the radical, so the characters are compared in their compatibility form.
+QString extractableCharacters(const QByteArray& pdf) {
+    QByteArray maps;
+    qsizetype from = 0;
+    while (true) {
+        const qsizetype start = pdf.indexOf("stream", from);
+        if (start < 0)
+            break;
+        const qsizetype body = pdf.indexOf('\n', start) + 1;
+        const qsizetype end = pdf.indexOf("endstream", body);
+        if (body <= 0 || end < 0)
+            break;
+        const QByteArray packed = pdf.mid(body, end - body);
+        const qsizetype object = pdf.lastIndexOf(" obj", start);
+        QByteArray text = packed;
+        if (pdf.mid(object, start - object).contains("/FlateDecode")) {
+            QByteArray sized(4, '\0');
+            qToBigEndian<quint32>(quint32(packed.size() * 50 + 4096), sized.data());
+            text = qUncompress(sized + packed);
+        }
+        if (text.contains("beginbfrange") || text.contains("beginbfchar"))
+            maps += text;
+        from = end + 9;
+    }
+    QString characters;
+    static const QRegularExpression code(QStringLiteral("<([0-9A-F]{4})>"));
+    for (const QRegularExpressionMatch& match : code.globalMatch(QString::fromLatin1(maps)))
+        characters += QChar(match.captured(1).toUShort(nullptr, 16));
+    return characters.normalized(QString::NormalizationForm_KC);
+}
+
+// The column headings of a page, left to right, joined by blanks.
+QString headingRow(const report::Page& page) {
+    static const QStringList headings{"L_CpMc",   "Label68",  "Label70", "Label100",
+                                      "Label101", "Label102", "Label103"};
+    QStringList texts;
+    for (const report::PageItem& item : page.items) {
+        if (headings.contains(item.name))
+            texts << item.text;
+    }
+    return texts.join(' ');
+}
+
+} // namespace
+
+class TestDocumentPrint : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void receiptShowsHeaderLinesAndFooter();
+    void emptyNumberBoxIsRefused_data();
+    void emptyNumberBoxIsRefused();
+    void sharedLayoutShowsTheTextsOfTheWindowThatPrints_data();
+    void sharedLayoutShowsTheTextsOfTheWindowThatPrints();
+    void everyWindowPrintsFromItsOwnTables_data();
+    void everyWindowPrintsFromItsOwnTables();
+    void numberIsLookedUpAsTyped();
+    void pdfCarriesTheChineseText();
+
+private:
+    // Prints and returns the pages the preview received.
+    report::PageSet print(const QString& window, const QString& number);
+
+    std::unique_ptr<TestDatabase> m_database;
+    std::unique_ptr<ScriptedPrompter> m_prompter;
+    QList<report::PageSet> m_previews;
+};
+
+void TestDocumentPrint::init() {
+    m_database = std::make_unique<TestDatabase>();
+    m_prompter = std::make_unique<ScriptedPrompter>();
+    m_previews.clear();
+    m_prompter->onPreview = [this](const QString&, const report::PageSet& pages) { m_previews << pages; };
+    app::context().companyName = QStringLiteral("兴达木业有限公司");
+}
+
+void TestDocumentPrint::cleanup() {
+    m_prompter.reset();
+    m_database.reset();
+}
+
+report::PageSet TestDocumentPrint::print(const QString& window, const QString& number) {
+    const qsizetype before = m_previews.size();
+    documents::printDocument(nullptr, window, number);
+    return m_previews.size() > before ? m_previews.last() : report::PageSet();
+}
+
+void TestDocumentPrint::receiptShowsHeaderLinesAndFooter() {
+    storeDocument("ck_cprk", "rkdh", "R040419001", {{"B", "1", 5}, {"A", "2", 2.5}, {"A", "1", 3}});
+
+    const report::PageSet pages = print("CK_cprk_Djb", "R040419001");
+
+    QCOMPARE(m_prompter->previewCaptions, QStringList{QStringLiteral("产品入库单_打印")});
+    QCOMPARE(pages.pageCount(), 1);
+    const report::Page& page = pages.page(0);
+    QCOMPARE(page.texts("L_BT"), QStringList{QStringLiteral("产 品 入 库 单")});
+    QCOMPARE(page.texts("l_gsmc"), QStringList{QStringLiteral("兴达木业有限公司")});
+    QCOMPARE(page.texts("Label94"), QStringList{QStringLiteral("入库单号:")});
+    QCOMPARE(page.texts("Field46"), QStringList{"R040419001"});
+    QCOMPARE(page.texts("Field43"), QStringList{QStringLiteral("生产入库")});
+    QCOMPARE(page.texts("Field51"), QStringList{"2004-04-19"});
+    QCOMPARE(page.texts("L_CpMc"), QStringList{QStringLiteral("产品名称")});
+    QCOMPARE(page.texts("Label70"), QStringList{QStringLiteral("木种")});
+    QCOMPARE(page.texts("Field25"), (QStringList{"A", "A", "B"}));
+    QCOMPARE(page.texts("Field27"), (QStringList{"1", "2", "1"}));
+    QCOMPARE(page.texts("Field55"), (QStringList{"3", "2.5", "5"}));
+    QCOMPARE(page.texts("Field20"), QStringList{QStringLiteral("成品仓库")});
+    QCOMPARE(page.texts("Field52"), QStringList{QStringLiteral("张三")});
+    // The first line's name sits 142 into the first detail row, under the page header, inside the margin.
+    QCOMPARE(page.itemsNamed("Field25").first()->rect, QRect(635 + 142, 300 + 2730 + 142, 2551, 283));
+}
+
+void TestDocumentPrint::emptyNumberBoxIsRefused_data() {
+    QTest::addColumn<QString>("number");
+    QTest::newRow("empty") << "";
+    QTest::newRow("blanks") << "   ";
+}
+
+void TestDocumentPrint::emptyNumberBoxIsRefused() {
+    QFETCH(QString, number);
+
+    documents::printDocument(nullptr, "CK_cprk_Djb", number);
+
+    QCOMPARE(m_prompter->texts(), QStringList{QStringLiteral("没有记录，不能打印！")});
+    QCOMPARE(m_prompter->last().title, QStringLiteral("系统提示"));
+    QCOMPARE(m_prompter->last().icon, ui::Icon::Stop);
+    QVERIFY(m_previews.isEmpty());
+}
+
+void TestDocumentPrint::sharedLayoutShowsTheTextsOfTheWindowThatPrints_data() {
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("nameHeading");
+    QTest::newRow("raw-material receipt, then finished") << "CK_YlRk_DjB"
+                                                         << "CK_cprk_Djb"
+                                                         << "产品入库单_打印"
+                                                         << "产 品 入 库 单"
+                                                         << "产品名称";
+    QTest::newRow("finished receipt, then raw-material") << "CK_cprk_Djb"
+                                                         << "CK_YlRk_DjB"
+                                                         << "原材料入库单"
+                                                         << "原 材 料 入 库 单"
+                                                         << "物料名称";
+    QTest::newRow("raw-material issue, then finished") << "CK_YLcK_dJB"
+                                                       << "CK_CpCk_DjB"
+                                                       << "成品出库登记表"
+                                                       << "产 品 出 库 单"
+                                                       << "产品名称";
+    QTest::newRow("finished issue, then raw-material") << "CK_CpCk_DjB"
+                                                       << "CK_YLcK_dJB"
+                                                       << "原材料出库单"
+                                                       << "原 材 料 出 库 单"
+                                                       << "物料名称";
+}
+
+void TestDocumentPrint::sharedLayoutShowsTheTextsOfTheWindowThatPrints() {
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QFETCH(QString, caption);
+    QFETCH(QString, title);
+    QFETCH(QString, nameHeading);
+    for (const char* tables : {"ck_cprk", "ck_ylrk"})
+        storeDocument(tables, "rkdh", "N1", {{"A", "1", 1}});
+    for (const char* tables : {"ck_cpck", "ck_ylck"})
+        storeDocument(tables, "ckdh", "N1", {{"A", "1", 1}});
+
+    print(first, "N1");
+    app::context().companyName = QStringLiteral("新名称木业");
+    const report::PageSet pages = print(second, "N1");
+
+    QCOMPARE(m_prompter->previewCaptions.last(), caption);
+    QCOMPARE(pages.page(0).texts("L_BT"), QStringList{title});
+    QCOMPARE(pages.page(0).texts("L_CpMc"), QStringList{nameHeading});
+    QCOMPARE(pages.page(0).texts("l_gsmc"), QStringList{QStringLiteral("新名称木业")});
+}
+
+void TestDocumentPrint::everyWindowPrintsFromItsOwnTables_data() {
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("tables");
+    QTest::addColumn<QString>("numberColumn");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("headings");
+    QTest::newRow("finished receipt") << "CK_cprk_Djb"
+                                      << "ck_cprk"
+                                      << "rkdh"
+                                      << "产品入库单_打印"
+                                      << "产品名称 规格尺寸 木种 颜色 单位 数量";
+    QTest::newRow("finished issue") << "CK_CpCk_DjB"
+                                    << "ck_cpck"
+                                    << "ckdh"
+                                    << "成品出库登记表"
+                                    << "产品名称 规格尺寸 材质 颜色 单位 数量";
+    QTest::newRow("semi-finished receipt") << "Ck_BcPRk_DjB"
+                                           << "ck_bcprk"
+                                           << "rkdh"
+                                           << "半成品入库单"
+                                           << "产品名称 规格尺寸 木种 单位 数量";
+    QTest::newRow("semi-finished issue") << "CK_BCpCk_DjB"
+                                         << "ck_bcpck"
+                                         << "ckdh"
+                                         << "半 成 品 出 库 单"
+                                         << "产品名称 规格尺寸 木种 单位 数量";
+    QTest::newRow("raw-material receipt") << "CK_YlRk_DjB"
+                                          << "ck_ylrk"
+                                          << "rkdh"
+                                          << "原材料入库单"
+                                          << "物料名称 规格尺寸 木种 颜色 单位 数量";
+    QTest::newRow("raw-material issue") << "CK_YLcK_dJB"
+                                        << "ck_ylck"
+                                        << "ckdh"
+                                        << "原材料出库单"
+                                        << "物料名称 规格尺寸 材质 颜色 单位 数量";
+    QTest::newRow("defective receipt") << "Ck_CcPrK_DjB"
+                                       << "ck_ccprk"
+                                       << "rkdh"
+                                       << "残 次 品 入 库 单"
+                                       << "物品名称 规格尺寸 材质 颜色 单位 数量 物品类型";
+    QTest::newRow("defective issue") << "Ck_CcPcK_DjB"
+                                     << "ck_ccpck"
+                                     << "ckdh"
+                                     << "残 次 品 出 库 单"
+                                     << "物品名称 规格尺寸 材质 颜色 单位 数量 物品类型";
+}
+
+void TestDocumentPrint::everyWindowPrintsFromItsOwnTables() {
+    QFETCH(QString, window);
+    QFETCH(QString, tables);
+    QFETCH(QString, numberColumn);
+    QFETCH(QString, caption);
+    QFETCH(QString, headings);
+    storeDocument(tables, numberColumn, "X1", {{"桌子", "80*60", 4}});
+
+    const report::PageSet pages = print(window, "X1");
+
+    QCOMPARE(m_prompter->previewCaptions, QStringList{caption});
+    QCOMPARE(pages.page(0).texts("Field46"), QStringList{"X1"});
+    QCOMPARE(pages.page(0).texts("Field25"), QStringList{QStringLiteral("桌子")});
+    QCOMPARE(pages.page(0).texts("Field20"), QStringList{QStringLiteral("成品仓库")});
+    QCOMPARE(headingRow(pages.page(0)), headings);
+}
+
+void TestDocumentPrint::numberIsLookedUpAsTyped() {
+    storeDocument("ck_cprk", "rkdh", "R1", {{"A", "1", 1}});
+
+    const report::PageSet pages = print("CK_cprk_Djb", "R1 ");
+
+    QCOMPARE(pages.pageCount(), 1);
+    QVERIFY(pages.page(0).texts("Field25").isEmpty());
+    QCOMPARE(pages.page(0).texts("Field46"), QStringList{""});
+}
+
+void TestDocumentPrint::pdfCarriesTheChineseText() {
+    storeDocument("ck_cprk", "rkdh", "R1", {{QStringLiteral("书柜"), "1", 1}});
+    const report::PageSet pages = print("CK_cprk_Djb", "R1");
+    QTemporaryDir dir;
+    const QString fileName = dir.filePath("print.pdf");
+
+    QVERIFY(report::writePdf(pages, fileName));
+
+    QFile file(fileName);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray pdf = file.readAll();
+    QVERIFY(pdf.startsWith("%PDF"));
+    QVERIFY(pdf.contains("NotoSerifCJK"));
+    const QString characters = extractableCharacters(pdf);
+    for (const QChar c : QStringLiteral("产品入库单书柜兴达木业仓管员"))
+        QVERIFY2(characters.contains(c), qPrintable(QString(c)));
+}
+
+QTEST_MAIN(TestDocumentPrint)
+#include "tst_documentprint.moc"
