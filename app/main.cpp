@@ -1,3 +1,4 @@
+#include "app/report/previewdialog.h"
 #include "app/shell/startup.h"
 #include "app/shell/windowregistry.h"
 #include "app/ui/dialogprompter.h"
@@ -8,7 +9,7 @@
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tavro_仓库管理系统"));
-    ui::DialogPrompter prompter;
+    ui::DialogPrompter prompter(report::showPreviewDialog);
     ui::setPrompter(&prompter);
 
     shell::registerShellWindows(shell::windows());

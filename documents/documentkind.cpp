@@ -29,6 +29,7 @@ const QList<DocumentKind>& documentKinds() {
             .hasColour = true,
             .hasGoodsType = false,
             .numberTypedOnAdd = true,
+            .allColumnsShown = true,
             .postNeedsHeader = false,
             .unpostRule = UnpostNumberRule::NotOneBlank,
             .duplicateMessage = QStringLiteral("入库单编码，不能重复，请核对！"),

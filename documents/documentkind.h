@@ -39,6 +39,7 @@ struct DocumentKind {
     bool hasColour;
     bool hasGoodsType;
     bool numberTypedOnAdd; // a new document's number may be typed over (and is then checked)
+    bool allColumnsShown;  // every grid column shows; otherwise codes, numbers, classes and limits hide
     bool postNeedsHeader;  // posting also wants a listed document and a number box that is not one blank
     UnpostNumberRule unpostRule;
     QString duplicateMessage;

@@ -15,6 +15,7 @@
 #include "app/ui/prompter.h"
 #include "documents/cataloguesearch.h"
 #include "documents/documentnumbering.h"
+#include "documents/documentprint.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -26,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QSignalBlocker>
 #include <QTableView>
 
@@ -34,8 +36,9 @@ namespace {
 
 QList<grid::GridColumn> lineColumns(const DocumentKind& kind) {
     const QString& item = kind.itemWord;
+    const bool shown = kind.allColumnsShown;
     QList<grid::GridColumn> columns{
-        {"cpbh", item + "编号", false},
+        {"cpbh", item + "编号", shown},
         {"cpmc", item + "名称"},
         {"gg", "规格尺寸"},
         {"caizh", "材质"},
@@ -43,11 +46,11 @@ QList<grid::GridColumn> lineColumns(const DocumentKind& kind) {
     if (kind.hasColour)
         columns << grid::GridColumn{"yanse", "颜色"};
     columns << grid::GridColumn{"dw", "单位"} << grid::GridColumn{"sl", "数量", true, true}
-            << grid::GridColumn{kind.numberColumn, kind.directionWord() + "单号", false}
-            << grid::GridColumn{"cplb", item + "类别", false} << grid::GridColumn{"ckmc", "仓库名称", false}
-            << grid::GridColumn{"kcsx", "库存上限", false} << grid::GridColumn{"kcxx", "库存下限", false};
+            << grid::GridColumn{kind.numberColumn, kind.directionWord() + "单号", shown}
+            << grid::GridColumn{"cplb", item + "类别", shown} << grid::GridColumn{"ckmc", "仓库名称", shown}
+            << grid::GridColumn{"kcsx", "库存上限", shown} << grid::GridColumn{"kcxx", "库存下限", shown};
     if (kind.hasGoodsType)
-        columns << grid::GridColumn{"cp_lx", "残品类型", false};
+        columns << grid::GridColumn{"cp_lx", "残品类型", shown};
     return columns;
 }
 
@@ -56,8 +59,9 @@ QList<grid::GridColumn> pickerColumns(const DocumentKind& kind) {
     if (kind.hasColour)
         columns << grid::GridColumn{"yanse", "颜色"};
     columns << grid::GridColumn{"dw", "单位"} << grid::GridColumn{"kcsx", "库存上限"}
-            << grid::GridColumn{"kcxx", "库存下限"} << grid::GridColumn{"cplb", kind.itemWord + "类别", false}
-            << grid::GridColumn{"cpbh", kind.itemWord + "编号", false};
+            << grid::GridColumn{"kcxx", "库存下限"}
+            << grid::GridColumn{"cplb", kind.itemWord + "类别", kind.allColumnsShown}
+            << grid::GridColumn{"cpbh", kind.itemWord + "编号", kind.allColumnsShown};
     return columns;
 }
 
@@ -71,6 +75,17 @@ QStringList copiedColumns(const DocumentKind& kind) {
             << "kcsx"
             << "kcxx";
     return columns;
+}
+
+QString placeholders(qsizetype count) {
+    return QStringList(count, QStringLiteral("?")).join(u", ");
+}
+
+QVariantList ids(const QSet<qint64>& set) {
+    QVariantList list;
+    for (qint64 id : set)
+        list << id;
+    return list;
 }
 
 QPushButton* button(QWidget* parent, const char* name, const QString& caption) {
@@ -109,7 +124,7 @@ void DocumentWindow::buildScreen() {
     m_day = new QDateEdit(this);
     m_day->setObjectName("DTPicker1");
     m_day->setCalendarPopup(true);
-    m_day->setDisplayFormat("yyyy-MM-dd");
+    m_day->setDisplayFormat("MM-dd-yyyy");
     auto* dayLabel = new QLabel(word + "日期:", this);
     dayLabel->setBuddy(m_day);
 
@@ -185,6 +200,10 @@ void DocumentWindow::buildScreen() {
         if (isEditing())
             stampLine(row, true);
     });
+    connect(m_lines, &db::DataControl::rowWritten, this, [this](int row) {
+        if (m_isAdding)
+            m_newLines.insert(m_lines->rowId(row));
+    });
 
     auto* frame2 = new QGroupBox(this);
     frame2->setObjectName("Frame2");
@@ -221,7 +240,9 @@ void DocumentWindow::buildScreen() {
     connect(m_delete, &QPushButton::clicked, this, &DocumentWindow::deleteDocument);
     connect(m_ok, &QPushButton::clicked, this, &DocumentWindow::confirm);
     connect(m_cancel, &QPushButton::clicked, this, &DocumentWindow::cancel);
-    connect(m_print, &QPushButton::clicked, this, [this] { emit printRequested(m_text[0]->text()); });
+    connect(m_print, &QPushButton::clicked, this, [this] {
+        ui::guarded(this, [this] { printDocument(this, m_kind.windowName, m_text[0]->text()); });
+    });
     connect(m_return, &QPushButton::clicked, this, [this] {
         m_closingByCode = true;
         close();
@@ -278,6 +299,11 @@ void DocumentWindow::listDay(const QDate& day) {
 void DocumentWindow::listLines() {
     m_linesGrid->commitEdit();
     m_lines->update(); // a line being typed is stored before another document's lines are listed
+    // The lines of a new document follow its number when the number is typed over.
+    if (m_isAdding && !m_newLines.isEmpty())
+        db::exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE id IN (%3)")
+                     .arg(m_kind.linesTable, m_kind.numberColumn, placeholders(m_newLines.size())),
+                 QVariantList{db::vbTrim(m_text[0]->text())} + ids(m_newLines));
     m_lines->setQuery(m_kind.linesTable, m_kind.numberColumn + " = ?", {db::vbTrim(m_text[0]->text())});
     m_lines->refresh();
 }
@@ -360,6 +386,7 @@ void DocumentWindow::addDocument() {
         m_text[1]->setText(db::displayDate(today));
         m_combo[0]->setEditText(m_kind.defaultType);
         m_combo[1]->setEditText(m_kind.defaultWarehouse);
+        checkDuplicateNumber(); // a proposal taken by a re-dated document must not collect lines
     });
     if (!done) {
         m_header->cancelBatch();
@@ -392,6 +419,13 @@ void DocumentWindow::confirm() {
         m_text[1]->setFocus();
         return;
     }
+    bool taken = false;
+    if (m_isAdding && !ui::guarded(this, [&] { taken = numberExists(m_kind, m_text[0]->text()); }))
+        return;
+    if (taken) {
+        ui::stop(this, m_kind.duplicateMessage);
+        return;
+    }
     const QString number = db::vbTrim(m_text[0]->text());
     const auto headerBefore = m_header->checkpoint();
     const auto linesBefore = m_lines->checkpoint();
@@ -411,6 +445,7 @@ void DocumentWindow::confirm() {
     }
     const bool wasAdding = m_isAdding;
     m_isAdding = false;
+    m_newLines.clear();
     setEntryState(false);
     ui::guarded(this, [&] {
         if (wasAdding) {
@@ -431,9 +466,15 @@ void DocumentWindow::cancel() {
         db::Transaction transaction;
         m_lines->cancelUpdate();
         if (m_isAdding) {
-            db::exec(
-                QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(m_kind.linesTable, m_kind.numberColumn),
-                {number});
+            if (!m_newLines.isEmpty())
+                db::exec(QStringLiteral("DELETE FROM %1 WHERE id IN (%2)")
+                             .arg(m_kind.linesTable, placeholders(m_newLines.size())),
+                         ids(m_newLines));
+            // The lines listed under the new number go too, unless the number is a stored document's.
+            if (!numberExists(m_kind, m_text[0]->text()))
+                db::exec(
+                    QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(m_kind.linesTable, m_kind.numberColumn),
+                    {number});
         }
         m_header->cancelBatch();
         if (!m_isAdding) {
@@ -449,6 +490,7 @@ void DocumentWindow::cancel() {
         return;
     }
     m_isAdding = false;
+    m_newLines.clear();
     setEntryState(false);
     ui::guarded(this, [this] {
         if (m_header->recordCount() > 0)
@@ -510,15 +552,20 @@ void DocumentWindow::chooseWarehouse(int index) {
     if (m_add->isEnabled())
         return;
     const QString warehouse = m_combo[1]->itemText(index);
-    ui::guarded(this, [&] {
+    const auto linesBefore = m_lines->checkpoint();
+    const bool done = ui::guarded(this, [&] {
         db::Transaction transaction;
         m_lines->update();
         db::exec(
             QStringLiteral("UPDATE %1 SET ckmc = ? WHERE %2 = ?").arg(m_kind.linesTable, m_kind.numberColumn),
             {warehouse, m_text[0]->text()});
         transaction.commit();
-        m_lines->refresh();
     });
+    if (!done) {
+        m_lines->restore(linesBefore);
+        return;
+    }
+    ui::guarded(this, [this] { m_lines->refresh(); });
 }
 
 void DocumentWindow::checkDuplicateNumber() {
@@ -599,9 +646,10 @@ void DocumentWindow::stampLine(int row, bool onlyMissing) {
     stamp("ckmc", db::vbTrim(m_combo[1]->currentText()));
 }
 
-void DocumentWindow::abandonEdit() {
+bool DocumentWindow::abandonEdit() {
     if (isEditing())
         cancel();
+    return !isEditing();
 }
 
 void DocumentWindow::closeEvent(QCloseEvent* event) {

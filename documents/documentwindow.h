@@ -4,6 +4,7 @@
 #include "documents/documentkind.h"
 #include "posting/stockposting.h"
 
+#include <QSet>
 #include <QWidget>
 
 class QComboBox;
@@ -35,14 +36,10 @@ public:
     const DocumentKind& kind() const { return m_kind; }
     bool isEditing() const;
     // Ends an edit in progress as "取消" does, so no document stays taken out of the stock totals.
-    void abandonEdit() override;
+    bool abandonEdit() override;
 
     // Refills the warehouse and storekeeper lists, keeping the texts shown.
     void combo_load();
-
-signals:
-    // "打印" was pressed with this number box text.
-    void printRequested(const QString& numberText);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -80,6 +77,7 @@ private:
     posting::StockPosting m_posting;
     bool m_isAdding = false;
     bool m_closingByCode = false;
+    QSet<qint64> m_newLines; // lines stored for the new document being entered
 
     db::DataControl* m_header;
     db::DataControl* m_lines;

@@ -5,11 +5,18 @@
 #include "app/db/transaction.h"
 #include "app/db/vbtext.h"
 
+#include <cmath>
+
 namespace posting {
 namespace {
 
 // Quantities are kept to this many decimals, so a total that returns to zero reads exactly zero.
 constexpr int kDecimals = 6;
+
+double rounded(double quantity) {
+    const double scale = std::pow(10.0, kDecimals);
+    return std::round(quantity * scale) / scale + 0.0; // + 0.0 turns -0 into 0
+}
 
 } // namespace
 
@@ -51,7 +58,7 @@ void StockPosting::apply(const db::RecordSet& lines, int sign) const {
         QVariantList key;
         for (const QString& column : m_class.keyColumns)
             key << db::vbText(lines.valueAt(row, column)); // a missing value is the empty text
-        const double quantity = sign * db::vbVal(lines.valueAt(row, QStringLiteral("sl")));
+        const double quantity = rounded(sign * db::vbVal(lines.valueAt(row, QStringLiteral("sl"))));
         const QString upper = db::vbText(lines.valueAt(row, QStringLiteral("kcsx")));
         const QString lower = db::vbText(lines.valueAt(row, QStringLiteral("kcxx")));
         if (lookupStatement.query(key).value(QStringLiteral("n")).toInt() > 0) {

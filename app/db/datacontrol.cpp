@@ -166,6 +166,7 @@ void DataControl::writeRow(int index) {
     }
     row.stored = row.values;
     row.state = RowState::Clean;
+    emit rowWritten(index);
 }
 
 void DataControl::addNew() {

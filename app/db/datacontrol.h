@@ -51,6 +51,8 @@ public:
     void cancelUpdate();
     void deleteCurrent();
     bool isPending(int row) const;
+    // The table's id of a stored row; 0 for a row not written yet.
+    qint64 rowId(int row) const { return m_rows.at(row).id; }
     bool hasPendingChanges() const;
 
     // What the control holds, to be put back when the transaction that wrote its rows is rolled back.
@@ -77,6 +79,8 @@ signals:
     void valueChanged(int row, const QString& field);
     // A pending row is about to be written; values set now are written with it.
     void aboutToWrite(int row);
+    // A row has been written; rowId() names it in the table from now on.
+    void rowWritten(int row);
 
 private:
     enum class RowState { Clean, Modified, Appended };

@@ -41,8 +41,9 @@ public:
 
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
         const QString text = static_cast<QLineEdit*>(editor)->text();
-        if (text == db::vbText(index.data(Qt::EditRole)) && index.row() < m_grid->m_control->recordCount())
-            return;
+        const bool addRow = index.row() >= m_grid->m_control->recordCount();
+        if (addRow ? text.isEmpty() : text == db::vbText(index.data(Qt::EditRole)))
+            return; // nothing typed: no change, and no empty line appended
         const int column = m_grid->listColumn(index.column());
         QVariant value = text;
         if (column >= 0 && m_grid->m_columns.at(column).number)

@@ -8,7 +8,8 @@ namespace shell {
 class EditGuard {
 public:
     virtual ~EditGuard() = default;
-    virtual void abandonEdit() = 0;
+    // Returns false when the edit could not be dropped; the process then stays up.
+    virtual bool abandonEdit() = 0;
 };
 
 } // namespace shell

@@ -117,7 +117,9 @@ void MainWindow::toolClick(const QString& name) {
 }
 
 void MainWindow::endProcess() {
-    m_registry.abandonEdits();
+    // A window whose edit could not be dropped has shown why; ending now would leave it half done.
+    if (!m_registry.abandonEdits())
+        return;
     ui::prompter().exitProcess(0);
 }
 

@@ -25,7 +25,8 @@ public:
 
     // What a click on the named tool does; a name that is no tool does nothing.
     void toolClick(const QString& name);
-    // Ends the process at once, after every open window has dropped the edit it was in.
+    // Ends the process at once, after every open window has dropped the edit it was in; stays up when
+    // one of them could not.
     void endProcess();
 
 protected:

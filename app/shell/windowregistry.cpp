@@ -42,10 +42,13 @@ QList<QWidget*> WindowRegistry::openWindows() const {
     return result;
 }
 
-void WindowRegistry::abandonEdits() const {
-    for (QWidget* window : openWindows())
+bool WindowRegistry::abandonEdits() const {
+    bool all = true;
+    for (QWidget* window : openWindows()) {
         if (auto* guard = dynamic_cast<EditGuard*>(window))
-            guard->abandonEdit();
+            all = guard->abandonEdit() && all;
+    }
+    return all;
 }
 
 WindowRegistry& windows() {

@@ -22,8 +22,8 @@ public:
     // The open instance, or nullptr.
     QWidget* window(const QString& name) const;
     QList<QWidget*> openWindows() const;
-    // Asks every open window that guards an edit to cancel it.
-    void abandonEdits() const;
+    // Asks every open window that guards an edit to cancel it; false when one of them could not.
+    bool abandonEdits() const;
 
 private:
     QHash<QString, Factory> m_factories;

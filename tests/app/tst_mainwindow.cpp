@@ -18,7 +18,11 @@ namespace {
 class EditingWindow : public QWidget, public shell::EditGuard {
 public:
     explicit EditingWindow(int* abandoned) : m_abandoned(abandoned) { new QLineEdit(this); }
-    void abandonEdit() override { ++*m_abandoned; }
+    bool abandonEdit() override {
+        ++*m_abandoned;
+        return canDrop;
+    }
+    bool canDrop = true;
 
 private:
     int* m_abandoned;
@@ -39,6 +43,7 @@ private slots:
     void windowThatCannotLoadIsReported();
     void leaving_data();
     void leaving();
+    void exitWaitsForAnEditThatCannotBeDropped();
     void welcomeMessage();
     void clockShowsTheTimeOfDay();
     void workArea();
@@ -198,6 +203,15 @@ void TestMainWindow::leaving() {
     QCOMPARE(m_abandoned, yes ? 1 : 0);
     QVERIFY(m_main->isVisible());
     QVERIFY(m_registry->window("CK_cprk_Djb")->isVisible());
+}
+
+void TestMainWindow::exitWaitsForAnEditThatCannotBeDropped() {
+    click("Tool44");
+    static_cast<EditingWindow*>(m_registry->window("CK_cprk_Djb"))->canDrop = false;
+    m_prompter->answers << ui::Answer::Yes;
+    click("Tool23");
+    QCOMPARE(m_abandoned, 1);
+    QVERIFY(m_prompter->exits.isEmpty());
 }
 
 void TestMainWindow::welcomeMessage() {

@@ -77,6 +77,8 @@ void DocumentFixture::typeCell(int row, const QString& field, const QString& tex
     auto* editor = grid->viewport()->findChild<QLineEdit*>();
     QVERIFY(editor);
     editor->selectAll();
+    if (text.isEmpty())
+        QTest::keyClick(editor, Qt::Key_Backspace); // clearing is typing too
     QTest::keyClicks(editor, text);
     grid->commitEdit();
 }

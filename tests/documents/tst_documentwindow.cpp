@@ -62,6 +62,16 @@ private slots:
     void closeIsRefusedWhileEditing();
     void abandonEditPostsTheDocumentBack();
     void listsOfferWarehousesAndStorekeepers();
+    void emptyAddRowStoresNoLine();
+    void confirmPostsTheDocumentItConfirmed();
+    void failingActionsChangeNothing_data();
+    void failingActionsChangeNothing();
+    void failingWarehouseChoiceKeepsTheTypedLine();
+    void pickerIgnoresOtherCells();
+    void typedWildcardFindsItsOwnItem();
+    void editRunsNoDuplicateCheck();
+    void takenProposalIsRefusedAtOnce();
+    void linesFollowARetypedNumber();
 
 private:
     DocumentFixture* m_f = nullptr;
@@ -393,6 +403,142 @@ void TestDocumentWindow::listsOfferWarehousesAndStorekeepers() {
     storekeepers.sort();
     QCOMPARE(storekeepers, (QStringList{"张三", "王五"}));
     QCOMPARE(m_f->combo(1)->count(), 2);
+}
+
+void TestDocumentWindow::emptyAddRowStoresNoLine() {
+    m_f->open();
+    m_f->button("Cmdadd")->click();
+    m_f->typeCell(0, "cpmc", "");
+    m_f->button("CmdOK")->click();
+    QCOMPARE(DocumentFixture::count("ck_cprk_h"), 1);
+    QCOMPARE(DocumentFixture::count("ck_cprk_b"), 0);
+    QCOMPARE(DocumentFixture::count("ck_cp_hzk"), 0);
+}
+
+void TestDocumentWindow::confirmPostsTheDocumentItConfirmed() {
+    db::exec("INSERT INTO ck_cprk_h (rkdh, djrq) VALUES ('R0404090001', '2004-04-09'), ('R0404090002', "
+             "'2004-04-09')");
+    db::exec("INSERT INTO ck_cprk_b (rkdh, cpmc, sl, ckmc) VALUES ('R0404090002', 'Chair', 5, '成品仓库')");
+    m_f->open();
+    m_f->window()->findChild<QDateEdit*>("DTPicker1")->setDate(QDate(2004, 4, 9));
+    m_f->enterDocument("Tab", 3);
+    QCOMPARE(DocumentFixture::stock("Table"), 3.0);
+    QCOMPARE(DocumentFixture::stock("Chair"), 0.0); // the day's last document is current, not posted
+    QCOMPARE(m_f->text(0)->text(), QStringLiteral("R0404090002"));
+    QCOMPARE(m_f->list()->control()->recordCount(), 2);
+}
+
+void TestDocumentWindow::failingActionsChangeNothing_data() {
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("trigger");
+    QTest::addColumn<bool>("entryAfter");
+    QTest::newRow("edit") << "Cmdedit"
+                          << "BEFORE UPDATE ON ck_cp_hzk" << false;
+    QTest::newRow("delete") << "Cmddelete"
+                            << "BEFORE DELETE ON ck_cprk_h" << false;
+    QTest::newRow("cancel of an edit") << "Cmdcancel"
+                                       << "BEFORE UPDATE ON ck_cp_hzk" << true;
+}
+
+void TestDocumentWindow::failingActionsChangeNothing() {
+    QFETCH(QString, action);
+    QFETCH(QString, trigger);
+    QFETCH(bool, entryAfter);
+    m_f->open();
+    m_f->enterDocument("Tab", 3);
+    if (action == "Cmdcancel") {
+        m_f->button("Cmdedit")->click();
+        db::exec("UPDATE ck_cp_hzk SET sl = 0"); // as the edit left it, so a repost would show
+    }
+    const double before = DocumentFixture::stock("Table");
+    db::exec(QStringLiteral("CREATE TEMP TRIGGER refuse %1 BEGIN SELECT RAISE(ABORT, 'locked'); END")
+                 .arg(trigger));
+    m_f->prompter.answers << ui::Answer::Yes;
+    m_f->button(qPrintable(action))->click();
+    QCOMPARE(m_f->prompter.last().text, QStringLiteral("locked"));
+    QCOMPARE(m_f->prompter.last().icon, ui::Icon::None);
+    QCOMPARE(DocumentFixture::stock("Table"), before);
+    QCOMPARE(DocumentFixture::count("ck_cprk_h"), 1);
+    QCOMPARE(DocumentFixture::count("ck_cprk_b"), 1);
+    QCOMPARE(entryAfter ? inEntryState(*m_f) : inBrowseState(*m_f), true);
+}
+
+void TestDocumentWindow::failingWarehouseChoiceKeepsTheTypedLine() {
+    m_f->open();
+    m_f->button("Cmdadd")->click();
+    m_f->typeCell(0, "cpmc", "Tab");
+    m_f->pick(0);
+    m_f->typeCell(0, "sl", "3");
+    db::exec(
+        "CREATE TEMP TRIGGER refuse BEFORE UPDATE ON ck_cprk_b BEGIN SELECT RAISE(ABORT, 'locked'); END");
+    const int index = m_f->combo(1)->findText("二号仓库");
+    emit m_f->combo(1)->activated(index);
+    QCOMPARE(m_f->prompter.last().text, QStringLiteral("locked"));
+    QCOMPARE(DocumentFixture::count("ck_cprk_b"), 0);
+    db::exec("DROP TRIGGER refuse");
+    m_f->button("CmdOK")->click();
+    QCOMPARE(DocumentFixture::count("ck_cprk_b"), 1);
+    QCOMPARE(DocumentFixture::stock("Table"), 3.0);
+}
+
+void TestDocumentWindow::pickerIgnoresOtherCells() {
+    m_f->open();
+    m_f->button("Cmdadd")->click();
+    m_f->typeCell(0, "gg", "45"); // a size without a name filters nothing
+    QVERIFY(m_f->picker()->isHidden());
+    m_f->typeCell(0, "cpmc", "Chair");
+    m_f->typeCell(0, "sl", "Table"); // not a number: refused in the cell
+    QCOMPARE(m_f->picker()->model()->rowCount(), 2);
+    QCOMPARE(m_f->lines()->control()->value("sl"), QVariant());
+    m_f->typeCell(0, "cpmc", "");
+    QCOMPARE(m_f->picker()->model()->rowCount(), 3); // an empty name lists every item
+}
+
+void TestDocumentWindow::typedWildcardFindsItsOwnItem() {
+    db::exec("INSERT INTO yy_bzdj_b (cpbh, cpmc, gg) VALUES ('P0009', '50%_off', '1')");
+    m_f->open();
+    m_f->button("Cmdadd")->click();
+    m_f->typeCell(0, "cpmc", "%_");
+    QCOMPARE(m_f->picker()->model()->rowCount(), 1);
+    QCOMPARE(m_f->picker()->model()->index(0, 0).data().toString(), QStringLiteral("50%_off"));
+}
+
+void TestDocumentWindow::editRunsNoDuplicateCheck() {
+    db::exec("INSERT INTO ck_cprk_h (rkdh, djrq) VALUES ('R0404190001', '2004-04-19')");
+    m_f->open();
+    m_f->button("Cmdedit")->click();
+    QFocusEvent focusOut(QEvent::FocusOut);
+    QApplication::sendEvent(m_f->text(0), &focusOut);
+    QVERIFY(m_f->prompter.messages.isEmpty());
+    QCOMPARE(m_f->text(0)->text(), QStringLiteral("R0404190001"));
+}
+
+void TestDocumentWindow::takenProposalIsRefusedAtOnce() {
+    // A document re-dated to another day still holds the number today's rule proposes.
+    db::exec("INSERT INTO ck_cprk_h (rkdh, djrq) VALUES ('R0404190001', '2004-04-19'), "
+             "('R0404190002', '2004-04-20')");
+    m_f->open();
+    m_f->button("Cmdadd")->click();
+    QCOMPARE(m_f->prompter.last().text, QStringLiteral("入库单编码，不能重复，请核对！"));
+    QCOMPARE(m_f->text(0)->text(), QString());
+    m_f->text(0)->setText("R0404190002");
+    m_f->button("CmdOK")->click(); // confirm refuses a stored number too
+    QCOMPARE(m_f->prompter.messages.size(), 2);
+    QVERIFY(inEntryState(*m_f));
+    QCOMPARE(DocumentFixture::count("ck_cprk_h"), 2);
+}
+
+void TestDocumentWindow::linesFollowARetypedNumber() {
+    m_f->open();
+    m_f->button("Cmdadd")->click();
+    m_f->typeCell(0, "cpmc", "Tab");
+    m_f->pick(0);
+    m_f->typeCell(0, "sl", "3");
+    m_f->text(0)->setText("R0404190009");
+    QCOMPARE(storedLine("rkdh"), QStringLiteral("R0404190009"));
+    QCOMPARE(m_f->lines()->control()->recordCount(), 1);
+    m_f->button("Cmdcancel")->click();
+    QCOMPARE(DocumentFixture::count("ck_cprk_b"), 0);
 }
 
 QTEST_MAIN(TestDocumentWindow)
