@@ -371,6 +371,21 @@ db::RecordSet DocumentWindow::linesOf(const QString& number) const {
         {number});
 }
 
+bool DocumentWindow::writeWhole(const std::function<void()>& action) {
+    const auto headerBefore = m_header->checkpoint();
+    const auto linesBefore = m_lines->checkpoint();
+    const bool done = ui::guarded(this, [&] {
+        db::Transaction transaction;
+        action();
+        transaction.commit();
+    });
+    if (!done) { // the rows the controls wrote were rolled back: they hold them as pending again
+        m_header->restore(headerBefore);
+        m_lines->restore(linesBefore);
+    }
+    return done;
+}
+
 void DocumentWindow::addDocument() {
     const QDate today = ui::prompter().now().date();
     QString number;
@@ -397,14 +412,12 @@ void DocumentWindow::addDocument() {
 
 void DocumentWindow::editDocument() {
     const QString number = db::vbTrim(m_text[0]->text());
-    const bool done = ui::guarded(this, [&] {
-        db::Transaction transaction;
+    const bool done = writeWhole([&] {
         if (unpostAllowed()) {
             const db::RecordSet lines = linesOf(number);
             if (lines.recordCount() > 0)
                 m_posting.unpost(lines);
         }
-        transaction.commit();
     });
     if (done)
         setEntryState(true);
@@ -427,22 +440,15 @@ void DocumentWindow::confirm() {
         return;
     }
     const QString number = db::vbTrim(m_text[0]->text());
-    const auto headerBefore = m_header->checkpoint();
-    const auto linesBefore = m_lines->checkpoint();
-    const bool done = ui::guarded(this, [&] {
-        db::Transaction transaction;
+    const bool done = writeWhole([&] {
         m_lines->updateBatch();
         m_header->updateBatch();
         const db::RecordSet lines = linesOf(number);
         if (postAllowed(lines))
             m_posting.post(lines);
-        transaction.commit();
     });
-    if (!done) {
-        m_header->restore(headerBefore);
-        m_lines->restore(linesBefore);
+    if (!done)
         return;
-    }
     const bool wasAdding = m_isAdding;
     m_isAdding = false;
     m_newLines.clear();
@@ -460,10 +466,7 @@ void DocumentWindow::confirm() {
 void DocumentWindow::cancel() {
     m_linesGrid->discardEdit();
     const QString number = db::vbTrim(m_text[0]->text());
-    const auto headerBefore = m_header->checkpoint();
-    const auto linesBefore = m_lines->checkpoint();
-    const bool done = ui::guarded(this, [&] {
-        db::Transaction transaction;
+    const bool done = writeWhole([&] {
         m_lines->cancelUpdate();
         if (m_isAdding) {
             if (!m_newLines.isEmpty())
@@ -482,13 +485,9 @@ void DocumentWindow::cancel() {
             if (postAllowed(lines))
                 m_posting.post(lines);
         }
-        transaction.commit();
     });
-    if (!done) {
-        m_header->restore(headerBefore);
-        m_lines->restore(linesBefore);
+    if (!done)
         return;
-    }
     m_isAdding = false;
     m_newLines.clear();
     setEntryState(false);
@@ -504,9 +503,7 @@ void DocumentWindow::deleteDocument() {
     if (!ui::question(this, QStringLiteral("是否真的删除当前记录 ？")))
         return;
     const QString number = db::vbTrim(m_text[0]->text());
-    const auto headerBefore = m_header->checkpoint();
-    const bool done = ui::guarded(this, [&] {
-        db::Transaction transaction;
+    const bool done = writeWhole([&] {
         if (unpostAllowed()) {
             const db::RecordSet lines = linesOf(number);
             if (lines.recordCount() > 0)
@@ -516,12 +513,9 @@ void DocumentWindow::deleteDocument() {
                  {number});
         if (m_header->hasCurrent())
             m_header->deleteCurrent();
-        transaction.commit();
     });
-    if (!done) {
-        m_header->restore(headerBefore);
+    if (!done)
         return;
-    }
     ui::guarded(this, [this] {
         if (m_header->recordCount() > 0)
             m_header->refresh();
@@ -552,19 +546,14 @@ void DocumentWindow::chooseWarehouse(int index) {
     if (m_add->isEnabled())
         return;
     const QString warehouse = m_combo[1]->itemText(index);
-    const auto linesBefore = m_lines->checkpoint();
-    const bool done = ui::guarded(this, [&] {
-        db::Transaction transaction;
+    const bool done = writeWhole([&] {
         m_lines->update();
         db::exec(
             QStringLiteral("UPDATE %1 SET ckmc = ? WHERE %2 = ?").arg(m_kind.linesTable, m_kind.numberColumn),
             {warehouse, m_text[0]->text()});
-        transaction.commit();
     });
-    if (!done) {
-        m_lines->restore(linesBefore);
+    if (!done)
         return;
-    }
     ui::guarded(this, [this] { m_lines->refresh(); });
 }
 

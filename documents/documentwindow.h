@@ -6,6 +6,7 @@
 
 #include <QSet>
 #include <QWidget>
+#include <functional>
 
 class QComboBox;
 class QDateEdit;
@@ -55,6 +56,9 @@ private:
     bool unpostAllowed() const;
     bool postAllowed(const db::RecordSet& lines) const;
     db::RecordSet linesOf(const QString& number) const;
+    // Runs a writing action in one transaction; on failure shows why and puts the header and lines
+    // back as they were before the press. Returns whether it took effect.
+    bool writeWhole(const std::function<void()>& action);
 
     void addDocument();
     void editDocument();
