@@ -371,6 +371,14 @@ db::RecordSet DocumentWindow::linesOf(const QString& number) const {
         {number});
 }
 
+void DocumentWindow::unpost(const QString& number) {
+    if (!unpostAllowed())
+        return;
+    const db::RecordSet lines = linesOf(number);
+    if (lines.recordCount() > 0)
+        m_posting.unpost(lines);
+}
+
 bool DocumentWindow::writeWhole(const std::function<void()>& action) {
     const auto headerBefore = m_header->checkpoint();
     const auto linesBefore = m_lines->checkpoint();
@@ -412,13 +420,7 @@ void DocumentWindow::addDocument() {
 
 void DocumentWindow::editDocument() {
     const QString number = db::vbTrim(m_text[0]->text());
-    const bool done = writeWhole([&] {
-        if (unpostAllowed()) {
-            const db::RecordSet lines = linesOf(number);
-            if (lines.recordCount() > 0)
-                m_posting.unpost(lines);
-        }
-    });
+    const bool done = writeWhole([&] { unpost(number); });
     if (done)
         setEntryState(true);
 }
@@ -504,11 +506,7 @@ void DocumentWindow::deleteDocument() {
         return;
     const QString number = db::vbTrim(m_text[0]->text());
     const bool done = writeWhole([&] {
-        if (unpostAllowed()) {
-            const db::RecordSet lines = linesOf(number);
-            if (lines.recordCount() > 0)
-                m_posting.unpost(lines);
-        }
+        unpost(number);
         db::exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(m_kind.linesTable, m_kind.numberColumn),
                  {number});
         if (m_header->hasCurrent())

@@ -56,6 +56,8 @@ private:
     bool unpostAllowed() const;
     bool postAllowed(const db::RecordSet& lines) const;
     db::RecordSet linesOf(const QString& number) const;
+    // Takes the document's stored lines out of the stock totals, where its guard allows.
+    void unpost(const QString& number);
     // Runs a writing action in one transaction; on failure shows why and puts the header and lines
     // back as they were before the press. Returns whether it took effect.
     bool writeWhole(const std::function<void()>& action);
