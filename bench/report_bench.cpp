@@ -122,6 +122,9 @@ void run(const Layout& layout, int rows, const QString& folder) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // It draws into PDF files only; no screen is needed.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const QTemporaryDir dir;
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : dir.path();
