@@ -291,7 +291,8 @@ Layout build(const Design& design) {
     Layout layout;
     layout.name = design.name;
     layout.previewCaption = design.caption;
-    // The tables are about 10,600 twips wide: centred on A4, with room below for a printer's edge.
+    // The tables are about 10,600 twips wide: set in from the left of A4, with room below for a printer's
+    // edge.
     layout.page.leftMargin = 635;
     layout.page.bottomMargin = 567;
 

@@ -41,8 +41,10 @@ private:
     int firstChangedGroup(int row) const {
         for (int level = 0; level < m_layout.groups.size(); ++level) {
             const QString& column = m_layout.groups[level].column;
+            // Rows come sorted without regard to case, so a group is compared the same way.
             if (!column.isEmpty() &&
-                db::vbText(m_rows.valueAt(row - 1, column)) != db::vbText(m_rows.valueAt(row, column)))
+                db::vbText(m_rows.valueAt(row - 1, column))
+                        .compare(db::vbText(m_rows.valueAt(row, column)), Qt::CaseInsensitive) != 0)
                 return level;
         }
         return int(m_layout.groups.size());

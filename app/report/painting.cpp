@@ -36,9 +36,13 @@ QPageLayout paperLayout(const PageSet& pages) {
                        QPageLayout::Portrait, QMarginsF());
 }
 
-void paintAll(QPainter& painter, const PageSet& pages, double scale, QPagedPaintDevice& device) {
-    for (int index = 0; index < pages.pageCount(); ++index) {
-        if (index > 0)
+// Pages first to last (numbered from 1); 0 for both means every page.
+void paintAll(QPainter& painter, const PageSet& pages, double scale, QPagedPaintDevice& device, int first = 0,
+              int last = 0) {
+    const int from = first > 0 ? first - 1 : 0;
+    const int to = last > 0 ? qMin(last, pages.pageCount()) : pages.pageCount();
+    for (int index = from; index < to; ++index) {
+        if (index > from)
             device.newPage();
         paintPage(painter, pages.page(index), scale);
     }
@@ -67,9 +71,7 @@ void paintPage(QPainter& painter, const Page& page, double scale) {
                 break;
             painter.setFont(qtFont(item.font, scale));
             painter.drawText(scaled(item.rect, scale),
-                             int(alignment(item.align) | Qt::AlignVCenter) | Qt::TextSingleLine |
-                                 Qt::TextDontClip,
-                             item.text);
+                             int(alignment(item.align) | Qt::AlignTop) | Qt::TextSingleLine, item.text);
             break;
         }
     }
@@ -95,7 +97,8 @@ bool printPages(QPrinter& printer, const PageSet& pages) {
     QPainter painter;
     if (!painter.begin(&printer))
         return false;
-    paintAll(painter, pages, printer.resolution() / twipsPerInch, printer);
+    paintAll(painter, pages, printer.resolution() / twipsPerInch, printer, printer.fromPage(),
+             printer.toPage());
     return painter.end();
 }
 

@@ -1,8 +1,12 @@
 #include "app/db/recordset.h"
 #include "app/report/fonts.h"
+#include "app/report/painting.h"
 #include "app/report/paginator.h"
 
+#include <QFile>
 #include <QFontMetrics>
+#include <QPrinter>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace report;
@@ -77,6 +81,8 @@ private slots:
     void pageFrameRepeatsOnEveryPage();
     void groupsOpenAndCloseWhereTheirValueChanges();
     void printWithoutRowsIsOnePageOfFurniture();
+    void groupValuesCompareWithoutCase();
+    void printerPrintsOnlyTheChosenPages();
     void chineseFacesMapToInstalledFonts_data();
     void chineseFacesMapToInstalledFonts();
 };
@@ -121,6 +127,27 @@ void TestReportEngine::printWithoutRowsIsOnePageOfFurniture() {
     QCOMPARE(pages.page(0).texts("Doc"), QStringList{""});
     QCOMPARE(pages.page(0).texts("PageCount"), QStringList{"1"});
     QVERIFY(bodyTexts(pages.page(0)).isEmpty());
+}
+
+void TestReportEngine::groupValuesCompareWithoutCase() {
+    const PageSet sameCase = paginate(fixtureLayout("cat"), fixtureRows({"a", "a"}));
+    const PageSet otherCase = paginate(fixtureLayout("cat"), fixtureRows({"a", "A"}));
+    QCOMPARE(otherCase.page(0).items.size(), sameCase.page(0).items.size());
+}
+
+void TestReportEngine::printerPrintsOnlyTheChosenPages() {
+    const PageSet pages = paginate(fixtureLayout(QString()), fixtureRows(QStringList(7, "A")));
+    QVERIFY(pages.pageCount() >= 2);
+    QTemporaryDir dir;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath("range.pdf"));
+    printer.setFromTo(2, 2);
+    QVERIFY(report::printPages(printer, pages));
+    QFile pdf(dir.filePath("range.pdf"));
+    QVERIFY(pdf.open(QIODevice::ReadOnly));
+    const QByteArray content = pdf.readAll();
+    QCOMPARE(content.count("/Type /Page") - content.count("/Type /Pages"), 1);
 }
 
 void TestReportEngine::chineseFacesMapToInstalledFonts_data() {
