@@ -54,8 +54,7 @@ void Database::open(const QString& path) {
     close();
     const QFileInfo info(path);
     if (!info.exists() || !info.isFile())
-        throw DbError(
-            QCoreApplication::translate("db", "找不到数据库文件 %1").arg(QDir::toNativeSeparators(path)));
+        throw DbError(QCoreApplication::translate("db", "文件不存在")); // the caller names the file
 
     QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName());
     // mode=rw opens an existing file only; SQLite would otherwise create an empty one.

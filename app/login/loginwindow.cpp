@@ -44,7 +44,7 @@ LoginWindow::LoginWindow(bands::ActiveBar& bar, QWidget* parent) : QDialog(paren
     ok->setAutoDefault(true);
     auto* cancel = new QPushButton(QStringLiteral("取消"), this);
     cancel->setObjectName(QStringLiteral("Cmdcancel"));
-    cancel->setAutoDefault(false);
+    cancel->setAutoDefault(true); // Enter presses the focused button, 取消 included
     connect(ok, &QPushButton::clicked, this, &LoginWindow::attempt);
     connect(cancel, &QPushButton::clicked, this, &LoginWindow::reject);
 

@@ -12,7 +12,9 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QThread>
+#include <QWindow>
 
 namespace shell {
 
@@ -30,14 +32,20 @@ Startup::~Startup() = default;
 bool Startup::run() {
     SplashWindow splash;
     splash.show();
-    // Painted now: the steps below do not return to the event loop.
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // Painted now: the steps below do not return to the event loop. The window system may take a
+    // moment to map the window, so wait (briefly) until it is on screen.
+    QElapsedTimer mapping;
+    mapping.start();
+    do
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+    while (splash.windowHandle() && !splash.windowHandle()->isExposed() && mapping.elapsed() < 1000);
+    splash.repaint();
 
     try {
         db::Database::open(m_options.databasePath);
         readCompanyValues(app::context());
     } catch (const db::DbError& error) {
-        ui::failure(&splash, QStringLiteral("无法打开数据库 %1：%2")
+        ui::failure(&splash, QStringLiteral("无法使用数据库 %1：%2")
                                  .arg(QDir::toNativeSeparators(m_options.databasePath), error.description()));
         ui::prompter().exitProcess(1);
         return false;

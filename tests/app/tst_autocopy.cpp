@@ -16,7 +16,8 @@ private slots:
     void target();
 };
 
-// In the paths below, %DIR% stands for a scratch folder and %DB% for the database file itself.
+// In the paths below, %DIR% stands for a scratch folder, %DB% for the database file itself and %LINK%
+// for a link to it.
 void TestAutoCopy::target_data() {
     QTest::addColumn<QVariantList>("paths"); // s_path of each settings row, in order
     QTest::addColumn<QString>("expected");   // the copy made, or empty
@@ -31,6 +32,8 @@ void TestAutoCopy::target_data() {
     QTest::newRow("missing folder") << QVariantList{"%DIR%/none/copy.mdb"} << QString() << true;
     QTest::newRow("relative path") << QVariantList{"copy.mdb"} << QString() << false;
     QTest::newRow("the database itself") << QVariantList{"%DB%"} << QString() << false;
+    QTest::newRow("the database under another name") << QVariantList{"%LINK%"} << QString() << false;
+    QTest::newRow("the database's journal") << QVariantList{"%DB%-journal"} << QString() << false;
     QTest::newRow("only the first row counts")
         << QVariantList{QVariant(), "%DIR%/copy.mdb"} << QString() << false;
 }
@@ -42,8 +45,10 @@ void TestAutoCopy::target() {
     ScriptedPrompter prompter;
     TestDatabase database;
     QTemporaryDir dir;
+    const QString link = database.folder() + "/alias.mdb";
+    QVERIFY(QFile::link(database.path(), link));
     const auto resolve = [&](QString path) {
-        return path.replace("%DIR%", dir.path()).replace("%DB%", database.path());
+        return path.replace("%DIR%", dir.path()).replace("%DB%", database.path()).replace("%LINK%", link);
     };
     for (const QVariant& path : paths)
         db::exec("INSERT INTO data_link (s_path) VALUES (?)",

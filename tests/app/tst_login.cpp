@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <pwd.h>
+#include <unistd.h>
 
 namespace {
 
@@ -53,6 +55,7 @@ private slots:
     void prefillsTheSystemUserAndListsTheOperators();
     void everyPressCopiesTheDatabase();
     void cancelEndsTheProcessAndTheCloseBoxIsRefused();
+    void enterPressesTheFocusedButton();
     void databaseFailureEndsTheProcess();
 
 private:
@@ -209,10 +212,10 @@ void TestLogin::prefillsTheSystemUserAndListsTheOperators() {
     addOperator("ZS", "pw", {});
     addOperator(QVariant(), "pw", {});
     addOperator("ls", "pw", {});
-    qputenv("USER", "operator7");
+    qputenv("USER", "operator7"); // the environment does not decide who runs the process
     QVERIFY(m_login->load());
     auto* name = m_login->findChild<QComboBox*>("C_NA");
-    QCOMPARE(name->currentText(), QString("operator7"));
+    QCOMPARE(name->currentText(), QString::fromLocal8Bit(getpwuid(geteuid())->pw_name));
     QStringList listed;
     for (int i = 0; i < name->count(); ++i)
         listed << name->itemText(i);
@@ -237,6 +240,17 @@ void TestLogin::everyPressCopiesTheDatabase() {
     m_login->findChild<QPushButton*>("CmdOK")->click();
     QVERIFY(m_login->succeeded());
     QVERIFY(QFile::exists(target));
+}
+
+void TestLogin::enterPressesTheFocusedButton() {
+    QVERIFY(m_login->load());
+    m_login->show();
+    QVERIFY(QTest::qWaitForWindowActive(m_login.get()));
+    auto* cancel = m_login->findChild<QPushButton*>("Cmdcancel");
+    cancel->setFocus();
+    QTest::keyClick(cancel, Qt::Key_Return);
+    QCOMPARE(m_prompter->exits, QList<int>{0});
+    QVERIFY(m_prompter->messages.isEmpty()); // no log-in attempt was made
 }
 
 void TestLogin::cancelEndsTheProcessAndTheCloseBoxIsRefused() {
