@@ -567,12 +567,7 @@ void DocumentWindow::checkDuplicateNumber() {
 }
 
 int DocumentWindow::lineColumn(const QString& field) const {
-    const QList<grid::GridColumn>& columns = m_linesGrid->columns();
-    for (int i = 0; i < columns.size(); ++i) {
-        if (columns.at(i).field == field)
-            return i;
-    }
-    return -1;
+    return grid::columnOf(m_linesGrid->columns(), field);
 }
 
 QString DocumentWindow::lineText(const QString& field) const {
@@ -607,17 +602,9 @@ void DocumentWindow::pick(int row) {
             m_lines->addNew();
         else
             m_lines->moveTo(gridRow);
-        for (const QString& column : copiedColumns(m_kind)) {
-            const int pickerColumn = [&] {
-                const QList<grid::GridColumn>& columns = m_pickerModel->columns();
-                for (int i = 0; i < columns.size(); ++i) {
-                    if (columns.at(i).field == column)
-                        return i;
-                }
-                return -1;
-            }();
-            m_lines->setValue(column, m_pickerModel->valueAt(row, pickerColumn));
-        }
+        for (const QString& column : copiedColumns(m_kind))
+            m_lines->setValue(column,
+                              m_pickerModel->valueAt(row, grid::columnOf(m_pickerModel->columns(), column)));
         stampLine(m_lines->currentRow(), false);
     });
 }

@@ -60,6 +60,14 @@ private:
     BoundGrid* m_grid;
 };
 
+int columnOf(const QList<GridColumn>& columns, const QString& field) {
+    for (int i = 0; i < columns.size(); ++i) {
+        if (columns.at(i).field.compare(field, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
 BoundGrid::BoundGrid(QWidget* parent) : QTableView(parent) {
     setItemDelegate(new CellDelegate(this));
     setSelectionBehavior(QAbstractItemView::SelectItems);
@@ -103,12 +111,7 @@ int BoundGrid::modelColumn(int column) const {
 int BoundGrid::listColumn(int modelColumn) const {
     if (!m_control || modelColumn < 0 || modelColumn >= m_control->fields().size())
         return -1;
-    const QString& field = m_control->fields().at(modelColumn);
-    for (int i = 0; i < m_columns.size(); ++i) {
-        if (m_columns.at(i).field.compare(field, Qt::CaseInsensitive) == 0)
-            return i;
-    }
-    return -1;
+    return columnOf(m_columns, m_control->fields().at(modelColumn));
 }
 
 void BoundGrid::followControl() {

@@ -17,6 +17,9 @@ struct GridColumn {
     bool number = false; // shown and typed as a plain number ("General Number")
 };
 
+// Index of the column over field (any case) in a column list; -1 when none.
+int columnOf(const QList<GridColumn>& columns, const QString& field);
+
 // A grid over a data control. Its columns are addressed by their index in the column list given to
 // bind(), whatever the control's field order. Moving to another row moves the control, which writes the
 // row left behind; with adding allowed, typing into the trailing empty row appends a record.

@@ -63,11 +63,7 @@ QTableView* DocumentFixture::picker() const {
 
 void DocumentFixture::typeCell(int row, const QString& field, const QString& text) {
     grid::BoundGrid* grid = lines();
-    int column = -1;
-    for (int i = 0; i < grid->columns().size(); ++i) {
-        if (grid->columns().at(i).field == field)
-            column = i;
-    }
+    const int column = grid::columnOf(grid->columns(), field);
     QVERIFY(column >= 0);
     const QModelIndex index = grid->cellIndex(row, column);
     QVERIFY(index.isValid());
