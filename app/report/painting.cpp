@@ -1,6 +1,7 @@
 #include "app/report/painting.h"
 
 #include "app/report/fonts.h"
+#include "app/report/textblock.h"
 
 #include <QPageLayout>
 #include <QPainter>
@@ -13,22 +14,6 @@ namespace {
 constexpr double twipsPerInch = 1440;
 // Rules print about as wide as one screen pixel at full size.
 constexpr double ruleWidth = 15;
-
-QRectF scaled(const QRect& rect, double scale) {
-    return {rect.x() * scale, rect.y() * scale, rect.width() * scale, rect.height() * scale};
-}
-
-Qt::Alignment alignment(Align align) {
-    switch (align) {
-    case Align::Center:
-        return Qt::AlignHCenter;
-    case Align::Right:
-        return Qt::AlignRight;
-    case Align::Left:
-        break;
-    }
-    return Qt::AlignLeft;
-}
 
 QPageLayout paperLayout(const PageSet& pages) {
     const QSize size = pages.pageSize();
@@ -54,24 +39,26 @@ void paintPage(QPainter& painter, const Page& page, double scale) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
+    // Drawn in twips, as the page was measured.
+    painter.scale(scale, scale);
     QPen pen(Qt::black);
-    pen.setWidthF(ruleWidth * scale);
+    pen.setWidthF(ruleWidth);
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
     for (const PageItem& item : page.items) {
         switch (item.kind) {
         case PageItem::Kind::Line:
-            painter.drawLine(QLineF(item.line.p1() * scale, item.line.p2() * scale));
+            painter.drawLine(item.line);
             break;
         case PageItem::Kind::Box:
-            painter.drawRect(scaled(item.rect, scale));
+            painter.drawRect(QRectF(item.rect));
             break;
         case PageItem::Kind::Text:
             if (item.text.isEmpty())
                 break;
-            painter.setFont(qtFont(item.font, scale));
-            painter.drawText(scaled(item.rect, scale),
-                             int(alignment(item.align) | Qt::AlignTop) | Qt::TextSingleLine, item.text);
+            painter.setFont(qtFont(item.font));
+            for (const TextLine& line : placedLines(item.text, item.font, item.rect, item.align))
+                painter.drawText(line.baseline, line.text);
             break;
         }
     }

@@ -1,7 +1,7 @@
 #include "app/db/recordset.h"
 #include "app/report/fonts.h"
-#include "app/report/painting.h"
 #include "app/report/paginator.h"
+#include "app/report/painting.h"
 
 #include <QFile>
 #include <QFontMetrics>
@@ -153,16 +153,18 @@ void TestReportEngine::printerPrintsOnlyTheChosenPages() {
 void TestReportEngine::chineseFacesMapToInstalledFonts_data() {
     QTest::addColumn<QString>("family");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("宋体") << QStringLiteral("宋体") << "Noto Serif CJK SC";
-    QTest::newRow("細明體") << QStringLiteral("細明體") << "Noto Serif CJK SC";
+    QTest::newRow("宋体") << QStringLiteral("宋体") << "AR PL UMing CN";
+    QTest::newRow("細明體") << QStringLiteral("細明體") << "AR PL UMing CN";
     QTest::newRow("unknown") << "No Such Face"
-                             << "Noto Sans CJK SC";
+                             << "AR PL UMing CN";
+    QTest::newRow("installed Chinese face") << "Noto Sans CJK SC"
+                                            << "Noto Sans CJK SC";
 }
 
 void TestReportEngine::chineseFacesMapToInstalledFonts() {
     QFETCH(QString, family);
     QFETCH(QString, expected);
-    const QFont font = qtFont({family, 11.25, true}, 1.0);
+    const QFont font = qtFont({family, 11.25, true});
     QCOMPARE(font.family(), expected);
     QCOMPARE(font.pixelSize(), 225);
     const QFontMetrics metrics(font);
