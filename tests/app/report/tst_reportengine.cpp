@@ -2,6 +2,7 @@
 #include "app/report/fonts.h"
 #include "app/report/paginator.h"
 #include "app/report/painting.h"
+#include "app/report/textblock.h"
 
 #include <QFile>
 #include <QFontMetrics>
@@ -82,6 +83,7 @@ private slots:
     void groupsOpenAndCloseWhereTheirValueChanges();
     void printWithoutRowsIsOnePageOfFurniture();
     void groupValuesCompareWithoutCase();
+    void tallValueGrowsItsSectionAndMovesWhatLiesBelow();
     void printerPrintsOnlyTheChosenPages();
     void chineseFacesMapToInstalledFonts_data();
     void chineseFacesMapToInstalledFonts();
@@ -133,6 +135,42 @@ void TestReportEngine::groupValuesCompareWithoutCase() {
     const PageSet sameCase = paginate(fixtureLayout("cat"), fixtureRows({"a", "a"}));
     const PageSet otherCase = paginate(fixtureLayout("cat"), fixtureRows({"a", "A"}));
     QCOMPARE(otherCase.page(0).items.size(), sameCase.page(0).items.size());
+}
+
+void TestReportEngine::tallValueGrowsItsSectionAndMovesWhatLiesBelow() {
+    Layout layout = fixtureLayout(QString());
+    Item below = label("Below", 350, "备注");
+    Item rule;
+    rule.kind = Item::Kind::Line;
+    rule.name = "Rule";
+    rule.rect = QRect(0, 400, 2000, 0);
+    Item edge = rule;
+    edge.name = "Edge";
+    edge.rect = QRect(0, 0, 0, 400);
+    layout.detail.items << below << rule << edge;
+    const QString longName = QStringLiteral("实木书柜（加高加宽型）带玻璃门与三层抽屉");
+    db::RecordSet rows = fixtureRows(QStringList(5, "A"));
+    rows = db::RecordSet(rows.columns(),
+                         {{longName, "A", "D-1"}, rows.row(1), rows.row(2), rows.row(3), rows.row(4)});
+
+    const PageSet pages = paginate(layout, rows);
+
+    const Item& name = layout.detail.items.first();
+    const int grown = textHeight(longName, name.font, 2000) - 300;
+    QVERIFY(wrappedLines(longName, name.font, 2000).size() >= 2);
+    QVERIFY(grown > 0);
+    const Page& page = pages.page(0);
+    const int top = 300 + 1000;
+    QCOMPARE(page.itemsNamed("Name").first()->rect, QRect(300, top + 50, 2000, 300 + grown));
+    // What lies below the grown box moves down with it; the rule from the row's top stretches.
+    QCOMPARE(page.itemsNamed("Below").first()->rect.top(), top + 350 + grown);
+    QCOMPARE(page.itemsNamed("Rule").first()->line, QLine(300, top + 400 + grown, 2300, top + 400 + grown));
+    QCOMPARE(page.itemsNamed("Edge").first()->line, QLine(300, top, 300, top + 400 + grown));
+    QCOMPARE(page.itemsNamed("Name").at(1)->rect.top(), top + 400 + grown + 50);
+    // The grown row leaves room for four rows only; the fifth starts the next page.
+    QCOMPARE(pages.pageCount(), 2);
+    QCOMPARE(bodyTexts(pages.page(0)), (QStringList{longName, "R2", "R3", "R4"}));
+    QCOMPARE(bodyTexts(pages.page(1)), (QStringList{"R5", "end"}));
 }
 
 void TestReportEngine::printerPrintsOnlyTheChosenPages() {
