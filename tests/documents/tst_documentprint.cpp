@@ -112,8 +112,10 @@ void TestDocumentPrint::receiptShowsHeaderLinesAndFooter() {
     QCOMPARE(page.texts("Field55"), (QStringList{"3", "2.5", "5"}));
     QCOMPARE(page.texts("Field20"), QStringList{QStringLiteral("成品仓库")});
     QCOMPARE(page.texts("Field52"), QStringList{QStringLiteral("张三")});
-    // The first line's name sits 142 into the first detail row, under the page header, inside the margin.
-    QCOMPARE(page.itemsNamed("Field25").first()->rect, QRect(635 + 142, 300 + 2730 + 142, 2551, 283));
+    // The first line's name sits 142 into the first detail row, under the page header; the table, 142 to
+    // 10205 in the layout, stands centred across A4.
+    const int margin = (11906 - (10205 - 142)) / 2 - 142;
+    QCOMPARE(page.itemsNamed("Field25").first()->rect, QRect(margin + 142, 300 + 2730 + 142, 2551, 283));
 }
 
 void TestDocumentPrint::emptyNumberBoxIsRefused_data() {

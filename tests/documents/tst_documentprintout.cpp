@@ -104,6 +104,8 @@ private slots:
     void initTestCase();
     void textsStayInTheirBoxes_data();
     void textsStayInTheirBoxes();
+    void layoutStandsCentredOnThePaper_data() { textsStayInTheirBoxes_data(); }
+    void layoutStandsCentredOnThePaper();
     void longValueWrapsAndItsRowGrows();
     void pdfTextLayerHoldsThePrintedCharacters();
 };
@@ -136,6 +138,27 @@ void TestDocumentPrintOut::textsStayInTheirBoxes() {
             QVERIFY2(report::wrappedLines(item.text, item.font, item.rect.width()).size() == 1,
                      qPrintable(item.name + " wraps"));
     }
+}
+
+void TestDocumentPrintOut::layoutStandsCentredOnThePaper() {
+    QFETCH(QString, layout);
+
+    const report::PageSet pages =
+        report::paginate(documents::documentLayout(layout), documentRows(everydayLines()));
+
+    int left = pages.pageSize().width();
+    int right = 0;
+    for (const PageItem& item : pages.page(0).items) {
+        const QRect extent = item.kind == PageItem::Kind::Line
+                                 ? QRect(item.line.p1(), item.line.p2()).normalized()
+                                 : item.rect;
+        left = qMin(left, extent.left());
+        right = qMax(right, extent.left() + extent.width());
+    }
+    QVERIFY2(qAbs(left - (pages.pageSize().width() - right)) <= 1,
+             qPrintable(QStringLiteral("%1 to the left, %2 to the right")
+                            .arg(left)
+                            .arg(pages.pageSize().width() - right)));
 }
 
 void TestDocumentPrintOut::longValueWrapsAndItsRowGrows() {
