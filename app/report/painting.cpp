@@ -39,27 +39,31 @@ void paintPage(QPainter& painter, const Page& page, double scale) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    // Drawn in twips, as the page was measured.
-    painter.scale(scale, scale);
     QPen pen(Qt::black);
-    pen.setWidthF(ruleWidth);
+    pen.setWidthF(ruleWidth * scale);
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
+    const double dpi = painter.device() ? painter.device()->logicalDpiY() : twipsPerInch;
     for (const PageItem& item : page.items) {
         switch (item.kind) {
         case PageItem::Kind::Line:
-            painter.drawLine(item.line);
+            painter.drawLine(QLineF(QPointF(item.line.p1()) * scale, QPointF(item.line.p2()) * scale));
             break;
         case PageItem::Kind::Box:
-            painter.drawRect(QRectF(item.rect));
+            painter.drawRect(QRectF(QPointF(item.rect.topLeft()) * scale, QSizeF(item.rect.size()) * scale));
             break;
-        case PageItem::Kind::Text:
+        case PageItem::Kind::Text: {
             if (item.text.isEmpty())
                 break;
-            painter.setFont(qtFont(item.font));
+            // The lines are broken and placed in twips; the font is sized for the device so that its
+            // glyphs render natively (a synthetic bold included) and, unhinted, keep their measured widths.
+            QFont font = qtFont(item.font);
+            font.setPointSizeF(item.font.pointSize * 20 * scale * 72 / dpi);
+            painter.setFont(font);
             for (const TextLine& line : placedLines(item.text, item.font, item.rect, item.align))
-                painter.drawText(line.baseline, line.text);
+                painter.drawText(line.baseline * scale, line.text);
             break;
+        }
         }
     }
     painter.restore();

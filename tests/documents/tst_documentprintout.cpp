@@ -228,6 +228,11 @@ void TestDocumentPrintOut::pdfTextLayerHoldsThePrintedCharacters() {
                                    QStringLiteral("仓管员："),
                                    QStringLiteral("张三")})
         QVERIFY2(text.contains(printed), qPrintable(printed + " is not in the PDF's text:\n" + text));
+    for (const PageItem& item : pages.page(0).items) {
+        if (item.kind == PageItem::Kind::Text)
+            QVERIFY2(text.contains(item.text),
+                     qPrintable(item.name + " is not in the PDF's text: " + item.text));
+    }
 }
 
 QTEST_MAIN(TestDocumentPrintOut)
