@@ -78,8 +78,10 @@ void TestPreviewDialog::pageKeysTurnPagesAndShowTheirTop() {
     QTest::keyClick(scroll, Qt::Key_PageDown);
     QTest::keyClick(scroll, Qt::Key_PageDown);
     QCOMPARE(m_dialog->currentPage(), 2);
+    // The keys turn pages from any control, the zoom list included, which keeps its choice.
     QTest::keyClick(zoom, Qt::Key_PageUp);
     QCOMPARE(m_dialog->currentPage(), 1);
+    QCOMPARE(zoom->currentData().toDouble(), 2.0);
 }
 
 void TestPreviewDialog::fitToWidthFillsTheWindowsWidth() {
