@@ -66,8 +66,10 @@ void appendWrapped(QStringList& lines, const QString& paragraph, const QFont& fo
         line.setLineWidth(width);
         QString part = paragraph.mid(line.textStart(), line.textLength());
         // A blank where the line breaks would push a centred or right-aligned line off its place.
-        if (line.textStart() + line.textLength() < paragraph.size())
-            part = part.trimmed();
+        if (line.textStart() + line.textLength() < paragraph.size()) {
+            while (!part.isEmpty() && part.back().isSpace())
+                part.chop(1);
+        }
         lines << part;
     }
     layout.endLayout();

@@ -83,6 +83,8 @@ private slots:
     void groupsOpenAndCloseWhereTheirValueChanges();
     void printWithoutRowsIsOnePageOfFurniture();
     void groupValuesCompareWithoutCase();
+    void textWrapsAtWordsThenAnywhere_data();
+    void textWrapsAtWordsThenAnywhere();
     void tallValueGrowsItsSectionAndMovesWhatLiesBelow();
     void printerPrintsOnlyTheChosenPages();
     void chineseFacesMapToInstalledFonts_data();
@@ -135,6 +137,31 @@ void TestReportEngine::groupValuesCompareWithoutCase() {
     const PageSet sameCase = paginate(fixtureLayout("cat"), fixtureRows({"a", "a"}));
     const PageSet otherCase = paginate(fixtureLayout("cat"), fixtureRows({"a", "A"}));
     QCOMPARE(otherCase.page(0).items.size(), sameCase.page(0).items.size());
+}
+
+void TestReportEngine::textWrapsAtWordsThenAnywhere_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("lines");
+    // The box leaves 1000 twips inside its insets: eight Latin characters or four ideographs at 11.25 pt.
+    QTest::newRow("fits") << "ABCD EFG" << QStringList{"ABCD EFG"};
+    QTest::newRow("between words") << "ABCD EFGH IJKL" << QStringList{"ABCD", "EFGH", "IJKL"};
+    QTest::newRow("inside a long word")
+        << "R0404190001R0404190001" << QStringList{"R0404190", "001R0404", "190001"};
+    QTest::newRow("between ideographs")
+        << QStringLiteral("实木书柜带玻璃门")
+        << QStringList{QStringLiteral("实木书柜"), QStringLiteral("带玻璃门")};
+    QTest::newRow("at its own breaks")
+        << QStringLiteral("产品\r\n名称") << QStringList{QStringLiteral("产品"), QStringLiteral("名称")};
+}
+
+void TestReportEngine::textWrapsAtWordsThenAnywhere() {
+    QFETCH(QString, text);
+    QFETCH(QStringList, lines);
+    const Font font{QStringLiteral("宋体"), 11.25};
+
+    QCOMPARE(wrappedLines(text, font, 1030), lines);
+    QCOMPARE(textHeight(text, font, 1030), int(lines.size()) * lineHeight(font) + 30);
+    QCOMPARE(textHeight(QString(), font, 1030), 0);
 }
 
 void TestReportEngine::tallValueGrowsItsSectionAndMovesWhatLiesBelow() {
