@@ -2,6 +2,7 @@
 #include "app/shell/startup.h"
 #include "app/shell/windowregistry.h"
 #include "app/ui/dialogprompter.h"
+#include "app/ui/qttranslations.h"
 #include "documents/documentwindows.h"
 
 #include <QApplication>
@@ -9,6 +10,7 @@
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tavro_仓库管理系统"));
+    ui::installQtTranslations(application);
     ui::DialogPrompter prompter(report::showPreviewDialog);
     ui::setPrompter(&prompter);
 

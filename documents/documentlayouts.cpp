@@ -291,9 +291,7 @@ Layout build(const Design& design) {
     Layout layout;
     layout.name = design.name;
     layout.previewCaption = design.caption;
-    // The tables are about 10,600 twips wide: set in from the left of A4, with room below for a printer's
-    // edge.
-    layout.page.leftMargin = 635;
+    // Room below for a printer's edge; the table stands centred across A4 (set once it is built).
     layout.page.bottomMargin = 567;
 
     const QString number = design.receipt ? "rkdh" : "ckdh";
@@ -345,6 +343,8 @@ Layout build(const Design& design) {
         rect.setLeft(placed.span.left);
         rect.setWidth(placed.span.width);
     }
+
+    layout.centreAcrossPaper();
 
     if (design.companyFill == CompanyFill::ReportStart)
         layout.reportStart = setCompanyName;

@@ -7,13 +7,12 @@
 namespace report {
 namespace {
 
-// Ming and Song faces are serif faces; everything else falls back to the sans face.
-bool isSerifFace(const QString& family) {
-    static const QStringList serif{QStringLiteral("宋体"),    QStringLiteral("新宋体"),
+bool isSongOrMingFace(const QString& family) {
+    static const QStringList faces{QStringLiteral("宋体"),    QStringLiteral("新宋体"),
                                    QStringLiteral("SimSun"),  QStringLiteral("NSimSun"),
                                    QStringLiteral("細明體"),  QStringLiteral("新細明體"),
                                    QStringLiteral("MingLiU"), QStringLiteral("PMingLiU")};
-    return serif.contains(family, Qt::CaseInsensitive);
+    return faces.contains(family, Qt::CaseInsensitive);
 }
 
 bool showsChinese(const QString& family) {
@@ -22,19 +21,13 @@ bool showsChinese(const QString& family) {
 }
 
 QString resolve(const QString& family) {
-    const QString serif = QStringLiteral("Noto Serif CJK SC");
-    const QString sans = QStringLiteral("Noto Sans CJK SC");
-    QStringList candidates;
-    if (isSerifFace(family))
-        candidates << serif;
-    else
-        candidates << family;
-    candidates << sans << serif;
-    for (const QString& candidate : candidates) {
-        if (!candidate.isEmpty() && showsChinese(candidate))
-            return candidate;
+    if (!isSongOrMingFace(family) && showsChinese(family))
+        return family;
+    for (const char* candidate : {"AR PL UMing CN", "Noto Serif CJK SC", "Noto Sans CJK SC"}) {
+        if (showsChinese(QString::fromLatin1(candidate)))
+            return QString::fromLatin1(candidate);
     }
-    // No CJK face installed: leave the choice to Qt's own fallback.
+    // No Chinese face installed: leave the choice to Qt's own fallback.
     return family;
 }
 
@@ -49,13 +42,15 @@ QString installedFamily(const QString& family) {
     return *found;
 }
 
-QFont qtFont(const Font& font, double scale) {
+QFont qtFont(const Font& font) {
     QFont result(installedFamily(font.family));
     // One point is twenty twips.
-    result.setPixelSize(qMax(1, qRound(font.pointSize * 20 * scale)));
+    result.setPixelSize(qMax(1, qRound(font.pointSize * 20)));
     result.setBold(font.bold);
     result.setItalic(font.italic);
     result.setUnderline(font.underline);
+    // Unhinted outlines scale linearly, so the breaks measured in twips hold at every zoom and resolution.
+    result.setHintingPreference(QFont::PreferNoHinting);
     return result;
 }
 

@@ -1,5 +1,6 @@
 #include "app/report/layout.h"
 
+#include <limits>
 #include <stdexcept>
 
 namespace report {
@@ -47,6 +48,21 @@ void Layout::setCaption(const QString& itemName, const QString& caption) {
 
 void Layout::setColumn(const QString& itemName, const QString& column) {
     existing(*this, itemName).column = column;
+}
+
+void Layout::centreAcrossPaper() {
+    int left = std::numeric_limits<int>::max();
+    int right = std::numeric_limits<int>::min();
+    for (Section* section : sections()) {
+        for (const Item& control : section->items) {
+            const QRect rect = control.rect.normalized();
+            left = qMin(left, rect.left());
+            right = qMax(right, rect.left() + rect.width());
+        }
+    }
+    if (left > right)
+        return;
+    page.leftMargin = (page.pageSize().width() - (right - left)) / 2 - left;
 }
 
 } // namespace report

@@ -105,6 +105,9 @@ public:
     // Shorthands for what printing code changes; both insist that the control exists.
     void setCaption(const QString& itemName, const QString& caption);
     void setColumn(const QString& itemName, const QString& column);
+    // Sets the left margin so that the controls of all sections together stand centred across the
+    // paper.
+    void centreAcrossPaper();
 
 private:
     QList<Section*> sections();

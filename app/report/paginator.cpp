@@ -3,9 +3,43 @@
 #include "app/db/recordset.h"
 #include "app/db/sql.h"
 #include "app/db/vbtext.h"
+#include "app/report/textblock.h"
+
+#include <algorithm>
 
 namespace report {
 namespace {
+
+// A box that grows by `extra` twips.
+struct Growth {
+    int top;
+    int bottom;
+    int extra;
+};
+
+// Where a y of a section lands once its boxes have grown: everything at or below a grown box's bottom
+// moves down by that box's growth plus however far the box itself was pushed down.
+class Shift {
+public:
+    explicit Shift(QList<Growth> growths) {
+        std::sort(growths.begin(), growths.end(),
+                  [](const Growth& a, const Growth& b) { return a.bottom < b.bottom; });
+        for (const Growth& growth : growths)
+            m_steps.append({growth.bottom, (*this)(growth.top) - growth.top + growth.extra});
+    }
+
+    int operator()(int y) const {
+        int moved = 0;
+        for (const auto& [from, by] : m_steps) {
+            if (from <= y)
+                moved = qMax(moved, by);
+        }
+        return y + moved;
+    }
+
+private:
+    QList<std::pair<int, int>> m_steps;
+};
 
 class Paginator {
 public:
@@ -65,8 +99,7 @@ private:
         const PageSetup& setup = m_layout.page;
         m_bodyBottom = setup.pageSize().height() - setup.bottomMargin - m_layout.pageFooter.height;
         format(m_layout.pageHeader, row);
-        stamp(m_layout.pageHeader, setup.topMargin, row);
-        m_y = setup.topMargin + m_layout.pageHeader.height;
+        m_y = setup.topMargin + put(lay(m_layout.pageHeader, row), setup.topMargin);
         m_lastRow = row;
         m_pageHasBody = false;
     }
@@ -74,51 +107,93 @@ private:
     // The page footer reads the last row placed on its page.
     void finishPage() {
         format(m_layout.pageFooter, m_lastRow);
-        stamp(m_layout.pageFooter, m_bodyBottom, m_lastRow);
+        put(lay(m_layout.pageFooter, m_lastRow), m_bodyBottom);
     }
 
+    // The section is formatted and measured first: it moves to the next page at the height it prints.
     void place(const Section& section, int row) {
-        if (m_pageHasBody && m_y + section.height > m_bodyBottom) {
+        format(section, row);
+        const Laid laid = lay(section, row);
+        if (m_pageHasBody && m_y + laid.height > m_bodyBottom) {
             finishPage();
             startPage(row);
         }
-        format(section, row);
-        stamp(section, m_y, row);
-        m_y += section.height;
+        m_y += put(laid, m_y);
         m_pageHasBody = true;
         m_lastRow = row;
     }
 
-    void stamp(const Section& section, int top, int row) {
-        const QPoint offset(m_layout.page.leftMargin, top);
-        Page& page = m_pages.lastPage();
+    // A section as it prints for one row, in section coordinates.
+    struct Laid {
+        QList<PageItem> items;
+        int height = 0;
+        // Indexes into items of the page count fields.
+        QList<int> pageCounts;
+    };
+
+    // A text that needs more height than its box grows the box; whatever lies at or below the box's
+    // bottom (controls, rules, the section's own foot) moves down by as much, so a row's rules follow
+    // its tallest value.
+    Laid lay(const Section& section, int row) const {
+        QStringList texts;
+        QList<Growth> growths;
         for (const Item& item : section.items) {
+            const bool isText = item.kind == Item::Kind::Label || item.kind == Item::Kind::Field;
+            texts << (isText ? text(item, row) : QString());
+            if (!isText)
+                continue;
+            const int extra = textHeight(texts.last(), item.font, item.rect.width()) - item.rect.height();
+            if (extra > 0)
+                growths.append({item.rect.top(), item.rect.top() + item.rect.height(), extra});
+        }
+        const Shift shift(std::move(growths));
+
+        Laid laid;
+        laid.height = shift(section.height);
+        for (qsizetype index = 0; index < section.items.size(); ++index) {
+            const Item& item = section.items.at(index);
             PageItem out;
             out.name = item.name;
-            const QRect rect = item.rect.translated(offset);
+            const QRect& rect = item.rect;
+            const int top = shift(rect.top());
+            const int bottom = shift(rect.top() + rect.height());
             switch (item.kind) {
             case Item::Kind::Line:
                 out.kind = PageItem::Kind::Line;
-                out.line =
-                    QLine(rect.left(), rect.top(), rect.left() + rect.width(), rect.top() + rect.height());
+                out.line = QLine(rect.left(), top, rect.left() + rect.width(), bottom);
                 break;
             case Item::Kind::Box:
                 out.kind = PageItem::Kind::Box;
-                out.rect = rect;
+                out.rect = QRect(rect.left(), top, rect.width(), bottom - top);
                 break;
             case Item::Kind::Label:
             case Item::Kind::Field:
                 out.kind = PageItem::Kind::Text;
-                out.rect = rect;
+                out.rect = QRect(rect.left(), top, rect.width(), bottom - top);
                 out.font = item.font;
                 out.align = item.align;
-                out.text = text(item, row);
+                out.text = texts.at(index);
                 if (item.summary == Item::Summary::PageCount)
-                    m_pageCounts.append({m_pages.pageCount() - 1, int(page.items.size())});
+                    laid.pageCounts << int(laid.items.size());
                 break;
             }
-            page.items.append(std::move(out));
+            laid.items.append(std::move(out));
         }
+        return laid;
+    }
+
+    // Puts a laid section on the current page with its top at `top`; returns its height.
+    int put(const Laid& laid, int top) {
+        const QPoint offset(m_layout.page.leftMargin, top);
+        Page& page = m_pages.lastPage();
+        for (int index : laid.pageCounts)
+            m_pageCounts.append({m_pages.pageCount() - 1, int(page.items.size()) + index});
+        for (PageItem item : laid.items) {
+            item.rect.translate(offset);
+            item.line.translate(offset);
+            page.items.append(std::move(item));
+        }
+        return laid.height;
     }
 
     QString text(const Item& item, int row) const {

@@ -1,6 +1,7 @@
 #include "app/report/painting.h"
 
 #include "app/report/fonts.h"
+#include "app/report/textblock.h"
 
 #include <QPageLayout>
 #include <QPainter>
@@ -13,22 +14,6 @@ namespace {
 constexpr double twipsPerInch = 1440;
 // Rules print about as wide as one screen pixel at full size.
 constexpr double ruleWidth = 15;
-
-QRectF scaled(const QRect& rect, double scale) {
-    return {rect.x() * scale, rect.y() * scale, rect.width() * scale, rect.height() * scale};
-}
-
-Qt::Alignment alignment(Align align) {
-    switch (align) {
-    case Align::Center:
-        return Qt::AlignHCenter;
-    case Align::Right:
-        return Qt::AlignRight;
-    case Align::Left:
-        break;
-    }
-    return Qt::AlignLeft;
-}
 
 QPageLayout paperLayout(const PageSet& pages) {
     const QSize size = pages.pageSize();
@@ -58,21 +43,27 @@ void paintPage(QPainter& painter, const Page& page, double scale) {
     pen.setWidthF(ruleWidth * scale);
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
+    const double dpi = painter.device() ? painter.device()->logicalDpiY() : twipsPerInch;
     for (const PageItem& item : page.items) {
         switch (item.kind) {
         case PageItem::Kind::Line:
-            painter.drawLine(QLineF(item.line.p1() * scale, item.line.p2() * scale));
+            painter.drawLine(QLineF(QPointF(item.line.p1()) * scale, QPointF(item.line.p2()) * scale));
             break;
         case PageItem::Kind::Box:
-            painter.drawRect(scaled(item.rect, scale));
+            painter.drawRect(QRectF(QPointF(item.rect.topLeft()) * scale, QSizeF(item.rect.size()) * scale));
             break;
-        case PageItem::Kind::Text:
+        case PageItem::Kind::Text: {
             if (item.text.isEmpty())
                 break;
-            painter.setFont(qtFont(item.font, scale));
-            painter.drawText(scaled(item.rect, scale),
-                             int(alignment(item.align) | Qt::AlignTop) | Qt::TextSingleLine, item.text);
+            // The lines are broken and placed in twips; the font is sized for the device so that its
+            // glyphs render natively (a synthetic bold included) and, unhinted, keep their measured widths.
+            QFont font = qtFont(item.font);
+            font.setPointSizeF(item.font.pointSize * 20 * scale * 72 / dpi);
+            painter.setFont(font);
+            for (const TextLine& line : placedLines(item.text, item.font, item.rect, item.align))
+                painter.drawText(line.baseline * scale, line.text);
             break;
+        }
         }
     }
     painter.restore();

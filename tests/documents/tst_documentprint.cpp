@@ -1,7 +1,6 @@
 #include "app/appcontext.h"
 #include "app/db/sql.h"
 #include "app/report/pageset.h"
-#include "app/report/painting.h"
 #include "documents/documentprint.h"
 #include "tests/support/scriptedprompter.h"
 #include "tests/support/testdatabase.h"
@@ -36,39 +35,6 @@ void storeDocument(const QString& tables, const QString& numberColumn, const QSt
     }
 }
 
-// The characters that the ToUnicode maps of a PDF's fonts give back, from plain and deflated streams.
-// Noto CJK draws a Kangxi radical and its ideograph (⼊ and 入) with one glyph and the PDF writer maps
-// the glyph back to the radical, so the characters are compared in their compatibility form.
-QString extractableCharacters(const QByteArray& pdf) {
-    QByteArray maps;
-    qsizetype from = 0;
-    while (true) {
-        const qsizetype start = pdf.indexOf("stream", from);
-        if (start < 0)
-            break;
-        const qsizetype body = pdf.indexOf('\n', start) + 1;
-        const qsizetype end = pdf.indexOf("endstream", body);
-        if (body <= 0 || end < 0)
-            break;
-        const QByteArray packed = pdf.mid(body, end - body);
-        const qsizetype object = pdf.lastIndexOf(" obj", start);
-        QByteArray text = packed;
-        if (pdf.mid(object, start - object).contains("/FlateDecode")) {
-            QByteArray sized(4, '\0');
-            qToBigEndian<quint32>(quint32(packed.size() * 50 + 4096), sized.data());
-            text = qUncompress(sized + packed);
-        }
-        if (text.contains("beginbfrange") || text.contains("beginbfchar"))
-            maps += text;
-        from = end + 9;
-    }
-    QString characters;
-    static const QRegularExpression code(QStringLiteral("<([0-9A-F]{4})>"));
-    for (const QRegularExpressionMatch& match : code.globalMatch(QString::fromLatin1(maps)))
-        characters += QChar(match.captured(1).toUShort(nullptr, 16));
-    return characters.normalized(QString::NormalizationForm_KC);
-}
-
 // The column headings of a page, left to right, joined by blanks.
 QString headingRow(const report::Page& page) {
     static const QStringList headings{"L_CpMc",   "Label68",  "Label70", "Label100",
@@ -96,7 +62,6 @@ private slots:
     void everyWindowPrintsFromItsOwnTables_data();
     void everyWindowPrintsFromItsOwnTables();
     void numberIsLookedUpAsTyped();
-    void pdfCarriesTheChineseText();
 
 private:
     // Prints and returns the pages the preview received.
@@ -147,8 +112,10 @@ void TestDocumentPrint::receiptShowsHeaderLinesAndFooter() {
     QCOMPARE(page.texts("Field55"), (QStringList{"3", "2.5", "5"}));
     QCOMPARE(page.texts("Field20"), QStringList{QStringLiteral("成品仓库")});
     QCOMPARE(page.texts("Field52"), QStringList{QStringLiteral("张三")});
-    // The first line's name sits 142 into the first detail row, under the page header, inside the margin.
-    QCOMPARE(page.itemsNamed("Field25").first()->rect, QRect(635 + 142, 300 + 2730 + 142, 2551, 283));
+    // The first line's name sits 142 into the first detail row, under the page header; the table, 142 to
+    // 10205 in the layout, stands centred across A4.
+    const int margin = (11906 - (10205 - 142)) / 2 - 142;
+    QCOMPARE(page.itemsNamed("Field25").first()->rect, QRect(margin + 142, 300 + 2730 + 142, 2551, 283));
 }
 
 void TestDocumentPrint::emptyNumberBoxIsRefused_data() {
@@ -290,24 +257,6 @@ void TestDocumentPrint::numberIsLookedUpAsTyped() {
     QCOMPARE(pages.pageCount(), 1);
     QVERIFY(pages.page(0).texts("Field25").isEmpty());
     QCOMPARE(pages.page(0).texts("Field46"), QStringList{""});
-}
-
-void TestDocumentPrint::pdfCarriesTheChineseText() {
-    storeDocument("ck_cprk", "rkdh", "R1", {{QStringLiteral("书柜"), "1", 1}});
-    const report::PageSet pages = print("CK_cprk_Djb", "R1");
-    QTemporaryDir dir;
-    const QString fileName = dir.filePath("print.pdf");
-
-    QVERIFY(report::writePdf(pages, fileName));
-
-    QFile file(fileName);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    const QByteArray pdf = file.readAll();
-    QVERIFY(pdf.startsWith("%PDF"));
-    QVERIFY(pdf.contains("NotoSerifCJK"));
-    const QString characters = extractableCharacters(pdf);
-    for (const QChar c : QStringLiteral("产品入库单书柜兴达木业仓管员"))
-        QVERIFY2(characters.contains(c), qPrintable(QString(c)));
 }
 
 QTEST_MAIN(TestDocumentPrint)

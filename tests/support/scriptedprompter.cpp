@@ -24,7 +24,8 @@ QString ScriptedPrompter::openFileName(QWidget*, const QString&, const QString&,
     return openFiles.isEmpty() ? QString() : openFiles.takeFirst();
 }
 
-QString ScriptedPrompter::saveFileName(QWidget*, const QString&, const QString&, const QString&) {
+QString ScriptedPrompter::saveFileName(QWidget*, const QString&, const QString& directory, const QString&) {
+    saveProposals << directory;
     return saveFiles.isEmpty() ? QString() : saveFiles.takeFirst();
 }
 

@@ -15,8 +15,9 @@ public:
     // Answers for the next Yes/No questions, in order; an unscripted question is answered No.
     QList<ui::Answer> answers;
     QList<ui::Message> messages;
-    QStringList openFiles;  // returned by the next open-file dialogs, in order
-    QStringList saveFiles;  // returned by the next save-file dialogs, in order
+    QStringList openFiles;     // returned by the next open-file dialogs, in order
+    QStringList saveFiles;     // returned by the next save-file dialogs, in order
+    QStringList saveProposals; // the file each save-file dialog proposed
     QStringList previewCaptions;
     std::function<void(const QString& caption, const report::PageSet& pages)> onPreview;
     int beeps = 0;

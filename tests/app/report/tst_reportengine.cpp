@@ -1,7 +1,8 @@
 #include "app/db/recordset.h"
 #include "app/report/fonts.h"
-#include "app/report/painting.h"
 #include "app/report/paginator.h"
+#include "app/report/painting.h"
+#include "app/report/textblock.h"
 
 #include <QFile>
 #include <QFontMetrics>
@@ -82,6 +83,9 @@ private slots:
     void groupsOpenAndCloseWhereTheirValueChanges();
     void printWithoutRowsIsOnePageOfFurniture();
     void groupValuesCompareWithoutCase();
+    void textWrapsAtWordsThenAnywhere_data();
+    void textWrapsAtWordsThenAnywhere();
+    void tallValueGrowsItsSectionAndMovesWhatLiesBelow();
     void printerPrintsOnlyTheChosenPages();
     void chineseFacesMapToInstalledFonts_data();
     void chineseFacesMapToInstalledFonts();
@@ -135,6 +139,67 @@ void TestReportEngine::groupValuesCompareWithoutCase() {
     QCOMPARE(otherCase.page(0).items.size(), sameCase.page(0).items.size());
 }
 
+void TestReportEngine::textWrapsAtWordsThenAnywhere_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("lines");
+    // The box leaves 1000 twips inside its insets: eight Latin characters or four ideographs at 11.25 pt.
+    QTest::newRow("fits") << "ABCD EFG" << QStringList{"ABCD EFG"};
+    QTest::newRow("between words") << "ABCD EFGH IJKL" << QStringList{"ABCD", "EFGH", "IJKL"};
+    QTest::newRow("inside a long word")
+        << "R0404190001R0404190001" << QStringList{"R0404190", "001R0404", "190001"};
+    QTest::newRow("between ideographs")
+        << QStringLiteral("实木书柜带玻璃门")
+        << QStringList{QStringLiteral("实木书柜"), QStringLiteral("带玻璃门")};
+    QTest::newRow("at its own breaks")
+        << QStringLiteral("产品\r\n名称") << QStringList{QStringLiteral("产品"), QStringLiteral("名称")};
+}
+
+void TestReportEngine::textWrapsAtWordsThenAnywhere() {
+    QFETCH(QString, text);
+    QFETCH(QStringList, lines);
+    const Font font{QStringLiteral("宋体"), 11.25};
+
+    QCOMPARE(wrappedLines(text, font, 1030), lines);
+    QCOMPARE(textHeight(text, font, 1030), int(lines.size()) * lineHeight(font) + 30);
+    QCOMPARE(textHeight(QString(), font, 1030), 0);
+}
+
+void TestReportEngine::tallValueGrowsItsSectionAndMovesWhatLiesBelow() {
+    Layout layout = fixtureLayout(QString());
+    Item below = label("Below", 350, "备注");
+    Item rule;
+    rule.kind = Item::Kind::Line;
+    rule.name = "Rule";
+    rule.rect = QRect(0, 400, 2000, 0);
+    Item edge = rule;
+    edge.name = "Edge";
+    edge.rect = QRect(0, 0, 0, 400);
+    layout.detail.items << below << rule << edge;
+    const QString longName = QStringLiteral("实木书柜（加高加宽型）带玻璃门与三层抽屉");
+    db::RecordSet rows = fixtureRows(QStringList(5, "A"));
+    rows = db::RecordSet(rows.columns(),
+                         {{longName, "A", "D-1"}, rows.row(1), rows.row(2), rows.row(3), rows.row(4)});
+
+    const PageSet pages = paginate(layout, rows);
+
+    const Item& name = layout.detail.items.first();
+    const int grown = textHeight(longName, name.font, 2000) - 300;
+    QVERIFY(wrappedLines(longName, name.font, 2000).size() >= 2);
+    QVERIFY(grown > 0);
+    const Page& page = pages.page(0);
+    const int top = 300 + 1000;
+    QCOMPARE(page.itemsNamed("Name").first()->rect, QRect(300, top + 50, 2000, 300 + grown));
+    // What lies below the grown box moves down with it; the rule from the row's top stretches.
+    QCOMPARE(page.itemsNamed("Below").first()->rect.top(), top + 350 + grown);
+    QCOMPARE(page.itemsNamed("Rule").first()->line, QLine(300, top + 400 + grown, 2300, top + 400 + grown));
+    QCOMPARE(page.itemsNamed("Edge").first()->line, QLine(300, top, 300, top + 400 + grown));
+    QCOMPARE(page.itemsNamed("Name").at(1)->rect.top(), top + 400 + grown + 50);
+    // The grown row leaves room for four rows only; the fifth starts the next page.
+    QCOMPARE(pages.pageCount(), 2);
+    QCOMPARE(bodyTexts(pages.page(0)), (QStringList{longName, "R2", "R3", "R4"}));
+    QCOMPARE(bodyTexts(pages.page(1)), (QStringList{"R5", "end"}));
+}
+
 void TestReportEngine::printerPrintsOnlyTheChosenPages() {
     const PageSet pages = paginate(fixtureLayout(QString()), fixtureRows(QStringList(7, "A")));
     QVERIFY(pages.pageCount() >= 2);
@@ -153,16 +218,18 @@ void TestReportEngine::printerPrintsOnlyTheChosenPages() {
 void TestReportEngine::chineseFacesMapToInstalledFonts_data() {
     QTest::addColumn<QString>("family");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("宋体") << QStringLiteral("宋体") << "Noto Serif CJK SC";
-    QTest::newRow("細明體") << QStringLiteral("細明體") << "Noto Serif CJK SC";
+    QTest::newRow("宋体") << QStringLiteral("宋体") << "AR PL UMing CN";
+    QTest::newRow("細明體") << QStringLiteral("細明體") << "AR PL UMing CN";
     QTest::newRow("unknown") << "No Such Face"
-                             << "Noto Sans CJK SC";
+                             << "AR PL UMing CN";
+    QTest::newRow("installed Chinese face") << "Noto Sans CJK SC"
+                                            << "Noto Sans CJK SC";
 }
 
 void TestReportEngine::chineseFacesMapToInstalledFonts() {
     QFETCH(QString, family);
     QFETCH(QString, expected);
-    const QFont font = qtFont({family, 11.25, true}, 1.0);
+    const QFont font = qtFont({family, 11.25, true});
     QCOMPARE(font.family(), expected);
     QCOMPARE(font.pixelSize(), 225);
     const QFontMetrics metrics(font);
