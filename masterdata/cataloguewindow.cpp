@@ -5,11 +5,11 @@
 #include "app/db/vbtext.h"
 #include "app/grid/boundgrid.h"
 #include "app/grid/fieldbinding.h"
+#include "app/grid/listfill.h"
 #include "app/ui/failures.h"
 #include "masterdata/cataloguekind.h"
 #include "masterdata/catalogueprint.h"
 #include "masterdata/codenumbering.h"
-#include "masterdata/listfill.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -146,7 +146,7 @@ void CatalogueWindow::load() {
     base_com_load();
     m_linesGrid->setColumnChoices(
         Unit, "单位",
-        columnValues("SELECT DISTINCT jldw FROM sys_jldw WHERE jldw IS NOT NULL ORDER BY jldw"));
+        grid::columnValues("SELECT DISTINCT jldw FROM sys_jldw WHERE jldw IS NOT NULL ORDER BY jldw"));
     records()->setQuery(m_kind.headerTable, {}, {}, "cpbh, cpmc");
     records()->refresh();
     m_list->bind(records(), {{"cpbh", m_kind.itemWord + "编号"}, {"cpmc", m_kind.itemWord + "名称"}});
@@ -158,14 +158,15 @@ void CatalogueWindow::load() {
 }
 
 void CatalogueWindow::combo_load() {
-    refillList(m_class, QStringLiteral("SELECT DISTINCT cplb FROM %1").arg(m_kind.headerTable));
+    grid::refillList(m_class, QStringLiteral("SELECT DISTINCT cplb FROM %1").arg(m_kind.headerTable));
 }
 
 void CatalogueWindow::base_com_load() {
     m_linesGrid->setColumnChoices(
         Material, "木种",
-        columnValues(QStringLiteral("SELECT DISTINCT caizh FROM %1 WHERE caizh IS NOT NULL ORDER BY caizh")
-                         .arg(m_kind.linesTable)));
+        grid::columnValues(
+            QStringLiteral("SELECT DISTINCT caizh FROM %1 WHERE caizh IS NOT NULL ORDER BY caizh")
+                .arg(m_kind.linesTable)));
 }
 
 QString CatalogueWindow::code() const {

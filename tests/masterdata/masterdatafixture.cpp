@@ -6,6 +6,7 @@
 #include "app/grid/boundgrid.h"
 #include "app/shell/windowregistry.h"
 #include "masterdata/masterdatawindows.h"
+#include "tests/support/gridtyping.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -76,19 +77,7 @@ grid::BoundGrid* MasterDataFixture::grid(const char* name) const {
 }
 
 void MasterDataFixture::typeCell(grid::BoundGrid* grid, int row, const QString& field, const QString& text) {
-    const int column = grid::columnOf(grid->columns(), field);
-    QVERIFY(column >= 0);
-    const QModelIndex index = grid->cellIndex(row, column);
-    QVERIFY(index.isValid());
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // editors closed before
-    grid->setCurrentIndex(index);
-    grid->edit(index);
-    auto* editor = grid->viewport()->findChild<QLineEdit*>();
-    QVERIFY(editor);
-    editor->selectAll();
-    QTest::keyClick(editor, Qt::Key_Backspace);
-    QTest::keyClicks(editor, text);
-    grid->commitEdit();
+    typeIntoCell(grid, row, field, text);
 }
 
 int MasterDataFixture::count(const QString& sql, const QVariantList& params) {

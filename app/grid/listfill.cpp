@@ -1,4 +1,4 @@
-#include "masterdata/listfill.h"
+#include "app/grid/listfill.h"
 
 #include "app/db/dberror.h"
 #include "app/db/sql.h"
@@ -6,7 +6,7 @@
 #include <QComboBox>
 #include <QSignalBlocker>
 
-namespace masterdata {
+namespace grid {
 
 QStringList columnValues(const QString& sql, const QVariantList& params) {
     const db::RecordSet rows = db::query(sql, params);
@@ -36,4 +36,4 @@ void refillList(QComboBox* box, const QString& sql, const QVariantList& params) 
     }
 }
 
-} // namespace masterdata
+} // namespace grid

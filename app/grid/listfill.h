@@ -6,7 +6,7 @@
 
 class QComboBox;
 
-namespace masterdata {
+namespace grid {
 
 // The first column of a query's rows, Null values left out. Raises DbError.
 QStringList columnValues(const QString& sql, const QVariantList& params = {});
@@ -15,4 +15,4 @@ QStringList columnValues(const QString& sql, const QVariantList& params = {});
 // list as it was. A list that cannot be read keeps what it offered.
 void refillList(QComboBox* box, const QString& sql, const QVariantList& params = {});
 
-} // namespace masterdata
+} // namespace grid
