@@ -16,7 +16,9 @@ private slots:
         QTest::addColumn<QString>("expected");
         for (const QChar letter : {u'P', u'Y', u'B', u'J'}) {
             const QString l(letter);
-            const auto row = [&](const char* name) -> QTestData& { return QTest::addRow("%s %s", qPrintable(l), name); };
+            const auto row = [&](const char* name) -> QTestData& {
+                return QTest::addRow("%s %s", qPrintable(l), name);
+            };
             row("empty") << letter << QStringList{} << l + "0001";
             row("after 0041") << letter << QStringList{l + "0009", l + "0041", l + "0010"} << l + "0042";
             row("after 9999") << letter << QStringList{l + "9999"} << l + "10000";
