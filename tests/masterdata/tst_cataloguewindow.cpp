@@ -6,10 +6,12 @@
 #include "masterdata/cataloguekind.h"
 #include "masterdata/cataloguewindow.h"
 #include "tests/masterdata/masterdatafixture.h"
+#include "tests/support/gridtyping.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QtTest>
 
 using masterdata::CatalogueWindow;
@@ -309,6 +311,80 @@ private slots:
         QVERIFY(w->abandonEdit());
         QCOMPARE(MasterDataFixture::count("SELECT * FROM yy_bzdj_b"), 3);
         QCOMPARE(MasterDataFixture::count("SELECT * FROM yy_bzdj"), 2);
+    }
+
+    // Any sequence of presses keeps every line with a stored item, and a confirm leaves the item's lines
+    // with its name and class.
+    void randomPressesKeepLinesWithTheirItems_data() { bothCatalogues_data(); }
+    void randomPressesKeepLinesWithTheirItems() {
+        QFETCH(QString, window);
+        const Tables t = tablesOf(window);
+        auto* w = qobject_cast<CatalogueWindow*>(m_f->open(window));
+        grid::BoundGrid* lines = m_f->grid("TDBGrid1");
+        QRandomGenerator random(1904);
+        int confirms = 0;
+        for (int step = 0; step < 150; ++step) {
+            m_f->prompter.answers << ui::Answer::Yes;
+            switch (random.bounded(10)) {
+            case 0:
+                w->add();
+                break;
+            case 1:
+                w->edit();
+                break;
+            case 2:
+                w->copyItem();
+                break;
+            case 3: {
+                const bool entry = w->isEntry();
+                w->confirm();
+                if (entry && !w->isEntry()) {
+                    ++confirms;
+                    const QString code = db::vbTrim(m_f->text(0)->text());
+                    QCOMPARE(MasterDataFixture::count(
+                                 QStringLiteral(
+                                     "SELECT * FROM %1 b JOIN %2 h ON h.cpbh = b.cpbh WHERE b.cpbh = ? AND "
+                                     "(IFNULL(b.cpmc, '') <> IFNULL(h.cpmc, '') OR IFNULL(b.cplb, '') <> "
+                                     "IFNULL(h.cplb, ''))")
+                                     .arg(t.lines, t.header),
+                                 {code}),
+                             0);
+                }
+                break;
+            }
+            case 4:
+                w->cancel();
+                break;
+            case 5:
+                w->deleteRecord();
+                break;
+            case 6:
+                w->next();
+                break;
+            case 7:
+                if (lines->isEditable())
+                    typeIntoCell(lines, int(random.bounded(lines->control()->recordCount() + 1)),
+                                 random.bounded(2) ? "gg" : "caizh", QStringLiteral("v%1").arg(step));
+                break;
+            case 8: // what the operator can type: locked boxes take nothing
+                if (!m_f->text(1)->isReadOnly())
+                    m_f->text(1)->setText(QStringLiteral("n%1").arg(step));
+                break;
+            case 9:
+                if (m_f->combo(0)->isEnabled())
+                    m_f->combo(0)->setEditText(QStringLiteral("c%1").arg(step % 3));
+                break;
+            }
+            if (!w->isEntry()) {
+                QCOMPARE(MasterDataFixture::count(
+                             QStringLiteral("SELECT * FROM %1 WHERE cpbh IS NULL OR cpbh = '' OR cpbh NOT IN "
+                                            "(SELECT cpbh FROM %2 WHERE cpbh IS NOT NULL)")
+                                 .arg(t.lines, t.header)),
+                         0);
+                QVERIFY(!w->records()->hasPendingChanges());
+            }
+        }
+        QVERIFY(confirms > 0);
     }
 
 private:
