@@ -15,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -79,6 +80,10 @@ DepartmentWindow::DepartmentWindow(QWidget* parent)
     layout->addWidget(m_tree);
     layout->addLayout(right, 1);
 
+    const auto b = [this](const char* name) -> QWidget* { return button(name); };
+    setTabChain({m_text[0], m_text[1], m_text[2], b("Cmdreturn"), b("Cmdcancel"), b("Cmdedit"),
+                 b("Cmddelete"), b("CmdOK"), b("Cmdadd"), b("cmdqd"), b("cmdxq"), b("cmdnext"), b("cmdmd"),
+                 m_tree, m_preset});
     connect(m_tree, &QTreeWidget::itemClicked, this, &DepartmentWindow::nodeClicked);
     start();
 }

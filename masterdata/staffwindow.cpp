@@ -14,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -62,8 +63,6 @@ StaffWindow::StaffWindow(QWidget* parent) : RecordWindow("sys_gzry", "系统操�
     boxes->addRow("人员编号:", m_text[3]);
     boxes->addRow("姓    名:", m_text[1]);
     boxes->addRow("职    务:", m_text[2]);
-    setTabOrder(m_text[0], m_text[1]);
-    setTabOrder(m_text[1], m_text[2]);
     // The keys follow the boxes' numbers, not their order on the screen.
     setArrowCycle({m_text[0], m_text[1], m_text[2], m_text[3]});
 
@@ -76,6 +75,10 @@ StaffWindow::StaffWindow(QWidget* parent) : RecordWindow("sys_gzry", "系统操�
     layout->addWidget(m_tree);
     layout->addLayout(right, 1);
 
+    const auto b = [this](const char* name) -> QWidget* { return button(name); };
+    setTabChain({m_text[0], m_text[1], m_text[2], b("cmdmd"), b("cmdnext"), b("cmdxq"), b("cmdqd"),
+                 b("Cmdadd"), b("CmdOK"), b("Cmddelete"), b("Cmdedit"), b("Cmdcancel"), b("Cmdreturn"),
+                 m_tree, m_presetPost, m_presetDepartment, m_text[3]});
     connect(m_tree, &QTreeWidget::itemClicked, this, &StaffWindow::nodeClicked);
     start();
 }

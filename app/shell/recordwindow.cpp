@@ -94,6 +94,11 @@ void RecordWindow::setArrowCycle(const QList<QWidget*>& boxes) {
     m_arrowCycle = boxes;
 }
 
+void RecordWindow::setTabChain(const QList<QWidget*>& chain) {
+    for (int i = 1; i < chain.size(); ++i)
+        setTabOrder(chain.at(i - 1), chain.at(i));
+}
+
 void RecordWindow::addBrowseOnly(QWidget* control) {
     m_browseOnly << control;
 }

@@ -84,6 +84,8 @@ protected:
     void addInput(QWidget* input);
     // Up and Down move through these boxes in this order, cyclically, past boxes that cannot take the focus.
     void setArrowCycle(const QList<QWidget*>& boxes);
+    // The order in which Tab and Enter move through these controls, the first after the last.
+    void setTabChain(const QList<QWidget*>& chain);
     // A control that would move the data control or act on another record: disabled during entry.
     void addBrowseOnly(QWidget* control);
     // A further data control whose rows a writing action changes: put back with the records on failure.

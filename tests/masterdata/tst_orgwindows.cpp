@@ -5,6 +5,7 @@
 #include "masterdata/staffwindow.h"
 #include "tests/masterdata/masterdatafixture.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -257,6 +258,28 @@ private slots:
         QCOMPARE(m_f->text(0)->text(), "车间");
         w->cancel();
         QCOMPARE(MasterDataFixture::count("SELECT * FROM sys_gzry"), 5);
+    }
+
+    void enterFollowsTheTabOrder() {
+        QWidget* w = m_f->open("sys_bmsz");
+        w->activateWindow();
+        m_f->click("Cmdadd");
+        m_f->text(1)->setFocus();
+        QTest::keyClick(m_f->text(1), Qt::Key_Return);
+        // Past the disabled parent box and the disabled return button.
+        QCOMPARE(QApplication::focusWidget(), m_f->button("Cmdcancel"));
+
+        w = m_f->open("sys_gzry");
+        w->activateWindow();
+        m_f->text(2)->setFocus();
+        QTest::keyClick(m_f->text(2), Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), m_f->button("cmdmd"));
+        m_f->text(3)->setFocus();
+        QTest::keyClick(m_f->text(3), Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), m_f->text(0));
+        // Up and Down follow the boxes' numbers: the staff code is the last.
+        QTest::keyClick(m_f->text(0), Qt::Key_Up);
+        QCOMPARE(QApplication::focusWidget(), m_f->text(3));
     }
 
 private:
