@@ -3,6 +3,7 @@
 #include "app/shell/windowregistry.h"
 #include "app/ui/dialogprompter.h"
 #include "documents/documentwindows.h"
+#include "reports/reportwindows.h"
 
 #include <QApplication>
 
@@ -14,6 +15,7 @@ int main(int argc, char* argv[]) {
 
     shell::registerShellWindows(shell::windows());
     documents::registerDocumentWindows(shell::windows());
+    reports::registerReportWindows(shell::windows());
     shell::Startup startup(shell::windows());
     const bool loggedIn = startup.run();
     if (!loggedIn || prompter.exitCode())

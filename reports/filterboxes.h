@@ -1,0 +1,46 @@
+#pragma once
+
+#include "reports/filters.h"
+
+#include <QList>
+#include <QObject>
+#include <QStringList>
+
+class QComboBox;
+class QLabel;
+class QWidget;
+
+namespace reports {
+
+// The filter lists of a statistics or movement window, Combo1_0 … with their captions Label1_0 …:
+// editable lists whose text may be typed or picked. A pick is announced at once; typed text waits for
+// the window's next query.
+class FilterBoxes : public QObject {
+    Q_OBJECT
+public:
+    FilterBoxes(QWidget* parent, const QStringList& captions);
+
+    QComboBox* box(int index) const { return m_boxes.at(index); }
+    QLabel* label(int index) const { return m_labels.at(index); }
+    int count() const { return int(m_boxes.size()); }
+
+    // The texts as shown, by box index.
+    QStringList texts() const;
+    // Empties every text; the entries stay.
+    void clearTexts();
+    // Puts the values read for the first five lists in, each list replaced only when it has values.
+    void fill(const FilterLists& lists);
+    // The sizes of a picked name replace the size list and its text, unless there are none.
+    void replaceSizes(const QStringList& sizes);
+
+signals:
+    void picked(int index);
+
+private:
+    void replace(int index, const QStringList& values);
+
+    QList<QComboBox*> m_boxes;
+    QList<QLabel*> m_labels;
+};
+
+} // namespace reports
