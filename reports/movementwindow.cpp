@@ -5,6 +5,7 @@
 #include "app/ui/failures.h"
 #include "app/ui/prompter.h"
 #include "reports/filterboxes.h"
+#include "reports/listprint.h"
 #include "reports/movementqueries.h"
 #include "reports/reportwidgets.h"
 
@@ -105,6 +106,8 @@ void MovementWindow::buildScreen() {
 
     connect(find, &QPushButton::clicked, this, &MovementWindow::detail_load);
     connect(clear, &QPushButton::clicked, this, &MovementWindow::clearFilters);
+    connect(print, &QPushButton::clicked, this, &MovementWindow::printDetail);
+    connect(summary, &QPushButton::clicked, this, &MovementWindow::summarise);
     connect(exit, &QPushButton::clicked, this, &QWidget::close);
     connect(m_filters, &FilterBoxes::picked, this, &MovementWindow::pick);
 }
@@ -158,6 +161,31 @@ void MovementWindow::pick(int index) {
 void MovementWindow::clearFilters() {
     m_filters->clearTexts();
     detail_load();
+}
+
+// The print lists what it prints first: a refused period or a failed query prints nothing.
+void MovementWindow::printDetail() {
+    if (!detail_load())
+        return;
+    ui::guarded(
+        this, [this] { printMovements(this, m_kind, MovementList::Detail, period(), m_model->recordSet()); });
+}
+
+// Summing and printing are one action: the sums are listed under the period title and shown at once.
+void MovementWindow::summarise() {
+    showDateAndNumber(false);
+    const Period chosen = period();
+    if (!chosen.isValid()) {
+        ui::stop(this, periodRefusal());
+        return;
+    }
+    m_caption->setText(chosen.title(m_kind.summary.titleTail));
+    const bool listed = ui::guarded(
+        this, [&] { m_model->setRecordSet(summariseMovements(m_kind, m_filters->texts(), chosen)); });
+    if (listed) {
+        ui::guarded(
+            this, [&] { printMovements(this, m_kind, MovementList::Summary, chosen, m_model->recordSet()); });
+    }
 }
 
 } // namespace reports

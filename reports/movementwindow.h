@@ -38,6 +38,8 @@ private:
     bool detail_load();
     void pick(int index);
     void clearFilters();
+    void printDetail();
+    void summarise();
     void showDateAndNumber(bool shown);
 
     const MovementKind& m_kind;

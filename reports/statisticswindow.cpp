@@ -6,6 +6,7 @@
 #include "app/ui/failures.h"
 #include "app/ui/prompter.h"
 #include "reports/filterboxes.h"
+#include "reports/listprint.h"
 #include "reports/reportwidgets.h"
 
 #include <QButtonGroup>
@@ -90,6 +91,8 @@ void StatisticsWindow::buildScreen() {
 
     connect(find, &QPushButton::clicked, this, &StatisticsWindow::filter_refresh);
     connect(clear, &QPushButton::clicked, this, &StatisticsWindow::clearFilters);
+    connect(print, &QPushButton::clicked, this,
+            [this] { ui::guarded(this, [this] { printStatistics(this, m_kind, m_model->recordSet()); }); });
     connect(exit, &QPushButton::clicked, this, &QWidget::close);
     connect(m_alarms, &QButtonGroup::idClicked, this, &StatisticsWindow::filter_refresh);
     connect(m_filters, &FilterBoxes::picked, this, &StatisticsWindow::pick);
