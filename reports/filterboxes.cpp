@@ -35,14 +35,14 @@ void FilterBoxes::clearTexts() {
 
 void FilterBoxes::fill(const FilterLists& lists) {
     for (int i = 0; i < lists.values.size() && i < m_boxes.size(); ++i)
-        replace(i, lists.values.at(i));
+        setEntries(i, lists.values.at(i));
 }
 
 void FilterBoxes::replaceSizes(const QStringList& sizes) {
-    replace(Size, sizes);
+    setEntries(Size, sizes);
 }
 
-void FilterBoxes::replace(int index, const QStringList& values) {
+void FilterBoxes::setEntries(int index, const QStringList& values) {
     if (values.isEmpty())
         return;
     QComboBox* box = m_boxes.at(index);

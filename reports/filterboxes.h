@@ -32,13 +32,13 @@ public:
     void fill(const FilterLists& lists);
     // The sizes of a picked name replace the size list and its text, unless there are none.
     void replaceSizes(const QStringList& sizes);
+    // Replaces a list's entries and empties its text; no values leave the list as it is.
+    void setEntries(int index, const QStringList& values);
 
 signals:
     void picked(int index);
 
 private:
-    void replace(int index, const QStringList& values);
-
     QList<QComboBox*> m_boxes;
     QList<QLabel*> m_labels;
 };

@@ -48,7 +48,7 @@ void StatisticsWindow::buildScreen() {
         boxes->setColumnStretch(places[i][1] * 2 + 1, 1);
     }
     if (m_kind.goodsType)
-        m_filters->box(GoodsType)->addItems(goodsTypes());
+        m_filters->setEntries(GoodsType, goodsTypes());
 
     auto* clear = widgets::button(this, "Command1", QStringLiteral("清除条件"));
     auto* find = widgets::button(this, "CMD_FinD", QStringLiteral("按条件查询"));

@@ -249,11 +249,14 @@ void TestReportWindows::defectiveStatisticsWindow() {
                          {{"ckmc", "残品仓库"}, {"cpmc", "桌面"}, {"cp_lx", "半成品"}, {"sl", 3}});
     const Screen screen = open("CK_CcP_KcTjB");
     QCOMPARE(screen.items(5), (QStringList{"成品", "半成品", "原材料"}));
+    QCOMPARE(screen.box(5)->currentText(), ""); // no goods type chosen until the operator picks one
     QCOMPARE(screen.get<QLabel>("Label1_5")->text(), "残品类别：");
     QVERIFY(screen.window->findChildren<QRadioButton*>().isEmpty());
     QCOMPARE(screen.headings().first(), "残品类型");
     QVERIFY(!screen.headings().contains("示警"));
     QCOMPARE(screen.columnTexts("残品类型"), (QStringList{"半成品", "成品"}));
+    screen.click("CMD_FinD");
+    QCOMPARE(screen.columnTexts("物品名称"), (QStringList{"桌面", "桌子"}));
     screen.pick(5, "成品");
     QCOMPARE(screen.columnTexts("物品名称"), QStringList{"桌子"});
 }
