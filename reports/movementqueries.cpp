@@ -73,17 +73,10 @@ db::RecordSet summariseMovements(const MovementKind& kind, const QStringList& te
         items << "yanse";
     items << "dw";
 
-    QStringList grouping{"ckmc", "cplb", "cpbh", "cpmc", "gg", "caizh"};
-    if (kind.hasColour)
-        grouping << "yanse";
-    grouping << "dw";
-    if (kind.hasGoodsType)
-        grouping << "cp_lx";
-
-    // The print groups by warehouse and then category (goods type for defective goods): each group's
-    // rows must come together, so those columns lead the order.
-    const QString second = kind.hasGoodsType ? QStringLiteral("cp_lx") : QStringLiteral("cplb");
-    QStringList order{"ckmc", second, "cpmc", "gg", "caizh"};
+    // Grouped in the order the rows are listed, so one sort serves both. The print groups by warehouse
+    // and then category (goods type for defective goods): each group's rows must come together, so
+    // those columns lead.
+    QStringList order{"ckmc", kind.hasGoodsType ? "cp_lx" : "cplb", "cpmc", "gg", "caizh"};
     if (kind.hasColour)
         order << "yanse";
     order << "dw"
@@ -96,8 +89,8 @@ db::RecordSet summariseMovements(const MovementKind& kind, const QStringList& te
     if (kind.hasGoodsType)
         select += QStringLiteral(", b.cp_lx");
     const Condition where = periodLines(kind, texts, period);
-    return db::query(select + joined(kind) + where.sql + QStringLiteral(" GROUP BY ") +
-                         lineColumns(grouping) + QStringLiteral(" ORDER BY ") + lineColumns(order),
+    return db::query(select + joined(kind) + where.sql + QStringLiteral(" GROUP BY ") + lineColumns(order) +
+                         QStringLiteral(" ORDER BY ") + lineColumns(order),
                      where.params);
 }
 

@@ -70,6 +70,12 @@ struct Screen {
             texts << box(index)->itemText(i);
         return texts;
     }
+    // The entries in text order: the lists keep whatever order the database delivers.
+    QStringList sortedItems(int index) const {
+        QStringList texts = items(index);
+        texts.sort();
+        return texts;
+    }
 };
 
 void addTotal(const char* warehouse, const char* name, const char* size, double quantity) {
@@ -184,7 +190,7 @@ void TestReportWindows::statisticsOpenMarksPurgesAndLists() {
     QCOMPARE(screen.columnTexts("示警"), (QStringList{"↑", " ", "↓"}));
     QVERIFY(screen.get<QRadioButton>("Opt4")->isChecked());
     // The lists were read before the purge, so they still offer the purged row's values.
-    QCOMPARE(screen.items(0), (QStringList{"成品仓库", "二号仓库"}));
+    QCOMPARE(screen.sortedItems(0), (QStringList{"二号仓库", "成品仓库"}));
     QCOMPARE(screen.box(0)->currentText(), "");
     QCOMPARE(screen.get<QLabel>("Label3")->text(), "注意：以上框内各项，为查询或打印条件。");
     QCOMPARE(screen.get<QLabel>("Label2")->text(), "      请选择好查询或打印条件，空值默认为不选择该条件。");
@@ -219,12 +225,12 @@ void TestReportWindows::statisticsNameCascadeAndClear() {
     QCOMPARE(screen.items(4).size(), 3);
 
     screen.pick(3, "桌子");
-    QCOMPARE(screen.items(4), (QStringList{"1200", "1500"}));
+    QCOMPARE(screen.sortedItems(4), (QStringList{"1200", "1500"}));
     QCOMPARE(screen.columnTexts("产品名称"), (QStringList{"桌子", "桌子"}));
     screen.pick(4, "1500");
     QCOMPARE(screen.columnTexts("仓库名称"), QStringList{"二号仓库"});
     screen.pick(3, "凳子"); // no sizes: the size list and its text stay
-    QCOMPARE(screen.items(4), (QStringList{"1200", "1500"}));
+    QCOMPARE(screen.sortedItems(4), (QStringList{"1200", "1500"}));
     QCOMPARE(screen.box(4)->currentText(), "1500");
     QCOMPARE(screen.grid()->model()->rowCount(), 0);
     screen.pick(3, "O'Hara 椅");
