@@ -1,4 +1,5 @@
 #include "app/db/sql.h"
+#include "reports/filters.h"
 #include "reports/movementkind.h"
 #include "reports/movementqueries.h"
 #include "tests/reports/reportdata.h"
@@ -52,6 +53,8 @@ private slots:
     void summaryOrdersByPrintGroups();
     void defectiveSummaryGroupsByGoodsType();
     void semiFinishedHasNoColour();
+    void filterListsOfferEveryStoredValueOnce();
+    void filterListsOfAMissingTableReportTheFailure();
 
 private:
     std::unique_ptr<TestDatabase> m_database;
@@ -217,6 +220,35 @@ void TestMovementQueries::semiFinishedHasNoColour() {
     QVERIFY(!reports::summariseMovements(kind, {}, april).columns().contains("yanse"));
     QCOMPARE(kind.gridColumns().size(), 9);
     QCOMPARE(kind.gridColumns().last().caption, "出库单号");
+}
+
+// Every line counts, whatever its date or header; Null gives no entry, an empty text one empty entry.
+void TestMovementQueries::filterListsOfferEveryStoredValueOnce() {
+    receipt("R1", "2004-04-01", item("成品仓库", "桌子", "1200", 1));
+    receipt("R2", "1990-01-01", item("成品仓库", "O'Neil 柜", "800", 1));
+    reportdata::addLine("ck_cprk", {{"ckmc", "二号仓库"}, {"cpmc", "O'Neil 柜"}, {"gg", ""}, {"rkdh", "R9"}});
+    reportdata::addLine("ck_cprk", {{"ckmc", "二号仓库"}, {"cpmc", "O'Neil 柜"}, {"gg", "600"}});
+    const reports::FilterLists lists = reports::loadFilterLists("ck_cprk_b");
+    QVERIFY(lists.failure.isEmpty());
+    QCOMPARE(lists.values.size(), 5);
+    QStringList warehouses = lists.values.at(reports::Warehouse);
+    warehouses.sort();
+    QCOMPARE(warehouses, (QStringList{"二号仓库", "成品仓库"}));
+    QCOMPARE(lists.values.at(reports::Category), QStringList{"家具"});
+    QStringList sizes = lists.values.at(reports::Size);
+    sizes.sort();
+    QCOMPARE(sizes, (QStringList{"", "1200", "600", "800"}));
+
+    QStringList named = reports::sizesOfName("ck_cprk_b", "  O'Neil 柜 ");
+    named.sort();
+    QCOMPARE(named, (QStringList{"", "600", "800"}));
+    QVERIFY(reports::sizesOfName("ck_cprk_b", "凳子").isEmpty());
+}
+
+void TestMovementQueries::filterListsOfAMissingTableReportTheFailure() {
+    const reports::FilterLists lists = reports::loadFilterLists("no_such_table");
+    QVERIFY(lists.failure.contains("no_such_table"));
+    QCOMPARE(lists.values, QList<QStringList>(5));
 }
 
 QTEST_GUILESS_MAIN(TestMovementQueries)

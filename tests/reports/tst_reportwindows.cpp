@@ -120,6 +120,7 @@ private slots:
     void movementSummaryListsAndPrintsEachGroupOnce();
     void movementDetailPrintHeadsTheNumberByDirection();
     void filterListFailureIsReportedOnce();
+    void failedUpkeepIsReportedAndTheTableListed();
 
 private:
     Screen open(const QString& name);
@@ -435,6 +436,19 @@ void TestReportWindows::filterListFailureIsReportedOnce() {
     QCOMPARE(m_prompter->messages.at(0).icon, ui::Icon::None);
     QCOMPARE(screen.box(0)->count(), 0);
     QVERIFY(m_registry->window("YY_BcpcK_cxTjB"));
+}
+
+void TestReportWindows::failedUpkeepIsReportedAndTheTableListed() {
+    addTotal("成品仓库", "桌子", "1200", 50);
+    addTotal("成品仓库", "椅子", "450", 0);
+    db::exec(
+        "CREATE TEMP TRIGGER refuse BEFORE DELETE ON ck_cp_hzk BEGIN SELECT RAISE(ABORT, '磁盘已满'); END");
+    const Screen screen = open("Ck_CP_KcTjB");
+    QCOMPARE(m_prompter->texts(), QStringList{"磁盘已满"});
+    QCOMPARE(m_prompter->last().icon, ui::Icon::None);
+    // Nothing half-done: no mark was kept, no row deleted; the table is listed as it stands.
+    QCOMPARE(screen.columnTexts("示警"), (QStringList{"", ""}));
+    QCOMPARE(reportdata::count("ck_cp_hzk"), 2);
 }
 
 QTEST_MAIN(TestReportWindows)
