@@ -35,12 +35,10 @@ QString alarmCondition(Alarm alarm) {
 void maintainTotals(const StatisticsKind& kind) {
     db::Transaction transaction;
     if (kind.alarms) {
-        // Each row's mark is worked out once; only rows whose mark changes are written.
+        // Only rows whose mark changes are written.
         db::exec(
-            QStringLiteral("UPDATE %1 SET sl_ts = marks.mark FROM (SELECT id, %2 AS mark FROM %1) AS marks "
-                           "WHERE %1.id = marks.id AND %1.sl_ts IS NOT marks.mark")
-                .arg(kind.table, markExpression),
-            markValues);
+            QStringLiteral("UPDATE %1 SET sl_ts = %2 WHERE sl_ts IS NOT %2").arg(kind.table, markExpression),
+            markValues + markValues);
     }
     db::exec(QStringLiteral("DELETE FROM %1 WHERE round(val(sl), ?) = 0").arg(kind.table), {postingDecimals});
     transaction.commit();
