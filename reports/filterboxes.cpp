@@ -1,11 +1,15 @@
 #include "reports/filterboxes.h"
 
+#include "app/ui/failures.h"
+#include "app/ui/prompter.h"
+
 #include <QComboBox>
 #include <QLabel>
 
 namespace reports {
 
-FilterBoxes::FilterBoxes(QWidget* parent, const QStringList& captions) : QObject(parent) {
+FilterBoxes::FilterBoxes(QWidget* parent, const QStringList& captions)
+    : QObject(parent), m_window(parent->window()) {
     for (int i = 0; i < captions.size(); ++i) {
         auto* box = new QComboBox(parent);
         box->setObjectName(QStringLiteral("Combo1_%1").arg(i));
@@ -33,13 +37,16 @@ void FilterBoxes::clearTexts() {
         box->setEditText(QString());
 }
 
-void FilterBoxes::fill(const FilterLists& lists) {
+void FilterBoxes::loadFrom(const QString& table) {
+    const FilterLists lists = loadFilterLists(table);
     for (int i = 0; i < lists.values.size() && i < m_boxes.size(); ++i)
         setEntries(i, lists.values.at(i));
+    if (!lists.failure.isEmpty())
+        ui::failure(m_window, lists.failure);
 }
 
-void FilterBoxes::replaceSizes(const QStringList& sizes) {
-    setEntries(Size, sizes);
+void FilterBoxes::refillSizes(const QString& table) {
+    ui::guarded(m_window, [&] { setEntries(Size, sizesOfName(table, m_boxes.at(Name)->currentText())); });
 }
 
 void FilterBoxes::setEntries(int index, const QStringList& values) {

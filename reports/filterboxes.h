@@ -28,10 +28,12 @@ public:
     QStringList texts() const;
     // Empties every text; the entries stay.
     void clearTexts();
-    // Puts the values read for the first five lists in, each list replaced only when it has values.
-    void fill(const FilterLists& lists);
-    // The sizes of a picked name replace the size list and its text, unless there are none.
-    void replaceSizes(const QStringList& sizes);
+    // Fills the five value lists from the distinct values of table, each list replaced only when it has
+    // values. A failure is reported once, and the lists that could be read are filled.
+    void loadFrom(const QString& table);
+    // After a pick in the name list: that name's sizes in table replace the size list and its text,
+    // unless there are none. A failure is reported.
+    void refillSizes(const QString& table);
     // Replaces a list's entries and empties its text; no values leave the list as it is.
     void setEntries(int index, const QStringList& values);
 
@@ -39,6 +41,7 @@ signals:
     void picked(int index);
 
 private:
+    QWidget* m_window;
     QList<QComboBox*> m_boxes;
     QList<QLabel*> m_labels;
 };

@@ -123,10 +123,7 @@ void MovementWindow::load() {
 }
 
 void MovementWindow::combo_load() {
-    const FilterLists lists = loadFilterLists(m_kind.linesTable);
-    m_filters->fill(lists);
-    if (!lists.failure.isEmpty())
-        ui::failure(this, lists.failure);
+    m_filters->loadFrom(m_kind.linesTable);
 }
 
 Period MovementWindow::period() const {
@@ -150,11 +147,8 @@ bool MovementWindow::detail_load() {
 }
 
 void MovementWindow::pick(int index) {
-    if (index == Name) {
-        ui::guarded(this, [this] {
-            m_filters->replaceSizes(sizesOfName(m_kind.linesTable, m_filters->box(Name)->currentText()));
-        });
-    }
+    if (index == Name)
+        m_filters->refillSizes(m_kind.linesTable);
     detail_load();
 }
 

@@ -1,10 +1,8 @@
 #include "reports/statisticswindow.h"
 
-#include "app/db/dberror.h"
 #include "app/grid/recordsetmodel.h"
 #include "app/shell/placement.h"
 #include "app/ui/failures.h"
-#include "app/ui/prompter.h"
 #include "reports/filterboxes.h"
 #include "reports/listprint.h"
 #include "reports/reportwidgets.h"
@@ -110,10 +108,7 @@ void StatisticsWindow::load() {
 }
 
 void StatisticsWindow::combo_load() {
-    const FilterLists lists = loadFilterLists(m_kind.table);
-    m_filters->fill(lists);
-    if (!lists.failure.isEmpty())
-        ui::failure(this, lists.failure);
+    m_filters->loadFrom(m_kind.table);
 }
 
 Alarm StatisticsWindow::alarm() const {
@@ -126,11 +121,8 @@ void StatisticsWindow::filter_refresh() {
 }
 
 void StatisticsWindow::pick(int index) {
-    if (index == Name) {
-        ui::guarded(this, [this] {
-            m_filters->replaceSizes(sizesOfName(m_kind.table, m_filters->box(Name)->currentText()));
-        });
-    }
+    if (index == Name)
+        m_filters->refillSizes(m_kind.table);
     filter_refresh();
 }
 
