@@ -5,6 +5,7 @@
 #include "app/ui/qttranslations.h"
 #include "documents/documentwindows.h"
 #include "masterdata/masterdatawindows.h"
+#include "reports/reportwindows.h"
 
 #include <QApplication>
 
@@ -18,6 +19,7 @@ int main(int argc, char* argv[]) {
     shell::registerShellWindows(shell::windows());
     documents::registerDocumentWindows(shell::windows());
     masterdata::registerMasterDataWindows(shell::windows());
+    reports::registerReportWindows(shell::windows());
     shell::Startup startup(shell::windows());
     const bool loggedIn = startup.run();
     if (!loggedIn || prompter.exitCode())

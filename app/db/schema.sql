@@ -395,6 +395,8 @@ CREATE TABLE ck_cp_hzk (
     sl_ts TEXT
 );
 CREATE UNIQUE INDEX ck_cp_hzk_key ON ck_cp_hzk (cpbh, cplb, gg, yanse, caizh, dw, ckmc, cpmc);
+-- The statistics list their rows in this order.
+CREATE INDEX ck_cp_hzk_list ON ck_cp_hzk (ckmc, cplb, caizh, cpmc, gg);
 
 CREATE TABLE ck_bcp_hzk (
     id INTEGER PRIMARY KEY,
@@ -411,6 +413,8 @@ CREATE TABLE ck_bcp_hzk (
     sl_ts TEXT
 );
 CREATE UNIQUE INDEX ck_bcp_hzk_key ON ck_bcp_hzk (cpbh, cplb, gg, caizh, dw, ckmc, cpmc);
+-- The statistics list their rows in this order.
+CREATE INDEX ck_bcp_hzk_list ON ck_bcp_hzk (ckmc, cplb, caizh, cpmc, gg);
 
 CREATE TABLE ck_yl_hzk (
     id INTEGER PRIMARY KEY,
@@ -428,6 +432,8 @@ CREATE TABLE ck_yl_hzk (
     sl_ts TEXT
 );
 CREATE UNIQUE INDEX ck_yl_hzk_key ON ck_yl_hzk (cpbh, cplb, gg, yanse, caizh, dw, ckmc, cpmc);
+-- The statistics list their rows in this order.
+CREATE INDEX ck_yl_hzk_list ON ck_yl_hzk (ckmc, cplb, caizh, cpmc, gg);
 
 CREATE TABLE ck_ccp_hzk (
     id INTEGER PRIMARY KEY,
@@ -445,6 +451,8 @@ CREATE TABLE ck_ccp_hzk (
     cp_lx TEXT COLLATE NOCASE
 );
 CREATE UNIQUE INDEX ck_ccp_hzk_key ON ck_ccp_hzk (cpbh, cplb, gg, yanse, caizh, dw, ckmc, cpmc, cp_lx);
+-- The statistics list their rows in this order.
+CREATE INDEX ck_ccp_hzk_list ON ck_ccp_hzk (ckmc, cp_lx, cpmc, gg);
 
 -- The one operator a new database knows; change its password after the first log-in.
 

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "app/grid/boundgrid.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace reports {
+
+// The texts a movement print puts on its layout.
+struct MovementPrintTexts {
+    QString layout;
+    QString previewCaption;
+    QString nameHeading;
+    QString materialHeading;
+    QString titleTail; // after the period, beginning with a blank
+};
+
+// The values in which the eight movement query windows differ; one window class reads them.
+struct MovementKind {
+    QString windowName;
+    QString caption;
+    QString headerTable;
+    QString linesTable;
+    QString numberColumn;
+    QString typeColumn;
+    QString itemWord; // 产品, 物料 or 物品: heads the name and category captions
+    bool receipt;
+    bool hasColour;
+    bool hasGoodsType;
+    QString loadCaption;   // the grid's caption until the first detail query
+    QString detailCaption; // set by every detail query
+    MovementPrintTexts summary;
+    MovementPrintTexts detail;
+
+    // "入库" or "出库".
+    QString directionWord() const;
+    // "入库单号" or "出库单号": the number's grid column and print heading.
+    QString numberHeading() const { return directionWord() + "单号"; }
+    // The captions of the five filter lists.
+    QStringList filterCaptions() const;
+    // The caption before the period's start: "入库日期：自" or "出库日期：自".
+    QString periodCaption() const { return directionWord() + "日期：自"; }
+    // Date first, document number last; the summary hides both.
+    QList<grid::GridColumn> gridColumns() const;
+};
+
+const QList<MovementKind>& movementKinds();
+// Null when no movement window has that name.
+const MovementKind* movementKind(const QString& windowName);
+
+} // namespace reports

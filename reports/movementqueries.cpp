@@ -1,0 +1,97 @@
+#include "reports/movementqueries.h"
+
+#include "app/db/sql.h"
+#include "reports/filters.h"
+
+namespace reports {
+namespace {
+
+// Posting rounds every quantity to this many decimals; a sum is shown at the same precision.
+constexpr int postingDecimals = 6;
+
+QString lineColumns(const QStringList& columns) {
+    QStringList qualified;
+    for (const QString& column : columns)
+        qualified << QStringLiteral("b.") + column;
+    return qualified.join(QStringLiteral(", "));
+}
+
+// Item columns of a line in the order the lists select them.
+QStringList itemColumns(const MovementKind& kind) {
+    QStringList columns{kind.numberColumn, "cplb", "cpbh", "cpmc", "gg", "caizh"};
+    if (kind.hasColour)
+        columns << "yanse";
+    columns << "dw"
+            << "sl"
+            << "ckmc";
+    if (kind.hasGoodsType)
+        columns << "cp_lx";
+    return columns;
+}
+
+QString joined(const MovementKind& kind) {
+    return QStringLiteral(" FROM %1 h INNER JOIN %2 b ON h.%3 = b.%3")
+        .arg(kind.headerTable, kind.linesTable, kind.numberColumn);
+}
+
+QString detailSelect(const MovementKind& kind) {
+    return QStringLiteral("SELECT strftime('%Y/%m/%d', h.djrq) AS djrq, h.%1, h.cgy, ").arg(kind.typeColumn) +
+           lineColumns(itemColumns(kind)) + joined(kind);
+}
+
+QString detailOrder(const MovementKind& kind) {
+    QString order =
+        QStringLiteral(" ORDER BY b.ckmc, b.cplb, b.cpmc, h.djrq, b.%1, b.gg").arg(kind.numberColumn);
+    if (kind.hasGoodsType)
+        order += QStringLiteral(", b.cp_lx");
+    return order;
+}
+
+// The lines that count in a period: a number, a header of that number dated in the period, and every
+// filter matched.
+Condition periodLines(const MovementKind& kind, const QStringList& texts, const Period& period) {
+    Condition condition{QStringLiteral(" WHERE b.%1 IS NOT NULL").arg(kind.numberColumn), {}};
+    condition += filterCondition(texts, QStringLiteral("b"));
+    condition += period.condition(QStringLiteral("h.djrq"));
+    return condition;
+}
+
+} // namespace
+
+db::RecordSet listMovements(const MovementKind& kind) {
+    return db::query(detailSelect(kind) + detailOrder(kind));
+}
+
+db::RecordSet detailMovements(const MovementKind& kind, const QStringList& texts, const Period& period) {
+    const Condition where = periodLines(kind, texts, period);
+    return db::query(detailSelect(kind) + where.sql + detailOrder(kind), where.params);
+}
+
+db::RecordSet summariseMovements(const MovementKind& kind, const QStringList& texts, const Period& period) {
+    QStringList items{"cplb", "cpbh", "cpmc", "gg", "caizh"};
+    if (kind.hasColour)
+        items << "yanse";
+    items << "dw";
+
+    // Grouped in the order the rows are listed, so one sort serves both. The print groups by warehouse
+    // and then category (goods type for defective goods): each group's rows must come together, so
+    // those columns lead.
+    QStringList order{"ckmc", kind.hasGoodsType ? "cp_lx" : "cplb", "cpmc", "gg", "caizh"};
+    if (kind.hasColour)
+        order << "yanse";
+    order << "dw"
+          << "cpbh";
+    if (kind.hasGoodsType)
+        order << "cplb";
+
+    QString select = QStringLiteral("SELECT ") + lineColumns(items) +
+                     QStringLiteral(", round(total(b.sl), %1) AS sl, b.ckmc").arg(postingDecimals);
+    if (kind.hasGoodsType)
+        select += QStringLiteral(", b.cp_lx");
+    const Condition where = periodLines(kind, texts, period);
+    return db::query(select + joined(kind) + where.sql + QStringLiteral(" GROUP BY ") + lineColumns(order) +
+                         QStringLiteral(" ORDER BY ") + lineColumns(order),
+                     where.params);
+}
+
+} // namespace reports

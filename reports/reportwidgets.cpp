@@ -1,0 +1,57 @@
+#include "reports/reportwidgets.h"
+
+#include "app/grid/recordsetmodel.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+
+namespace reports::widgets {
+
+QPushButton* button(QWidget* parent, const char* name, const QString& caption) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    return b;
+}
+
+QTableView* resultGrid(QWidget* parent, grid::RecordSetModel* model) {
+    auto* view = new QTableView(parent);
+    view->setObjectName(QStringLiteral("TDBGrid1"));
+    view->setAccessibleName(QStringLiteral("TDBGrid1"));
+    view->setModel(model);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setAlternatingRowColors(true);
+    // Rows of one height: a list of tens of thousands of rows opens without measuring each.
+    view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 6);
+    return view;
+}
+
+QLabel* gridCaption(QWidget* parent, const QString& text) {
+    auto* caption = new QLabel(text, parent);
+    caption->setObjectName(QStringLiteral("TDBGrid1_Caption"));
+    caption->setAlignment(Qt::AlignCenter);
+    QFont font = caption->font();
+    font.setBold(true);
+    caption->setFont(font);
+    return caption;
+}
+
+QList<QLabel*> hints(QWidget* parent) {
+    auto* upper = new QLabel(QStringLiteral("注意：以上框内各项，为查询或打印条件。"), parent);
+    upper->setObjectName(QStringLiteral("Label3"));
+    auto* lower =
+        new QLabel(QStringLiteral("      请选择好查询或打印条件，空值默认为不选择该条件。"), parent);
+    lower->setObjectName(QStringLiteral("Label2"));
+    for (QLabel* hint : {upper, lower}) {
+        QPalette palette = hint->palette();
+        palette.setColor(QPalette::WindowText, palette.color(QPalette::Highlight));
+        hint->setPalette(palette);
+    }
+    return {upper, lower};
+}
+
+} // namespace reports::widgets
