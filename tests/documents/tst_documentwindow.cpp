@@ -70,7 +70,7 @@ private slots:
     void pickerIgnoresOtherCells();
     void typedWildcardFindsItsOwnItem();
     void editRunsNoDuplicateCheck();
-    void takenProposalIsRefusedAtOnce();
+    void takenProposalIsSteppedOver();
     void linesFollowARetypedNumber();
 
 private:
@@ -513,17 +513,17 @@ void TestDocumentWindow::editRunsNoDuplicateCheck() {
     QCOMPARE(m_f->text(0)->text(), QStringLiteral("R0404190001"));
 }
 
-void TestDocumentWindow::takenProposalIsRefusedAtOnce() {
-    // A document re-dated to another day still holds the number today's rule proposes.
+void TestDocumentWindow::takenProposalIsSteppedOver() {
+    // A document re-dated to another day still holds the number today's rule would propose.
     db::exec("INSERT INTO ck_cprk_h (rkdh, djrq) VALUES ('R0404190001', '2004-04-19'), "
              "('R0404190002', '2004-04-20')");
     m_f->open();
     m_f->button("Cmdadd")->click();
-    QCOMPARE(m_f->prompter.last().text, QStringLiteral("入库单编码，不能重复，请核对！"));
-    QCOMPARE(m_f->text(0)->text(), QString());
+    QVERIFY(m_f->prompter.messages.isEmpty());
+    QCOMPARE(m_f->text(0)->text(), QStringLiteral("R0404190003"));
     m_f->text(0)->setText("R0404190002");
-    m_f->button("CmdOK")->click(); // confirm refuses a stored number too
-    QCOMPARE(m_f->prompter.messages.size(), 2);
+    m_f->button("CmdOK")->click(); // confirm refuses a stored number typed over the proposal
+    QCOMPARE(m_f->prompter.texts(), QStringList{QStringLiteral("入库单编码，不能重复，请核对！")});
     QVERIFY(inEntryState(*m_f));
     QCOMPARE(DocumentFixture::count("ck_cprk_h"), 2);
 }
