@@ -49,6 +49,7 @@ private slots:
     void deleteTakesTheLinesOutAndRemovesTheDocument();
     void deleteAnsweredNoChangesNothing();
     void failingConfirmRollsEverythingBack();
+    void unreadableDateIsRefused_data();
     void unreadableDateIsRefused();
     void navigationBeepsAtTheEnds();
     void emptyListNeitherMovesNorBeeps();
@@ -237,10 +238,20 @@ void TestDocumentWindow::failingConfirmRollsEverythingBack() {
     QCOMPARE(DocumentFixture::stock("Table"), 3.0);
 }
 
+void TestDocumentWindow::unreadableDateIsRefused_data() {
+    QTest::addColumn<QString>("date");
+    QTest::newRow("no such day") << "13-45-2004";
+    QTest::newRow("a time after the date") << "2004-04-19 10:00";
+    QTest::newRow("a digit too many") << "2004-04-191";
+    QTest::newRow("a five-digit year") << "04-19-20045";
+    QTest::newRow("blank") << "";
+}
+
 void TestDocumentWindow::unreadableDateIsRefused() {
+    QFETCH(QString, date);
     m_f->open();
     m_f->button("Cmdadd")->click();
-    m_f->text(1)->setText("13-45-2004");
+    m_f->text(1)->setText(date);
     m_f->button("CmdOK")->click();
     QCOMPARE(m_f->prompter.last().icon, ui::Icon::Exclamation);
     QVERIFY(inEntryState(*m_f));
