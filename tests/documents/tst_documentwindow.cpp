@@ -351,9 +351,10 @@ void TestDocumentWindow::duplicateNumberIsRefused() {
     QCOMPARE(m_f->prompter.last().text, QStringLiteral("入库单编码，不能重复，请核对！"));
     QCOMPARE(m_f->prompter.last().icon, ui::Icon::Stop);
     QCOMPARE(m_f->text(0)->text(), QString());
-    m_f->text(0)->setText(" R0404180001"); // compared exactly as typed
+    m_f->text(0)->setText(" R0404180001 "); // one number, whatever blanks surround it
     QApplication::sendEvent(m_f->text(0), &focusOut);
-    QCOMPARE(m_f->prompter.messages.size(), 1);
+    QCOMPARE(m_f->prompter.messages.size(), 2);
+    QCOMPARE(m_f->text(0)->text(), QString());
 }
 
 void TestDocumentWindow::warehouseChoiceRelabelsStoredLines() {
