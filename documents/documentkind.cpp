@@ -30,8 +30,6 @@ const QList<DocumentKind>& documentKinds() {
             .hasGoodsType = false,
             .numberTypedOnAdd = true,
             .allColumnsShown = true,
-            .postNeedsHeader = false,
-            .unpostRule = UnpostNumberRule::NotOneBlank,
             .duplicateMessage = QStringLiteral("入库单编码，不能重复，请核对！"),
         },
     };

@@ -16,9 +16,6 @@ enum class Catalogue {
     ByGoodsType,      // chosen by the window's goods-type options
 };
 
-// When unposting may run: the number box must not read exactly one blank, or must not be empty.
-enum class UnpostNumberRule { NotOneBlank, NotEmpty };
-
 // The values in which the document windows differ; one design reads them.
 struct DocumentKind {
     QString windowName;
@@ -40,8 +37,6 @@ struct DocumentKind {
     bool hasGoodsType;
     bool numberTypedOnAdd; // a new document's number may be typed over (and is then checked)
     bool allColumnsShown;  // every grid column shows; otherwise codes, numbers, classes and limits hide
-    bool postNeedsHeader;  // posting also wants a listed document and a number box that is not one blank
-    UnpostNumberRule unpostRule;
     QString duplicateMessage;
 
     bool isReceipt() const { return direction == posting::Direction::Receipt; }
