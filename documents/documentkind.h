@@ -16,6 +16,15 @@ enum class Catalogue {
     ByGoodsType,      // chosen by the window's goods-type options
 };
 
+// What "打印" puts on the layout a window prints through; a shared layout shows the texts of the
+// window that prints.
+struct PrintTexts {
+    QString layout;
+    QString previewCaption;
+    QString title;       // L_BT
+    QString nameHeading; // L_CpMc
+};
+
 // The values in which the document windows differ; one design reads them.
 struct DocumentKind {
     QString windowName;
@@ -38,6 +47,7 @@ struct DocumentKind {
     bool numberTypedOnAdd; // a new document's number may be typed over (and is then checked)
     bool allColumnsShown;  // every grid column shows; otherwise codes, numbers, classes and limits hide
     QString duplicateMessage;
+    PrintTexts print;
 
     bool isReceipt() const { return direction == posting::Direction::Receipt; }
     // "入库" or "出库", the word of every caption that names the number, type or date.

@@ -240,9 +240,8 @@ void DocumentWindow::buildScreen() {
     connect(m_delete, &QPushButton::clicked, this, &DocumentWindow::deleteDocument);
     connect(m_ok, &QPushButton::clicked, this, &DocumentWindow::confirm);
     connect(m_cancel, &QPushButton::clicked, this, &DocumentWindow::cancel);
-    connect(m_print, &QPushButton::clicked, this, [this] {
-        ui::guarded(this, [this] { printDocument(this, m_kind.windowName, m_text[0]->text()); });
-    });
+    connect(m_print, &QPushButton::clicked, this,
+            [this] { ui::guarded(this, [this] { printDocument(this, m_kind, m_text[0]->text()); }); });
     connect(m_return, &QPushButton::clicked, this, [this] {
         m_closingByCode = true;
         close();
