@@ -371,19 +371,15 @@ db::RecordSet DocumentWindow::linesOf(const QString& number) const {
         {number});
 }
 
-void DocumentWindow::post(const QString& number) {
+void DocumentWindow::moveStock(StockMove move, const QString& number) {
     if (number.isEmpty())
         return;
     const db::RecordSet lines = linesOf(number);
-    if (lines.recordCount() > 0)
+    if (lines.recordCount() == 0)
+        return;
+    if (move == StockMove::Post)
         m_posting.post(lines);
-}
-
-void DocumentWindow::unpost(const QString& number) {
-    if (number.isEmpty())
-        return;
-    const db::RecordSet lines = linesOf(number);
-    if (lines.recordCount() > 0)
+    else
         m_posting.unpost(lines);
 }
 
@@ -435,7 +431,7 @@ void DocumentWindow::addDocument() {
 void DocumentWindow::editDocument() {
     if (!listedDocument())
         return;
-    if (writeWhole([this] { unpost(number()); }))
+    if (writeWhole([this] { moveStock(StockMove::Unpost, number()); }))
         setEntryState(true);
 }
 
@@ -464,7 +460,7 @@ void DocumentWindow::confirm() {
     const bool done = writeWhole([&] {
         m_lines->updateBatch();
         m_header->updateBatch();
-        post(number);
+        moveStock(StockMove::Post, number);
         if (m_isAdding) { // the day's list again; its last document becomes current
             m_header->refresh();
             m_header->moveLast();
@@ -497,7 +493,7 @@ void DocumentWindow::cancel() {
         }
         m_header->cancelBatch();
         if (!m_isAdding)
-            post(this->number());
+            moveStock(StockMove::Post, this->number());
         m_isAdding = false;
         m_newLines.clear();
         if (m_header->recordCount() > 0)
@@ -517,7 +513,7 @@ void DocumentWindow::deleteDocument() {
     const QString number = this->number();
     writeWhole([&] {
         if (!number.isEmpty()) {
-            unpost(number);
+            moveStock(StockMove::Unpost, number);
             db::exec(
                 QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(m_kind.linesTable, m_kind.numberColumn),
                 {number});
