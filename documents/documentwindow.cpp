@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QSet>
 #include <QSignalBlocker>
 #include <QTableView>
@@ -388,7 +389,7 @@ bool DocumentWindow::writeWhole(const std::function<void()>& action) {
     const auto linesBefore = m_lines->checkpoint();
     const bool wasAdding = m_isAdding;
     const QSet<qint64> newLinesBefore = m_newLines;
-    m_inAction = true;
+    const QScopedValueRollback inAction(m_inAction, true);
     const bool done = ui::guarded(this, [&] {
         db::Transaction transaction;
         action();
@@ -401,7 +402,6 @@ bool DocumentWindow::writeWhole(const std::function<void()>& action) {
         m_header->restore(headerBefore);
         m_lines->restore(linesBefore);
     }
-    m_inAction = false;
     return done;
 }
 
