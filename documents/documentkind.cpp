@@ -30,9 +30,11 @@ const QList<DocumentKind>& documentKinds() {
             .hasGoodsType = false,
             .numberTypedOnAdd = true,
             .allColumnsShown = true,
-            .postNeedsHeader = false,
-            .unpostRule = UnpostNumberRule::NotOneBlank,
             .duplicateMessage = QStringLiteral("入库单编码，不能重复，请核对！"),
+            .print = {.layout = QStringLiteral("CK_CpRk_Rpt"),
+                      .previewCaption = QStringLiteral("产品入库单_打印"),
+                      .title = QStringLiteral("产 品 入 库 单"),
+                      .nameHeading = QStringLiteral("产品名称")},
         },
     };
     return kinds;

@@ -62,6 +62,17 @@ QTableView* DocumentFixture::picker() const {
     return m_window->findChild<QTableView*>("TDBGrid2");
 }
 
+QLineEdit* DocumentFixture::openCell(int row, const QString& field) {
+    grid::BoundGrid* grid = lines();
+    const QModelIndex index = grid->cellIndex(row, grid::columnOf(grid->columns(), field));
+    if (!index.isValid())
+        return nullptr;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // editors closed before
+    grid->setCurrentIndex(index);
+    grid->edit(index);
+    return grid->viewport()->findChild<QLineEdit*>();
+}
+
 void DocumentFixture::typeCell(int row, const QString& field, const QString& text) {
     typeIntoCell(lines(), row, field, text);
 }
@@ -73,12 +84,15 @@ void DocumentFixture::pick(int row) {
     emit view->clicked(index);
 }
 
-void DocumentFixture::enterDocument(const QString& name, double quantity) {
-    button("Cmdadd")->click();
-    const int row = lines()->model()->rowCount() - 1;
+void DocumentFixture::enterLine(int row, const QString& name, const QString& quantity) {
     typeCell(row, "cpmc", name);
     pick(0);
-    typeCell(row, "sl", QString::number(quantity));
+    typeCell(row, "sl", quantity);
+}
+
+void DocumentFixture::enterDocument(const QString& name, double quantity) {
+    button("Cmdadd")->click();
+    enterLine(lines()->model()->rowCount() - 1, name, QString::number(quantity));
     button("CmdOK")->click();
 }
 
