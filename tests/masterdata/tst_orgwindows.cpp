@@ -186,6 +186,7 @@ private slots:
         QCOMPARE(w->windowTitle(), "系统操作员设置");
         QCOMPARE(m_f->button("Cmdadd")->text(), "添加");
         auto* tree = w->findChild<QTreeWidget*>("TreeView1");
+        QVERIFY(!tree->topLevelItem(0)->isExpanded()); // built folded
         w->nodeClicked(nodeLabelled(tree, "一车间|B0003"));
         QCOMPARE(w->findChild<QLineEdit*>("Text1")->text(), "一车间|B0003");
         QCOMPARE(m_f->text(1)->text(), "李四");
