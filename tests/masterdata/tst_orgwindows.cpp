@@ -264,6 +264,14 @@ private slots:
     void enterFollowsTheTabOrder() {
         QWidget* w = m_f->open("sys_bmsz");
         w->activateWindow();
+        // The parent box takes the keys too while it is open to the focus, but never typing.
+        QVERIFY(m_f->text(2)->isReadOnly());
+        m_f->text(2)->setFocus();
+        QTest::keyClick(m_f->text(2), Qt::Key_Up);
+        QCOMPARE(QApplication::focusWidget(), m_f->text(1));
+        m_f->text(2)->setFocus();
+        QTest::keyClick(m_f->text(2), Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), m_f->button("Cmdreturn"));
         m_f->click("Cmdadd");
         m_f->text(1)->setFocus();
         QTest::keyClick(m_f->text(1), Qt::Key_Return);
