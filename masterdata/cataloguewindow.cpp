@@ -268,9 +268,14 @@ void CatalogueWindow::afterConfirm() {
 
 void CatalogueWindow::discard() {
     m_lines->cancelBatch();
-    // A new code is never one stored before: every line under it was typed for the new item.
-    if (entry() == Entry::Adding)
-        db::exec(QStringLiteral("DELETE FROM %1 WHERE cpbh = ?").arg(m_kind.linesTable), {code()});
+    // The lines listed under a new code are those typed for it. They go one by one, so that lines
+    // another program stored under the same code meanwhile stay.
+    if (entry() == Entry::Adding) {
+        while (m_lines->recordCount() > 0) {
+            m_lines->moveFirst();
+            m_lines->deleteCurrent();
+        }
+    }
     records()->cancelBatch();
 }
 

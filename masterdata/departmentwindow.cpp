@@ -64,10 +64,8 @@ DepartmentWindow::DepartmentWindow(QWidget* parent)
         boxes->addWidget(label, i, 0);
         boxes->addWidget(m_text[i], i, 1);
     }
-    addInput(m_text[0]);
-    addInput(m_text[1]);
-    // A parent is never typed: it comes from the preset parent when a department is added.
-    m_text[2]->setReadOnly(true);
+    for (QLineEdit* box : m_text)
+        addInput(box);
     setArrowCycle({m_text[0], m_text[1], m_text[2]});
 
     auto* right = new QVBoxLayout;
@@ -184,7 +182,8 @@ void DepartmentWindow::afterDelete() {
 }
 
 void DepartmentWindow::entryChanged(bool entry) {
-    // Once a department is entered the parent box rests for good.
+    // A parent is never typed: it comes from the preset parent when a department is added. Once a
+    // department is entered the parent box rests for good.
     if (entry)
         m_text[2]->setEnabled(false);
 }

@@ -95,8 +95,8 @@ void StaffWindow::load() {
 }
 
 void StaffWindow::tree_load() {
+    // The tree opens folded under its root; the operator unfolds the departments.
     showTree(m_tree, staffTree());
-    m_tree->expandAll();
 }
 
 void StaffWindow::combo_load() {

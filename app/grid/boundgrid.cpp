@@ -11,7 +11,9 @@
 #include <QLineEdit>
 #include <QMetaProperty>
 #include <QRegularExpressionValidator>
+#include <QStandardItemModel>
 #include <QStyledItemDelegate>
+#include <QTreeView>
 
 namespace grid {
 
@@ -33,7 +35,17 @@ public:
             list->setEditable(true);
             list->setInsertPolicy(QComboBox::NoInsert);
             list->setFrame(false);
-            list->addItems(choices->values);
+            // The values drop down as a one-column list headed by its caption ("木种", "单位").
+            auto* values = new QStandardItemModel(list);
+            values->setHorizontalHeaderLabels({choices->caption});
+            for (const QString& value : choices->values)
+                values->appendRow(new QStandardItem(value));
+            auto* view = new QTreeView(list);
+            view->setRootIsDecorated(false);
+            view->setUniformRowHeights(true);
+            view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+            list->setModel(values);
+            list->setView(view);
             list->setAccessibleName(choices->caption);
             list->setToolTip(choices->caption);
             m_grid->m_editor = list;

@@ -123,6 +123,21 @@ private slots:
         QCOMPARE(lines->control()->recordCount(), 2);
     }
 
+    // Another program that took the same code keeps its lines when this entry is cancelled.
+    void cancelRemovesOnlyTheLinesTypedHere() {
+        auto* w = qobject_cast<CatalogueWindow*>(m_f->open("yy_cpbj"));
+        w->add();
+        grid::BoundGrid* lines = m_f->grid("TDBGrid1");
+        MasterDataFixture::typeCell(lines, 0, "gg", "1*1");
+        MasterDataFixture::typeCell(lines, 1, "gg", "2*2");
+        db::exec("INSERT INTO yy_bzdj (cpbh, cpmc) VALUES ('P0003', 'Elsewhere')");
+        db::exec("INSERT INTO yy_bzdj_b (cpbh, cpmc, gg) VALUES ('P0003', 'Elsewhere', '9*9')");
+        w->cancel();
+        QVERIFY(!w->isEntry());
+        QCOMPARE(MasterDataFixture::count("SELECT * FROM yy_bzdj_b WHERE cpbh = 'P0003'"), 1);
+        QCOMPARE(MasterDataFixture::value("SELECT gg FROM yy_bzdj_b WHERE cpbh = 'P0003'"), "9*9");
+    }
+
     void editRelabelsEveryLine() {
         auto* w = qobject_cast<CatalogueWindow*>(m_f->open("yy_cpbj"));
         w->edit();

@@ -1,5 +1,6 @@
 #include "app/db/datacontrol.h"
 #include "app/db/sql.h"
+#include "app/shell/recordwindow.h"
 #include "masterdata/departmentwindow.h"
 #include "masterdata/orgtree.h"
 #include "masterdata/staffwindow.h"
@@ -9,6 +10,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -186,6 +188,7 @@ private slots:
         QCOMPARE(w->windowTitle(), "系统操作员设置");
         QCOMPARE(m_f->button("Cmdadd")->text(), "添加");
         auto* tree = w->findChild<QTreeWidget*>("TreeView1");
+        QVERIFY(!tree->topLevelItem(0)->isExpanded()); // built folded
         w->nodeClicked(nodeLabelled(tree, "一车间|B0003"));
         QCOMPARE(w->findChild<QLineEdit*>("Text1")->text(), "一车间|B0003");
         QCOMPARE(m_f->text(1)->text(), "李四");
@@ -263,6 +266,14 @@ private slots:
     void enterFollowsTheTabOrder() {
         QWidget* w = m_f->open("sys_bmsz");
         w->activateWindow();
+        // The parent box takes the keys too while it is open to the focus, but never typing.
+        QVERIFY(m_f->text(2)->isReadOnly());
+        m_f->text(2)->setFocus();
+        QTest::keyClick(m_f->text(2), Qt::Key_Up);
+        QCOMPARE(QApplication::focusWidget(), m_f->text(1));
+        m_f->text(2)->setFocus();
+        QTest::keyClick(m_f->text(2), Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), m_f->button("Cmdreturn"));
         m_f->click("Cmdadd");
         m_f->text(1)->setFocus();
         QTest::keyClick(m_f->text(1), Qt::Key_Return);
@@ -280,6 +291,81 @@ private slots:
         // Up and Down follow the boxes' numbers: the staff code is the last.
         QTest::keyClick(m_f->text(0), Qt::Key_Up);
         QCOMPARE(QApplication::focusWidget(), m_f->text(3));
+    }
+
+    // Any sequence of presses and clicks stores only departments and staff that passed their checks,
+    // and leaves nothing pending in the browse state.
+    void randomPressesStoreOnlyCheckedRows_data() {
+        QTest::addColumn<QString>("window");
+        QTest::newRow("departments") << "sys_bmsz";
+        QTest::newRow("staff") << "sys_gzry";
+    }
+    void randomPressesStoreOnlyCheckedRows() {
+        QFETCH(QString, window);
+        const bool staff = window == "sys_gzry";
+        auto* w = qobject_cast<shell::RecordWindow*>(m_f->open(window));
+        auto* tree = w->findChild<QTreeWidget*>("TreeView1");
+        auto* presetPost = w->findChild<QComboBox*>("Combo1");
+        const QStringList values{"", " ", "B0009", "Z0011", "车间", "成品仓库|B0001", "X"};
+        QRandomGenerator random(2207);
+        int written = 0;
+        for (int step = 0; step < 200; ++step) {
+            switch (random.bounded(11)) {
+            case 0:
+                w->add();
+                break;
+            case 1:
+                w->edit();
+                break;
+            case 2:
+            case 3: {
+                const bool entry = w->isEntry();
+                w->confirm();
+                written += entry && !w->isEntry();
+                break;
+            }
+            case 4:
+                w->cancel();
+                break;
+            case 5:
+                w->deleteRecord();
+                break;
+            case 6:
+                random.bounded(2) ? w->next() : w->previous();
+                break;
+            case 7: { // a node of the tree, as the operator can click it
+                QList<QTreeWidgetItem*> nodes = tree->findItems("*", Qt::MatchWildcard | Qt::MatchRecursive);
+                if (tree->isEnabled() && !nodes.isEmpty())
+                    emit tree->itemClicked(nodes.at(random.bounded(int(nodes.size()))), 0);
+                break;
+            }
+            case 8:
+                presetPost->setEditText(values.at(random.bounded(int(values.size()))));
+                break;
+            default: { // what the operator can type: locked boxes take nothing
+                QLineEdit* box = m_f->text(random.bounded(staff ? 4 : 2));
+                if (!box->isReadOnly() && box->isEnabled())
+                    box->setText(values.at(random.bounded(int(values.size()))) + QString::number(step % 3));
+                break;
+            }
+            }
+            if (w->isEntry())
+                continue;
+            QVERIFY(!w->records()->hasPendingChanges());
+            const QString table = staff ? "sys_gzry" : "sys_bmsz";
+            QCOMPARE(w->records()->recordCount(), MasterDataFixture::count("SELECT * FROM " + table));
+            if (staff) {
+                QCOMPARE(MasterDataFixture::count(
+                             "SELECT * FROM sys_gzry WHERE id > 5 AND (IFNULL(bmmc, '') = '' OR "
+                             "IFNULL(name, '') = '' OR IFNULL(zhwu, '') = '' OR LENGTH(TRIM(zgbh)) <> 5)"),
+                         0);
+            } else {
+                QCOMPARE(MasterDataFixture::count("SELECT * FROM sys_bmsz WHERE LENGTH(bmbh) <> 5 OR "
+                                                  "IFNULL(bmmc, '') = '' OR IFNULL(sjbm, '') = ''"),
+                         0);
+            }
+        }
+        QVERIFY(written > 0);
     }
 
 private:

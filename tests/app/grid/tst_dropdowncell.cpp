@@ -6,6 +6,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QTreeView>
 #include <QtTest>
 
 // A grid column with a drop-down value list: the cell offers the values and takes any other text.
@@ -37,6 +38,10 @@ private slots:
         QCOMPARE(list->count(), 2);
         QCOMPARE(list->itemText(1), "松木");
         QCOMPARE(list->accessibleName(), "木种");
+        // The list drops down under its caption.
+        auto* view = qobject_cast<QTreeView*>(list->view());
+        QVERIFY(view && !view->isHeaderHidden());
+        QCOMPARE(list->model()->headerData(0, Qt::Horizontal).toString(), "木种");
         QCOMPARE(list->currentText(), "橡木"); // the stored value shows
         list->setCurrentIndex(1);
         m_grid->commitEdit();
