@@ -4,6 +4,7 @@
 #include "app/shell/windowregistry.h"
 #include "app/ui/dialogprompter.h"
 #include "documents/documentwindows.h"
+#include "masterdata/masterdatawindows.h"
 
 #include <QApplication>
 
@@ -16,6 +17,7 @@ int main(int argc, char* argv[]) {
     shell::registerShellWindows(shell::windows());
     admin::registerAdminWindows(shell::windows());
     documents::registerDocumentWindows(shell::windows());
+    masterdata::registerMasterDataWindows(shell::windows());
     shell::Startup startup(shell::windows());
     const bool loggedIn = startup.run();
     if (!loggedIn || prompter.exitCode())

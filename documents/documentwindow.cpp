@@ -3,12 +3,12 @@
 #include "app/appcontext.h"
 #include "app/db/datacontrol.h"
 #include "app/db/dates.h"
-#include "app/db/dberror.h"
 #include "app/db/sql.h"
 #include "app/db/transaction.h"
 #include "app/db/vbtext.h"
 #include "app/grid/boundgrid.h"
 #include "app/grid/fieldbinding.h"
+#include "app/grid/listfill.h"
 #include "app/grid/recordsetmodel.h"
 #include "app/shell/placement.h"
 #include "app/ui/failures.h"
@@ -309,27 +309,8 @@ void DocumentWindow::listLines() {
 }
 
 void DocumentWindow::combo_load() {
-    const auto refill = [](QComboBox* box, const db::RecordSet& names) {
-        if (names.isEmpty())
-            return;
-        const QSignalBlocker blocker(box); // the shown text stays; refilling is no edit
-        const QString shown = box->currentText();
-        box->clear();
-        for (int i = 0; i < names.recordCount(); ++i) {
-            if (!names.row(i).first().isNull())
-                box->addItem(names.row(i).first().toString());
-        }
-        box->setEditText(shown);
-    };
-    // A list that cannot be read keeps what it offered.
-    try {
-        refill(m_combo[1], db::query("SELECT DISTINCT bmmc FROM sys_bmsz"));
-    } catch (const db::DbError&) {
-    }
-    try {
-        refill(m_combo[2], db::query("SELECT DISTINCT name FROM sys_gzry WHERE zhwu LIKE '%%'"));
-    } catch (const db::DbError&) {
-    }
+    grid::refillList(m_combo[1], "SELECT DISTINCT bmmc FROM sys_bmsz");
+    grid::refillList(m_combo[2], "SELECT DISTINCT name FROM sys_gzry WHERE zhwu LIKE '%%'");
 }
 
 bool DocumentWindow::isEditing() const {

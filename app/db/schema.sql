@@ -53,7 +53,8 @@ CREATE TABLE hn_pass (
     t29 TEXT DEFAULT 'False'
 );
 
--- Master data and registration.
+-- Master data and registration. A numbered code is unique: the windows never propose one twice, and
+-- the index refuses a duplicate that gets past them (a code typed by hand, a second process).
 
 CREATE TABLE sys_gsmc (
     id INTEGER PRIMARY KEY,
@@ -71,6 +72,7 @@ CREATE TABLE sys_bmsz (
     bmmc TEXT COLLATE NOCASE,
     sjbm TEXT COLLATE NOCASE
 );
+CREATE UNIQUE INDEX sys_bmsz_bmbh ON sys_bmsz (bmbh);
 
 CREATE TABLE sys_gzry (
     id INTEGER PRIMARY KEY,
@@ -87,6 +89,7 @@ CREATE TABLE sys_jldw (
     jldw TEXT COLLATE NOCASE,
     beizhu TEXT COLLATE NOCASE
 );
+CREATE UNIQUE INDEX sys_jldw_jlbh ON sys_jldw (jlbh);
 
 CREATE TABLE yy_bzdj (
     id INTEGER PRIMARY KEY,
@@ -95,7 +98,7 @@ CREATE TABLE yy_bzdj (
     cpmc TEXT COLLATE NOCASE,
     beizhu TEXT COLLATE NOCASE
 );
-CREATE INDEX yy_bzdj_cpbh ON yy_bzdj (cpbh);
+CREATE UNIQUE INDEX yy_bzdj_cpbh ON yy_bzdj (cpbh);
 
 CREATE TABLE yy_bzdj_b (
     id INTEGER PRIMARY KEY,
@@ -120,7 +123,7 @@ CREATE TABLE sys_ylmc_h (
     cpmc TEXT COLLATE NOCASE,
     beizhu TEXT COLLATE NOCASE
 );
-CREATE INDEX sys_ylmc_h_cpbh ON sys_ylmc_h (cpbh);
+CREATE UNIQUE INDEX sys_ylmc_h_cpbh ON sys_ylmc_h (cpbh);
 
 CREATE TABLE sys_ylmc_b (
     id INTEGER PRIMARY KEY,

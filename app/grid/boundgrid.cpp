@@ -5,6 +5,7 @@
 #include "app/db/vbtext.h"
 #include "app/ui/prompter.h"
 
+#include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -22,25 +23,44 @@ public:
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
                           const QModelIndex& index) const override {
-        auto* editor = new QLineEdit(parent);
-        editor->setFrame(false);
-        m_grid->m_editor = editor;
         const int column = m_grid->listColumn(index.column());
+        QLineEdit* editor = nullptr;
+        const auto choices = m_grid->m_choices.constFind(column);
+        if (choices != m_grid->m_choices.cend()) {
+            auto* list = new QComboBox(parent);
+            list->setEditable(true);
+            list->setInsertPolicy(QComboBox::NoInsert);
+            list->setFrame(false);
+            list->addItems(choices->values);
+            list->setAccessibleName(choices->caption);
+            list->setToolTip(choices->caption);
+            m_grid->m_editor = list;
+            editor = list->lineEdit();
+        } else {
+            editor = new QLineEdit(parent);
+            editor->setFrame(false);
+            m_grid->m_editor = editor;
+        }
         if (column >= 0 && m_grid->m_columns.at(column).number) {
             static const QRegularExpression number(QStringLiteral("-?[0-9]*\\.?[0-9]*"));
             editor->setValidator(new QRegularExpressionValidator(number, editor));
         }
         connect(editor, &QLineEdit::textEdited, m_grid,
                 [grid = m_grid, column](const QString& text) { emit grid->cellTyping(column, text); });
-        return editor;
+        return m_grid->m_editor;
     }
 
     void setEditorData(QWidget* editor, const QModelIndex& index) const override {
-        static_cast<QLineEdit*>(editor)->setText(db::vbText(index.data(Qt::EditRole)));
+        const QString text = db::vbText(index.data(Qt::EditRole));
+        if (auto* list = qobject_cast<QComboBox*>(editor))
+            list->setEditText(text);
+        else
+            static_cast<QLineEdit*>(editor)->setText(text);
     }
 
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
-        const QString text = static_cast<QLineEdit*>(editor)->text();
+        auto* list = qobject_cast<QComboBox*>(editor);
+        const QString text = list ? list->currentText() : static_cast<QLineEdit*>(editor)->text();
         const bool addRow = index.row() >= m_grid->m_control->recordCount();
         if (addRow ? text.isEmpty() : text == db::vbText(index.data(Qt::EditRole)))
             return; // nothing typed: no change, and no empty line appended
@@ -189,6 +209,10 @@ void BoundGrid::setCellValue(int column, const QVariant& value) {
     if (!m_control || !m_control->hasCurrent())
         throw db::DbError(tr("当前记录不存在"));
     m_control->setValue(m_columns.at(column).field, value);
+}
+
+void BoundGrid::setColumnChoices(int column, const QString& caption, const QStringList& values) {
+    m_choices.insert(column, {caption, values});
 }
 
 void BoundGrid::commitEdit() {

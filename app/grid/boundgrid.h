@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QPointer>
+#include <QStringList>
 #include <QTableView>
 
 namespace db {
@@ -49,6 +51,10 @@ public:
     // A cell of the control's current row.
     QVariant cellValue(int column) const;
     void setCellValue(int column, const QVariant& value);
+    // Gives a column's cells a drop-down value list headed by caption: the cell offers these values
+    // and still takes any text typed into it. Called again, it replaces the values.
+    void setColumnChoices(int column, const QString& caption, const QStringList& values);
+    QStringList columnChoices(int column) const { return m_choices.value(column).values; }
 
 signals:
     // The text of a cell is being typed (once per change).
@@ -67,7 +73,13 @@ private:
     void followControl();
     void rowEntered(int row);
 
+    struct Choices {
+        QString caption;
+        QStringList values;
+    };
+
     db::DataControl* m_control = nullptr;
+    QHash<int, Choices> m_choices;
     QList<GridColumn> m_columns;
     bool m_editable = false;
     bool m_following = false;

@@ -26,6 +26,10 @@ void exclamation(QWidget* parent, const QString& text) {
     prompter().ask(parent, {systemTitle(), text, Icon::Exclamation, Buttons::Ok});
 }
 
+void hintExclamation(QWidget* parent, const QString& text) {
+    prompter().ask(parent, {QStringLiteral("提示"), text, Icon::Exclamation, Buttons::Ok});
+}
+
 void information(QWidget* parent, const QString& text) {
     prompter().ask(parent, {systemTitle(), text, Icon::Information, Buttons::Ok});
 }

@@ -46,11 +46,15 @@ Prompter& prompter();
 Prompter* setPrompter(Prompter* p);
 
 // The title of every message of the stock room's own.
-inline QString systemTitle() { return QStringLiteral("系统提示"); }
+inline QString systemTitle() {
+    return QStringLiteral("系统提示");
+}
 
 // Shorthands for the stock room's messages, all titled "系统提示".
 void stop(QWidget* parent, const QString& text);
 void exclamation(QWidget* parent, const QString& text);
+// The units window's required-field message, the one message titled "提示" rather than "系统提示".
+void hintExclamation(QWidget* parent, const QString& text);
 void information(QWidget* parent, const QString& text);
 bool question(QWidget* parent, const QString& text);
 // A failure's description: OK only, no icon, the application's title.

@@ -5,6 +5,7 @@
 #include "app/grid/boundgrid.h"
 #include "documents/documentkind.h"
 #include "documents/documentwindow.h"
+#include "tests/support/gridtyping.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -62,21 +63,7 @@ QTableView* DocumentFixture::picker() const {
 }
 
 void DocumentFixture::typeCell(int row, const QString& field, const QString& text) {
-    grid::BoundGrid* grid = lines();
-    const int column = grid::columnOf(grid->columns(), field);
-    QVERIFY(column >= 0);
-    const QModelIndex index = grid->cellIndex(row, column);
-    QVERIFY(index.isValid());
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // editors closed before
-    grid->setCurrentIndex(index);
-    grid->edit(index);
-    auto* editor = grid->viewport()->findChild<QLineEdit*>();
-    QVERIFY(editor);
-    editor->selectAll();
-    if (text.isEmpty())
-        QTest::keyClick(editor, Qt::Key_Backspace); // clearing is typing too
-    QTest::keyClicks(editor, text);
-    grid->commitEdit();
+    typeIntoCell(lines(), row, field, text);
 }
 
 void DocumentFixture::pick(int row) {

@@ -1,0 +1,39 @@
+#include "app/grid/listfill.h"
+
+#include "app/db/dberror.h"
+#include "app/db/sql.h"
+
+#include <QComboBox>
+#include <QSignalBlocker>
+
+namespace grid {
+
+QStringList columnValues(const QString& sql, const QVariantList& params) {
+    const db::RecordSet rows = db::query(sql, params);
+    QStringList values;
+    for (int i = 0; i < rows.recordCount(); ++i) {
+        const QVariant value = rows.row(i).first();
+        if (!value.isNull())
+            values << value.toString();
+    }
+    return values;
+}
+
+void refillList(QComboBox* box, const QString& sql, const QVariantList& params) {
+    try {
+        const db::RecordSet rows = db::query(sql, params);
+        if (rows.isEmpty())
+            return;
+        const QSignalBlocker blocker(box); // the shown text stays; refilling is no edit
+        const QString shown = box->currentText();
+        box->clear();
+        for (int i = 0; i < rows.recordCount(); ++i) {
+            if (!rows.row(i).first().isNull())
+                box->addItem(rows.row(i).first().toString());
+        }
+        box->setEditText(shown);
+    } catch (const db::DbError&) {
+    }
+}
+
+} // namespace grid

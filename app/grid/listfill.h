@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+class QComboBox;
+
+namespace grid {
+
+// The first column of a query's rows, Null values left out. Raises DbError.
+QStringList columnValues(const QString& sql, const QVariantList& params = {});
+
+// Refills a list from a query's first column, keeping the text shown; a query without rows leaves the
+// list as it was. A list that cannot be read keeps what it offered.
+void refillList(QComboBox* box, const QString& sql, const QVariantList& params = {});
+
+} // namespace grid

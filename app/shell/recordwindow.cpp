@@ -1,0 +1,310 @@
+#include "app/shell/recordwindow.h"
+
+#include "app/appcontext.h"
+#include "app/db/datacontrol.h"
+#include "app/db/transaction.h"
+#include "app/ui/failures.h"
+#include "app/ui/prompter.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace shell {
+
+RecordWindow::RecordWindow(const QString& name, const QString& caption, const RecordDesign& design,
+                           QWidget* parent)
+    : QWidget(parent), m_design(design), m_records(new db::DataControl(this)) {
+    setObjectName(name);
+    setWindowTitle(caption);
+    setAttribute(Qt::WA_DeleteOnClose);
+    m_controls << m_records;
+
+    const auto& navigation = design.navigationCaptions;
+    m_first = makeButton("cmdqd", navigation[0]);
+    m_previous = makeButton("cmdxq", navigation[1]);
+    m_next = makeButton("cmdnext", navigation[2]);
+    m_last = makeButton("cmdmd", navigation[3]);
+    m_add = makeButton("Cmdadd", design.addCaption);
+    m_delete = makeButton("Cmddelete", QStringLiteral("删除"));
+    m_edit = makeButton("Cmdedit", design.editCaption);
+    m_ok = makeButton("CmdOK", QStringLiteral("确认"));
+    m_cancel = makeButton("Cmdcancel", QStringLiteral("取消"));
+    m_return = makeButton("Cmdreturn", QStringLiteral("返回"));
+
+    connect(m_first, &QPushButton::clicked, this, &RecordWindow::first);
+    connect(m_previous, &QPushButton::clicked, this, &RecordWindow::previous);
+    connect(m_next, &QPushButton::clicked, this, &RecordWindow::next);
+    connect(m_last, &QPushButton::clicked, this, &RecordWindow::last);
+    connect(m_add, &QPushButton::clicked, this, &RecordWindow::add);
+    connect(m_delete, &QPushButton::clicked, this, &RecordWindow::deleteRecord);
+    connect(m_edit, &QPushButton::clicked, this, &RecordWindow::edit);
+    connect(m_ok, &QPushButton::clicked, this, &RecordWindow::confirm);
+    connect(m_cancel, &QPushButton::clicked, this, &RecordWindow::cancel);
+    connect(m_return, &QPushButton::clicked, this, [this] {
+        m_closingByCode = true;
+        close();
+        m_closingByCode = false;
+    });
+    for (QPushButton* b : {m_first, m_previous, m_next, m_last})
+        addBrowseOnly(b);
+}
+
+QPushButton* RecordWindow::makeButton(const QString& objectName, const QString& caption) {
+    auto* b = new QPushButton(caption, this);
+    b->setObjectName(objectName);
+    b->setAutoDefault(false);
+    // A dozen buttons share one row; they give way rather than widen the window past the work area.
+    b->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    b->setMinimumWidth(48);
+    return b;
+}
+
+QWidget* RecordWindow::buttonBar(const QList<QPushButton*>& ownButtons) {
+    auto* bar = new QGroupBox(this);
+    bar->setObjectName("Frame2");
+    auto* row = new QHBoxLayout(bar);
+    QList<QPushButton*> buttons{m_first, m_previous, m_next, m_last, m_add, m_delete, m_edit, m_ok, m_cancel};
+    buttons << ownButtons << m_return;
+    for (QPushButton* b : buttons) {
+        b->setParent(bar);
+        row->addWidget(b);
+    }
+    return bar;
+}
+
+QPushButton* RecordWindow::button(const QString& objectName) const {
+    return findChild<QPushButton*>(objectName);
+}
+
+void RecordWindow::addInput(QWidget* input) {
+    m_inputs << input;
+    if (!m_design.keys)
+        return;
+    input->installEventFilter(this);
+    if (auto* combo = qobject_cast<QComboBox*>(input); combo && combo->lineEdit())
+        combo->lineEdit()->installEventFilter(this);
+}
+
+void RecordWindow::setArrowCycle(const QList<QWidget*>& boxes) {
+    m_arrowCycle = boxes;
+}
+
+void RecordWindow::setTabChain(const QList<QWidget*>& chain) {
+    for (int i = 1; i < chain.size(); ++i)
+        setTabOrder(chain.at(i - 1), chain.at(i));
+}
+
+void RecordWindow::addBrowseOnly(QWidget* control) {
+    m_browseOnly << control;
+}
+
+void RecordWindow::addDataControl(db::DataControl* control) {
+    m_controls << control;
+}
+
+void RecordWindow::start() {
+    place(this, m_design.placement);
+    m_edit->setVisible(app::context().rightModify);
+    m_delete->setVisible(app::context().rightDelete);
+    setEntryState(false);
+    ui::guarded(this, [this] { load(); });
+}
+
+bool RecordWindow::isEntry() const {
+    return m_cancel->isEnabled();
+}
+
+void RecordWindow::setEntryState(bool entry) {
+    for (QPushButton* b : {m_add, m_edit, m_delete, m_return})
+        b->setEnabled(!entry);
+    m_ok->setEnabled(entry);
+    m_cancel->setEnabled(entry);
+    for (QWidget* control : m_browseOnly)
+        control->setEnabled(!entry);
+    for (QWidget* input : m_inputs) {
+        if (auto* box = qobject_cast<QLineEdit*>(input))
+            box->setReadOnly(!entry);
+        else
+            input->setEnabled(entry);
+    }
+    entryChanged(entry);
+}
+
+bool RecordWindow::writeWhole(const std::function<void()>& action) {
+    QList<db::DataControl::Checkpoint> before;
+    for (db::DataControl* control : m_controls)
+        before << control->checkpoint();
+    const bool done = ui::guarded(this, [&] {
+        db::Transaction transaction;
+        action();
+        transaction.commit();
+    });
+    if (!done) { // the rows the controls wrote were rolled back: they hold them as pending again
+        for (int i = 0; i < m_controls.size(); ++i)
+            m_controls.at(i)->restore(before.at(i));
+    }
+    return done;
+}
+
+void RecordWindow::add() {
+    if (isEntry())
+        return;
+    m_entry = Entry::Adding;
+    setEntryState(true);
+    const bool done = ui::guarded(this, [this] {
+        if (m_records->recordCount() > 0)
+            m_records->moveLast();
+        m_records->addNew();
+        prepareNew();
+    });
+    if (!done) {
+        m_records->cancelBatch();
+        m_entry = Entry::None;
+        setEntryState(false);
+    }
+}
+
+void RecordWindow::edit() {
+    if (isEntry() || !m_records->hasCurrent())
+        return;
+    m_entry = Entry::Editing;
+    setEntryState(true);
+}
+
+void RecordWindow::confirm() {
+    if (!isEntry())
+        return;
+    endTyping(true);
+    if (!accept())
+        return;
+    if (!writeWhole([this] { write(); }))
+        return;
+    m_entry = Entry::None;
+    setEntryState(false);
+    ui::guarded(this, [this] { afterConfirm(); });
+}
+
+void RecordWindow::write() {
+    m_records->updateBatch();
+}
+
+void RecordWindow::cancel() {
+    if (!isEntry())
+        return;
+    endTyping(false);
+    if (!writeWhole([this] { discard(); }))
+        return;
+    m_entry = Entry::None;
+    setEntryState(false);
+    ui::guarded(this, [this] { afterCancel(); });
+}
+
+void RecordWindow::discard() {
+    m_records->cancelBatch();
+}
+
+void RecordWindow::afterCancel() {
+    if (m_records->recordCount() > 0)
+        m_records->moveFirst();
+}
+
+void RecordWindow::deleteRecord() {
+    if (isEntry() || !m_records->hasCurrent())
+        return;
+    if (m_design.askBeforeDelete && !ui::question(this, QStringLiteral("是否真的删除当前记录 ？")))
+        return;
+    if (!writeWhole([this] { removeCurrent(); }))
+        return;
+    ui::guarded(this, [this] { afterDelete(); });
+}
+
+void RecordWindow::removeCurrent() {
+    m_records->deleteCurrent();
+}
+
+void RecordWindow::first() {
+    if (isEntry())
+        return;
+    ui::guarded(this, [this] {
+        if (m_records->recordCount() > 0)
+            m_records->moveFirst();
+    });
+}
+
+void RecordWindow::last() {
+    if (isEntry())
+        return;
+    ui::guarded(this, [this] {
+        if (m_records->recordCount() > 0)
+            m_records->moveLast();
+    });
+}
+
+void RecordWindow::previous() {
+    step(false);
+}
+
+void RecordWindow::next() {
+    step(true);
+}
+
+// Next and previous stop at the ends of the list with a beep.
+void RecordWindow::step(bool forward) {
+    if (isEntry())
+        return;
+    ui::guarded(this, [&] {
+        const auto pastTheEnd = [&] { return forward ? m_records->eof() : m_records->bof(); };
+        if (!pastTheEnd())
+            forward ? m_records->moveNext() : m_records->movePrevious();
+        if (pastTheEnd() && m_records->recordCount() > 0) {
+            ui::prompter().beep();
+            forward ? m_records->moveLast() : m_records->moveFirst();
+        }
+    });
+}
+
+bool RecordWindow::abandonEdit() {
+    cancel();
+    return !isEntry();
+}
+
+void RecordWindow::closeEvent(QCloseEvent* event) {
+    if (isEntry() && !m_closingByCode) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
+}
+
+bool RecordWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        focusNextChild(); // Enter moves on as Tab does
+        return true;
+    }
+    if (key != Qt::Key_Down && key != Qt::Key_Up)
+        return QWidget::eventFilter(watched, event);
+    const int from = int(m_arrowCycle.indexOf(qobject_cast<QWidget*>(watched)));
+    if (from < 0)
+        return QWidget::eventFilter(watched, event);
+    const int count = int(m_arrowCycle.size());
+    const int direction = key == Qt::Key_Down ? 1 : count - 1;
+    // A box that cannot take the focus (the code box of the catalogues) is passed over.
+    for (int i = (from + direction) % count; i != from; i = (i + direction) % count) {
+        QWidget* box = m_arrowCycle.at(i);
+        if (box->isEnabled() && box->isVisible() && box->focusPolicy() != Qt::NoFocus) {
+            box->setFocus();
+            break;
+        }
+    }
+    return true;
+}
+
+} // namespace shell

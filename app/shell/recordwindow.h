@@ -1,0 +1,155 @@
+#pragma once
+
+#include "app/shell/editguard.h"
+#include "app/shell/placement.h"
+
+#include <QList>
+#include <QString>
+#include <QWidget>
+#include <array>
+#include <functional>
+
+class QPushButton;
+
+namespace db {
+class DataControl;
+}
+
+namespace shell {
+
+// What differs between the record windows' common design.
+struct RecordDesign {
+    QString addCaption = QStringLiteral("新增");
+    QString editCaption = QStringLiteral("编辑");
+    // First, previous, next, last.
+    std::array<QString, 4> navigationCaptions{QStringLiteral("前端"), QStringLiteral("向前"),
+                                              QStringLiteral("向后"), QStringLiteral("后端")};
+    // Asks "是否真的删除当前记录 ？" before a delete.
+    bool askBeforeDelete = false;
+    // Enter in an input moves on as Tab does, Up and Down cycle through the boxes given to setArrowCycle.
+    bool keys = true;
+    Placement placement = Placement::Standard;
+};
+
+// The navigation captions of the windows that say "首端" and "末端".
+inline std::array<QString, 4> endNavigationCaptions() {
+    return {QStringLiteral("首端"), QStringLiteral("向前"), QStringLiteral("向后"), QStringLiteral("末端")};
+}
+
+// A window that keeps the rows of one table through a data control, one record at a time: a browse and
+// an entry state, add, edit, delete, confirm, cancel, the four navigation buttons, the rights, the close
+// guard. Entry is modal to the window: moving the data control off a pending record would write it past
+// its checks, so navigation and every control registered as browse-only are disabled during entry.
+// Confirm writes first and returns to the browse state only when everything was written; a failure is
+// shown and the entry stays as it was. Every writing action runs in one transaction and puts the data
+// controls back as they were when it fails.
+//
+// A window builds its screen, registers its inputs and controls, and then calls start(); the hooks
+// below add what the window does beyond the common steps.
+class RecordWindow : public QWidget, public EditGuard {
+    Q_OBJECT
+public:
+    enum class Entry { None, Adding, Editing };
+
+    Entry entry() const { return m_entry; }
+    // The entry state: confirm and cancel enabled.
+    bool isEntry() const;
+    db::DataControl* records() const { return m_records; }
+    QPushButton* button(const QString& objectName) const;
+
+    // The actions, as their buttons run them.
+    void add();
+    void edit();
+    void confirm();
+    void cancel();
+    void deleteRecord();
+    void first();
+    void previous();
+    void next();
+    void last();
+
+    // Cancels an open entry, as the program does before it ends.
+    bool abandonEdit() override;
+    bool isEditing() const override { return isEntry(); }
+
+protected:
+    RecordWindow(const QString& name, const QString& caption, const RecordDesign& design = {},
+                 QWidget* parent = nullptr);
+
+    // The row of buttons: navigation, add, delete, edit, confirm, cancel, the window's own, return.
+    QWidget* buttonBar(const QList<QPushButton*>& ownButtons = {});
+    // A push button of the window's own, named and captioned.
+    QPushButton* makeButton(const QString& objectName, const QString& caption);
+    // An input locked in the browse state and open in the entry state (a line edit is made read-only,
+    // anything else disabled).
+    void addInput(QWidget* input);
+    // Up and Down move through these boxes in this order, cyclically, past boxes that cannot take the focus.
+    void setArrowCycle(const QList<QWidget*>& boxes);
+    // The order in which Tab and Enter move through these controls, the first after the last.
+    void setTabChain(const QList<QWidget*>& chain);
+    // A control that would move the data control or act on another record: disabled during entry.
+    void addBrowseOnly(QWidget* control);
+    // A further data control whose rows a writing action changes: put back with the records on failure.
+    void addDataControl(db::DataControl* control);
+
+    // Places the window, applies the rights, enters the browse state and runs load(). A failure of the
+    // database is shown and the window stays open.
+    void start();
+
+    // Runs a writing action in one transaction; on failure shows why and puts the data controls back as
+    // they were before. Returns whether it took effect.
+    bool writeWhole(const std::function<void()>& action);
+
+    // Hooks. load() sets the queries, binds the inputs and fills lists and trees.
+    virtual void load() = 0;
+    // After the empty record is appended and the entry state entered: proposed values. A failure of the
+    // database drops the new record and returns to the browse state.
+    virtual void prepareNew() {}
+    // Ends or drops typing still open in a grid, before confirm and cancel.
+    virtual void endTyping(bool /*keep*/) {}
+    // The checks of confirm, in their order; shows its message and returns false to keep the entry.
+    virtual bool accept() { return true; }
+    // Writes the entry; runs inside the transaction.
+    virtual void write();
+    // In the browse state after a confirm that wrote: re-reads, lists, trees.
+    virtual void afterConfirm() {}
+    // Drops the entry; runs inside the transaction.
+    virtual void discard();
+    // In the browse state after a cancel; shows the first record.
+    virtual void afterCancel();
+    // Deletes the current record; runs inside the transaction.
+    virtual void removeCurrent();
+    // After a delete that took effect.
+    virtual void afterDelete() {}
+    // After the base has switched the buttons and inputs to a state.
+    virtual void entryChanged(bool /*entry*/) {}
+
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void setEntryState(bool entry);
+    void step(bool forward);
+
+    RecordDesign m_design;
+    db::DataControl* m_records;
+    QList<db::DataControl*> m_controls;
+    QList<QWidget*> m_inputs;
+    QList<QWidget*> m_arrowCycle;
+    QList<QWidget*> m_browseOnly;
+    Entry m_entry = Entry::None;
+    bool m_closingByCode = false;
+
+    QPushButton* m_first;
+    QPushButton* m_previous;
+    QPushButton* m_next;
+    QPushButton* m_last;
+    QPushButton* m_add;
+    QPushButton* m_delete;
+    QPushButton* m_edit;
+    QPushButton* m_ok;
+    QPushButton* m_cancel;
+    QPushButton* m_return;
+};
+
+} // namespace shell

@@ -1,0 +1,192 @@
+#include "masterdata/departmentwindow.h"
+
+#include "app/db/datacontrol.h"
+#include "app/db/vbtext.h"
+#include "app/grid/fieldbinding.h"
+#include "app/grid/listfill.h"
+#include "app/ui/failures.h"
+#include "app/ui/prompter.h"
+#include "masterdata/codenumbering.h"
+#include "masterdata/orgtree.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace masterdata {
+namespace {
+
+shell::RecordDesign design() {
+    shell::RecordDesign design;
+    design.navigationCaptions = shell::endNavigationCaptions();
+    return design;
+}
+
+// A preset entry reads "name|code"; the parent is the name.
+constexpr int labelSuffix = 6;
+
+} // namespace
+
+DepartmentWindow::DepartmentWindow(QWidget* parent)
+    : RecordWindow("sys_bmsz", "部门名称设置", design(), parent) {
+    resize(667, 454);
+    m_tree = new QTreeWidget(this);
+    m_tree->setObjectName("TreeView1");
+    m_tree->setAccessibleName("TreeView1");
+    m_tree->setHeaderHidden(true);
+    m_tree->setMinimumWidth(220);
+    addBrowseOnly(m_tree);
+
+    auto* presetFrame = new QGroupBox("预设上级部门", this);
+    auto* presetRow = new QHBoxLayout(presetFrame);
+    m_preset = new QComboBox(presetFrame);
+    m_preset->setObjectName("Combo1");
+    m_preset->setEditable(true);
+    m_preset->setInsertPolicy(QComboBox::NoInsert);
+    auto* presetLabel = new QLabel("上级部门:", presetFrame);
+    presetLabel->setBuddy(m_preset);
+    presetRow->addWidget(presetLabel);
+    presetRow->addWidget(m_preset, 1);
+
+    auto* boxes = new QGridLayout;
+    const QString captions[3] = {"部门编号：", "部门名称:", "上级部门："};
+    for (int i = 0; i < 3; ++i) {
+        m_text[i] = new QLineEdit(this);
+        m_text[i]->setObjectName(QStringLiteral("Text_%1").arg(i));
+        auto* label = new QLabel(captions[i], this);
+        label->setBuddy(m_text[i]);
+        boxes->addWidget(label, i, 0);
+        boxes->addWidget(m_text[i], i, 1);
+    }
+    addInput(m_text[0]);
+    addInput(m_text[1]);
+    // A parent is never typed: it comes from the preset parent when a department is added.
+    m_text[2]->setReadOnly(true);
+    setArrowCycle({m_text[0], m_text[1], m_text[2]});
+
+    auto* right = new QVBoxLayout;
+    right->addWidget(presetFrame);
+    right->addLayout(boxes);
+    right->addWidget(new QLabel("注：部门设置，是公司相应的基本资料，分两层管理。", this));
+    right->addStretch(1);
+    right->addWidget(buttonBar());
+    auto* layout = new QHBoxLayout(this);
+    layout->addWidget(m_tree);
+    layout->addLayout(right, 1);
+
+    const auto b = [this](const char* name) -> QWidget* { return button(name); };
+    setTabChain({m_text[0], m_text[1], m_text[2], b("Cmdreturn"), b("Cmdcancel"), b("Cmdedit"),
+                 b("Cmddelete"), b("CmdOK"), b("Cmdadd"), b("cmdqd"), b("cmdxq"), b("cmdnext"), b("cmdmd"),
+                 m_tree, m_preset});
+    connect(m_tree, &QTreeWidget::itemClicked, this, &DepartmentWindow::nodeClicked);
+    start();
+}
+
+void DepartmentWindow::load() {
+    tree_load();
+    combo_load();
+    records()->setQuery("sys_bmsz");
+    records()->refresh();
+    grid::FieldBinding::bind(records(), "bmbh", m_text[0]);
+    grid::FieldBinding::bind(records(), "bmmc", m_text[1]);
+    grid::FieldBinding::bind(records(), "sjbm", m_text[2]);
+}
+
+void DepartmentWindow::tree_load() {
+    showTree(m_tree, departmentTree());
+    m_tree->expandAll();
+}
+
+void DepartmentWindow::combo_load() {
+    grid::refillList(m_preset,
+                     "SELECT IFNULL(bmmc, '') || '|' || IFNULL(bmbh, '') FROM sys_bmsz WHERE sjbm = '无' "
+                     "GROUP BY bmmc, bmbh ORDER BY MIN(id)");
+}
+
+void DepartmentWindow::nodeClicked(QTreeWidgetItem* item) {
+    if (isEntry())
+        return;
+    ui::guarded(this, [&] {
+        const QString tag = nodeTag(item);
+        if (tag == u"sjbm" || tag == u"bmmc")
+            findFirst(*records(), "bmbh", labelCode(db::vbTrim(item->text(0))));
+        if (records()->eof())
+            ui::exclamation(this, "没有查询到相应的记录。");
+    });
+}
+
+void DepartmentWindow::prepareNew() {
+    m_text[0]->setFocus();
+    m_text[0]->setText(nextCode(u'B', QList<CodeSource>{{"sys_bmsz", "bmbh"}}));
+    const QString preset = m_preset->currentText();
+    if (preset.isEmpty()) {
+        m_text[2]->clear();
+        return;
+    }
+    const QString label = db::vbTrim(preset);
+    if (label.size() < labelSuffix) {
+        // Confirming then files the department at the top level.
+        ui::exclamation(this, "预设的上级部门应为“部门名称|部门编号”，新部门将作为顶层部门。");
+        m_text[2]->clear();
+        return;
+    }
+    m_text[2]->setText(label.left(label.size() - labelSuffix));
+}
+
+bool DepartmentWindow::accept() {
+    if (m_text[0]->text().isEmpty()) {
+        ui::exclamation(this, "部门编号不能为空");
+        m_text[0]->setFocus();
+        return false;
+    }
+    if (m_text[0]->text().toUcs4().size() != 5) { // characters, not bytes
+        ui::exclamation(this, "部门编号约定5位");
+        return false;
+    }
+    if (m_text[1]->text().isEmpty()) {
+        ui::exclamation(this, "部门名称不能为空.");
+        m_text[0]->setFocus();
+        return false;
+    }
+    return true;
+}
+
+void DepartmentWindow::write() {
+    if (m_text[2]->text().isEmpty())
+        m_text[2]->setText("无");
+    RecordWindow::write();
+}
+
+void DepartmentWindow::afterConfirm() {
+    m_text[0]->setFocus();
+    records()->refresh();
+    tree_load();
+    combo_load();
+}
+
+void DepartmentWindow::afterCancel() {
+    m_text[0]->setFocus();
+    RecordWindow::afterCancel();
+}
+
+void DepartmentWindow::afterDelete() {
+    records()->refresh();
+    if (records()->recordCount() > 0)
+        records()->moveLast();
+    tree_load();
+    combo_load();
+}
+
+void DepartmentWindow::entryChanged(bool entry) {
+    // Once a department is entered the parent box rests for good.
+    if (entry)
+        m_text[2]->setEnabled(false);
+}
+
+} // namespace masterdata

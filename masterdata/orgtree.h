@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace db {
+class DataControl;
+}
+
+namespace masterdata {
+
+// One node of the department or staff tree: its label, the tag that says what a click on it does, and
+// its picture (1 root, 2 sub-department, 3 top-level department, 4 staff member).
+struct TreeNode {
+    QString label;
+    QString tag;
+    int picture = 1;
+    QList<TreeNode> children;
+};
+
+// "name|code", the label of a department or staff node and of a preset-parent entry.
+QString nodeLabel(const QString& name, const QString& code);
+// The code at the end of a label: its last five characters.
+QString labelCode(const QString& label);
+
+// The departments in two levels under the root "部门结构": top-level departments (parent "无") tagged
+// "sjbm", their sub-departments tagged "bmmc". Departments of neither kind are left out. A query that
+// fails leaves its branch empty.
+TreeNode departmentTree();
+// The departments with their staff under the root "部门图示": under a top-level department first its
+// sub-departments, each with its own staff ("name"), then its own staff ("c_namef"); departments are
+// tagged "bmmc". A query that fails leaves its branch empty.
+TreeNode staffTree();
+
+// Shows a tree in the widget, everything in it before removed.
+void showTree(QTreeWidget* widget, const TreeNode& root);
+// The tag of a shown node.
+QString nodeTag(const QTreeWidgetItem* item);
+
+// Moves the records to the first row whose field equals the value (without regard to case, as a find
+// compares), or past the last row when none does. Raises DbError when the move must write and cannot.
+void findFirst(db::DataControl& records, const QString& field, const QString& value);
+
+} // namespace masterdata

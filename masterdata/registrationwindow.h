@@ -1,0 +1,28 @@
+#pragma once
+
+#include "app/shell/recordwindow.h"
+
+class QLineEdit;
+
+namespace masterdata {
+
+// The factory registration: the company row whose name heads every print-out. A confirm sets the
+// process's company values again from the first row, so the next print shows a new name.
+class RegistrationWindow : public shell::RecordWindow {
+    Q_OBJECT
+public:
+    explicit RegistrationWindow(QWidget* parent = nullptr);
+
+protected:
+    void load() override;
+    bool accept() override;
+    void write() override;
+    void afterConfirm() override;
+    void afterCancel() override;
+    void afterDelete() override;
+
+private:
+    QLineEdit* m_text[6];
+};
+
+} // namespace masterdata

@@ -1,0 +1,183 @@
+#include "masterdata/staffwindow.h"
+
+#include "app/db/datacontrol.h"
+#include "app/db/vbtext.h"
+#include "app/grid/fieldbinding.h"
+#include "app/grid/listfill.h"
+#include "app/ui/failures.h"
+#include "app/ui/prompter.h"
+#include "masterdata/orgtree.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace masterdata {
+namespace {
+
+shell::RecordDesign design() {
+    shell::RecordDesign design;
+    design.addCaption = QStringLiteral("添加");
+    design.navigationCaptions = shell::endNavigationCaptions();
+    return design;
+}
+
+// A department label reads "name|code" with a five-character code.
+constexpr int labelSuffix = 6;
+
+} // namespace
+
+StaffWindow::StaffWindow(QWidget* parent) : RecordWindow("sys_gzry", "系统操作员设置", design(), parent) {
+    resize(612, 398);
+    m_tree = new QTreeWidget(this);
+    m_tree->setObjectName("TreeView1");
+    m_tree->setAccessibleName("TreeView1");
+    m_tree->setHeaderHidden(true);
+    m_tree->setMinimumWidth(220);
+    addBrowseOnly(m_tree);
+
+    auto* presetFrame = new QGroupBox("预设部门及职务", this);
+    auto* presets = new QFormLayout(presetFrame);
+    m_presetDepartment = new QLineEdit(presetFrame);
+    m_presetDepartment->setObjectName("Text1");
+    m_presetPost = new QComboBox(presetFrame);
+    m_presetPost->setObjectName("Combo1");
+    m_presetPost->setEditable(true);
+    m_presetPost->setInsertPolicy(QComboBox::NoInsert);
+    presets->addRow("部门:", m_presetDepartment);
+    presets->addRow("职务:", m_presetPost);
+
+    for (int i = 0; i < 4; ++i) {
+        m_text[i] = new QLineEdit(this);
+        m_text[i]->setObjectName(QStringLiteral("Text_%1").arg(i));
+        addInput(m_text[i]);
+    }
+    auto* boxes = new QFormLayout;
+    boxes->addRow("部门名称:", m_text[0]);
+    boxes->addRow("人员编号:", m_text[3]);
+    boxes->addRow("姓    名:", m_text[1]);
+    boxes->addRow("职    务:", m_text[2]);
+    // The keys follow the boxes' numbers, not their order on the screen.
+    setArrowCycle({m_text[0], m_text[1], m_text[2], m_text[3]});
+
+    auto* right = new QVBoxLayout;
+    right->addWidget(presetFrame);
+    right->addLayout(boxes);
+    right->addStretch(1);
+    right->addWidget(buttonBar());
+    auto* layout = new QHBoxLayout(this);
+    layout->addWidget(m_tree);
+    layout->addLayout(right, 1);
+
+    const auto b = [this](const char* name) -> QWidget* { return button(name); };
+    setTabChain({m_text[0], m_text[1], m_text[2], b("cmdmd"), b("cmdnext"), b("cmdxq"), b("cmdqd"),
+                 b("Cmdadd"), b("CmdOK"), b("Cmddelete"), b("Cmdedit"), b("Cmdcancel"), b("Cmdreturn"),
+                 m_tree, m_presetPost, m_presetDepartment, m_text[3]});
+    connect(m_tree, &QTreeWidget::itemClicked, this, &StaffWindow::nodeClicked);
+    start();
+}
+
+void StaffWindow::load() {
+    tree_load();
+    records()->setQuery("sys_gzry");
+    records()->refresh();
+    grid::FieldBinding::bind(records(), "bmmc", m_text[0]);
+    grid::FieldBinding::bind(records(), "name", m_text[1]);
+    grid::FieldBinding::bind(records(), "zhwu", m_text[2]);
+    grid::FieldBinding::bind(records(), "zgbh", m_text[3]);
+    combo_load();
+}
+
+void StaffWindow::tree_load() {
+    showTree(m_tree, staffTree());
+    m_tree->expandAll();
+}
+
+void StaffWindow::combo_load() {
+    grid::refillList(m_presetPost, "SELECT DISTINCT zhwu FROM sys_gzry WHERE zhwu IS NOT NULL");
+}
+
+void StaffWindow::nodeClicked(QTreeWidgetItem* item) {
+    if (isEntry())
+        return;
+    ui::guarded(this, [&] {
+        const QString tag = nodeTag(item);
+        const QString label = item->text(0);
+        if (tag == u"bmmc") {
+            m_presetDepartment->setText(label);
+            if (records()->recordCount() > 0)
+                findFirst(*records(), "bmbh", labelCode(label));
+        } else if (tag == u"name" || tag == u"c_namef") {
+            if (records()->recordCount() > 0)
+                findFirst(*records(), "zgbh", labelCode(label));
+        }
+    });
+}
+
+void StaffWindow::prepareNew() {
+    const QString department = m_presetDepartment->text();
+    const QString post = m_presetPost->currentText();
+    m_text[0]->setText(department);
+    if (department.isEmpty() && post.isEmpty()) {
+        m_text[2]->clear();
+        m_text[0]->clear();
+        return;
+    }
+    if (!department.isEmpty()) {
+        if (department.size() < labelSuffix) {
+            ui::exclamation(this, "预设部门应为“部门名称|部门编号”，请在部门图示中点选部门。");
+            m_text[2]->clear();
+            return;
+        }
+        m_text[0]->setText(department.left(department.size() - labelSuffix));
+        records()->setValue("bmbh", labelCode(department));
+    }
+    m_text[2]->setText(post);
+}
+
+bool StaffWindow::accept() {
+    combo_load();
+    const auto refuse = [this](const QString& message, QLineEdit* focus) {
+        ui::exclamation(this, message);
+        focus->setFocus();
+        return false;
+    };
+    if (m_text[0]->text().isEmpty())
+        return refuse("部门不能为空", m_text[0]);
+    if (m_text[1]->text().isEmpty())
+        return refuse("姓名不能为空", m_text[0]);
+    if (m_text[2]->text().isEmpty())
+        return refuse("职务不能为空", m_text[0]);
+    if (db::vbTrim(m_text[3]->text()).toUcs4().size() != 5)
+        return refuse("编号必须是5位,请核对.", m_text[3]);
+    return true;
+}
+
+void StaffWindow::afterConfirm() {
+    m_text[0]->setFocus();
+    records()->refresh();
+    tree_load();
+    combo_load();
+}
+
+void StaffWindow::afterCancel() {
+    m_text[0]->setFocus();
+    RecordWindow::afterCancel();
+}
+
+void StaffWindow::afterDelete() {
+    records()->refresh();
+    if (records()->recordCount() > 0)
+        records()->moveLast();
+    tree_load();
+    m_presetPost->clear();
+    combo_load();
+}
+
+} // namespace masterdata

@@ -1,0 +1,316 @@
+#include "app/appcontext.h"
+#include "app/db/datacontrol.h"
+#include "app/db/sql.h"
+#include "app/grid/fieldbinding.h"
+#include "app/shell/recordwindow.h"
+#include "tests/support/scriptedprompter.h"
+#include "tests/support/testdatabase.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QVBoxLayout>
+#include <QtTest>
+
+namespace {
+
+// The smallest record window: code and name of a unit, the name required, a list-like control that
+// must rest during entry.
+class UnitWindow : public shell::RecordWindow {
+public:
+    explicit UnitWindow(bool ask) : RecordWindow("Fixture", "单位", design(ask)) {
+        auto* layout = new QVBoxLayout(this);
+        for (int i = 0; i < 3; ++i) {
+            text[i] = new QLineEdit(this);
+            text[i]->setObjectName(QStringLiteral("Text_%1").arg(i));
+            layout->addWidget(text[i]);
+            addInput(text[i]);
+        }
+        setArrowCycle({text[0], text[1], text[2]});
+        list = new QPushButton("list", this);
+        addBrowseOnly(list);
+        layout->addWidget(list);
+        layout->addWidget(buttonBar());
+        start();
+    }
+
+    static shell::RecordDesign design(bool ask) {
+        shell::RecordDesign d;
+        d.askBeforeDelete = ask;
+        return d;
+    }
+
+    void load() override {
+        records()->setQuery("sys_jldw");
+        records()->refresh();
+        grid::FieldBinding::bind(records(), "jlbh", text[0]);
+        grid::FieldBinding::bind(records(), "jldw", text[1]);
+        grid::FieldBinding::bind(records(), "beizhu", text[2]);
+    }
+    void prepareNew() override { text[0]->setText("J0009"); }
+    bool accept() override {
+        if (text[1]->text().isEmpty()) {
+            ui::exclamation(this, "名称不能为空");
+            return false;
+        }
+        return true;
+    }
+    void afterConfirm() override {
+        ++confirms;
+        records()->refresh();
+    }
+
+    QLineEdit* text[3];
+    QPushButton* list;
+    int confirms = 0;
+};
+
+int stored() {
+    return db::query("SELECT COUNT(*) AS n FROM sys_jldw").value("n").toInt();
+}
+
+} // namespace
+
+class TestRecordWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void init() {
+        m_database = new TestDatabase;
+        m_prompter = new ScriptedPrompter;
+        db::exec("INSERT INTO sys_jldw (jlbh, jldw) VALUES ('J0001', '张'), ('J0002', '把')");
+        // A name the database refuses, to see a failing write.
+        db::exec("CREATE TRIGGER refuse BEFORE INSERT ON sys_jldw WHEN NEW.jldw = 'bad' "
+                 "BEGIN SELECT RAISE(ABORT, '拒绝写入'); END");
+        app::context().rightModify = app::context().rightDelete = true;
+        m_window = new UnitWindow(false);
+    }
+    void cleanup() {
+        delete m_window;
+        delete m_prompter;
+        delete m_database;
+    }
+
+    void opensInBrowseState() {
+        QVERIFY(!w()->isEntry());
+        QVERIFY(w()->button("Cmdadd")->isEnabled());
+        QVERIFY(!w()->button("CmdOK")->isEnabled());
+        QVERIFY(w()->text[1]->isReadOnly());
+        QCOMPARE(w()->text[0]->text(), "J0001");
+        QVERIFY(w()->list->isEnabled());
+    }
+
+    void rightsShowEditAndDelete_data() {
+        QTest::addColumn<bool>("modify");
+        QTest::addColumn<bool>("remove");
+        QTest::newRow("none") << false << false;
+        QTest::newRow("modify") << true << false;
+        QTest::newRow("delete") << false << true;
+    }
+    void rightsShowEditAndDelete() {
+        QFETCH(bool, modify);
+        QFETCH(bool, remove);
+        app::context().rightModify = modify;
+        app::context().rightDelete = remove;
+        UnitWindow window(false);
+        window.show();
+        QCOMPARE(window.button("Cmdedit")->isVisible(), modify);
+        QCOMPARE(window.button("Cmddelete")->isVisible(), remove);
+    }
+
+    void addAndConfirmWrites() {
+        w()->add();
+        QVERIFY(w()->isEntry());
+        QCOMPARE(w()->entry(), shell::RecordWindow::Entry::Adding);
+        // Entry is modal: nothing may move the record set off the new record.
+        QVERIFY(!w()->list->isEnabled());
+        QVERIFY(!w()->button("cmdnext")->isEnabled());
+        QVERIFY(!w()->button("Cmdreturn")->isEnabled());
+        QVERIFY(!w()->text[1]->isReadOnly());
+        QCOMPARE(w()->text[0]->text(), "J0009");
+        w()->text[1]->setText("米");
+        w()->confirm();
+        QVERIFY(!w()->isEntry());
+        QCOMPARE(w()->confirms, 1);
+        QCOMPARE(stored(), 3);
+        QCOMPARE(db::query("SELECT jldw FROM sys_jldw WHERE jlbh = 'J0009'").text("jldw"), "米");
+        QVERIFY(w()->list->isEnabled());
+    }
+
+    void refusedConfirmKeepsTheEntry() {
+        w()->add();
+        w()->confirm();
+        QCOMPARE(m_prompter->last().text, "名称不能为空");
+        QVERIFY(w()->isEntry());
+        QCOMPARE(stored(), 2);
+    }
+
+    void failingWriteIsShownAndTheEntryKept() {
+        w()->add();
+        w()->text[1]->setText("bad");
+        w()->confirm();
+        QCOMPARE(m_prompter->last().icon, ui::Icon::None);
+        QVERIFY(m_prompter->last().text.contains("拒绝写入"));
+        QVERIFY(w()->isEntry());
+        QCOMPARE(w()->confirms, 0);
+        QCOMPARE(stored(), 2);
+        // Still the pending record: mended, it is written.
+        QCOMPARE(w()->text[0]->text(), "J0009");
+        w()->text[1]->setText("米");
+        w()->confirm();
+        QVERIFY(!w()->isEntry());
+        QCOMPARE(stored(), 3);
+    }
+
+    void cancelDropsTheNewRecord() {
+        w()->next();
+        w()->add();
+        w()->text[1]->setText("米");
+        w()->cancel();
+        QVERIFY(!w()->isEntry());
+        QCOMPARE(stored(), 2);
+        QCOMPARE(w()->records()->recordCount(), 2);
+        QCOMPARE(w()->text[0]->text(), "J0001");
+    }
+
+    void editAndCancelRestores() {
+        w()->edit();
+        QCOMPARE(w()->entry(), shell::RecordWindow::Entry::Editing);
+        w()->text[1]->setText("箱");
+        w()->cancel();
+        QCOMPARE(w()->text[1]->text(), "张");
+        QCOMPARE(db::query("SELECT jldw FROM sys_jldw WHERE jlbh = 'J0001'").text("jldw"), "张");
+    }
+
+    void nothingToEditOrDeleteWithoutARecord() {
+        db::exec("DELETE FROM sys_jldw");
+        w()->records()->refresh();
+        w()->edit();
+        QVERIFY(!w()->isEntry());
+        UnitWindow asking(true);
+        asking.deleteRecord();
+        QVERIFY(m_prompter->messages.isEmpty());
+    }
+
+    void deleteAsksWhereTheDesignSays() {
+        UnitWindow asking(true);
+        m_prompter->answers << ui::Answer::No;
+        asking.deleteRecord();
+        QCOMPARE(m_prompter->last().text, "是否真的删除当前记录 ？");
+        QCOMPARE(m_prompter->last().icon, ui::Icon::Question);
+        QCOMPARE(stored(), 2);
+        m_prompter->answers << ui::Answer::Yes;
+        asking.deleteRecord();
+        QCOMPARE(stored(), 1);
+        // The plain design deletes at once.
+        const int asked = int(m_prompter->messages.size());
+        w()->records()->refresh();
+        w()->deleteRecord();
+        QCOMPARE(stored(), 0);
+        QCOMPARE(m_prompter->messages.size(), asked);
+    }
+
+    void navigationBeepsAtTheEnds() {
+        w()->previous();
+        QCOMPARE(m_prompter->beeps, 1);
+        QCOMPARE(w()->text[0]->text(), "J0001");
+        w()->last();
+        QCOMPARE(w()->text[0]->text(), "J0002");
+        w()->next();
+        QCOMPARE(m_prompter->beeps, 2);
+        QCOMPARE(w()->text[0]->text(), "J0002");
+        w()->first();
+        QCOMPARE(w()->text[0]->text(), "J0001");
+    }
+
+    void closeGuardAndReturn() {
+        w()->show();
+        w()->add();
+        QVERIFY(!w()->close());
+        QVERIFY(w()->isVisible());
+        // Leaving the program cancels the entry.
+        QVERIFY(w()->abandonEdit());
+        QCOMPARE(stored(), 2);
+        QPointer<UnitWindow> window = w();
+        w()->button("Cmdreturn")->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!window);
+        m_window = nullptr;
+    }
+
+    void arrowsCycleThroughTheBoxes() {
+        w()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w()));
+        w()->activateWindow();
+        w()->text[1]->setFocus();
+        w()->text[0]->setEnabled(false);
+        QTest::keyClick(w()->text[1], Qt::Key_Down);
+        QVERIFY(w()->text[2]->hasFocus());
+        // The disabled box is passed over.
+        QTest::keyClick(w()->text[2], Qt::Key_Down);
+        QVERIFY(w()->text[1]->hasFocus());
+        QTest::keyClick(w()->text[1], Qt::Key_Up);
+        QVERIFY(w()->text[2]->hasFocus());
+        QTest::keyClick(w()->text[2], Qt::Key_Return);
+        QVERIFY(!w()->text[2]->hasFocus());
+    }
+
+    // Any sequence of presses leaves the window consistent with what is stored.
+    void randomPressesKeepTheWindowConsistent() {
+        QRandomGenerator random(20040419);
+        for (int stepNumber = 0; stepNumber < 400; ++stepNumber) {
+            switch (random.bounded(9)) {
+            case 0:
+                w()->add();
+                break;
+            case 1:
+                w()->edit();
+                break;
+            case 2:
+                w()->confirm();
+                break;
+            case 3:
+                w()->cancel();
+                break;
+            case 4:
+                w()->deleteRecord();
+                break;
+            case 5:
+                w()->next();
+                break;
+            case 6:
+                w()->previous();
+                break;
+            case 7: { // typed, so a locked box takes nothing
+                QLineEdit* box = w()->text[1];
+                box->selectAll();
+                QTest::keyClick(box, Qt::Key_Backspace);
+                const int pick = int(random.bounded(6));
+                QTest::keyClicks(box, pick == 0 ? "" : pick == 1 ? "bad" : "unit");
+                break;
+            }
+            case 8:
+                w()->first();
+                break;
+            }
+            const bool entry = w()->isEntry();
+            QCOMPARE(entry, w()->entry() != shell::RecordWindow::Entry::None);
+            QCOMPARE(w()->button("Cmdadd")->isEnabled(), !entry);
+            QCOMPARE(w()->list->isEnabled(), !entry);
+            if (!entry) {
+                QVERIFY(!w()->records()->hasPendingChanges());
+                QCOMPARE(w()->records()->recordCount(), stored());
+            }
+        }
+        // The walk wrote records and met the refusals.
+        QVERIFY(w()->confirms > 0);
+    }
+
+private:
+    UnitWindow* w() { return static_cast<UnitWindow*>(m_window.data()); }
+    TestDatabase* m_database = nullptr;
+    ScriptedPrompter* m_prompter = nullptr;
+    QPointer<UnitWindow> m_window;
+};
+
+QTEST_MAIN(TestRecordWindow)
+#include "tst_recordwindow.moc"

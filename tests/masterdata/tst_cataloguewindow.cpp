@@ -1,0 +1,395 @@
+#include "app/db/datacontrol.h"
+#include "app/db/sql.h"
+#include "app/db/vbtext.h"
+#include "app/grid/boundgrid.h"
+#include "app/report/pageset.h"
+#include "masterdata/cataloguekind.h"
+#include "masterdata/cataloguewindow.h"
+#include "tests/masterdata/masterdatafixture.h"
+#include "tests/support/gridtyping.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QtTest>
+
+using masterdata::CatalogueWindow;
+
+namespace {
+
+struct Tables {
+    QString header;
+    QString lines;
+    QString letter;
+};
+
+Tables tablesOf(const QString& window) {
+    const masterdata::CatalogueKind* kind = masterdata::catalogueKind(window);
+    return {kind->headerTable, kind->linesTable, QString(kind->letter)};
+}
+
+} // namespace
+
+class TestCatalogueWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { m_f = new MasterDataFixture; }
+    void cleanup() { delete m_f; }
+
+    void bothCatalogues_data() {
+        QTest::addColumn<QString>("window");
+        QTest::newRow("products") << "yy_cpbj";
+        QTest::newRow("raw materials") << "sYs_YlMC";
+    }
+
+    void opensInBrowseState_data() { bothCatalogues_data(); }
+    void opensInBrowseState() {
+        QFETCH(QString, window);
+        auto* w = qobject_cast<CatalogueWindow*>(m_f->open(window));
+        QVERIFY(w);
+        QCOMPARE(w->objectName(), window);
+        QVERIFY(!w->isEntry());
+        QVERIFY(!m_f->text(0)->isEnabled());  // the code is the window's own
+        QVERIFY(!m_f->combo(0)->isEnabled()); // the class box rests in browse state
+        QVERIFY(m_f->text(1)->isReadOnly());
+        QCOMPARE(m_f->text(0)->text(), tablesOf(window).letter + "0001");
+        QCOMPARE(m_f->grid("TDBGrid1")->control()->recordCount(), 2);
+        QVERIFY(!m_f->grid("TDBGrid1")->isEditable());
+        // Hidden columns: price, code, class and name.
+        grid::BoundGrid* lines = m_f->grid("TDBGrid1");
+        for (const char* field : {"gys_dj", "cpbh", "cplb", "cpmc"})
+            QVERIFY(
+                lines->isColumnHidden(lines->cellIndex(0, grid::columnOf(lines->columns(), field)).column()));
+        QCOMPARE(lines->columnChoices(3), (QStringList{"张", "把"}));
+    }
+
+    void addStoresItemAndLinesWithTheirItem_data() { bothCatalogues_data(); }
+    void addStoresItemAndLinesWithTheirItem() {
+        QFETCH(QString, window);
+        const Tables t = tablesOf(window);
+        auto* w = qobject_cast<CatalogueWindow*>(m_f->open(window));
+        w->add();
+        QVERIFY(w->isEntry());
+        const QString code = t.letter + (window == "yy_cpbj" ? "0003" : "0002");
+        QCOMPARE(m_f->text(0)->text(), code);
+        // Entry is modal: nothing may move the item off the new record.
+        for (const char* name : {"cmdnext", "CMd_LC", "Cmdprint", "Cmdreturn"})
+            QVERIFY2(!m_f->button(name)->isEnabled(), name);
+        QVERIFY(!m_f->grid("TDBGrid3")->isEnabled());
+        QVERIFY(!w->findChild<QLineEdit*>("Text1")->isEnabled());
+        grid::BoundGrid* lines = m_f->grid("TDBGrid1");
+        QVERIFY(lines->isEditable());
+        // A line typed before the name, one whose size cell is never written.
+        MasterDataFixture::typeCell(lines, 0, "gg", "10*10");
+        MasterDataFixture::typeCell(lines, 1, "caizh", "teak");
+        m_f->combo(0)->setEditText("柜类");
+        m_f->text(1)->setText("Cabinet");
+        w->confirm();
+        QVERIFY(!w->isEntry());
+        QCOMPARE(MasterDataFixture::value(QStringLiteral("SELECT cpmc FROM %1 WHERE cpbh = ?").arg(t.header),
+                                          {code}),
+                 "Cabinet");
+        // Every line belongs to its item and carries its name and class.
+        QCOMPARE(MasterDataFixture::count(
+                     QStringLiteral("SELECT * FROM %1 WHERE cpbh = ? AND cpmc = 'Cabinet' AND cplb = '柜类'")
+                         .arg(t.lines),
+                     {code}),
+                 2);
+        QCOMPARE(MasterDataFixture::count(
+                     QStringLiteral("SELECT * FROM %1 WHERE IFNULL(cpbh, '') = ''").arg(t.lines)),
+                 0);
+        QCOMPARE(m_f->text(0)->text(), code); // the new item is current
+        QCOMPARE(lines->control()->recordCount(), 2);
+        QVERIFY(lines->columnChoices(1).contains("teak")); // the material list learns at confirm
+        QVERIFY(m_f->combo(0)->findText("柜类") >= 0);
+        QVERIFY(!m_f->combo(0)->isEnabled());
+    }
+
+    void cancelOfAnAddRemovesItsLines_data() { bothCatalogues_data(); }
+    void cancelOfAnAddRemovesItsLines() {
+        QFETCH(QString, window);
+        const Tables t = tablesOf(window);
+        auto* w = qobject_cast<CatalogueWindow*>(m_f->open(window));
+        const int before = MasterDataFixture::count(QStringLiteral("SELECT * FROM %1").arg(t.lines));
+        w->add();
+        grid::BoundGrid* lines = m_f->grid("TDBGrid1");
+        MasterDataFixture::typeCell(lines, 0, "gg", "1*1");
+        MasterDataFixture::typeCell(lines, 1, "gg", "2*2"); // the first line is written on leaving it
+        w->cancel();
+        QVERIFY(!w->isEntry());
+        QCOMPARE(MasterDataFixture::count(QStringLiteral("SELECT * FROM %1").arg(t.lines)), before);
+        QCOMPARE(m_f->text(0)->text(), t.letter + "0001");
+        QCOMPARE(lines->control()->recordCount(), 2);
+    }
+
+    void editRelabelsEveryLine() {
+        auto* w = qobject_cast<CatalogueWindow*>(m_f->open("yy_cpbj"));
+        w->edit();
+        m_f->text(1)->setText("Desk");
+        m_f->combo(0)->setEditText("台类");
+        w->confirm();
+        QCOMPARE(MasterDataFixture::count(
+                     "SELECT * FROM yy_bzdj_b WHERE cpbh = 'P0001' AND cpmc = 'Desk' AND cplb = '台类'"),
+                 2);
+        // An edit that is cancelled leaves header and lines alone.
+        w->edit();
+        m_f->text(1)->setText("Other");
+        w->cancel();
+        QCOMPARE(MasterDataFixture::value("SELECT cpmc FROM yy_bzdj WHERE cpbh = 'P0001'"), "Desk");
+        QCOMPARE(m_f->text(1)->text(), "Desk");
+    }
+
+    void deleteAsksAndTakesTheLines_data() { bothCatalogues_data(); }
+    void deleteAsksAndTakesTheLines() {
+        QFETCH(QString, window);
+        const Tables t = tablesOf(window);
+        auto* w = qobject_cast<CatalogueWindow*>(m_f->open(window));
+        m_f->prompter.answers << ui::Answer::No << ui::Answer::Yes;
+        w->deleteRecord();
+        QCOMPARE(m_f->prompter.last().text, "是否真的删除当前记录 ？");
+        QCOMPARE(MasterDataFixture::count(QStringLiteral("SELECT * FROM %1").arg(t.header)),
+                 window == "yy_cpbj" ? 2 : 1);
+        w->deleteRecord();
+        QCOMPARE(MasterDataFixture::count(QStringLiteral("SELECT * FROM %1 WHERE cpbh = ?").arg(t.lines),
+                                          {t.letter + "0001"}),
+                 0);
+        QCOMPARE(MasterDataFixture::count(QStringLiteral("SELECT * FROM %1").arg(t.header)),
+                 window == "yy_cpbj" ? 1 : 0);
+        // Nothing to delete: no question.
+        if (window != "yy_cpbj") {
+            const auto asked = m_f->prompter.messages.size();
+            w->deleteRecord();
+            w->edit();
+            w->copyItem();
+            QCOMPARE(m_f->prompter.messages.size(), asked);
+            QVERIFY(!w->isEntry());
+        }
+    }
+
+    void copyTakesItsColumns_data() {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("copied");
+        QTest::addColumn<QString>("notCopied");
+        QTest::newRow("products") << "yy_cpbj"
+                                  << "gg, caizh, IFNULL(yanse, '') AS yanse, dw, kcsx, kcxx, dj"
+                                  << "IFNULL(gys_dj, '') AS gys_dj";
+        QTest::newRow("raw materials") << "sYs_YlMC"
+                                       << "gg, IFNULL(gys_bizh, '') AS b, gys_dj, jmdj, jkdj"
+                                       << "IFNULL(caizh, '') || IFNULL(dw, '') AS rest";
+    }
+    void copyTakesItsColumns() {
+        QFETCH(QString, window);
+        QFETCH(QString, copied);
+        QFETCH(QString, notCopied);
+        const Tables t = tablesOf(window);
+        auto* w = qobject_cast<CatalogueWindow*>(m_f->open(window));
+        const QString source = t.letter + "0001";
+        const QString code = t.letter + (window == "yy_cpbj" ? "0003" : "0002");
+        w->copyItem();
+        QVERIFY(w->isEntry());
+        QCOMPARE(m_f->text(0)->text(), code);
+        QCOMPARE(m_f->text(1)->text(), window == "yy_cpbj" ? "Table" : "Board");
+        // Nothing is written before the confirm.
+        QCOMPARE(
+            MasterDataFixture::count(
+                QStringLiteral("SELECT * FROM %1 WHERE IFNULL(cpbh, '') IN ('', ?)").arg(t.lines), {code}),
+            0);
+        QCOMPARE(m_f->grid("TDBGrid1")->control()->recordCount(), 0);
+        m_f->text(1)->setText("Copy");
+        w->confirm();
+        const QString columns =
+            QStringLiteral("SELECT %1 FROM %2 WHERE cpbh = ? ORDER BY id").arg(copied, t.lines);
+        const db::RecordSet from = db::query(columns, {source});
+        const db::RecordSet to = db::query(columns, {code});
+        QCOMPARE(to.recordCount(), 2);
+        for (int i = 0; i < 2; ++i)
+            for (const QString& column : from.columns())
+                QCOMPARE(db::vbText(to.valueAt(i, column)), db::vbText(from.valueAt(i, column)));
+        QCOMPARE(MasterDataFixture::value(
+                     QStringLiteral("SELECT %1 FROM %2 WHERE cpbh = ?").arg(notCopied, t.lines), {code}),
+                 QString());
+        // The copied lines carry the new item's name and class.
+        QCOMPARE(
+            MasterDataFixture::count(
+                QStringLiteral("SELECT * FROM %1 WHERE cpbh = ? AND cpmc = 'Copy'").arg(t.lines), {code}),
+            2);
+        QCOMPARE(m_f->grid("TDBGrid1")->control()->recordCount(), 2);
+    }
+
+    void cancelledCopyLeavesNoLine_data() { bothCatalogues_data(); }
+    void cancelledCopyLeavesNoLine() {
+        QFETCH(QString, window);
+        const Tables t = tablesOf(window);
+        auto* w = qobject_cast<CatalogueWindow*>(m_f->open(window));
+        const int before = MasterDataFixture::count(QStringLiteral("SELECT * FROM %1").arg(t.lines));
+        w->copyItem();
+        MasterDataFixture::typeCell(m_f->grid("TDBGrid1"), 0, "gg", "3*3");
+        w->cancel();
+        QCOMPARE(MasterDataFixture::count(QStringLiteral("SELECT * FROM %1").arg(t.lines)), before);
+        // A later add of an empty item takes none of the cancelled copy's lines.
+        w->add();
+        w->confirm();
+        QCOMPARE(MasterDataFixture::count(QStringLiteral("SELECT * FROM %1").arg(t.lines)), before);
+    }
+
+    void failedConfirmKeepsTheEntry() {
+        auto* w = qobject_cast<CatalogueWindow*>(m_f->open("yy_cpbj"));
+        w->add();
+        m_f->text(1)->setText("Bench");
+        // Another process takes the code meanwhile: the index refuses the second one.
+        db::exec("INSERT INTO yy_bzdj (cpbh, cpmc) VALUES ('P0003', 'Elsewhere')");
+        w->confirm();
+        QVERIFY(w->isEntry());
+        QCOMPARE(m_f->prompter.last().icon, ui::Icon::None);
+        QCOMPARE(MasterDataFixture::count("SELECT * FROM yy_bzdj WHERE cpmc = 'Bench'"), 0);
+        QCOMPARE(m_f->text(1)->text(), "Bench");
+        w->cancel();
+        QCOMPARE(MasterDataFixture::value("SELECT cpmc FROM yy_bzdj WHERE cpbh = 'P0003'"), "Elsewhere");
+    }
+
+    void searchListsByName() {
+        auto* w = qobject_cast<CatalogueWindow*>(m_f->open("yy_cpbj"));
+        auto* search = w->findChild<QLineEdit*>("Text1");
+        QTest::keyClicks(search, "ab");
+        QCOMPARE(w->records()->recordCount(), 1);
+        QCOMPARE(m_f->text(1)->text(), "Table");
+        QTest::keyClicks(search, "x");
+        QCOMPARE(w->records()->recordCount(), 0);
+        search->clear();
+        // All named items, in name order.
+        QCOMPARE(w->records()->recordCount(), 2);
+        QCOMPARE(m_f->text(1)->text(), "Chair");
+        QCOMPARE(m_f->text(0)->text(), "P0002");
+        QCOMPARE(m_f->grid("TDBGrid1")->control()->recordCount(), 1);
+        search->setText("100%_[");
+        QCOMPARE(w->records()->recordCount(), 0);
+    }
+
+    void printSetsItsOwnTexts() {
+        QList<report::PageSet> prints;
+        m_f->prompter.onPreview = [&](const QString&, const report::PageSet& pages) { prints << pages; };
+        auto* w = qobject_cast<CatalogueWindow*>(m_f->open("sYs_YlMC"));
+        w->print();
+        w = qobject_cast<CatalogueWindow*>(m_f->open("yy_cpbj"));
+        w->print();
+        QCOMPARE(m_f->prompter.previewCaptions, (QStringList{"原 材 料 资 料 统 计 表", "产品资料统计表"}));
+        QCOMPARE(prints.size(), 2);
+        const report::Page& material = prints.at(0).page(0);
+        QCOMPARE(material.texts("L_BT"), QStringList{"原 材 料 资 料 统 计 表"});
+        QCOMPARE(material.texts("L_CpMc"), QStringList{"物料名称"});
+        QCOMPARE(material.texts("L_caizh"), QStringList{"材质"});
+        QCOMPARE(material.texts("Field25"), (QStringList{"Board", "Board"}));
+        const report::Page& product = prints.at(1).page(0);
+        QCOMPARE(product.texts("L_BT"), QStringList{"产 品 资 料 统 计 表"});
+        QCOMPARE(product.texts("L_CpMc"), QStringList{"产品名称"});
+        QCOMPARE(product.texts("L_caizh"), QStringList{"木种"});
+        // Grouped by class, ordered by class, name, size and material; on the page frame.
+        QCOMPARE(product.texts("Field58"), (QStringList{"桌类", "椅类"}));
+        QCOMPARE(product.texts("Field27"), (QStringList{"120*80", "90*60", "45*45"}));
+        QCOMPARE(product.texts("l_gsmc"), QStringList{"木器厂"});
+        QCOMPARE(product.texts("L_Zb"), QStringList{"王五"});
+        QCOMPARE(product.texts("L_cur_Page"), QStringList{"第 1 页"});
+        QCOMPARE(product.texts("Field48"), QStringList{"1"});
+    }
+
+    void printWithoutRecordIsRefused() {
+        db::exec("DELETE FROM sys_ylmc_h");
+        auto* w = qobject_cast<CatalogueWindow*>(m_f->open("sYs_YlMC"));
+        w->print();
+        QCOMPARE(m_f->prompter.last().text, "没有记录，不能打印！");
+        QCOMPARE(m_f->prompter.last().icon, ui::Icon::Stop);
+        QVERIFY(m_f->prompter.previewCaptions.isEmpty());
+    }
+
+    void leavingTheProgramCancelsTheEntry() {
+        auto* w = qobject_cast<CatalogueWindow*>(m_f->open("yy_cpbj"));
+        w->add();
+        MasterDataFixture::typeCell(m_f->grid("TDBGrid1"), 0, "gg", "5*5");
+        MasterDataFixture::typeCell(m_f->grid("TDBGrid1"), 1, "gg", "6*6");
+        QVERIFY(!w->close());
+        QVERIFY(w->abandonEdit());
+        QCOMPARE(MasterDataFixture::count("SELECT * FROM yy_bzdj_b"), 3);
+        QCOMPARE(MasterDataFixture::count("SELECT * FROM yy_bzdj"), 2);
+    }
+
+    // Any sequence of presses keeps every line with a stored item, and a confirm leaves the item's lines
+    // with its name and class.
+    void randomPressesKeepLinesWithTheirItems_data() { bothCatalogues_data(); }
+    void randomPressesKeepLinesWithTheirItems() {
+        QFETCH(QString, window);
+        const Tables t = tablesOf(window);
+        auto* w = qobject_cast<CatalogueWindow*>(m_f->open(window));
+        grid::BoundGrid* lines = m_f->grid("TDBGrid1");
+        QRandomGenerator random(1904);
+        int confirms = 0;
+        for (int step = 0; step < 150; ++step) {
+            m_f->prompter.answers << ui::Answer::Yes;
+            switch (random.bounded(10)) {
+            case 0:
+                w->add();
+                break;
+            case 1:
+                w->edit();
+                break;
+            case 2:
+                w->copyItem();
+                break;
+            case 3: {
+                const bool entry = w->isEntry();
+                w->confirm();
+                if (entry && !w->isEntry()) {
+                    ++confirms;
+                    const QString code = db::vbTrim(m_f->text(0)->text());
+                    QCOMPARE(MasterDataFixture::count(
+                                 QStringLiteral(
+                                     "SELECT * FROM %1 b JOIN %2 h ON h.cpbh = b.cpbh WHERE b.cpbh = ? AND "
+                                     "(IFNULL(b.cpmc, '') <> IFNULL(h.cpmc, '') OR IFNULL(b.cplb, '') <> "
+                                     "IFNULL(h.cplb, ''))")
+                                     .arg(t.lines, t.header),
+                                 {code}),
+                             0);
+                }
+                break;
+            }
+            case 4:
+                w->cancel();
+                break;
+            case 5:
+                w->deleteRecord();
+                break;
+            case 6:
+                w->next();
+                break;
+            case 7:
+                if (lines->isEditable())
+                    typeIntoCell(lines, int(random.bounded(lines->control()->recordCount() + 1)),
+                                 random.bounded(2) ? "gg" : "caizh", QStringLiteral("v%1").arg(step));
+                break;
+            case 8: // what the operator can type: locked boxes take nothing
+                if (!m_f->text(1)->isReadOnly())
+                    m_f->text(1)->setText(QStringLiteral("n%1").arg(step));
+                break;
+            case 9:
+                if (m_f->combo(0)->isEnabled())
+                    m_f->combo(0)->setEditText(QStringLiteral("c%1").arg(step % 3));
+                break;
+            }
+            if (!w->isEntry()) {
+                QCOMPARE(MasterDataFixture::count(
+                             QStringLiteral("SELECT * FROM %1 WHERE cpbh IS NULL OR cpbh = '' OR cpbh NOT IN "
+                                            "(SELECT cpbh FROM %2 WHERE cpbh IS NOT NULL)")
+                                 .arg(t.lines, t.header)),
+                         0);
+                QVERIFY(!w->records()->hasPendingChanges());
+            }
+        }
+        QVERIFY(confirms > 0);
+    }
+
+private:
+    MasterDataFixture* m_f = nullptr;
+};
+
+QTEST_MAIN(TestCatalogueWindow)
+#include "tst_cataloguewindow.moc"

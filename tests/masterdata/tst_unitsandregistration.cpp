@@ -1,0 +1,149 @@
+#include "app/appcontext.h"
+#include "app/db/datacontrol.h"
+#include "app/db/sql.h"
+#include "app/grid/boundgrid.h"
+#include "masterdata/registrationwindow.h"
+#include "masterdata/unitwindow.h"
+#include "tests/masterdata/masterdatafixture.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+using masterdata::RegistrationWindow;
+using masterdata::UnitWindow;
+
+class TestUnitsAndRegistration : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { m_f = new MasterDataFixture; }
+    void cleanup() { delete m_f; }
+
+    void unitAddProposesAndWrites() {
+        auto* w = qobject_cast<UnitWindow*>(m_f->open("sys_JLDW"));
+        QVERIFY(w);
+        QCOMPARE(w->windowTitle(), "计量单位设置");
+        QCOMPARE(m_f->grid("TDBGrid3")->control()->recordCount(), 2);
+        w->add();
+        QVERIFY(!m_f->grid("TDBGrid3")->isEnabled());
+        QCOMPARE(m_f->text(0)->text(), "J0003");
+        m_f->text(1)->setText("kg");
+        w->confirm();
+        QVERIFY(!w->isEntry());
+        QCOMPARE(MasterDataFixture::value("SELECT jldw FROM sys_jldw WHERE jlbh = 'J0003'"), "kg");
+        QCOMPARE(m_f->text(0)->text(), "J0001"); // the first unit is current after a confirm
+    }
+
+    void unitRequiredFieldsTitledHint_data() {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("no name") << "J0003"
+                                 << "" << true;
+        QTest::newRow("no code") << ""
+                                 << "kg" << true;
+        QTest::newRow("a blank name") << "J0003"
+                                      << " " << false;
+    }
+    void unitRequiredFieldsTitledHint() {
+        QFETCH(QString, code);
+        QFETCH(QString, name);
+        QFETCH(bool, refused);
+        auto* w = qobject_cast<UnitWindow*>(m_f->open("sys_JLDW"));
+        w->add();
+        m_f->text(0)->setText(code);
+        m_f->text(1)->setText(name);
+        w->confirm();
+        QCOMPARE(w->isEntry(), refused);
+        QCOMPARE(MasterDataFixture::count("SELECT * FROM sys_jldw"), refused ? 2 : 3);
+        if (refused) {
+            QCOMPARE(m_f->prompter.last().text, "编号或名称不能为空");
+            QCOMPARE(m_f->prompter.last().title, "提示");
+            QCOMPARE(m_f->prompter.last().icon, ui::Icon::Exclamation);
+        }
+    }
+
+    void unitTypedDuplicateCodeIsRefusedByTheDatabase() {
+        auto* w = qobject_cast<UnitWindow*>(m_f->open("sys_JLDW"));
+        w->add();
+        m_f->text(0)->setText("j0001");
+        m_f->text(1)->setText("kg");
+        w->confirm();
+        QVERIFY(w->isEntry());
+        QCOMPARE(m_f->prompter.last().icon, ui::Icon::None);
+        m_f->text(0)->setText("J0005");
+        w->confirm();
+        QVERIFY(!w->isEntry());
+        QCOMPARE(MasterDataFixture::count("SELECT * FROM sys_jldw"), 3);
+    }
+
+    void unitDeleteAsksAndShowsTheNext() {
+        auto* w = qobject_cast<UnitWindow*>(m_f->open("sys_JLDW"));
+        w->last();
+        m_f->prompter.answers << ui::Answer::No << ui::Answer::Yes;
+        w->deleteRecord();
+        QCOMPARE(m_f->prompter.last().text, "是否真的删除当前记录 ？");
+        QCOMPARE(MasterDataFixture::count("SELECT * FROM sys_jldw"), 2);
+        w->deleteRecord();
+        QCOMPARE(MasterDataFixture::count("SELECT * FROM sys_jldw"), 1);
+        QCOMPARE(m_f->text(0)->text(), "J0001"); // past the last unit: the first shows
+    }
+
+    void registrationRefusesAnEmptyName() {
+        auto* w = qobject_cast<RegistrationWindow*>(m_f->open("Sys_YYsz"));
+        QVERIFY(w);
+        QCOMPARE(w->windowTitle(), "工厂注册_报表表头设置");
+        QCOMPARE(m_f->button("Cmdedit")->text(), "修改");
+        QCOMPARE(m_f->button("cmdqd")->text(), "首端");
+        w->add();
+        w->confirm();
+        const QString expected = QStringLiteral("医院名称不能为空") + QChar(0xE024);
+        QCOMPARE(m_f->prompter.last().text, expected);
+        QCOMPARE(m_f->prompter.last().text.size(), 9);
+        QCOMPARE(m_f->prompter.last().title, "系统提示");
+        QCOMPARE(m_f->prompter.last().icon, ui::Icon::Exclamation);
+        QVERIFY(w->isEntry());
+        QVERIFY(m_f->text(2)->text().isEmpty()); // no blanks filled in on a refusal
+        QCOMPARE(MasterDataFixture::count("SELECT * FROM sys_gsmc"), 0);
+    }
+
+    void registrationConfirmSetsTheCompanyValues() {
+        app::context().companyName = "旧厂名";
+        auto* w = qobject_cast<RegistrationWindow*>(m_f->open("Sys_YYsz"));
+        w->add();
+        m_f->text(0)->setText("新木器厂");
+        w->confirm();
+        QVERIFY(!w->isEntry());
+        const db::RecordSet row = db::query("SELECT * FROM sys_gsmc");
+        QCOMPARE(row.text("yymc"), "新木器厂");
+        QCOMPARE(row.text("jybm"), QString());
+        for (const char* column : {"yydz", "phone", "fax", "http"})
+            QCOMPARE(row.text(column), "  ");
+        QCOMPARE(app::context().companyName, "新木器厂");
+        QCOMPARE(app::context().companyWeb, "  ");
+        // A second row feeds nothing: the values come from the first.
+        w->add();
+        m_f->text(0)->setText("分厂");
+        w->confirm();
+        QCOMPARE(app::context().companyName, "新木器厂");
+        QCOMPARE(m_f->text(0)->text(), "新木器厂");
+        w->last();
+        w->edit();
+        m_f->text(1)->setText("Branch");
+        w->confirm();
+        QCOMPARE(app::context().companyName, "新木器厂");
+        QCOMPARE(app::context().companyEname, QString());
+        // A delete asks nothing and leaves the values as they were.
+        w->first();
+        w->deleteRecord();
+        QVERIFY(m_f->prompter.messages.isEmpty());
+        QCOMPARE(MasterDataFixture::count("SELECT * FROM sys_gsmc"), 1);
+        QCOMPARE(app::context().companyName, "新木器厂");
+    }
+
+private:
+    MasterDataFixture* m_f = nullptr;
+};
+
+QTEST_MAIN(TestUnitsAndRegistration)
+#include "tst_unitsandregistration.moc"
