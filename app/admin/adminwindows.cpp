@@ -1,6 +1,7 @@
 #include "app/admin/adminwindows.h"
 
 #include "app/admin/backuprestorewindow.h"
+#include "app/admin/operatorswindow.h"
 #include "app/admin/serversettingswindow.h"
 #include "app/admin/tidywindow.h"
 #include "app/shell/windowregistry.h"
@@ -8,6 +9,7 @@
 namespace admin {
 
 void registerAdminWindows(shell::WindowRegistry& registry) {
+    registry.add(QStringLiteral("sys_QXSZ"), [] { return new OperatorsWindow; });
     registry.add(QStringLiteral("frmODBCLogon"), [] { return new ServerSettingsWindow; });
     registry.add(QStringLiteral("sYS_ReS_BaK"), [&registry] { return new BackupRestoreWindow(registry); });
     registry.add(QStringLiteral("Sys_XTYh"), [&registry] { return new TidyWindow(registry); });

@@ -117,6 +117,8 @@ protected:
     virtual void discard();
     // In the browse state after a cancel; shows the first record.
     virtual void afterCancel();
+    // The checks of delete, before the question; shows its message and returns false to keep the record.
+    virtual bool acceptDelete() { return true; }
     // Deletes the current record; runs inside the transaction.
     virtual void removeCurrent();
     // After a delete that took effect.
