@@ -61,6 +61,7 @@ ServerSettingsWindow::ServerSettingsWindow(QWidget* parent) : QWidget(parent) {
     const QList<QWidget*> order{m_server, m_user, m_password, m_database, test, ok, back};
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order.at(i - 1), order.at(i));
+    resize(380, 220);
     m_server->setFocus();
 }
 

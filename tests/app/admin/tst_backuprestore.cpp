@@ -1,4 +1,5 @@
 #include "app/admin/backuprestorewindow.h"
+#include "app/admin/operatorswindow.h"
 #include "app/appcontext.h"
 #include "app/db/database.h"
 #include "app/db/sql.h"
@@ -58,6 +59,7 @@ private slots:
     void foreignFileIsRefused();
     void restoreClosesTheOtherWindowsAndRereadsTheCompany();
     void restoreRefusedDuringAnEntry();
+    void restoreWaitsForARecordWindowInEntry();
 
 private:
     void restoreFrom(const QString& file);
@@ -279,6 +281,26 @@ void TestBackupRestore::restoreRefusedDuringAnEntry() {
     QCOMPARE(contents(m_database->path()), before);
     QVERIFY(m_other);
     QVERIFY(m_other->isVisible());
+}
+
+void TestBackupRestore::restoreWaitsForARecordWindowInEntry() {
+    app::context().rightModify = true;
+    m_registry->add("sys_QXSZ", [] { return new admin::OperatorsWindow; });
+    auto* operators = static_cast<admin::OperatorsWindow*>(m_registry->open("sys_QXSZ"));
+    operators->add();
+    const QString file = m_dir->filePath("other.mdb");
+    TestDatabase::createAt(file);
+    restoreFrom(file);
+    QCOMPARE(m_prompter->texts(), QStringList{"有窗口正在录入或修改数据，请先确认或取消，再恢复数据库。"});
+    QCOMPARE(unitNames(), QString("件"));
+
+    operators->cancel();
+    m_prompter->openFiles.clear();
+    restoreFrom(file);
+    QCOMPARE(m_prompter->last().text, restoreDone);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(m_registry->openWindows(), QList<QWidget*>{m_window.data()});
+    QCOMPARE(unitNames(), QString());
 }
 
 QTEST_MAIN(TestBackupRestore)

@@ -1,3 +1,4 @@
+#include "app/admin/adminwindows.h"
 #include "app/admin/operatorswindow.h"
 #include "app/appcontext.h"
 #include "app/bands/activebar.h"
@@ -6,7 +7,9 @@
 #include "app/db/sql.h"
 #include "app/login/logincheck.h"
 #include "app/shell/mainwindow.h"
+#include "app/shell/placement.h"
 #include "app/shell/windowregistry.h"
+#include "app/ui/twips.h"
 #include "tests/support/scriptedprompter.h"
 #include "tests/support/testdatabase.h"
 
@@ -71,6 +74,7 @@ private slots:
     void writeFailureIsShown();
     void newOperatorLogsInWithOnlyThoseTools();
     void randomPressesKeepSomeoneWhoManagesOperators();
+    void toolsOpenTheAdministrationWindows();
 
 private:
     void open();
@@ -395,6 +399,37 @@ void TestOperators::randomPressesKeepSomeoneWhoManagesOperators() {
         largest = qMax(largest, stored.recordCount());
     }
     QVERIFY(largest > 3); // the walk did store new operators
+}
+
+// The operators window sits over the work area a little further in; the other three keep their own
+// position and size.
+void TestOperators::toolsOpenTheAdministrationWindows() {
+    shell::WindowRegistry registry;
+    admin::registerAdminWindows(registry);
+    shell::MainWindow main(registry);
+    main.show();
+    const struct {
+        const char* tool;
+        const char* window;
+        const char* caption;
+    } tools[] = {{"Tool59", "sys_QXSZ", "系统权限分配管理"},
+                 {"Tool6", "frmODBCLogon", "服务器连接设置"},
+                 {"Tool42", "sYS_ReS_BaK", "数据库备份与恢复"},
+                 {"Tool20", "Sys_XTYh", "系统数据库优化处理"}};
+    for (const auto& [tool, name, caption] : tools) {
+        main.toolClick(tool);
+        QWidget* window = registry.window(name);
+        QVERIFY2(window, name);
+        QCOMPARE(window->windowTitle(), QString(caption));
+    }
+    const shell::TwipRect placed = shell::placedGeometry(shell::currentFrame(), shell::Placement::Operators);
+    const QPoint origin = shell::currentFrame().origin;
+    QCOMPARE(registry.window("sys_QXSZ")->pos(),
+             origin + QPoint(ui::toPixels(placed.left), ui::toPixels(placed.top)));
+    QCOMPARE(registry.window("sys_QXSZ")->height(), ui::toPixels(placed.height));
+    QVERIFY(registry.window("Sys_XTYh")->width() < ui::toPixels(placed.width));
+    for (QWidget* window : registry.openWindows())
+        delete window;
 }
 
 QTEST_MAIN(TestOperators)
