@@ -1,3 +1,4 @@
+#include "app/admin/adminwindows.h"
 #include "app/report/previewdialog.h"
 #include "app/shell/startup.h"
 #include "app/shell/windowregistry.h"
@@ -17,6 +18,7 @@ int main(int argc, char* argv[]) {
     ui::setPrompter(&prompter);
 
     shell::registerShellWindows(shell::windows());
+    admin::registerAdminWindows(shell::windows());
     documents::registerDocumentWindows(shell::windows());
     masterdata::registerMasterDataWindows(shell::windows());
     reports::registerReportWindows(shell::windows());

@@ -35,7 +35,7 @@ public:
     explicit DocumentWindow(const DocumentKind& kind, QWidget* parent = nullptr);
 
     const DocumentKind& kind() const { return m_kind; }
-    bool isEditing() const;
+    bool isEditing() const override;
     // Ends an edit in progress as "取消" does, so no document stays taken out of the stock totals.
     bool abandonEdit() override;
 

@@ -119,7 +119,8 @@ void Database::snapshotTo(const QString& target) {
     {
         QTemporaryFile placeholder(info.absoluteDir().filePath(info.fileName() + QStringLiteral(".XXXXXX")));
         if (!placeholder.open())
-            throw DbError(placeholder.errorString());
+            throw DbError(QCoreApplication::translate("db", "无法写入 %1：%2")
+                              .arg(QDir::toNativeSeparators(target), placeholder.errorString()));
         temporary = placeholder.fileName();
     } // VACUUM INTO wants a target that does not exist yet.
     QSqlQuery vacuum(connection());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // Names of the tables that more than one subsystem reaches.
 namespace db::tables {
@@ -15,5 +16,39 @@ inline const QString productHeaders = QStringLiteral("yy_bzdj");
 inline const QString productLines = QStringLiteral("yy_bzdj_b");
 inline const QString materialHeaders = QStringLiteral("sys_ylmc_h");
 inline const QString materialLines = QStringLiteral("sys_ylmc_b");
+
+// Every table the supplied database holds; a file without one of them is not a stock-room database.
+inline QStringList all() {
+    return {settings,
+            operators,
+            company,
+            departments,
+            staff,
+            units,
+            productHeaders,
+            productLines,
+            materialHeaders,
+            materialLines,
+            QStringLiteral("ck_cprk_h"),
+            QStringLiteral("ck_cprk_b"),
+            QStringLiteral("ck_cpck_h"),
+            QStringLiteral("ck_cpck_b"),
+            QStringLiteral("ck_bcprk_h"),
+            QStringLiteral("ck_bcprk_b"),
+            QStringLiteral("ck_bcpck_h"),
+            QStringLiteral("ck_bcpck_b"),
+            QStringLiteral("ck_ylrk_h"),
+            QStringLiteral("ck_ylrk_b"),
+            QStringLiteral("ck_ylck_h"),
+            QStringLiteral("ck_ylck_b"),
+            QStringLiteral("ck_ccprk_h"),
+            QStringLiteral("ck_ccprk_b"),
+            QStringLiteral("ck_ccpck_h"),
+            QStringLiteral("ck_ccpck_b"),
+            QStringLiteral("ck_cp_hzk"),
+            QStringLiteral("ck_bcp_hzk"),
+            QStringLiteral("ck_yl_hzk"),
+            QStringLiteral("ck_ccp_hzk")};
+}
 
 } // namespace db::tables

@@ -28,4 +28,15 @@ void readCompanyValues(app::AppContext& context) {
     context.companyWeb = valueOr(row, "http", {});
 }
 
+void rereadCompanyValues(app::AppContext& context) {
+    app::AppContext values;
+    readCompanyValues(values);
+    context.companyName = values.companyName;
+    context.companyEname = values.companyEname;
+    context.companyAddr = values.companyAddr;
+    context.companyPhone = values.companyPhone;
+    context.companyFax = values.companyFax;
+    context.companyWeb = values.companyWeb;
+}
+
 } // namespace shell

@@ -214,7 +214,7 @@ void RecordWindow::afterCancel() {
 }
 
 void RecordWindow::deleteRecord() {
-    if (isEntry() || !m_records->hasCurrent())
+    if (isEntry() || !m_records->hasCurrent() || !acceptDelete())
         return;
     if (m_design.askBeforeDelete && !ui::question(this, QStringLiteral("是否真的删除当前记录 ？")))
         return;

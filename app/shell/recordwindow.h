@@ -70,6 +70,7 @@ public:
 
     // Cancels an open entry, as the program does before it ends.
     bool abandonEdit() override;
+    bool isEditing() const override { return isEntry(); }
 
 protected:
     RecordWindow(const QString& name, const QString& caption, const RecordDesign& design = {},
@@ -116,6 +117,8 @@ protected:
     virtual void discard();
     // In the browse state after a cancel; shows the first record.
     virtual void afterCancel();
+    // The checks of delete, before the question; shows its message and returns false to keep the record.
+    virtual bool acceptDelete() { return true; }
     // Deletes the current record; runs inside the transaction.
     virtual void removeCurrent();
     // After a delete that took effect.

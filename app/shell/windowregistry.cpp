@@ -51,6 +51,20 @@ bool WindowRegistry::abandonEdits() const {
     return all;
 }
 
+bool WindowRegistry::anyEditing() const {
+    for (QWidget* window : openWindows()) {
+        if (const auto* guard = dynamic_cast<const EditGuard*>(window); guard && guard->isEditing())
+            return true;
+    }
+    return false;
+}
+
+void WindowRegistry::closeAllExcept(const QWidget* keep) const {
+    for (QWidget* window : openWindows())
+        if (window != keep)
+            window->close();
+}
+
 WindowRegistry& windows() {
     static WindowRegistry registry;
     return registry;

@@ -24,6 +24,10 @@ public:
     QList<QWidget*> openWindows() const;
     // Asks every open window that guards an edit to cancel it; false when one of them could not.
     bool abandonEdits() const;
+    // Whether any open window is in the middle of an edit.
+    bool anyEditing() const;
+    // Closes every open window but keep, as their own code would.
+    void closeAllExcept(const QWidget* keep) const;
 
 private:
     QHash<QString, Factory> m_factories;

@@ -18,6 +18,7 @@ namespace {
 class EditingWindow : public QWidget, public shell::EditGuard {
 public:
     explicit EditingWindow(int* abandoned) : m_abandoned(abandoned) { new QLineEdit(this); }
+    bool isEditing() const override { return true; }
     bool abandonEdit() override {
         ++*m_abandoned;
         return canDrop;
