@@ -24,6 +24,8 @@ void TestVbText::val_data() {
     QTest::newRow("bare e") << QVariant("5e") << 5.0;
     QTest::newRow("last four of a number") << QVariant("0041") << 41.0;
     QTest::newRow("full-width digits are no number") << QVariant(QStringLiteral("１２")) << 0.0;
+    QTest::newRow("plus sign") << QVariant(" +4.25kg") << 4.25;
+    QTest::newRow("Chinese after the number") << QVariant(QStringLiteral("12箱")) << 12.0;
     QTest::newRow("a number value") << QVariant(2.5) << 2.5;
 }
 
@@ -31,15 +33,23 @@ void TestVbText::val() {
     QFETCH(QVariant, input);
     QFETCH(double, expected);
     QCOMPARE(db::vbVal(input), expected);
+    // The database's val() reads the same text as UTF-8 and must agree.
+    if (input.typeId() == QMetaType::QString) {
+        const QByteArray utf8 = input.toString().toUtf8();
+        QCOMPARE(db::vbValUtf8(utf8.constData(), utf8.size()), expected);
+    }
 }
 
 void TestVbText::trim_data() {
     QTest::addColumn<QString>("input");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("blanks") << "  admin " << "admin";
-    QTest::newRow("tab kept") << "\tadmin" << "\tadmin";
+    QTest::newRow("blanks") << "  admin "
+                            << "admin";
+    QTest::newRow("tab kept") << "\tadmin"
+                              << "\tadmin";
     QTest::newRow("ideographic space kept") << QStringLiteral("\u3000张三") << QStringLiteral("\u3000张三");
-    QTest::newRow("only blanks") << "   " << "";
+    QTest::newRow("only blanks") << "   "
+                                 << "";
 }
 
 void TestVbText::trim() {
