@@ -15,6 +15,8 @@ FilterBoxes::FilterBoxes(QWidget* parent, const QStringList& captions)
         box->setObjectName(QStringLiteral("Combo1_%1").arg(i));
         box->setEditable(true);
         box->setInsertPolicy(QComboBox::NoInsert);
+        // What the operator types is the filter: no completion may lengthen it to an entry it prefixes.
+        box->setCompleter(nullptr);
         box->setMinimumContentsLength(8);
         auto* label = new QLabel(captions.at(i), parent);
         label->setObjectName(QStringLiteral("Label1_%1").arg(i));

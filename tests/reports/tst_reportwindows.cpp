@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
@@ -215,6 +216,14 @@ void TestReportWindows::statisticsPickFiltersAtOnceTypingWaits() {
     QCOMPARE(screen.columnTexts("产品名称"), QStringList{"椅子"});
     screen.get<QRadioButton>("Opt3")->click();
     QCOMPARE(screen.columnTexts("产品名称"), QStringList{"桌子"});
+
+    // Typed text stays as typed: the prefix of a size is no size, however well it completes.
+    QApplication::setActiveWindow(screen.window);
+    screen.box(4)->setFocus();
+    QTest::keyClicks(screen.box(4)->lineEdit(), "12");
+    QCOMPARE(screen.box(4)->currentText(), "12");
+    screen.click("CMD_FinD");
+    QCOMPARE(screen.grid()->model()->rowCount(), 0);
 }
 
 void TestReportWindows::statisticsNameCascadeAndClear() {
