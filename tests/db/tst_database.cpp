@@ -20,6 +20,8 @@ private slots:
     void valIsAvailableToStatements();
     void textComparesWithoutCase();
     void failuresCarryTheDatabasesDescription();
+    void valuesKeepTheirTypesBothWays();
+    void oneStatementPerCall();
     void transactionRollsBackWhenLeftWithoutCommit();
     void transactionsNest();
     void snapshotReplacesTheTargetWhole();
@@ -28,9 +30,12 @@ private slots:
 void TestDatabaseLayer::schemaHoldsEveryTable_data() {
     QTest::addColumn<QString>("table");
     QTest::addColumn<QStringList>("columns");
-    const QStringList lines{"cpbh", "cpmc", "gg", "caizh", "yanse", "dw", "sl", "cplb", "ckmc", "kcsx", "kcxx"};
-    const QStringList totals{"cpbh", "cpmc", "gg", "caizh", "yanse", "cplb", "dw", "sl", "kcsx", "kcxx", "ckmc"};
-    QTest::newRow("data_link") << "data_link" << QStringList{"datasource", "userID", "password", "database", "s_path"};
+    const QStringList lines{"cpbh", "cpmc", "gg",   "caizh", "yanse", "dw",
+                            "sl",   "cplb", "ckmc", "kcsx",  "kcxx"};
+    const QStringList totals{"cpbh", "cpmc", "gg",   "caizh", "yanse", "cplb",
+                             "dw",   "sl",   "kcsx", "kcxx",  "ckmc"};
+    QTest::newRow("data_link") << "data_link"
+                               << QStringList{"datasource", "userID", "password", "database", "s_path"};
     QStringList rights{"name", "pass"};
     for (int i = 1; i <= 29; ++i)
         rights << QStringLiteral("t%1").arg(i);
@@ -41,13 +46,14 @@ void TestDatabaseLayer::schemaHoldsEveryTable_data() {
     QTest::newRow("sys_jldw") << "sys_jldw" << QStringList{"jlbh", "jldw", "beizhu"};
     QTest::newRow("yy_bzdj") << "yy_bzdj" << QStringList{"cpbh", "cplb", "cpmc", "beizhu"};
     QTest::newRow("yy_bzdj_b") << "yy_bzdj_b"
-                               << QStringList{"cpbh", "cplb", "cpmc", "gg", "caizh", "yanse", "dw", "kcsx", "kcxx",
-                                              "gys_dj", "dj"};
+                               << QStringList{"cpbh", "cplb", "cpmc", "gg",     "caizh", "yanse",
+                                              "dw",   "kcsx", "kcxx", "gys_dj", "dj"};
     QTest::newRow("sys_ylmc_h") << "sys_ylmc_h" << QStringList{"cpbh", "cplb", "cpmc", "beizhu"};
     QTest::newRow("sys_ylmc_b") << "sys_ylmc_b"
-                                << QStringList{"cpbh", "cplb", "cpmc", "gg", "caizh", "yanse", "dw", "kcsx", "kcxx",
-                                               "gys_dj", "gys_bizh", "jmdj", "jkdj"};
-    for (const QString& cls : {QStringLiteral("cp"), QStringLiteral("bcp"), QStringLiteral("yl"), QStringLiteral("ccp")}) {
+                                << QStringList{"cpbh", "cplb", "cpmc",   "gg",       "caizh", "yanse", "dw",
+                                               "kcsx", "kcxx", "gys_dj", "gys_bizh", "jmdj",  "jkdj"};
+    for (const QString& cls :
+         {QStringLiteral("cp"), QStringLiteral("bcp"), QStringLiteral("yl"), QStringLiteral("ccp")}) {
         for (const auto& [direction, number, type] :
              {std::tuple{"rk", "rkdh", "rklx"}, std::tuple{"ck", "ckdh", "cklx"}}) {
             const QString h = QStringLiteral("ck_%1%2_h").arg(cls, direction);
@@ -85,7 +91,9 @@ void TestDatabaseLayer::schemaHoldsEveryTable() {
     std::sort(expected.begin(), expected.end());
     QCOMPARE(actual, expected);
     const int tables =
-        db::query(QStringLiteral("SELECT count(*) AS n FROM sqlite_master WHERE type = 'table'")).value("n").toInt();
+        db::query(QStringLiteral("SELECT count(*) AS n FROM sqlite_master WHERE type = 'table'"))
+            .value("n")
+            .toInt();
     QCOMPARE(tables, 30);
 }
 
@@ -120,8 +128,9 @@ void TestDatabaseLayer::openingAFileThatIsNoDatabaseFails() {
 
 void TestDatabaseLayer::valIsAvailableToStatements() {
     TestDatabase database;
-    const db::RecordSet result = db::query(
-        QStringLiteral("SELECT val(?) AS a, val(?) AS b, val(NULL) AS c, val(?) AS d"), {"12abc", " 3.5", "abc"});
+    const db::RecordSet result =
+        db::query(QStringLiteral("SELECT val(?) AS a, val(?) AS b, val(NULL) AS c, val(?) AS d"),
+                  {"12abc", " 3.5", "abc"});
     QCOMPARE(result.value("a").toDouble(), 12.0);
     QCOMPARE(result.value("b").toDouble(), 3.5);
     QCOMPARE(result.value("c").toDouble(), 0.0);
@@ -142,6 +151,43 @@ void TestDatabaseLayer::failuresCarryTheDatabasesDescription() {
     } catch (const db::DbError& error) {
         QVERIFY2(error.description().contains("no_such_table"), qPrintable(error.description()));
     }
+}
+
+// Every window reads cells by these types: whole numbers, reals, text, and Null as a null text.
+void TestDatabaseLayer::valuesKeepTheirTypesBothWays() {
+    TestDatabase database;
+    const db::RecordSet row = db::query(
+        QStringLiteral(
+            "SELECT ? AS whole, ? AS real, ? AS text, ? AS nulltext, ? AS empty, ? AS day, NULL AS none"),
+        {42, 2.5, QStringLiteral("桌子"), QString(), QStringLiteral(""), QDate(2006, 12, 31)});
+    QCOMPARE(row.value("whole").typeId(), QMetaType::LongLong);
+    QCOMPARE(row.value("whole").toLongLong(), 42);
+    QCOMPARE(row.value("real").typeId(), QMetaType::Double);
+    QCOMPARE(row.value("real").toDouble(), 2.5);
+    QCOMPARE(row.value("text").toString(), QStringLiteral("桌子"));
+    QVERIFY(row.value("nulltext").isNull()); // a null QString binds as Null
+    QVERIFY(!row.value("empty").isNull());
+    QCOMPARE(row.value("empty").toString(), QString(""));
+    QCOMPARE(row.value("day").toString(), QStringLiteral("2006-12-31"));
+    QVERIFY(row.value("none").isNull());
+    QCOMPARE(row.value("none").typeId(), QMetaType::QString);
+
+    // A text repeated down a column reads the same in every row.
+    db::exec(
+        QStringLiteral("INSERT INTO sys_jldw (jlbh, jldw) VALUES ('1', '张'), ('2', '张'), ('3', '箱')"));
+    const db::RecordSet units = db::query(QStringLiteral("SELECT jldw FROM sys_jldw ORDER BY jlbh"));
+    QCOMPARE(units.valueAt(0, "jldw").toString(), QStringLiteral("张"));
+    QCOMPARE(units.valueAt(1, "jldw").toString(), QStringLiteral("张"));
+    QCOMPARE(units.valueAt(2, "jldw").toString(), QStringLiteral("箱"));
+    QCOMPARE(db::exec(QStringLiteral("UPDATE sys_jldw SET jldw = ? WHERE jldw = ?"), {"件", "张"}), 2);
+}
+
+void TestDatabaseLayer::oneStatementPerCall() {
+    TestDatabase database;
+    QVERIFY_THROWS_EXCEPTION(db::DbError,
+                             db::exec(QStringLiteral("DELETE FROM hn_pass; DELETE FROM sys_gsmc")));
+    QCOMPARE(db::query(QStringLiteral("SELECT * FROM hn_pass")).recordCount(), 1);
+    QCOMPARE(db::exec(QStringLiteral("UPDATE hn_pass SET name = name;  ")), 1);
 }
 
 void TestDatabaseLayer::transactionRollsBackWhenLeftWithoutCommit() {
