@@ -224,6 +224,12 @@ void TestReportWindows::statisticsPickFiltersAtOnceTypingWaits() {
     QCOMPARE(screen.box(4)->currentText(), "12");
     screen.click("CMD_FinD");
     QCOMPARE(screen.grid()->model()->rowCount(), 0);
+    // Enter on a typed entry is no pick: it waits for the next query too.
+    screen.box(4)->setEditText("1200");
+    QTest::keyClick(screen.box(4)->lineEdit(), Qt::Key_Return);
+    QCOMPARE(screen.grid()->model()->rowCount(), 0);
+    screen.click("CMD_FinD");
+    QCOMPARE(screen.columnTexts("产品名称"), QStringList{"桌子"});
 }
 
 void TestReportWindows::statisticsNameCascadeAndClear() {
