@@ -43,13 +43,10 @@ void TestVbText::val() {
 void TestVbText::trim_data() {
     QTest::addColumn<QString>("input");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("blanks") << "  admin "
-                            << "admin";
-    QTest::newRow("tab kept") << "\tadmin"
-                              << "\tadmin";
+    QTest::newRow("blanks") << "  admin " << "admin";
+    QTest::newRow("tab kept") << "\tadmin" << "\tadmin";
     QTest::newRow("ideographic space kept") << QStringLiteral("\u3000张三") << QStringLiteral("\u3000张三");
-    QTest::newRow("only blanks") << "   "
-                                 << "";
+    QTest::newRow("only blanks") << "   " << "";
 }
 
 void TestVbText::trim() {
