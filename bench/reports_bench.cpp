@@ -165,6 +165,9 @@ int main(int argc, char** argv) {
     figure("detail query, whole history",
            best([&] { rows = reports::detailMovements(receipts, {}, history).recordCount(); }), "<= 1 s");
     std::printf("  lines: %d\n", rows);
+    figure("period summary, one month",
+           best([&] { rows = reports::summariseMovements(receipts, {}, month).recordCount(); }), "");
+    std::printf("  rows: %d\n", rows);
     figure("period summary, whole history",
            best([&] { rows = reports::summariseMovements(receipts, {}, history).recordCount(); }),
            "<= 300 ms");

@@ -4,7 +4,9 @@
 #include "app/ui/prompter.h"
 
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 
 namespace reports {
 
@@ -15,6 +17,9 @@ FilterBoxes::FilterBoxes(QWidget* parent, const QStringList& captions)
         box->setObjectName(QStringLiteral("Combo1_%1").arg(i));
         box->setEditable(true);
         box->setInsertPolicy(QComboBox::NoInsert);
+        // What the operator types is the filter: no completion may lengthen it to an entry it prefixes.
+        box->setCompleter(nullptr);
+        box->lineEdit()->installEventFilter(this);
         box->setMinimumContentsLength(8);
         auto* label = new QLabel(captions.at(i), parent);
         label->setObjectName(QStringLiteral("Label1_%1").arg(i));
@@ -23,6 +28,17 @@ FilterBoxes::FilterBoxes(QWidget* parent, const QStringList& captions)
         m_boxes << box;
         m_labels << label;
     }
+}
+
+// Enter on typed text that equals an entry would announce it as a pick; only a pick from the list is
+// one, and typed text waits for the next query.
+bool FilterBoxes::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter)
+            return true;
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 QStringList FilterBoxes::texts() const {

@@ -34,6 +34,27 @@ QString joined(const MovementKind& kind) {
         .arg(kind.headerTable, kind.linesTable, kind.numberColumn);
 }
 
+// The lines first, each then finding its header: CROSS JOIN keeps that order, so the lines can be read
+// along their grouping index.
+QString joinedLinesFirst(const MovementKind& kind) {
+    return QStringLiteral(" FROM %2 b CROSS JOIN %1 h ON h.%3 = b.%3")
+        .arg(kind.headerTable, kind.linesTable, kind.numberColumn);
+}
+
+// Whether a period holds more than half of the documents. Over such a period the lines are best read in
+// group order along the index made for the summary, which spares sorting them all; over a shorter one
+// the date index finds the period's few documents first and sorting their lines costs little.
+bool holdsMostDocuments(const MovementKind& kind, const Period& period) {
+    const Condition dated = period.condition(QStringLiteral("djrq"));
+    const db::RecordSet counts = db::query(
+        QStringLiteral(
+            "SELECT (SELECT count(*) FROM %1 WHERE 1%2) AS dated, (SELECT count(*) FROM %1) AS total")
+            .arg(kind.headerTable, dated.sql),
+        dated.params);
+    return counts.valueAt(0, QStringLiteral("dated")).toLongLong() * 2 >
+           counts.valueAt(0, QStringLiteral("total")).toLongLong();
+}
+
 QString detailSelect(const MovementKind& kind) {
     return QStringLiteral("SELECT strftime('%Y/%m/%d', h.djrq) AS djrq, h.%1, h.cgy, ").arg(kind.typeColumn) +
            lineColumns(itemColumns(kind)) + joined(kind);
@@ -73,9 +94,9 @@ db::RecordSet summariseMovements(const MovementKind& kind, const QStringList& te
         items << "yanse";
     items << "dw";
 
-    // Grouped in the order the rows are listed, so one sort serves both. The print groups by warehouse
+    // Grouped in the order the rows are listed, so one pass serves both. The print groups by warehouse
     // and then category (goods type for defective goods): each group's rows must come together, so
-    // those columns lead.
+    // those columns lead. The lines tables carry an index in exactly this order.
     QStringList order{"ckmc", kind.hasGoodsType ? "cp_lx" : "cplb", "cpmc", "gg", "caizh"};
     if (kind.hasColour)
         order << "yanse";
@@ -89,7 +110,8 @@ db::RecordSet summariseMovements(const MovementKind& kind, const QStringList& te
     if (kind.hasGoodsType)
         select += QStringLiteral(", b.cp_lx");
     const Condition where = periodLines(kind, texts, period);
-    return db::query(select + joined(kind) + where.sql + QStringLiteral(" GROUP BY ") + lineColumns(order) +
+    const QString from = holdsMostDocuments(kind, period) ? joinedLinesFirst(kind) : joined(kind);
+    return db::query(select + from + where.sql + QStringLiteral(" GROUP BY ") + lineColumns(order) +
                          QStringLiteral(" ORDER BY ") + lineColumns(order),
                      where.params);
 }

@@ -31,8 +31,9 @@ void sqliteVal(sqlite3_context* context, int, sqlite3_value** argv) {
         sqlite3_result_double(context, sqlite3_value_double(arg));
         return;
     default: {
+        // Read in place: the statistics run this on every row's limits.
         const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(arg));
-        sqlite3_result_double(context, vbVal(QString::fromUtf8(text ? text : "")));
+        sqlite3_result_double(context, vbValUtf8(text, sqlite3_value_bytes(arg)));
     }
     }
 }
@@ -111,6 +112,13 @@ QSqlDatabase Database::connection() {
     if (!isOpen())
         throw DbError(QCoreApplication::translate("db", "数据库没有打开"));
     return QSqlDatabase::database(connectionName(), false);
+}
+
+sqlite3* Database::handle() {
+    sqlite3* native = nativeHandle(connection());
+    if (!native)
+        throw DbError(QCoreApplication::translate("db", "数据库没有打开"));
+    return native;
 }
 
 void Database::snapshotTo(const QString& target) {

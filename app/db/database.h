@@ -3,6 +3,8 @@
 #include <QSqlDatabase>
 #include <QString>
 
+struct sqlite3;
+
 namespace db {
 
 // The one connection of the process to the database file. The file is supplied with its tables in
@@ -19,6 +21,9 @@ public:
     static bool isOpen();
     static QString path();
     static QSqlDatabase connection();
+    // The connection's own SQLite handle, for reading results without a copy per cell; raises DbError
+    // when no database is open.
+    static sqlite3* handle();
 
     // Writes a consistent copy of the open database to target: first a temporary file beside it, then
     // renamed over it, so a failed copy never destroys the one that was there.

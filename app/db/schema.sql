@@ -173,6 +173,8 @@ CREATE TABLE ck_cprk_b (
     kcxx TEXT COLLATE NOCASE
 );
 CREATE INDEX ck_cprk_b_rkdh ON ck_cprk_b (rkdh);
+-- The movement summary reads the lines in its grouping order here, with no sort.
+CREATE INDEX ck_cprk_b_items ON ck_cprk_b (ckmc, cplb, cpmc, gg, caizh, yanse, dw, cpbh, rkdh, sl);
 
 CREATE TABLE ck_cpck_h (
     id INTEGER PRIMARY KEY,
@@ -202,6 +204,8 @@ CREATE TABLE ck_cpck_b (
     kcxx TEXT COLLATE NOCASE
 );
 CREATE INDEX ck_cpck_b_ckdh ON ck_cpck_b (ckdh);
+-- The movement summary reads the lines in its grouping order here, with no sort.
+CREATE INDEX ck_cpck_b_items ON ck_cpck_b (ckmc, cplb, cpmc, gg, caizh, yanse, dw, cpbh, ckdh, sl);
 
 CREATE TABLE ck_bcprk_h (
     id INTEGER PRIMARY KEY,
@@ -230,6 +234,8 @@ CREATE TABLE ck_bcprk_b (
     kcxx TEXT COLLATE NOCASE
 );
 CREATE INDEX ck_bcprk_b_rkdh ON ck_bcprk_b (rkdh);
+-- The movement summary reads the lines in its grouping order here, with no sort.
+CREATE INDEX ck_bcprk_b_items ON ck_bcprk_b (ckmc, cplb, cpmc, gg, caizh, dw, cpbh, rkdh, sl);
 
 CREATE TABLE ck_bcpck_h (
     id INTEGER PRIMARY KEY,
@@ -258,6 +264,8 @@ CREATE TABLE ck_bcpck_b (
     kcxx TEXT COLLATE NOCASE
 );
 CREATE INDEX ck_bcpck_b_ckdh ON ck_bcpck_b (ckdh);
+-- The movement summary reads the lines in its grouping order here, with no sort.
+CREATE INDEX ck_bcpck_b_items ON ck_bcpck_b (ckmc, cplb, cpmc, gg, caizh, dw, cpbh, ckdh, sl);
 
 CREATE TABLE ck_ylrk_h (
     id INTEGER PRIMARY KEY,
@@ -287,6 +295,8 @@ CREATE TABLE ck_ylrk_b (
     kcxx TEXT COLLATE NOCASE
 );
 CREATE INDEX ck_ylrk_b_rkdh ON ck_ylrk_b (rkdh);
+-- The movement summary reads the lines in its grouping order here, with no sort.
+CREATE INDEX ck_ylrk_b_items ON ck_ylrk_b (ckmc, cplb, cpmc, gg, caizh, yanse, dw, cpbh, rkdh, sl);
 
 CREATE TABLE ck_ylck_h (
     id INTEGER PRIMARY KEY,
@@ -316,6 +326,8 @@ CREATE TABLE ck_ylck_b (
     kcxx TEXT COLLATE NOCASE
 );
 CREATE INDEX ck_ylck_b_ckdh ON ck_ylck_b (ckdh);
+-- The movement summary reads the lines in its grouping order here, with no sort.
+CREATE INDEX ck_ylck_b_items ON ck_ylck_b (ckmc, cplb, cpmc, gg, caizh, yanse, dw, cpbh, ckdh, sl);
 
 CREATE TABLE ck_ccprk_h (
     id INTEGER PRIMARY KEY,
@@ -346,6 +358,8 @@ CREATE TABLE ck_ccprk_b (
     cp_lx TEXT COLLATE NOCASE
 );
 CREATE INDEX ck_ccprk_b_rkdh ON ck_ccprk_b (rkdh);
+-- The movement summary reads the lines in its grouping order here, with no sort.
+CREATE INDEX ck_ccprk_b_items ON ck_ccprk_b (ckmc, cp_lx, cpmc, gg, caizh, yanse, dw, cpbh, cplb, rkdh, sl);
 
 CREATE TABLE ck_ccpck_h (
     id INTEGER PRIMARY KEY,
@@ -376,6 +390,8 @@ CREATE TABLE ck_ccpck_b (
     cp_lx TEXT COLLATE NOCASE
 );
 CREATE INDEX ck_ccpck_b_ckdh ON ck_ccpck_b (ckdh);
+-- The movement summary reads the lines in its grouping order here, with no sort.
+CREATE INDEX ck_ccpck_b_items ON ck_ccpck_b (ckmc, cp_lx, cpmc, gg, caizh, yanse, dw, cpbh, cplb, ckdh, sl);
 
 -- Stock on hand: one row per stock key and class.
 

@@ -3,54 +3,176 @@
 #include "app/db/database.h"
 #include "app/db/dberror.h"
 
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
+#include <QDateTime>
+#include <QUuid>
+#include <cstring>
+#include <sqlite3.h>
 
+// Statements run on the connection's SQLite handle directly: a list of tens of thousands of rows is read
+// cell by cell, and the SQL module's copy of every cell through its row cache doubled the cost. Values
+// are bound and read as the Qt SQLite driver does, so callers see the same types: integers as qlonglong,
+// reals as double, text as QString, blobs as QByteArray and Null as a null QString variant.
 namespace db {
 namespace {
 
-// The database's own words where it gave any; Qt's driver text otherwise.
-QString describe(const QSqlError& error) {
-    return error.databaseText().isEmpty() ? error.text() : error.databaseText();
+[[noreturn]] void fail(sqlite3* handle) {
+    throw DbError(QString::fromUtf8(sqlite3_errmsg(handle)));
 }
 
-void run(QSqlQuery& statement, const QVariantList& params) {
-    for (int i = 0; i < params.size(); ++i)
-        statement.bindValue(i, params.at(i));
-    if (!statement.exec())
-        throw DbError(describe(statement.lastError()));
+// A value the driver would bind as Null.
+bool isNullValue(const QVariant& value) {
+    if (value.isNull())
+        return true;
+    switch (value.typeId()) {
+    case QMetaType::QString:
+        return static_cast<const QString*>(value.constData())->isNull();
+    case QMetaType::QByteArray:
+        return static_cast<const QByteArray*>(value.constData())->isNull();
+    case QMetaType::QDateTime:
+        return !value.toDateTime().isValid();
+    case QMetaType::QDate:
+        return value.toDate().isNull();
+    case QMetaType::QTime:
+        return !value.toTime().isValid();
+    case QMetaType::QUuid:
+        return value.toUuid().isNull();
+    default:
+        return false;
+    }
 }
 
-QSqlQuery prepare(const QString& sql) {
-    QSqlQuery statement(Database::connection());
-    statement.setForwardOnly(true);
-    if (!statement.prepare(sql))
-        throw DbError(describe(statement.lastError()));
-    return statement;
+int bindText(sqlite3_stmt* statement, int index, const QString& text) {
+    return sqlite3_bind_text16(statement, index, text.utf16(), int(text.size() * sizeof(QChar)),
+                               SQLITE_TRANSIENT);
 }
 
-RecordSet readAll(QSqlQuery& statement) {
-    const QSqlRecord record = statement.record();
+int bind(sqlite3_stmt* statement, int index, const QVariant& value) {
+    if (isNullValue(value))
+        return sqlite3_bind_null(statement, index);
+    switch (value.typeId()) {
+    case QMetaType::QByteArray: {
+        const QByteArray bytes = value.toByteArray();
+        return sqlite3_bind_blob(statement, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+    }
+    case QMetaType::Bool:
+    case QMetaType::Int:
+        return sqlite3_bind_int(statement, index, value.toInt());
+    case QMetaType::Double:
+        return sqlite3_bind_double(statement, index, value.toDouble());
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+        return sqlite3_bind_int64(statement, index, value.toLongLong());
+    case QMetaType::QDateTime:
+        return bindText(statement, index, value.toDateTime().toString(Qt::ISODateWithMs));
+    case QMetaType::QTime:
+        return bindText(statement, index, value.toTime().toString(QStringLiteral("hh:mm:ss.zzz")));
+    default:
+        return bindText(statement, index, value.toString());
+    }
+}
+
+void run(sqlite3_stmt* statement, const QVariantList& params) {
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    for (int i = 0; i < params.size(); ++i) {
+        if (bind(statement, i + 1, params.at(i)) != SQLITE_OK)
+            fail(sqlite3_db_handle(statement));
+    }
+}
+
+// Steps to the next row; false at the end. A failure resets the statement, so it holds no lock.
+bool step(sqlite3_stmt* statement) {
+    const int result = sqlite3_step(statement);
+    if (result == SQLITE_ROW)
+        return true;
+    if (result == SQLITE_DONE)
+        return false;
+    sqlite3* handle = sqlite3_db_handle(statement);
+    const QString description = QString::fromUtf8(sqlite3_errmsg(handle));
+    sqlite3_reset(statement);
+    throw DbError(description);
+}
+
+// The cells of one result column. A list repeats its warehouses, categories and units row after row:
+// a text equal to the one above shares its string, which saves building it and most of the memory.
+class ColumnReader {
+public:
+    QVariant read(sqlite3_stmt* statement, int column) {
+        switch (sqlite3_column_type(statement, column)) {
+        case SQLITE_INTEGER:
+            return QVariant(qlonglong(sqlite3_column_int64(statement, column)));
+        case SQLITE_FLOAT:
+            return QVariant(sqlite3_column_double(statement, column));
+        case SQLITE_NULL:
+            return QVariant(QMetaType::fromType<QString>());
+        case SQLITE_BLOB: {
+            const auto* bytes = static_cast<const char*>(sqlite3_column_blob(statement, column));
+            return QVariant(QByteArray(bytes, sqlite3_column_bytes(statement, column)));
+        }
+        default:
+            return text(statement, column);
+        }
+    }
+
+private:
+    QVariant text(sqlite3_stmt* statement, int column) {
+        const auto* utf8 = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+        const int size = sqlite3_column_bytes(statement, column);
+        if (m_last.isValid() && m_lastUtf8.size() == size &&
+            std::memcmp(m_lastUtf8.constData(), utf8, size) == 0)
+            return m_last;
+        m_lastUtf8 = QByteArray(utf8, size);
+        m_last = QVariant(QString::fromUtf8(utf8, size));
+        return m_last;
+    }
+
+    QByteArray m_lastUtf8;
+    QVariant m_last;
+};
+
+RecordSet readAll(sqlite3_stmt* statement) {
+    const int count = sqlite3_column_count(statement);
     QStringList columns;
-    columns.reserve(record.count());
-    for (int i = 0; i < record.count(); ++i)
-        columns << record.fieldName(i);
+    columns.reserve(count);
+    for (int i = 0; i < count; ++i)
+        columns << QString::fromUtf8(sqlite3_column_name(statement, i)).remove(u'"');
+    std::vector<ColumnReader> readers(count);
     QList<QVariantList> rows;
-    while (statement.next()) {
+    while (step(statement)) {
         QVariantList row;
-        row.reserve(columns.size());
-        for (int i = 0; i < columns.size(); ++i)
-            row << statement.value(i);
+        row.reserve(count);
+        for (int i = 0; i < count; ++i)
+            row << readers[i].read(statement, i);
         rows << row;
     }
-    if (statement.lastError().isValid())
-        throw DbError(describe(statement.lastError()));
-    statement.finish(); // an unfinished SELECT would hold its read lock
+    sqlite3_reset(statement); // an unfinished SELECT would hold its read lock
     return RecordSet(columns, rows);
 }
 
+sqlite3_stmt* prepare(const QString& sql) {
+    sqlite3* handle = Database::handle();
+    sqlite3_stmt* statement = nullptr;
+    const void* tail = nullptr;
+    if (sqlite3_prepare16_v2(handle, sql.utf16(), int(sql.size() * sizeof(QChar)), &statement, &tail) !=
+        SQLITE_OK)
+        fail(handle);
+    if (!statement) // nothing but blanks or comments
+        throw DbError(QStringLiteral("没有可执行的语句"));
+    // One statement per call: a second one after it would otherwise be dropped without a word.
+    const QStringView rest(static_cast<const QChar*>(tail),
+                           sql.constData() + sql.size() - static_cast<const QChar*>(tail));
+    if (!rest.trimmed().isEmpty() && rest.trimmed() != u";") {
+        sqlite3_finalize(statement);
+        throw DbError(QStringLiteral("一次只能执行一条语句"));
+    }
+    return statement;
+}
+
 } // namespace
+
+void Statement::Finalizer::operator()(sqlite3_stmt* statement) const {
+    sqlite3_finalize(statement);
+}
 
 RecordSet query(const QString& sql, const QVariantList& params) {
     return Statement(sql).query(params);
@@ -60,24 +182,23 @@ int exec(const QString& sql, const QVariantList& params) {
     return Statement(sql).exec(params);
 }
 
-Statement::Statement(const QString& sql) : m_query(prepare(sql)) {}
+Statement::Statement(const QString& sql) : m_statement(prepare(sql)) {}
 
 RecordSet Statement::query(const QVariantList& params) {
-    run(m_query, params);
-    return readAll(m_query);
+    run(m_statement.get(), params);
+    return readAll(m_statement.get());
 }
 
 int Statement::exec(const QVariantList& params) {
-    run(m_query, params);
-    const int affected = m_query.numRowsAffected();
-    m_query.finish();
-    return affected;
+    run(m_statement.get(), params);
+    while (step(m_statement.get())) {
+    }
+    sqlite3_reset(m_statement.get());
+    return sqlite3_changes(sqlite3_db_handle(m_statement.get()));
 }
 
 qint64 lastInsertId() {
-    return query(QStringLiteral("SELECT last_insert_rowid()"))
-        .valueAt(0, QStringLiteral("last_insert_rowid()"))
-        .toLongLong();
+    return sqlite3_last_insert_rowid(Database::handle());
 }
 
 } // namespace db

@@ -2,9 +2,11 @@
 
 #include "app/db/recordset.h"
 
-#include <QSqlQuery>
 #include <QString>
 #include <QVariantList>
+#include <memory>
+
+struct sqlite3_stmt;
 
 namespace db {
 
@@ -13,7 +15,8 @@ namespace db {
 RecordSet query(const QString& sql, const QVariantList& params = {});
 // Executes one statement and returns the number of rows it changed.
 int exec(const QString& sql, const QVariantList& params = {});
-// One statement prepared once and run many times, for loops over many rows.
+// One statement prepared once and run many times, for loops over many rows. It must not outlive the
+// connection it was prepared on.
 class Statement {
 public:
     explicit Statement(const QString& sql);
@@ -21,7 +24,10 @@ public:
     int exec(const QVariantList& params = {});
 
 private:
-    QSqlQuery m_query;
+    struct Finalizer {
+        void operator()(sqlite3_stmt* statement) const;
+    };
+    std::unique_ptr<sqlite3_stmt, Finalizer> m_statement;
 };
 
 // The id of the row that the last INSERT on the connection added.

@@ -1,5 +1,9 @@
 #include "app/db/vbtext.h"
 
+#include <charconv>
+#include <string>
+#include <type_traits>
+
 namespace db {
 
 QString vbTrim(const QString& text) {
@@ -14,73 +18,104 @@ QString vbTrim(const QString& text) {
 
 namespace {
 
-bool isAsciiDigit(QChar c, int radix = 10) {
-    const ushort u = c.unicode();
-    if (u >= '0' && u <= '9')
-        return u - '0' < radix;
-    return radix == 16 && ((u >= 'a' && u <= 'f') || (u >= 'A' && u <= 'F'));
-}
+// One reading for QString and for the UTF-8 text the database hands its val() function; a non-ASCII
+// unit is never a digit.
+template <typename Char> class ValReader {
+public:
+    ValReader(const Char* text, qsizetype n) {
+        // Blanks, tabs and line feeds anywhere in the text are skipped: " 1 2" reads 12.
+        m_packed.reserve(size_t(n));
+        for (qsizetype i = 0; i < n; ++i) {
+            const auto c = char32_t(std::make_unsigned_t<Char>(text[i]));
+            if (c == u' ' || c == u'\t' || c == u'\n')
+                continue;
+            m_packed.push_back(c < 0x80 ? char(c) : '\x7f'); // anything else ends the number
+        }
+    }
 
-// A whole number after &H or &O. Like the original, four hex digits or fewer are a 16-bit value
-// (&HFFFF is -1) and longer ones a 32-bit value; digits past 32 bits are dropped rather than failing.
-double radixValue(const QString& digits, int radix) {
-    quint64 value = 0;
-    qsizetype i = 0;
-    for (; i < digits.size() && isAsciiDigit(digits.at(i), radix); ++i)
-        value = (value * radix + QStringView(digits).mid(i, 1).toUInt(nullptr, radix)) & 0xFFFFFFFFull;
-    if (value <= 0xFFFF)
-        return double(qint16(quint16(value)));
-    return double(qint32(quint32(value)));
-}
+    double value() const {
+        if (startsWithRadix('H'))
+            return radixValue(2, 16);
+        if (startsWithRadix('O'))
+            return radixValue(2, 8);
+        return decimalValue();
+    }
+
+private:
+    static bool isDigit(char c, int radix = 10) {
+        if (c >= '0' && c <= '9')
+            return c - '0' < radix;
+        return radix == 16 && ((c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'));
+    }
+    static int digitValue(char c) {
+        if (c >= '0' && c <= '9')
+            return c - '0';
+        return (c | 0x20) - 'a' + 10;
+    }
+
+    bool startsWithRadix(char letter) const {
+        return m_packed.size() >= 2 && m_packed[0] == '&' && (m_packed[1] & ~0x20) == letter;
+    }
+
+    // A whole number after &H or &O. Like the original, four hex digits or fewer are a 16-bit value
+    // (&HFFFF is -1) and longer ones a 32-bit value; digits past 32 bits are dropped rather than failing.
+    double radixValue(size_t from, int radix) const {
+        quint64 value = 0;
+        for (size_t i = from; i < m_packed.size() && isDigit(m_packed[i], radix); ++i)
+            value = (value * radix + digitValue(m_packed[i])) & 0xFFFFFFFFull;
+        if (value <= 0xFFFF)
+            return double(qint16(quint16(value)));
+        return double(qint32(quint32(value)));
+    }
+
+    // An optional sign, digits with an optional fraction, and an exponent (E or D) only when digits
+    // follow it.
+    double decimalValue() const {
+        const size_t n = m_packed.size();
+        size_t i = 0;
+        if (i < n && (m_packed[i] == '+' || m_packed[i] == '-'))
+            ++i;
+        size_t digits = 0;
+        for (; i < n && isDigit(m_packed[i]); ++i)
+            ++digits;
+        if (i < n && m_packed[i] == '.') {
+            for (++i; i < n && isDigit(m_packed[i]); ++i)
+                ++digits;
+        }
+        if (digits == 0)
+            return 0.0;
+        std::string number = m_packed.substr(0, i);
+        if (i < n && (m_packed[i] == 'e' || m_packed[i] == 'E' || m_packed[i] == 'd' || m_packed[i] == 'D')) {
+            size_t j = i + 1;
+            if (j < n && (m_packed[j] == '+' || m_packed[j] == '-'))
+                ++j;
+            const size_t exponentStart = j;
+            while (j < n && isDigit(m_packed[j]))
+                ++j;
+            if (j > exponentStart)
+                number += 'e' + m_packed.substr(i + 1, j - i - 1);
+        }
+        // from_chars reads without locale and takes no '+'.
+        const char* first = number.data();
+        const char* last = first + number.size();
+        if (*first == '+')
+            ++first;
+        double value = 0.0;
+        const auto [stop, error] = std::from_chars(first, last, value);
+        return error == std::errc() && stop == last ? value : 0.0;
+    }
+
+    std::string m_packed;
+};
 
 } // namespace
 
 double vbVal(const QString& text) {
-    // Blanks, tabs and line feeds anywhere in the text are skipped: " 1 2" reads 12.
-    QString packed;
-    packed.reserve(text.size());
-    for (const QChar c : text) {
-        if (c != u' ' && c != u'\t' && c != u'\n')
-            packed += c;
-    }
-    if (packed.startsWith(QLatin1String("&H"), Qt::CaseInsensitive))
-        return radixValue(packed.mid(2), 16);
-    if (packed.startsWith(QLatin1String("&O"), Qt::CaseInsensitive))
-        return radixValue(packed.mid(2), 8);
+    return ValReader(text.utf16(), text.size()).value();
+}
 
-    qsizetype i = 0;
-    const qsizetype n = packed.size();
-    if (i < n && (packed.at(i) == u'+' || packed.at(i) == u'-'))
-        ++i;
-    qsizetype digits = 0;
-    while (i < n && isAsciiDigit(packed.at(i))) {
-        ++i;
-        ++digits;
-    }
-    if (i < n && packed.at(i) == u'.') {
-        ++i;
-        while (i < n && isAsciiDigit(packed.at(i))) {
-            ++i;
-            ++digits;
-        }
-    }
-    if (digits == 0)
-        return 0.0;
-    QString number = packed.left(i);
-    // The exponent may be written with E or D.
-    if (i < n && (packed.at(i).toUpper() == u'E' || packed.at(i).toUpper() == u'D')) {
-        qsizetype j = i + 1;
-        if (j < n && (packed.at(j) == u'+' || packed.at(j) == u'-'))
-            ++j;
-        const qsizetype expStart = j;
-        while (j < n && isAsciiDigit(packed.at(j)))
-            ++j;
-        if (j > expStart)
-            number += u'e' + packed.mid(i + 1, j - i - 1);
-    }
-    bool ok = false;
-    const double value = number.toDouble(&ok);
-    return ok ? value : 0.0;
+double vbValUtf8(const char* text, qsizetype size) {
+    return text ? ValReader(text, size).value() : 0.0;
 }
 
 double vbVal(const QVariant& value) {

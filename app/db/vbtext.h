@@ -14,6 +14,8 @@ QString vbTrim(const QString& text);
 // number; 0 when it begins with none. Null and empty values read as 0.
 double vbVal(const QString& text);
 double vbVal(const QVariant& value);
+// The same reading of UTF-8 text, as the database hands it over.
+double vbValUtf8(const char* text, qsizetype size);
 
 // A value as text the way the stock room writes it into statements: Null as the empty text, numbers in
 // their shortest decimal form. The result is never a null QString, so it binds as text.

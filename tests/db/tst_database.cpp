@@ -20,6 +20,8 @@ private slots:
     void valIsAvailableToStatements();
     void textComparesWithoutCase();
     void failuresCarryTheDatabasesDescription();
+    void valuesKeepTheirTypesBothWays();
+    void oneStatementPerCall();
     void transactionRollsBackWhenLeftWithoutCommit();
     void transactionsNest();
     void snapshotReplacesTheTargetWhole();
@@ -142,6 +144,43 @@ void TestDatabaseLayer::failuresCarryTheDatabasesDescription() {
     } catch (const db::DbError& error) {
         QVERIFY2(error.description().contains("no_such_table"), qPrintable(error.description()));
     }
+}
+
+// Every window reads cells by these types: whole numbers, reals, text, and Null as a null text.
+void TestDatabaseLayer::valuesKeepTheirTypesBothWays() {
+    TestDatabase database;
+    const db::RecordSet row = db::query(
+        QStringLiteral(
+            "SELECT ? AS whole, ? AS real, ? AS text, ? AS nulltext, ? AS empty, ? AS day, NULL AS none"),
+        {42, 2.5, QStringLiteral("桌子"), QString(), QStringLiteral(""), QDate(2006, 12, 31)});
+    QCOMPARE(row.value("whole").typeId(), QMetaType::LongLong);
+    QCOMPARE(row.value("whole").toLongLong(), 42);
+    QCOMPARE(row.value("real").typeId(), QMetaType::Double);
+    QCOMPARE(row.value("real").toDouble(), 2.5);
+    QCOMPARE(row.value("text").toString(), QStringLiteral("桌子"));
+    QVERIFY(row.value("nulltext").isNull()); // a null QString binds as Null
+    QVERIFY(!row.value("empty").isNull());
+    QCOMPARE(row.value("empty").toString(), QString(""));
+    QCOMPARE(row.value("day").toString(), QStringLiteral("2006-12-31"));
+    QVERIFY(row.value("none").isNull());
+    QCOMPARE(row.value("none").typeId(), QMetaType::QString);
+
+    // A text repeated down a column reads the same in every row.
+    db::exec(
+        QStringLiteral("INSERT INTO sys_jldw (jlbh, jldw) VALUES ('1', '张'), ('2', '张'), ('3', '箱')"));
+    const db::RecordSet units = db::query(QStringLiteral("SELECT jldw FROM sys_jldw ORDER BY jlbh"));
+    QCOMPARE(units.valueAt(0, "jldw").toString(), QStringLiteral("张"));
+    QCOMPARE(units.valueAt(1, "jldw").toString(), QStringLiteral("张"));
+    QCOMPARE(units.valueAt(2, "jldw").toString(), QStringLiteral("箱"));
+    QCOMPARE(db::exec(QStringLiteral("UPDATE sys_jldw SET jldw = ? WHERE jldw = ?"), {"件", "张"}), 2);
+}
+
+void TestDatabaseLayer::oneStatementPerCall() {
+    TestDatabase database;
+    QVERIFY_THROWS_EXCEPTION(db::DbError,
+                             db::exec(QStringLiteral("DELETE FROM hn_pass; DELETE FROM sys_gsmc")));
+    QCOMPARE(db::query(QStringLiteral("SELECT * FROM hn_pass")).recordCount(), 1);
+    QCOMPARE(db::exec(QStringLiteral("UPDATE hn_pass SET name = name;  ")), 1);
 }
 
 void TestDatabaseLayer::transactionRollsBackWhenLeftWithoutCommit() {

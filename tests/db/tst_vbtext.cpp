@@ -25,6 +25,8 @@ void TestVbText::val_data() {
     QTest::newRow("bare e") << QVariant("5e") << 5.0;
     QTest::newRow("last four of a number") << QVariant("0041") << 41.0;
     QTest::newRow("full-width digits are no number") << QVariant(QStringLiteral("１２")) << 0.0;
+    QTest::newRow("plus sign") << QVariant(" +4.25kg") << 4.25;
+    QTest::newRow("Chinese after the number") << QVariant(QStringLiteral("12箱")) << 12.0;
     QTest::newRow("a number value") << QVariant(2.5) << 2.5;
     QTest::newRow("blanks inside skipped") << QVariant(" 1 2\t3") << 123.0;
     QTest::newRow("blank after the sign") << QVariant("- 7") << -7.0;
@@ -41,6 +43,11 @@ void TestVbText::val() {
     QFETCH(QVariant, input);
     QFETCH(double, expected);
     QCOMPARE(db::vbVal(input), expected);
+    // The database's val() reads the same text as UTF-8 and must agree.
+    if (input.typeId() == QMetaType::QString) {
+        const QByteArray utf8 = input.toString().toUtf8();
+        QCOMPARE(db::vbValUtf8(utf8.constData(), utf8.size()), expected);
+    }
 }
 
 void TestVbText::trim_data() {

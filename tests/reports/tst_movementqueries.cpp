@@ -49,6 +49,7 @@ private slots:
     void loadListsEveryDatedOrUndatedDocument();
     void filters_data();
     void filters();
+    void summarySumsPerItem_data();
     void summarySumsPerItem();
     void summaryOrdersByPrintGroups();
     void defectiveSummaryGroupsByGoodsType();
@@ -144,7 +145,18 @@ void TestMovementQueries::filters() {
 
 // One row per item and warehouse, its quantity the sum at the posting precision; a colour of its own
 // makes a row of its own; lines outside the period do not count.
+// A period of most documents reads the lines in group order, a short one finds its documents by date:
+// the sums and their order are the same.
+void TestMovementQueries::summarySumsPerItem_data() {
+    QTest::addColumn<int>("documentsOutside");
+    QTest::newRow("most documents in the period") << 0;
+    QTest::newRow("few documents in the period") << 12;
+}
+
 void TestMovementQueries::summarySumsPerItem() {
+    QFETCH(int, documentsOutside);
+    for (int i = 0; i < documentsOutside; ++i)
+        receipt(QStringLiteral("X%1").arg(i), "2005-01-01", item("一号仓库", "桌子", "1200", 1));
     receipt("R1", "2004-04-01", item("成品仓库", "桌子", "1200", 0.1));
     receipt("R2", "2004-04-02", item("成品仓库", "桌子", "1200", 0.2));
     QVariantHash red = item("成品仓库", "桌子", "1200", 5);

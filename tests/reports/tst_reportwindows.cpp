@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
@@ -214,6 +215,20 @@ void TestReportWindows::statisticsPickFiltersAtOnceTypingWaits() {
     screen.get<QRadioButton>("Opt1")->click();
     QCOMPARE(screen.columnTexts("产品名称"), QStringList{"椅子"});
     screen.get<QRadioButton>("Opt3")->click();
+    QCOMPARE(screen.columnTexts("产品名称"), QStringList{"桌子"});
+
+    // Typed text stays as typed: the prefix of a size is no size, however well it completes.
+    QApplication::setActiveWindow(screen.window);
+    screen.box(4)->setFocus();
+    QTest::keyClicks(screen.box(4)->lineEdit(), "12");
+    QCOMPARE(screen.box(4)->currentText(), "12");
+    screen.click("CMD_FinD");
+    QCOMPARE(screen.grid()->model()->rowCount(), 0);
+    // Enter on a typed entry is no pick: it waits for the next query too.
+    screen.box(4)->setEditText("1200");
+    QTest::keyClick(screen.box(4)->lineEdit(), Qt::Key_Return);
+    QCOMPARE(screen.grid()->model()->rowCount(), 0);
+    screen.click("CMD_FinD");
     QCOMPARE(screen.columnTexts("产品名称"), QStringList{"桌子"});
 }
 
