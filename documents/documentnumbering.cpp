@@ -6,21 +6,13 @@
 #include "documents/documentkind.h"
 
 namespace documents {
-namespace {
-
-// The serial digits follow the letter and the six date digits.
-constexpr int kSerialStart = 7;
-
-} // namespace
-
 QString nextSerial(const QStringList& numbersInTextOrder) {
     if (numbersInTextOrder.isEmpty())
         return QStringLiteral("0001");
-    qint64 serial = qint64(db::vbVal(numbersInTextOrder.last().right(4))) + 1;
-    if (serial > 9999) {
-        for (const QString& number : numbersInTextOrder)
-            serial = qMax(serial, qint64(db::vbVal(number.mid(kSerialStart))) + 1);
-    }
+    return serialText(qint64(db::vbVal(numbersInTextOrder.last().right(4))) + 1);
+}
+
+QString serialText(qint64 serial) {
     return QStringLiteral("%1").arg(serial, 4, 10, QLatin1Char('0'));
 }
 
@@ -32,7 +24,13 @@ QString nextDocumentNumber(const DocumentKind& kind, const QDate& today) {
     QStringList texts;
     for (int i = 0; i < numbers.recordCount(); ++i)
         texts << db::vbText(numbers.valueAt(i, QStringLiteral("number")));
-    return db::vbTrim(kind.letter + today.toString(QStringLiteral("yyMMdd")) + nextSerial(texts));
+    const QString prefix = kind.letter + today.toString(QStringLiteral("yyMMdd"));
+    QString serial = nextSerial(texts);
+    // A number stored on another day (a re-dated document, or today's run past 9999) is stepped over,
+    // so the proposal can always be stored.
+    for (qint64 next = serial.toLongLong() + 1; numberExists(kind, db::vbTrim(prefix + serial)); ++next)
+        serial = serialText(next);
+    return db::vbTrim(prefix + serial);
 }
 
 bool numberExists(const DocumentKind& kind, const QString& number) {

@@ -440,7 +440,6 @@ void DocumentWindow::addDocument() {
         m_text[1]->setText(db::displayDate(today));
         m_combo[0]->setEditText(m_kind.defaultType);
         m_combo[1]->setEditText(m_kind.defaultWarehouse);
-        checkDuplicateNumber(); // a proposal taken by a re-dated document must not collect lines
     });
     if (!done) {
         m_header->cancelBatch();

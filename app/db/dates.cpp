@@ -11,7 +11,10 @@ QString isoDate(const QDate& date) {
 }
 
 QDate fromIsoDate(const QVariant& stored) {
-    return QDate::fromString(vbText(stored).left(10), QStringLiteral("yyyy-MM-dd"));
+    // The whole value: a date with anything after it could never be selected as a day again.
+    static const QRegularExpression iso(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
+    const QString text = vbText(stored);
+    return iso.match(text).hasMatch() ? QDate::fromString(text, QStringLiteral("yyyy-MM-dd")) : QDate();
 }
 
 QString displayDate(const QDate& date) {

@@ -9,8 +9,9 @@ namespace db {
 // space U+3000 that Chinese input methods produce are kept.
 QString vbTrim(const QString& text);
 
-// The number with which a text begins after leading blanks (sign, digits, fraction, exponent); 0 when
-// it begins with none. Null and empty values read as 0.
+// The number with which a text begins (sign, digits, fraction, exponent), read as the original's Val:
+// blanks, tabs and line feeds anywhere are skipped, &H and &O begin a hexadecimal or octal whole
+// number; 0 when it begins with none. Null and empty values read as 0.
 double vbVal(const QString& text);
 double vbVal(const QVariant& value);
 

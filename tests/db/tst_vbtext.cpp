@@ -25,6 +25,15 @@ void TestVbText::val_data() {
     QTest::newRow("last four of a number") << QVariant("0041") << 41.0;
     QTest::newRow("full-width digits are no number") << QVariant(QStringLiteral("１２")) << 0.0;
     QTest::newRow("a number value") << QVariant(2.5) << 2.5;
+    QTest::newRow("blanks inside skipped") << QVariant(" 1 2\t3") << 123.0;
+    QTest::newRow("blank after the sign") << QVariant("- 7") << -7.0;
+    QTest::newRow("exponent with D") << QVariant("2D2") << 200.0;
+    QTest::newRow("hexadecimal") << QVariant("&H1F") << 31.0;
+    QTest::newRow("hexadecimal, lower case, 16-bit") << QVariant("&hffff") << -1.0;
+    QTest::newRow("hexadecimal, 32-bit") << QVariant("&H10000") << 65536.0;
+    QTest::newRow("octal") << QVariant("&O17") << 15.0;
+    QTest::newRow("no digits after the prefix") << QVariant("&Hxy") << 0.0;
+    QTest::newRow("last four of a hand-typed number") << QVariant("0 12") << 12.0;
 }
 
 void TestVbText::val() {
@@ -36,10 +45,13 @@ void TestVbText::val() {
 void TestVbText::trim_data() {
     QTest::addColumn<QString>("input");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("blanks") << "  admin " << "admin";
-    QTest::newRow("tab kept") << "\tadmin" << "\tadmin";
+    QTest::newRow("blanks") << "  admin "
+                            << "admin";
+    QTest::newRow("tab kept") << "\tadmin"
+                              << "\tadmin";
     QTest::newRow("ideographic space kept") << QStringLiteral("\u3000张三") << QStringLiteral("\u3000张三");
-    QTest::newRow("only blanks") << "   " << "";
+    QTest::newRow("only blanks") << "   "
+                                 << "";
 }
 
 void TestVbText::trim() {

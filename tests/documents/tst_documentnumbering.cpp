@@ -14,6 +14,8 @@ private slots:
     void serial();
     void numberOfToday();
     void numberCountsOnlyTodaysHeaders();
+    void proposalStepsOverStoredNumbers_data();
+    void proposalStepsOverStoredNumbers();
     void numberExistsOnAnyDayExactlyAsTyped();
 };
 
@@ -25,8 +27,8 @@ void TestDocumentNumbering::serial_data() {
     QTest::newRow("0999") << QStringList{"R0404190999"} << "1000";
     QTest::newRow("9999") << QStringList{"R0404199999"} << "10000";
     QTest::newRow("hand-typed highest") << QStringList{"R0404190007", "XYZ-abcd"} << "0001";
-    QTest::newRow("10000 taken") << QStringList{"R04041910000", "R0404199999"} << "10001";
-    QTest::newRow("beyond 10000") << QStringList{"R04041910000", "R04041910001", "R0404199999"} << "10002";
+    QTest::newRow("blanks inside the last four") << QStringList{"R04041900 7"} << "0008";
+    QTest::newRow("hexadecimal last four") << QStringList{"X-&H1F"} << "0032";
 }
 
 void TestDocumentNumbering::serial() {
@@ -49,6 +51,33 @@ void TestDocumentNumbering::numberCountsOnlyTodaysHeaders() {
     db::exec("INSERT INTO ck_cprk_h (rkdh, djrq) VALUES ('R0404180007', '2004-04-18'), ('R0404190003', "
              "'2004-04-20')");
     QCOMPARE(documents::nextDocumentNumber(kind, QDate(2004, 4, 19)), QStringLiteral("R0404190001"));
+}
+
+void TestDocumentNumbering::proposalStepsOverStoredNumbers_data() {
+    QTest::addColumn<QStringList>("today");
+    QTest::addColumn<QStringList>("otherDays");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("taken by a re-dated document")
+        << QStringList{"R0404190001"} << QStringList{"R0404190002"} << "R0404190003";
+    QTest::newRow("first of the day taken")
+        << QStringList{} << QStringList{"R0404190001", "R0404190002"} << "R0404190003";
+    QTest::newRow("10000 taken") << QStringList{"R04041910000", "R0404199999"} << QStringList{}
+                                 << "R04041910001";
+    QTest::newRow("beyond 10000") << QStringList{"R04041910000", "R04041910001", "R0404199999"}
+                                  << QStringList{} << "R04041910002";
+}
+
+void TestDocumentNumbering::proposalStepsOverStoredNumbers() {
+    QFETCH(QStringList, today);
+    QFETCH(QStringList, otherDays);
+    QFETCH(QString, expected);
+    TestDatabase database;
+    for (const QString& number : today)
+        db::exec("INSERT INTO ck_cprk_h (rkdh, djrq) VALUES (?, '2004-04-19')", {number});
+    for (const QString& number : otherDays)
+        db::exec("INSERT INTO ck_cprk_h (rkdh, djrq) VALUES (?, '2004-04-20')", {number});
+    const documents::DocumentKind& kind = *documents::documentKind("CK_cprk_Djb");
+    QCOMPARE(documents::nextDocumentNumber(kind, QDate(2004, 4, 19)), expected);
 }
 
 void TestDocumentNumbering::numberExistsOnAnyDayExactlyAsTyped() {

@@ -49,6 +49,7 @@ private slots:
     void deleteTakesTheLinesOutAndRemovesTheDocument();
     void deleteAnsweredNoChangesNothing();
     void failingConfirmRollsEverythingBack();
+    void unreadableDateIsRefused_data();
     void unreadableDateIsRefused();
     void navigationBeepsAtTheEnds();
     void emptyListNeitherMovesNorBeeps();
@@ -70,7 +71,7 @@ private slots:
     void pickerIgnoresOtherCells();
     void typedWildcardFindsItsOwnItem();
     void editRunsNoDuplicateCheck();
-    void takenProposalIsRefusedAtOnce();
+    void takenProposalIsSteppedOver();
     void linesFollowARetypedNumber();
 
 private:
@@ -237,10 +238,20 @@ void TestDocumentWindow::failingConfirmRollsEverythingBack() {
     QCOMPARE(DocumentFixture::stock("Table"), 3.0);
 }
 
+void TestDocumentWindow::unreadableDateIsRefused_data() {
+    QTest::addColumn<QString>("date");
+    QTest::newRow("no such day") << "13-45-2004";
+    QTest::newRow("a time after the date") << "2004-04-19 10:00";
+    QTest::newRow("a digit too many") << "2004-04-191";
+    QTest::newRow("a five-digit year") << "04-19-20045";
+    QTest::newRow("blank") << "";
+}
+
 void TestDocumentWindow::unreadableDateIsRefused() {
+    QFETCH(QString, date);
     m_f->open();
     m_f->button("Cmdadd")->click();
-    m_f->text(1)->setText("13-45-2004");
+    m_f->text(1)->setText(date);
     m_f->button("CmdOK")->click();
     QCOMPARE(m_f->prompter.last().icon, ui::Icon::Exclamation);
     QVERIFY(inEntryState(*m_f));
@@ -513,17 +524,17 @@ void TestDocumentWindow::editRunsNoDuplicateCheck() {
     QCOMPARE(m_f->text(0)->text(), QStringLiteral("R0404190001"));
 }
 
-void TestDocumentWindow::takenProposalIsRefusedAtOnce() {
-    // A document re-dated to another day still holds the number today's rule proposes.
+void TestDocumentWindow::takenProposalIsSteppedOver() {
+    // A document re-dated to another day still holds the number today's rule would propose.
     db::exec("INSERT INTO ck_cprk_h (rkdh, djrq) VALUES ('R0404190001', '2004-04-19'), "
              "('R0404190002', '2004-04-20')");
     m_f->open();
     m_f->button("Cmdadd")->click();
-    QCOMPARE(m_f->prompter.last().text, QStringLiteral("入库单编码，不能重复，请核对！"));
-    QCOMPARE(m_f->text(0)->text(), QString());
+    QVERIFY(m_f->prompter.messages.isEmpty());
+    QCOMPARE(m_f->text(0)->text(), QStringLiteral("R0404190003"));
     m_f->text(0)->setText("R0404190002");
-    m_f->button("CmdOK")->click(); // confirm refuses a stored number too
-    QCOMPARE(m_f->prompter.messages.size(), 2);
+    m_f->button("CmdOK")->click(); // confirm refuses a stored number typed over the proposal
+    QCOMPARE(m_f->prompter.texts(), QStringList{QStringLiteral("入库单编码，不能重复，请核对！")});
     QVERIFY(inEntryState(*m_f));
     QCOMPARE(DocumentFixture::count("ck_cprk_h"), 2);
 }
