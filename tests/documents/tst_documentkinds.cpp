@@ -69,6 +69,8 @@ private slots:
     void goodsTypes_data();
     void goodsTypes();
     void switchingTheOptionSearchesTheNewCatalogue();
+    void takenProposalInADisabledNumberBox_data();
+    void takenProposalInADisabledNumberBox();
     void upAndDownPassOverADisabledNumberBox();
     void clickOnAnEmptyPickerDoesNothing();
     void receiptThenIssueLeavesTheTotal_data();
@@ -408,6 +410,32 @@ void TestDocumentKinds::switchingTheOptionSearchesTheNewCatalogue() {
              3.0);
     QCOMPARE(db::query("SELECT total(sl) AS s FROM ck_ccp_hzk WHERE cp_lx = '半成品'").value("s").toDouble(),
              2.0);
+}
+
+void TestDocumentKinds::takenProposalInADisabledNumberBox_data() {
+    QTest::addColumn<QString>("stored"); // SQL values of the stored headers
+    QTest::addColumn<QString>("proposal");
+    QTest::newRow("re-dated document") << "('D0404190001', '2004-04-20')"
+                                       << "D0404190002";
+    QTest::newRow("day past 9999") << "('D0404199999', '2004-04-19'), ('D04041910000', '2004-04-19')"
+                                   << "D04041910001";
+}
+
+// The operator cannot type another number, so a proposal must never be a stored one.
+void TestDocumentKinds::takenProposalInADisabledNumberBox() {
+    QFETCH(QString, stored);
+    QFETCH(QString, proposal);
+    db::exec(QStringLiteral("INSERT INTO ck_bcpck_h (ckdh, djrq) VALUES %1").arg(stored));
+    m_f->open("CK_BCpCk_DjB");
+    m_f->button("Cmdadd")->click();
+    QCOMPARE(m_f->text(0)->text(), proposal);
+    QVERIFY(!m_f->text(0)->isEnabled());
+    m_f->enterDocument("Table", 1); // the add is under way: the line goes into it, and it is confirmed
+    QVERIFY(m_f->prompter.messages.isEmpty());
+    QCOMPARE(db::query("SELECT count(*) AS n FROM ck_bcpck_h WHERE ckdh = ?", {proposal}).value("n").toInt(),
+             1);
+    QCOMPARE(db::query("SELECT count(DISTINCT ckdh) AS n FROM ck_bcpck_h").value("n").toInt(),
+             DocumentFixture::count("ck_bcpck_h"));
 }
 
 void TestDocumentKinds::upAndDownPassOverADisabledNumberBox() {
