@@ -69,6 +69,8 @@ private slots:
     void goodsTypes_data();
     void goodsTypes();
     void switchingTheOptionSearchesTheNewCatalogue();
+    void typedNumberIsCheckedForDuplicates_data();
+    void typedNumberIsCheckedForDuplicates();
     void takenProposalInADisabledNumberBox_data();
     void takenProposalInADisabledNumberBox();
     void upAndDownPassOverADisabledNumberBox();
@@ -410,6 +412,34 @@ void TestDocumentKinds::switchingTheOptionSearchesTheNewCatalogue() {
              3.0);
     QCOMPARE(db::query("SELECT total(sl) AS s FROM ck_ccp_hzk WHERE cp_lx = '半成品'").value("s").toDouble(),
              2.0);
+}
+
+void TestDocumentKinds::typedNumberIsCheckedForDuplicates_data() {
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("header");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("finished-product issue") << "CK_CpCk_DjB"
+                                            << "ck_cpck_h"
+                                            << "出库单编码，不能重复，请核对！";
+    QTest::newRow("semi-finished receipt") << "Ck_BcPRk_DjB"
+                                           << "ck_bcprk_h"
+                                           << "入库单编码，不能重复，请核对！";
+}
+
+void TestDocumentKinds::typedNumberIsCheckedForDuplicates() {
+    QFETCH(QString, window);
+    QFETCH(QString, header);
+    QFETCH(QString, message);
+    const QString column = header.contains("rk") ? "rkdh" : "ckdh";
+    db::exec(QStringLiteral("INSERT INTO %1 (%2, djrq) VALUES ('X1', '2004-04-18')").arg(header, column));
+    m_f->open(window);
+    m_f->button("Cmdadd")->click();
+    m_f->text(0)->setText("X1");
+    QFocusEvent focusOut(QEvent::FocusOut);
+    QApplication::sendEvent(m_f->text(0), &focusOut);
+    QCOMPARE(m_f->prompter.last().text, message);
+    QCOMPARE(m_f->prompter.last().icon, ui::Icon::Stop);
+    QCOMPARE(m_f->text(0)->text(), QString());
 }
 
 void TestDocumentKinds::takenProposalInADisabledNumberBox_data() {
