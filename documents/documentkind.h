@@ -16,8 +16,14 @@ enum class Catalogue {
     ByGoodsType,      // chosen by the window's goods-type options
 };
 
-// When unposting may run: the number box must not read exactly one blank, or must not be empty.
-enum class UnpostNumberRule { NotOneBlank, NotEmpty };
+// What "打印" puts on the layout a window prints through; a shared layout shows the texts of the
+// window that prints.
+struct PrintTexts {
+    QString layout;
+    QString previewCaption;
+    QString title;       // L_BT
+    QString nameHeading; // L_CpMc
+};
 
 // The values in which the document windows differ; one design reads them.
 struct DocumentKind {
@@ -43,9 +49,8 @@ struct DocumentKind {
     bool numberTypedOnAdd;   // a new document's number may be typed over (and is then checked); otherwise
                              // the number box is disabled for good and shows the proposal only
     bool allColumnsShown;    // every grid column shows; otherwise codes, numbers, classes and limits hide
-    bool postNeedsHeader;    // posting also wants a listed document and a number box that is not one blank
-    UnpostNumberRule unpostRule;
     QString duplicateMessage;
+    PrintTexts print;
 
     bool isReceipt() const { return direction == posting::Direction::Receipt; }
     // "入库" or "出库", the word of every caption that names the number, type or date.

@@ -48,7 +48,7 @@ QList<grid::GridColumn> lineColumns(const DocumentKind& kind) {
     if (kind.hasColour)
         columns << grid::GridColumn{"yanse", "颜色"};
     columns << grid::GridColumn{"dw", "单位"} << grid::GridColumn{"sl", "数量", true, true}
-            << grid::GridColumn{kind.numberColumn, kind.directionWord() + "单号", shown}
+            << grid::GridColumn{kind.numberColumn, kind.directionWord() + "单号", shown, false, true}
             << grid::GridColumn{"cplb", item + "类别", shown} << grid::GridColumn{"ckmc", "仓库名称", shown}
             << grid::GridColumn{"kcsx", "库存上限", shown} << grid::GridColumn{"kcxx", "库存下限", shown};
     if (kind.hasGoodsType)
@@ -246,9 +246,8 @@ void DocumentWindow::buildScreen() {
     connect(m_delete, &QPushButton::clicked, this, &DocumentWindow::deleteDocument);
     connect(m_ok, &QPushButton::clicked, this, &DocumentWindow::confirm);
     connect(m_cancel, &QPushButton::clicked, this, &DocumentWindow::cancel);
-    connect(m_print, &QPushButton::clicked, this, [this] {
-        ui::guarded(this, [this] { printDocument(this, m_kind.windowName, m_text[0]->text()); });
-    });
+    connect(m_print, &QPushButton::clicked, this,
+            [this] { ui::guarded(this, [this] { printDocument(this, m_kind, m_text[0]->text()); }); });
     connect(m_return, &QPushButton::clicked, this, [this] {
         m_closingByCode = true;
         close();
@@ -259,7 +258,11 @@ void DocumentWindow::buildScreen() {
             ui::guarded(this, [&] { listDay(day); });
     });
     connect(m_combo[1], qOverload<int>(&QComboBox::activated), this, &DocumentWindow::chooseWarehouse);
-    connect(m_text[0], &QLineEdit::textChanged, this, [this] { ui::guarded(this, [this] { listLines(); }); });
+    // An action re-lists the lines itself, inside its own transaction.
+    connect(m_text[0], &QLineEdit::textChanged, this, [this] {
+        if (!m_inAction)
+            ui::guarded(this, [this] { listLines(); });
+    });
 }
 
 QWidget* DocumentWindow::buildGoodsTypeStrip() {
@@ -286,7 +289,9 @@ QWidget* DocumentWindow::buildGoodsTypeStrip() {
 }
 
 void DocumentWindow::bindHeader() {
-    grid::FieldBinding::bind(m_header, m_kind.numberColumn, m_text[0]);
+    // The number is trimmed where it is entered, so header, lines and every comparison share one text.
+    grid::FieldBinding::bind(m_header, m_kind.numberColumn, m_text[0],
+                             {{}, [](const QString& text) -> QVariant { return db::vbTrim(text); }});
     grid::FieldBinding::bind(m_header, "djrq", m_text[1],
                              {[](const QVariant& stored) { return db::displayDate(stored); },
                               [](const QString& text) -> QVariant {
@@ -334,8 +339,8 @@ void DocumentWindow::listLines() {
     if (m_isAdding && !m_newLines.isEmpty())
         db::exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE id IN (%3)")
                      .arg(m_kind.linesTable, m_kind.numberColumn, placeholders(m_newLines.size())),
-                 QVariantList{db::vbTrim(m_text[0]->text())} + ids(m_newLines));
-    m_lines->setQuery(m_kind.linesTable, m_kind.numberColumn + " = ?", {db::vbTrim(m_text[0]->text())});
+                 QVariantList{number()} + ids(m_newLines));
+    m_lines->setQuery(m_kind.linesTable, m_kind.numberColumn + " = ?", {number()});
     m_lines->refresh();
 }
 
@@ -383,17 +388,12 @@ void DocumentWindow::setEntryState(bool entry) {
         m_picker->hide();
 }
 
-bool DocumentWindow::unpostAllowed() const {
-    const QString number = m_text[0]->text();
-    const bool numberOk =
-        m_kind.unpostRule == UnpostNumberRule::NotOneBlank ? number != u" " : !number.isEmpty();
-    return m_header->recordCount() > 0 && numberOk;
+QString DocumentWindow::number() const {
+    return db::vbTrim(m_text[0]->text());
 }
 
-bool DocumentWindow::postAllowed(const db::RecordSet& lines) const {
-    if (m_kind.postNeedsHeader && (m_header->recordCount() == 0 || m_text[0]->text() == u" "))
-        return false;
-    return lines.recordCount() > 0;
+bool DocumentWindow::listedDocument() const {
+    return m_header->hasCurrent() && !m_header->isPending(m_header->currentRow());
 }
 
 db::RecordSet DocumentWindow::linesOf(const QString& number) const {
@@ -402,8 +402,16 @@ db::RecordSet DocumentWindow::linesOf(const QString& number) const {
         {number});
 }
 
+void DocumentWindow::post(const QString& number) {
+    if (number.isEmpty())
+        return;
+    const db::RecordSet lines = linesOf(number);
+    if (lines.recordCount() > 0)
+        m_posting.post(lines);
+}
+
 void DocumentWindow::unpost(const QString& number) {
-    if (!unpostAllowed())
+    if (number.isEmpty())
         return;
     const db::RecordSet lines = linesOf(number);
     if (lines.recordCount() > 0)
@@ -413,15 +421,22 @@ void DocumentWindow::unpost(const QString& number) {
 bool DocumentWindow::writeWhole(const std::function<void()>& action) {
     const auto headerBefore = m_header->checkpoint();
     const auto linesBefore = m_lines->checkpoint();
+    const bool wasAdding = m_isAdding;
+    const QSet<qint64> newLinesBefore = m_newLines;
+    m_inAction = true;
     const bool done = ui::guarded(this, [&] {
         db::Transaction transaction;
         action();
+        listLines();
         transaction.commit();
     });
     if (!done) { // the rows the controls wrote were rolled back: they hold them as pending again
+        m_isAdding = wasAdding;
+        m_newLines = newLinesBefore;
         m_header->restore(headerBefore);
         m_lines->restore(linesBefore);
     }
+    m_inAction = false;
     return done;
 }
 
@@ -449,9 +464,9 @@ void DocumentWindow::addDocument() {
 }
 
 void DocumentWindow::editDocument() {
-    const QString number = db::vbTrim(m_text[0]->text());
-    const bool done = writeWhole([&] { unpost(number); });
-    if (done)
+    if (!listedDocument())
+        return;
+    if (writeWhole([this] { unpost(number()); }))
         setEntryState(true);
 }
 
@@ -464,40 +479,40 @@ void DocumentWindow::confirm() {
         m_text[1]->setFocus();
         return;
     }
+    const QString number = this->number();
+    if (number.isEmpty()) {
+        ui::stop(this, m_kind.directionWord() + QStringLiteral("单号不能为空！"));
+        m_text[0]->setFocus();
+        return;
+    }
     bool taken = false;
-    if (m_isAdding && !ui::guarded(this, [&] { taken = numberExists(m_kind, m_text[0]->text()); }))
+    if (m_isAdding && !ui::guarded(this, [&] { taken = numberExists(m_kind, number); }))
         return;
     if (taken) {
         ui::stop(this, m_kind.duplicateMessage);
         return;
     }
-    const QString number = db::vbTrim(m_text[0]->text());
     const bool done = writeWhole([&] {
         m_lines->updateBatch();
         m_header->updateBatch();
-        const db::RecordSet lines = linesOf(number);
-        if (postAllowed(lines))
-            m_posting.post(lines);
-    });
-    if (!done)
-        return;
-    const bool wasAdding = m_isAdding;
-    m_isAdding = false;
-    m_newLines.clear();
-    setEntryState(false);
-    ui::guarded(this, [&] {
-        if (wasAdding) {
+        post(number);
+        if (m_isAdding) { // the day's list again; its last document becomes current
             m_header->refresh();
             m_header->moveLast();
         }
-        listLines();
+        m_isAdding = false;
+        m_newLines.clear();
     });
+    if (!done)
+        return;
+    setEntryState(false);
     combo_load();
 }
 
 void DocumentWindow::cancel() {
-    m_linesGrid->discardEdit();
-    const QString number = db::vbTrim(m_text[0]->text());
+    // What is being typed stays in its cell unless the cancel takes effect.
+    const grid::BoundGrid::TypedCell typed = m_linesGrid->takeEdit();
+    const QString number = this->number();
     const bool done = writeWhole([&] {
         m_lines->cancelUpdate();
         if (m_isAdding) {
@@ -506,48 +521,41 @@ void DocumentWindow::cancel() {
                              .arg(m_kind.linesTable, placeholders(m_newLines.size())),
                          ids(m_newLines));
             // The lines listed under the new number go too, unless the number is a stored document's.
-            if (!numberExists(m_kind, m_text[0]->text()))
+            if (!numberExists(m_kind, number))
                 db::exec(
                     QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(m_kind.linesTable, m_kind.numberColumn),
                     {number});
         }
         m_header->cancelBatch();
-        if (!m_isAdding) {
-            const db::RecordSet lines = linesOf(db::vbTrim(m_text[0]->text()));
-            if (postAllowed(lines))
-                m_posting.post(lines);
-        }
-    });
-    if (!done)
-        return;
-    m_isAdding = false;
-    m_newLines.clear();
-    setEntryState(false);
-    ui::guarded(this, [this] {
+        if (!m_isAdding)
+            post(this->number());
+        m_isAdding = false;
+        m_newLines.clear();
         if (m_header->recordCount() > 0)
             m_header->moveFirst();
-        listLines();
     });
+    if (!done) {
+        m_linesGrid->resumeEdit(typed);
+        return;
+    }
+    setEntryState(false);
     m_text[0]->setFocus();
 }
 
 void DocumentWindow::deleteDocument() {
-    if (!ui::question(this, QStringLiteral("是否真的删除当前记录 ？")))
+    if (!listedDocument() || !ui::question(this, QStringLiteral("是否真的删除当前记录 ？")))
         return;
-    const QString number = db::vbTrim(m_text[0]->text());
-    const bool done = writeWhole([&] {
-        unpost(number);
-        db::exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(m_kind.linesTable, m_kind.numberColumn),
-                 {number});
-        if (m_header->hasCurrent())
-            m_header->deleteCurrent();
-    });
-    if (!done)
-        return;
-    ui::guarded(this, [this] {
+    const QString number = this->number();
+    writeWhole([&] {
+        if (!number.isEmpty()) {
+            unpost(number);
+            db::exec(
+                QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(m_kind.linesTable, m_kind.numberColumn),
+                {number});
+        }
+        m_header->deleteCurrent();
         if (m_header->recordCount() > 0)
             m_header->refresh();
-        listLines();
     });
 }
 
@@ -573,23 +581,21 @@ void DocumentWindow::jump(bool toLast) {
 void DocumentWindow::chooseWarehouse(int index) {
     if (m_add->isEnabled())
         return;
+    m_linesGrid->commitEdit();
     const QString warehouse = m_combo[1]->itemText(index);
-    const bool done = writeWhole([&] {
+    writeWhole([&] {
         m_lines->update();
         db::exec(
             QStringLiteral("UPDATE %1 SET ckmc = ? WHERE %2 = ?").arg(m_kind.linesTable, m_kind.numberColumn),
-            {warehouse, m_text[0]->text()});
+            {warehouse, number()});
     });
-    if (!done)
-        return;
-    ui::guarded(this, [this] { m_lines->refresh(); });
 }
 
 void DocumentWindow::checkDuplicateNumber() {
     if (!m_isAdding || m_add->isEnabled())
         return;
     ui::guarded(this, [this] {
-        if (numberExists(m_kind, m_text[0]->text())) {
+        if (!number().isEmpty() && numberExists(m_kind, number())) {
             ui::stop(this, m_kind.duplicateMessage);
             m_text[0]->clear();
         }
@@ -660,7 +666,7 @@ void DocumentWindow::stampLine(int row, bool onlyMissing) {
         if (!onlyMissing || db::vbText(m_lines->valueAt(row, field)).isEmpty())
             m_lines->setValueAt(row, field, value);
     };
-    stamp(m_kind.numberColumn, db::vbTrim(m_text[0]->text()));
+    stamp(m_kind.numberColumn, number());
     stamp("ckmc", db::vbTrim(m_combo[1]->currentText()));
 }
 

@@ -55,13 +55,18 @@ private:
     void listDay(const QDate& day);
     void listLines();
     void setEntryState(bool entry);
-    bool unpostAllowed() const;
-    bool postAllowed(const db::RecordSet& lines) const;
+    // The number box's text as the document stores it: trimmed.
+    QString number() const;
+    // A stored document is current in the list: what 编辑 and 删除 act on.
+    bool listedDocument() const;
     db::RecordSet linesOf(const QString& number) const;
-    // Takes the document's stored lines out of the stock totals, where its guard allows.
+    // Put the stored lines of a number into the stock totals, or take them out; an empty number has
+    // no document and moves nothing.
+    void post(const QString& number);
     void unpost(const QString& number);
-    // Runs a writing action in one transaction; on failure shows why and puts the header and lines
-    // back as they were before the press. Returns whether it took effect.
+    // Runs a writing action and the re-listing of the lines that follows it in one transaction; on
+    // failure shows why and puts the window back as it was before the press. Returns whether it took
+    // effect.
     bool writeWhole(const std::function<void()>& action);
 
     void addDocument();
@@ -88,6 +93,7 @@ private:
     posting::StockPosting m_posting;
     bool m_isAdding = false;
     bool m_closingByCode = false;
+    bool m_inAction = false; // a writing action runs: it re-lists the lines itself
     QSet<qint64> m_newLines; // lines stored for the new document being entered
 
     db::DataControl* m_header;

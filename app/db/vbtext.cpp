@@ -103,7 +103,8 @@ QString vbText(const QVariant& value) {
         return QStringLiteral(""); // empty, not null: it is bound as the empty text
     if (value.typeId() == QMetaType::Double)
         return QString::number(value.toDouble(), 'g', 15);
-    return value.toString();
+    const QString text = value.toString();
+    return text.isNull() ? QStringLiteral("") : text; // a null QString inside a QVariant is no Null
 }
 
 } // namespace db

@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMetaProperty>
 #include <QRegularExpressionValidator>
 #include <QStyledItemDelegate>
 
@@ -25,6 +26,7 @@ public:
         auto* editor = new QLineEdit(parent);
         editor->setFrame(false);
         m_grid->m_editor = editor;
+        m_grid->m_editedCell = index;
         const int column = m_grid->listColumn(index.column());
         if (column >= 0 && m_grid->m_columns.at(column).number) {
             static const QRegularExpression number(QStringLiteral("-?[0-9]*\\.?[0-9]*"));
@@ -74,6 +76,20 @@ BoundGrid::BoundGrid(QWidget* parent) : QTableView(parent) {
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
+    // A single-selection grid of cells ignores row-header clicks by itself.
+    connect(verticalHeader(), &QHeaderView::sectionClicked, this, &BoundGrid::selectWholeRow);
+}
+
+void BoundGrid::selectWholeRow(int row) {
+    if (!m_editable || !m_control || row < 0 || row >= m_control->recordCount())
+        return;
+    const int column = currentIndex().isValid() ? currentIndex().column() : qMax(0, modelColumn(0));
+    setCurrentIndex(m_control->index(row, column));
+    if (m_control->currentRow() != row)
+        return; // the row left behind could not be stored
+    selectionModel()->select(
+        QItemSelection(m_control->index(row, 0), m_control->index(row, m_control->columnCount() - 1)),
+        QItemSelectionModel::ClearAndSelect);
 }
 
 void BoundGrid::bind(db::DataControl* control, const QList<GridColumn>& columns) {
@@ -192,7 +208,7 @@ void BoundGrid::setCellValue(int column, const QVariant& value) {
 }
 
 void BoundGrid::commitEdit() {
-    if (m_editor && state() == QAbstractItemView::EditingState) {
+    if (ownsEditor(m_editor) && state() == QAbstractItemView::EditingState) {
         QWidget* editor = m_editor;
         commitData(editor);
         closeEditor(editor, QAbstractItemDelegate::NoHint);
@@ -200,14 +216,50 @@ void BoundGrid::commitEdit() {
 }
 
 void BoundGrid::discardEdit() {
-    if (m_editor && state() == QAbstractItemView::EditingState)
+    if (ownsEditor(m_editor) && state() == QAbstractItemView::EditingState)
         closeEditor(m_editor, QAbstractItemDelegate::RevertModelCache);
 }
 
+BoundGrid::TypedCell BoundGrid::takeEdit() {
+    if (!m_editor || state() != QAbstractItemView::EditingState || !m_editedCell.isValid())
+        return {};
+    const QByteArray property = m_editor->metaObject()->userProperty().name();
+    const TypedCell cell{m_editedCell.row(), listColumn(m_editedCell.column()), m_editor->property(property)};
+    discardEdit();
+    return cell;
+}
+
+void BoundGrid::resumeEdit(const TypedCell& cell) {
+    const QModelIndex index = cellIndex(cell.row, cell.column);
+    if (!index.isValid())
+        return;
+    setCurrentIndex(index);
+    edit(index);
+    if (m_editor)
+        m_editor->setProperty(m_editor->metaObject()->userProperty().name(), cell.text);
+}
+
+bool BoundGrid::ownsEditor(QWidget* editor) const {
+    return editor && editor == m_editor && m_editedCell.isValid();
+}
+
+void BoundGrid::commitData(QWidget* editor) {
+    if (ownsEditor(editor))
+        QTableView::commitData(editor);
+}
+
 void BoundGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
-    if (editor == m_editor)
-        m_editor = nullptr;
+    if (!ownsEditor(editor))
+        return;
+    m_editor = nullptr;
     QTableView::closeEditor(editor, hint);
+}
+
+bool BoundGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
+    const int column = listColumn(index.column());
+    if (column >= 0 && m_columns.at(column).readOnly)
+        return false;
+    return QTableView::edit(index, trigger, event);
 }
 
 void BoundGrid::keyPressEvent(QKeyEvent* event) {

@@ -14,7 +14,8 @@ struct GridColumn {
     QString field;
     QString caption;
     bool visible = true;
-    bool number = false; // shown and typed as a plain number ("General Number")
+    bool number = false;   // shown and typed as a plain number ("General Number")
+    bool readOnly = false; // shown but never typed into: the window fills it
 };
 
 // Index of the column over field (any case) in a column list; -1 when none.
@@ -22,11 +23,14 @@ int columnOf(const QList<GridColumn>& columns, const QString& field);
 
 // A grid over a data control. Its columns are addressed by their index in the column list given to
 // bind(), whatever the control's field order. Moving to another row moves the control, which writes the
-// row left behind; with adding allowed, typing into the trailing empty row appends a record.
+// row left behind; with adding allowed, typing into the trailing empty row appends a record. While the
+// grid is editable, a click on a row's header selects the whole row and Delete removes it at once.
 class BoundGrid : public QTableView {
     Q_OBJECT
 public:
     explicit BoundGrid(QWidget* parent = nullptr);
+
+    using QTableView::edit;
 
     void bind(db::DataControl* control, const QList<GridColumn>& columns);
     db::DataControl* control() const { return m_control; }
@@ -43,6 +47,15 @@ public:
     // Stores the cell being typed, as leaving it would; discardEdit() drops it.
     void commitEdit();
     void discardEdit();
+    // The cell being typed in and its text: taken out of the grid (the editor closes, nothing is
+    // stored) and given back, so an action that failed leaves the operator's typing where it was.
+    struct TypedCell {
+        int row = -1;
+        int column = -1; // index in the column list
+        QVariant text;
+    };
+    TypedCell takeEdit();
+    void resumeEdit(const TypedCell& cell);
     void setCurrentColumn(int column);
     // The model index of a cell: a row of the grid and a column of the list.
     QModelIndex cellIndex(int row, int column) const;
@@ -57,7 +70,9 @@ signals:
     void columnCommitted(int column);
 
 protected:
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void commitData(QWidget* editor) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:
@@ -66,12 +81,17 @@ private:
     int listColumn(int modelColumn) const;
     void followControl();
     void rowEntered(int row);
+    void selectWholeRow(int row);
+    // An editor stays the grid's until it is closed or its cell goes away; a commit or close that the
+    // editor queued for itself after that is no longer the grid's business.
+    bool ownsEditor(QWidget* editor) const;
 
     db::DataControl* m_control = nullptr;
     QList<GridColumn> m_columns;
     bool m_editable = false;
     bool m_following = false;
     QPointer<QWidget> m_editor;
+    QPersistentModelIndex m_editedCell;
 };
 
 } // namespace grid

@@ -9,6 +9,7 @@ private slots:
     void val();
     void trim_data();
     void trim();
+    void textIsNeverNull();
 };
 
 void TestVbText::val_data() {
@@ -58,6 +59,13 @@ void TestVbText::trim() {
     QFETCH(QString, input);
     QFETCH(QString, expected);
     QCOMPARE(db::vbTrim(input), expected);
+}
+
+void TestVbText::textIsNeverNull() {
+    for (const QVariant& value : {QVariant(), QVariant(QString()), QVariant(QStringLiteral(""))}) {
+        QVERIFY(!db::vbText(value).isNull());
+        QCOMPARE(db::vbText(value), QStringLiteral(""));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestVbText)

@@ -1,4 +1,5 @@
 #include "app/appcontext.h"
+#include "app/db/database.h"
 #include "app/db/datacontrol.h"
 #include "app/db/sql.h"
 #include "app/grid/boundgrid.h"
@@ -7,10 +8,13 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSqlDriver>
 #include <QTableView>
 #include <QtTest>
+#include <sqlite3.h>
 
 namespace {
 
@@ -25,6 +29,29 @@ bool inBrowseState(DocumentFixture& f) {
            !f.button("Cmdcancel")->isEnabled() && f.list()->isEnabled() && !f.lines()->isEditable() &&
            f.text(1)->isReadOnly() && !f.combo(1)->isEnabled() && f.picker()->isHidden();
 }
+
+// Refuses every read of a table once a row of another table has been deleted: a failure that strikes
+// after an action's writes, while it lists again.
+struct ReadRefusal {
+    QByteArray afterDeleteFrom;
+    QByteArray table;
+    bool armed = false;
+
+    static int authorize(void* self, int action, const char* first, const char*, const char*, const char*) {
+        auto* refusal = static_cast<ReadRefusal*>(self);
+        if (action == SQLITE_DELETE && refusal->afterDeleteFrom == first)
+            refusal->armed = true;
+        if (action == SQLITE_READ && refusal->armed && refusal->table == first)
+            return SQLITE_DENY;
+        return SQLITE_OK;
+    }
+    static sqlite3* handle() {
+        const QVariant handle = db::Database::connection().driver()->handle();
+        return *static_cast<sqlite3* const*>(handle.data());
+    }
+    void install() { sqlite3_set_authorizer(handle(), &ReadRefusal::authorize, this); }
+    ~ReadRefusal() { sqlite3_set_authorizer(handle(), nullptr, nullptr); }
+};
 
 QString storedLine(const QString& column) {
     return db::query(QStringLiteral("SELECT %1 AS v FROM ck_cprk_b ORDER BY id").arg(column)).text("v");
@@ -73,6 +100,16 @@ private slots:
     void editRunsNoDuplicateCheck();
     void takenProposalIsSteppedOver();
     void linesFollowARetypedNumber();
+    void paddedNumberIsOneNumber();
+    void lineIsDeletedByRowHeaderAndDelete();
+    void deleteKeyNeedsAWholeRowInEntryState();
+    void numberCellIsNotTypeable();
+    void editAndDeleteActOnlyOnAListedDocument();
+    void emptyNumberIsRefused_data();
+    void emptyNumberIsRefused();
+    void failedCancelKeepsTheTypedCell();
+    void failingRelistingRollsTheActionBack();
+    void enterInTheAddRowCommitsOnce();
 
 private:
     DocumentFixture* m_f = nullptr;
@@ -351,9 +388,10 @@ void TestDocumentWindow::duplicateNumberIsRefused() {
     QCOMPARE(m_f->prompter.last().text, QStringLiteral("入库单编码，不能重复，请核对！"));
     QCOMPARE(m_f->prompter.last().icon, ui::Icon::Stop);
     QCOMPARE(m_f->text(0)->text(), QString());
-    m_f->text(0)->setText(" R0404180001"); // compared exactly as typed
+    m_f->text(0)->setText(" R0404180001 "); // one number, whatever blanks surround it
     QApplication::sendEvent(m_f->text(0), &focusOut);
-    QCOMPARE(m_f->prompter.messages.size(), 1);
+    QCOMPARE(m_f->prompter.messages.size(), 2);
+    QCOMPARE(m_f->text(0)->text(), QString());
 }
 
 void TestDocumentWindow::warehouseChoiceRelabelsStoredLines() {
@@ -550,6 +588,192 @@ void TestDocumentWindow::linesFollowARetypedNumber() {
     QCOMPARE(m_f->lines()->control()->recordCount(), 1);
     m_f->button("Cmdcancel")->click();
     QCOMPARE(DocumentFixture::count("ck_cprk_b"), 0);
+}
+
+void TestDocumentWindow::paddedNumberIsOneNumber() {
+    m_f->open();
+    m_f->enterDocument("Tab", 3);
+    // A blank before or after a stored number names that document: refused, its lines untouched.
+    m_f->button("Cmdadd")->click();
+    m_f->text(0)->setText(QStringLiteral(" R0404190001 "));
+    m_f->button("CmdOK")->click();
+    QCOMPARE(m_f->prompter.texts(), QStringList{QStringLiteral("入库单编码，不能重复，请核对！")});
+    m_f->button("Cmdcancel")->click();
+    QCOMPARE(DocumentFixture::count("ck_cprk_h"), 1);
+    QCOMPARE(DocumentFixture::count("ck_cprk_b"), 1);
+    QCOMPARE(DocumentFixture::stock("Table"), 3.0);
+    // A new number typed with blanks is stored without them, in the header and in its lines.
+    m_f->button("Cmdadd")->click();
+    m_f->text(0)->setText(QStringLiteral(" R0404190005 "));
+    m_f->typeCell(0, "cpmc", "Chair");
+    m_f->pick(0);
+    m_f->typeCell(0, "sl", "2");
+    m_f->button("CmdOK")->click();
+    QCOMPARE(db::query("SELECT count(*) AS n FROM ck_cprk_h WHERE rkdh = 'R0404190005'").value("n").toInt(),
+             1);
+    QCOMPARE(db::query("SELECT count(*) AS n FROM ck_cprk_b WHERE rkdh = 'R0404190005'").value("n").toInt(),
+             1);
+    QCOMPARE(DocumentFixture::stock("Chair"), 2.0);
+}
+
+void TestDocumentWindow::lineIsDeletedByRowHeaderAndDelete() {
+    m_f->open();
+    m_f->button("Cmdadd")->click();
+    m_f->typeCell(0, "cpmc", "Tab");
+    m_f->pick(0);
+    m_f->typeCell(0, "sl", "3");
+    m_f->typeCell(1, "cpmc", "Chair");
+    m_f->pick(0);
+    m_f->typeCell(1, "sl", "2");
+    m_f->button("CmdOK")->click();
+    QCOMPARE(DocumentFixture::stock("Table"), 3.0);
+    m_f->button("Cmdedit")->click();
+    QHeaderView* rows = m_f->lines()->verticalHeader();
+    QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, QPoint(4, rows->sectionViewportPosition(0) + 4));
+    QVERIFY(m_f->lines()->selectionModel()->isRowSelected(0, {}));
+    QTest::keyClick(m_f->lines(), Qt::Key_Delete);
+    QCOMPARE(DocumentFixture::count("ck_cprk_b"), 1); // stored at once
+    QCOMPARE(storedLine("cpmc"), QStringLiteral("Chair"));
+    m_f->button("CmdOK")->click(); // the totals follow at confirm
+    QCOMPARE(DocumentFixture::stock("Table"), 0.0);
+    QCOMPARE(DocumentFixture::stock("Chair"), 2.0);
+}
+
+void TestDocumentWindow::deleteKeyNeedsAWholeRowInEntryState() {
+    m_f->open();
+    m_f->enterDocument("Tab", 3);
+    QHeaderView* rows = m_f->lines()->verticalHeader();
+    const QPoint header(4, rows->sectionViewportPosition(0) + 4);
+    QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, header); // browse state: no selection
+    QTest::keyClick(m_f->lines(), Qt::Key_Delete);
+    m_f->button("Cmdedit")->click();
+    m_f->lines()->setCurrentIndex(m_f->lines()->cellIndex(0, 1)); // one cell is no line
+    QTest::keyClick(m_f->lines(), Qt::Key_Delete);
+    QCOMPARE(DocumentFixture::count("ck_cprk_b"), 1);
+    m_f->button("CmdOK")->click();
+    QCOMPARE(DocumentFixture::stock("Table"), 3.0);
+}
+
+void TestDocumentWindow::numberCellIsNotTypeable() {
+    m_f->open();
+    m_f->enterDocument("Tab", 3);
+    m_f->button("Cmdedit")->click();
+    grid::BoundGrid* grid = m_f->lines();
+    const QModelIndex cell = grid->cellIndex(0, grid::columnOf(grid->columns(), "rkdh"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // editors closed before
+    grid->setCurrentIndex(cell);
+    QTest::ignoreMessage(QtWarningMsg, "edit: editing failed");
+    grid->edit(cell);
+    QVERIFY(!grid->viewport()->findChild<QLineEdit*>());
+    QTest::keyClicks(grid, "R9");
+    m_f->button("CmdOK")->click();
+    QCOMPARE(storedLine("rkdh"), QStringLiteral("R0404190001"));
+    QCOMPARE(DocumentFixture::stock("Table"), 3.0);
+}
+
+void TestDocumentWindow::editAndDeleteActOnlyOnAListedDocument() {
+    m_f->open();
+    m_f->enterDocument("Tab", 3);
+    m_f->window()->findChild<QDateEdit*>("DTPicker1")->setDate(QDate(2004, 4, 18)); // an empty day
+    for (int i = 0; i < 3; ++i) {
+        m_f->button("Cmdedit")->click();
+        QVERIFY(inBrowseState(*m_f));
+        m_f->button("CmdOK")->click();
+    }
+    m_f->prompter.answers << ui::Answer::Yes;
+    m_f->button("Cmddelete")->click();
+    QVERIFY(m_f->prompter.messages.isEmpty()); // nothing to ask about
+    QCOMPARE(DocumentFixture::count("ck_cprk_h"), 1);
+    QCOMPARE(DocumentFixture::count("ck_cprk_b"), 1);
+    QCOMPARE(DocumentFixture::stock("Table"), 3.0);
+}
+
+void TestDocumentWindow::emptyNumberIsRefused_data() {
+    QTest::addColumn<QString>("number");
+    QTest::newRow("empty") << "";
+    QTest::newRow("blanks") << "   ";
+}
+
+void TestDocumentWindow::emptyNumberIsRefused() {
+    QFETCH(QString, number);
+    m_f->open();
+    m_f->button("Cmdadd")->click();
+    m_f->text(0)->setText(number);
+    m_f->typeCell(0, "cpmc", "Tab");
+    m_f->pick(0);
+    m_f->typeCell(0, "sl", "3");
+    m_f->button("CmdOK")->click();
+    QCOMPARE(m_f->prompter.texts(), QStringList{QStringLiteral("入库单号不能为空！")});
+    QCOMPARE(m_f->prompter.last().icon, ui::Icon::Stop);
+    QVERIFY(inEntryState(*m_f));
+    QCOMPARE(DocumentFixture::count("ck_cprk_h"), 0);
+    QCOMPARE(DocumentFixture::count("ck_cp_hzk"), 0);
+    m_f->button("Cmdcancel")->click();
+    QCOMPARE(DocumentFixture::count("ck_cprk_b"), 0);
+}
+
+void TestDocumentWindow::failedCancelKeepsTheTypedCell() {
+    m_f->open();
+    m_f->enterDocument("Tab", 3);
+    m_f->button("Cmdedit")->click();
+    grid::BoundGrid* grid = m_f->lines();
+    const QModelIndex cell = grid->cellIndex(0, grid::columnOf(grid->columns(), "sl"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // editors closed before
+    grid->setCurrentIndex(cell);
+    grid->edit(cell);
+    auto* editor = grid->viewport()->findChild<QLineEdit*>();
+    QVERIFY(editor);
+    editor->selectAll();
+    QTest::keyClicks(editor, "7");
+    db::exec(
+        "CREATE TEMP TRIGGER refuse BEFORE UPDATE ON ck_cp_hzk BEGIN SELECT RAISE(ABORT, 'locked'); END");
+    m_f->button("Cmdcancel")->click();
+    QCOMPARE(m_f->prompter.last().text, QStringLiteral("locked"));
+    QVERIFY(inEntryState(*m_f));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    editor = grid->viewport()->findChild<QLineEdit*>();
+    QVERIFY(editor && editor->isVisible());
+    QCOMPARE(editor->text(), QStringLiteral("7"));
+    db::exec("DROP TRIGGER refuse");
+    m_f->button("CmdOK")->click();
+    QCOMPARE(DocumentFixture::stock("Table"), 7.0);
+}
+
+void TestDocumentWindow::failingRelistingRollsTheActionBack() {
+    m_f->open();
+    m_f->enterDocument("Tab", 3);
+    m_f->enterDocument("Chair", 2);
+    ReadRefusal refusal{"ck_cprk_h", "ck_cprk_b"};
+    refusal.install();
+    m_f->prompter.answers << ui::Answer::Yes;
+    m_f->button("Cmddelete")->click();
+    QVERIFY2(m_f->prompter.last().text.contains("ck_cprk_b"), qPrintable(m_f->prompter.last().text));
+    QCOMPARE(m_f->prompter.last().icon, ui::Icon::None);
+    refusal.armed = false;
+    QVERIFY(inBrowseState(*m_f));
+    QCOMPARE(DocumentFixture::count("ck_cprk_h"), 2);
+    QCOMPARE(DocumentFixture::count("ck_cprk_b"), 2);
+    QCOMPARE(DocumentFixture::stock("Chair"), 2.0);
+    QCOMPARE(m_f->text(0)->text(), QStringLiteral("R0404190002"));
+    QCOMPARE(m_f->list()->control()->recordCount(), 2);
+}
+
+void TestDocumentWindow::enterInTheAddRowCommitsOnce() {
+    QTest::failOnWarning(QRegularExpression("does not belong to this view"));
+    m_f->open();
+    m_f->button("Cmdadd")->click();
+    grid::BoundGrid* grid = m_f->lines();
+    grid->setCurrentIndex(grid->cellIndex(0, grid::columnOf(grid->columns(), "cpmc")));
+    grid->setFocus();
+    QTest::keyClick(grid, 'D');
+    auto* editor = grid->viewport()->findChild<QLineEdit*>();
+    QVERIFY(editor);
+    QTest::keyClicks(editor, "esk");
+    QTest::keyClick(editor, Qt::Key_Return); // the editor stores itself on the next turn of the loop
+    m_f->button("CmdOK")->click();           // which comes after confirm stored it
+    QCoreApplication::processEvents();
+    QCOMPARE(DocumentFixture::count("ck_cprk_b"), 1);
+    QCOMPARE(storedLine("cpmc"), QStringLiteral("Desk"));
 }
 
 QTEST_MAIN(TestDocumentWindow)

@@ -1,0 +1,244 @@
+// A seeded walk of random actions through every document window, checking after each step that the
+// stock totals are exactly what the stored documents say, and that back in the browse state no line
+// is stored under a number that no header has.
+#include "app/db/datacontrol.h"
+#include "app/db/sql.h"
+#include "app/db/vbtext.h"
+#include "app/grid/boundgrid.h"
+#include "documents/documentkind.h"
+#include "documents/documentwindow.h"
+#include "posting/stockclass.h"
+#include "tests/documents/documentfixture.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QTableView>
+#include <QtTest>
+
+namespace {
+
+constexpr int kActions = 2500;
+
+using Totals = QMap<QString, double>;
+
+QString keyOf(const db::RecordSet& rows, int row, const QStringList& columns) {
+    QStringList values;
+    for (const QString& column : columns)
+        values << db::vbText(rows.valueAt(row, column)).toLower(); // the key is compared without case
+    return values.join(QChar(0x1f));
+}
+
+Totals totalsOf(const db::RecordSet& rows, const QStringList& keyColumns, double sign) {
+    Totals totals;
+    for (int i = 0; i < rows.recordCount(); ++i)
+        totals[keyOf(rows, i, keyColumns)] += sign * db::vbVal(rows.valueAt(i, QStringLiteral("sl")));
+    return totals;
+}
+
+// Where two sets of totals differ, for the failure message; empty when they agree.
+QString difference(const Totals& actual, const Totals& expected) {
+    QStringList lines;
+    QStringList keys = actual.keys() + expected.keys();
+    keys.removeDuplicates();
+    for (const QString& key : keys) {
+        const double a = actual.value(key);
+        const double e = expected.value(key);
+        if (qAbs(a - e) > 1e-6)
+            lines << QStringLiteral("%1: totals %2, documents %3")
+                         .arg(QString(key).replace(QChar(0x1f), u'|'))
+                         .arg(a)
+                         .arg(e);
+    }
+    return lines.join(u'\n');
+}
+
+} // namespace
+
+class TestDocumentRandom : public QObject {
+    Q_OBJECT
+private slots:
+    void randomActionsKeepTheTotals_data();
+    void randomActionsKeepTheTotals();
+
+private:
+    void act(int action);
+    void check(int step, int action);
+
+    DocumentFixture* m_f = nullptr;
+    const documents::DocumentKind* m_kind = nullptr;
+    QRandomGenerator m_random;
+    QString m_edited; // the number of the stored document being edited; taken out of the totals
+};
+
+void TestDocumentRandom::randomActionsKeepTheTotals_data() {
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<quint32>("seed");
+    quint32 seed = 20040419;
+    for (const documents::DocumentKind& kind : documents::documentKinds())
+        QTest::newRow(qPrintable(kind.windowName)) << kind.windowName << seed++;
+}
+
+void TestDocumentRandom::randomActionsKeepTheTotals() {
+    QFETCH(QString, window);
+    QFETCH(quint32, seed);
+    DocumentFixture fixture;
+    m_f = &fixture;
+    m_kind = documents::documentKind(window);
+    m_random.seed(seed);
+    m_edited.clear();
+    db::exec("INSERT INTO sys_ylmc_b (cpbh, cplb, cpmc, gg, caizh, yanse, dw, kcsx, kcxx) VALUES "
+             "('Y0001', '板材', 'Table top', '18mm', '橡木', '原色', '张', '100', '5'), "
+             "('Y0002', '五金', 'Chair leg', '40cm', '钢', '黑', '根', '', '')");
+    fixture.open(window);
+    for (int step = 0; step < kActions; ++step) {
+        const int action = int(m_random.bounded(14));
+        act(action);
+        check(step, action);
+        if (QTest::currentTestFailed())
+            return;
+    }
+    // The walk must have reached the states it is meant to test.
+    QVERIFY(DocumentFixture::count(m_kind->headerTable) > 0);
+}
+
+void TestDocumentRandom::act(int action) {
+    DocumentFixture& f = *m_f;
+    grid::BoundGrid* lines = f.lines();
+    const int rows = lines->model()->rowCount();
+    const auto anyOf = [this](const QStringList& values) {
+        return values.at(int(m_random.bounded(int(values.size()))));
+    };
+    switch (action) {
+    case 0: {
+        f.button("Cmdadd")->click();
+        break;
+    }
+    case 1: { // pick an item from the picker
+        const int shown = f.picker()->model()->rowCount();
+        if (f.picker()->isVisible() && shown > 0)
+            f.pick(int(m_random.bounded(shown)));
+        break;
+    }
+    case 2: // type a name
+        if (lines->isEditable() && rows > 0)
+            f.typeCell(int(m_random.bounded(rows)), "cpmc", anyOf({"Tab", "Chair", "Desk", "leg", ""}));
+        break;
+    case 3: // type a quantity
+        if (lines->isEditable() && rows > 0)
+            f.typeCell(int(m_random.bounded(rows)), "sl", anyOf({"1", "2", "7", "2.5", "-3", "0.1", ""}));
+        break;
+    case 4: { // type over the number, then leave the box as the operator would
+        QLineEdit* number = f.text(0);
+        if (number->isReadOnly())
+            break;
+        const db::RecordSet stored = db::query(
+            QStringLiteral("SELECT %1 AS n FROM %2").arg(m_kind->numberColumn, m_kind->headerTable));
+        QString text = anyOf({"X0404190077", " X0404190078 ", "", "  ", "x0404190077"});
+        if (stored.recordCount() > 0 && m_random.bounded(2) == 0)
+            text = anyOf({"", " "}) +
+                   db::vbText(stored.valueAt(int(m_random.bounded(stored.recordCount())), "n")) +
+                   anyOf({"", " "});
+        number->setText(text);
+        QFocusEvent focusOut(QEvent::FocusOut);
+        QApplication::sendEvent(number, &focusOut);
+        break;
+    }
+    case 5: { // choose a warehouse from the list
+        QComboBox* warehouse = f.combo(1);
+        if (warehouse->isEnabled() && warehouse->count() > 0) {
+            const int index = int(m_random.bounded(warehouse->count()));
+            warehouse->setCurrentIndex(index);
+            emit warehouse->activated(index);
+        }
+        break;
+    }
+    case 6: { // select a line by its row header and delete it
+        QHeaderView* header = lines->verticalHeader();
+        if (rows == 0)
+            break;
+        const int row = int(m_random.bounded(rows));
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(4, header->sectionViewportPosition(row) + 4));
+        QTest::keyClick(lines, Qt::Key_Delete);
+        break;
+    }
+    case 7:
+        f.button("CmdOK")->click();
+        break;
+    case 8:
+        f.button("Cmdcancel")->click();
+        break;
+    case 9:
+        if (f.button("Cmdedit")->isEnabled()) {
+            f.button("Cmdedit")->click();
+            if (f.window()->isEditing())
+                m_edited = db::vbTrim(f.text(0)->text());
+        }
+        break;
+    case 10:
+        f.prompter.answers = {m_random.bounded(3) == 0 ? ui::Answer::No : ui::Answer::Yes};
+        f.button("Cmddelete")->click();
+        f.prompter.answers.clear();
+        break;
+    case 11:
+        f.button(anyOf({"cmdqd", "cmdxq", "cmdnext", "cmdmd"}).toLatin1().constData())->click();
+        break;
+    case 12:
+        f.window()
+            ->findChild<QDateEdit*>("DTPicker1")
+            ->setDate(QDate(2004, 4, 18 + int(m_random.bounded(3))));
+        break;
+    case 13: // date a new or edited document on another day
+        if (!f.text(1)->isReadOnly())
+            f.text(1)->setText(anyOf({"04-18-2004", "04-19-2004", "04-20-2004"}));
+        break;
+    }
+}
+
+void TestDocumentRandom::check(int step, int action) {
+    DocumentFixture& f = *m_f;
+    const bool editing = f.window()->isEditing();
+    if (!editing)
+        m_edited.clear();
+    const QString where = QStringLiteral("step %1, action %2").arg(step).arg(action);
+    for (const ui::Message& message : f.prompter.messages)
+        QVERIFY2(message.icon != ui::Icon::None, qPrintable(where + ": failure " + message.text));
+    f.prompter.messages.clear();
+
+    const posting::StockClass& stock = posting::stockClass(m_kind->stockClass);
+    const double sign = m_kind->isReceipt() ? 1.0 : -1.0;
+    const QString columns = stock.keyColumns.join(u", ");
+    const Totals actual =
+        totalsOf(db::query(QStringLiteral("SELECT %1, sl FROM %2").arg(columns, stock.totalsTable)),
+                 stock.keyColumns, 1.0);
+    const Totals expected =
+        totalsOf(db::query(QStringLiteral("SELECT %1, sl FROM %2 WHERE %3 IN (SELECT %3 FROM %4) AND %3 <> ?")
+                               .arg(columns, m_kind->linesTable, m_kind->numberColumn, m_kind->headerTable),
+                           {db::vbText(m_edited)}),
+                 stock.keyColumns, sign);
+    const QString wrong = difference(actual, expected);
+    QVERIFY2(wrong.isEmpty(), qPrintable(where + ":\n" + wrong));
+
+    if (editing)
+        return;
+    const int orphans = db::query(QStringLiteral("SELECT count(*) AS n FROM %1 WHERE %2 IS NULL OR %2 NOT IN "
+                                                 "(SELECT %2 FROM %3 WHERE %2 IS NOT NULL)")
+                                      .arg(m_kind->linesTable, m_kind->numberColumn, m_kind->headerTable))
+                            .value("n")
+                            .toInt();
+    QVERIFY2(orphans == 0, qPrintable(where + QStringLiteral(": %1 lines without a header").arg(orphans)));
+    const int listed = db::query(QStringLiteral("SELECT count(*) AS n FROM %1 WHERE %2 = ?")
+                                     .arg(m_kind->linesTable, m_kind->numberColumn),
+                                 {db::vbTrim(f.text(0)->text())})
+                           .value("n")
+                           .toInt();
+    QVERIFY2(f.lines()->control()->recordCount() == listed,
+             qPrintable(where + ": the grid lists other lines"));
+}
+
+QTEST_MAIN(TestDocumentRandom)
+#include "tst_documentrandom.moc"
