@@ -29,6 +29,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QSet>
 #include <QSignalBlocker>
 #include <QTableView>
@@ -402,19 +403,15 @@ db::RecordSet DocumentWindow::linesOf(const QString& number) const {
         {number});
 }
 
-void DocumentWindow::post(const QString& number) {
+void DocumentWindow::moveStock(StockMove move, const QString& number) {
     if (number.isEmpty())
         return;
     const db::RecordSet lines = linesOf(number);
-    if (lines.recordCount() > 0)
+    if (lines.recordCount() == 0)
+        return;
+    if (move == StockMove::Post)
         m_posting.post(lines);
-}
-
-void DocumentWindow::unpost(const QString& number) {
-    if (number.isEmpty())
-        return;
-    const db::RecordSet lines = linesOf(number);
-    if (lines.recordCount() > 0)
+    else
         m_posting.unpost(lines);
 }
 
@@ -423,7 +420,7 @@ bool DocumentWindow::writeWhole(const std::function<void()>& action) {
     const auto linesBefore = m_lines->checkpoint();
     const bool wasAdding = m_isAdding;
     const QSet<qint64> newLinesBefore = m_newLines;
-    m_inAction = true;
+    const QScopedValueRollback inAction(m_inAction, true);
     const bool done = ui::guarded(this, [&] {
         db::Transaction transaction;
         action();
@@ -436,7 +433,6 @@ bool DocumentWindow::writeWhole(const std::function<void()>& action) {
         m_header->restore(headerBefore);
         m_lines->restore(linesBefore);
     }
-    m_inAction = false;
     return done;
 }
 
@@ -466,7 +462,7 @@ void DocumentWindow::addDocument() {
 void DocumentWindow::editDocument() {
     if (!listedDocument())
         return;
-    if (writeWhole([this] { unpost(number()); }))
+    if (writeWhole([this] { moveStock(StockMove::Unpost, number()); }))
         setEntryState(true);
 }
 
@@ -495,7 +491,7 @@ void DocumentWindow::confirm() {
     const bool done = writeWhole([&] {
         m_lines->updateBatch();
         m_header->updateBatch();
-        post(number);
+        moveStock(StockMove::Post, number);
         if (m_isAdding) { // the day's list again; its last document becomes current
             m_header->refresh();
             m_header->moveLast();
@@ -528,7 +524,7 @@ void DocumentWindow::cancel() {
         }
         m_header->cancelBatch();
         if (!m_isAdding)
-            post(this->number());
+            moveStock(StockMove::Post, this->number());
         m_isAdding = false;
         m_newLines.clear();
         if (m_header->recordCount() > 0)
@@ -548,7 +544,7 @@ void DocumentWindow::deleteDocument() {
     const QString number = this->number();
     writeWhole([&] {
         if (!number.isEmpty()) {
-            unpost(number);
+            moveStock(StockMove::Unpost, number);
             db::exec(
                 QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(m_kind.linesTable, m_kind.numberColumn),
                 {number});

@@ -60,10 +60,10 @@ private:
     // A stored document is current in the list: what 编辑 and 删除 act on.
     bool listedDocument() const;
     db::RecordSet linesOf(const QString& number) const;
-    // Put the stored lines of a number into the stock totals, or take them out; an empty number has
+    // Puts the stored lines of a number into the stock totals, or takes them out; an empty number has
     // no document and moves nothing.
-    void post(const QString& number);
-    void unpost(const QString& number);
+    enum class StockMove { Post, Unpost };
+    void moveStock(StockMove move, const QString& number);
     // Runs a writing action and the re-listing of the lines that follows it in one transaction; on
     // failure shows why and puts the window back as it was before the press. Returns whether it took
     // effect.

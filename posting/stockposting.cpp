@@ -36,8 +36,6 @@ void StockPosting::apply(const db::RecordSet& lines, int sign) const {
     for (const QString& column : m_class.keyColumns)
         conditions << column + QStringLiteral(" = ?");
     const QString where = conditions.join(QStringLiteral(" AND "));
-    const QString lookup =
-        QStringLiteral("SELECT count(*) AS n FROM %1 WHERE %2").arg(m_class.totalsTable, where);
     const QString update =
         QStringLiteral("UPDATE %1 SET sl = round(ifnull(sl, 0) + ?, %2), kcsx = ?, kcxx = ? WHERE %3")
             .arg(m_class.totalsTable)
@@ -51,7 +49,6 @@ void StockPosting::apply(const db::RecordSet& lines, int sign) const {
             .arg(m_class.totalsTable, m_class.insertColumns.join(u", "), marks.join(u", "));
 
     db::Transaction transaction;
-    db::Statement lookupStatement(lookup);
     db::Statement updateStatement(update);
     db::Statement insertStatement(insert);
     for (int row = 0; row < lines.recordCount(); ++row) {
@@ -61,10 +58,9 @@ void StockPosting::apply(const db::RecordSet& lines, int sign) const {
         const double quantity = rounded(sign * db::vbVal(lines.valueAt(row, QStringLiteral("sl"))));
         const QString upper = db::vbText(lines.valueAt(row, QStringLiteral("kcsx")));
         const QString lower = db::vbText(lines.valueAt(row, QStringLiteral("kcxx")));
-        if (lookupStatement.query(key).value(QStringLiteral("n")).toInt() > 0) {
-            updateStatement.exec(QVariantList{quantity, upper, lower} + key);
+        // The key's row takes the quantity; a key without a row gets one.
+        if (updateStatement.exec(QVariantList{quantity, upper, lower} + key) > 0)
             continue;
-        }
         QVariantList values;
         for (const QString& column : m_class.insertColumns) {
             if (column == u"sl")

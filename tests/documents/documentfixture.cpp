@@ -63,22 +63,25 @@ QTableView* DocumentFixture::picker() const {
     return m_window->findChild<QTableView*>("TDBGrid2");
 }
 
-void DocumentFixture::typeCell(int row, const QString& field, const QString& text) {
+QLineEdit* DocumentFixture::openCell(int row, const QString& field) {
     grid::BoundGrid* grid = lines();
-    const int column = grid::columnOf(grid->columns(), field);
-    QVERIFY(column >= 0);
-    const QModelIndex index = grid->cellIndex(row, column);
-    QVERIFY(index.isValid());
+    const QModelIndex index = grid->cellIndex(row, grid::columnOf(grid->columns(), field));
+    if (!index.isValid())
+        return nullptr;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // editors closed before
     grid->setCurrentIndex(index);
     grid->edit(index);
-    auto* editor = grid->viewport()->findChild<QLineEdit*>();
+    return grid->viewport()->findChild<QLineEdit*>();
+}
+
+void DocumentFixture::typeCell(int row, const QString& field, const QString& text) {
+    QLineEdit* editor = openCell(row, field);
     QVERIFY(editor);
     editor->selectAll();
     if (text.isEmpty())
         QTest::keyClick(editor, Qt::Key_Backspace); // clearing is typing too
     QTest::keyClicks(editor, text);
-    grid->commitEdit();
+    lines()->commitEdit();
 }
 
 void DocumentFixture::pick(int row) {
@@ -88,12 +91,15 @@ void DocumentFixture::pick(int row) {
     emit view->clicked(index);
 }
 
-void DocumentFixture::enterDocument(const QString& name, double quantity) {
-    button("Cmdadd")->click();
-    const int row = lines()->model()->rowCount() - 1;
+void DocumentFixture::enterLine(int row, const QString& name, const QString& quantity) {
     typeCell(row, "cpmc", name);
     pick(0);
-    typeCell(row, "sl", QString::number(quantity));
+    typeCell(row, "sl", quantity);
+}
+
+void DocumentFixture::enterDocument(const QString& name, double quantity) {
+    button("Cmdadd")->click();
+    enterLine(lines()->model()->rowCount() - 1, name, QString::number(quantity));
     button("CmdOK")->click();
 }
 

@@ -34,10 +34,14 @@ public:
     grid::BoundGrid* list() const;
     QTableView* picker() const;
 
+    // Makes a cell of the lines grid current and opens it for typing; null when the cell takes none.
+    QLineEdit* openCell(int row, const QString& field);
     // Types text into a cell of the lines grid (ASCII only) and leaves the cell.
     void typeCell(int row, const QString& field, const QString& text);
     // Clicks the picker row.
     void pick(int row);
+    // Types a name into a line, picks the first item the picker offers and types the quantity.
+    void enterLine(int row, const QString& name, const QString& quantity);
     // A new document with one picked line of the given quantity, confirmed.
     void enterDocument(const QString& name, double quantity);
 

@@ -73,6 +73,7 @@ private:
     const documents::DocumentKind* m_kind = nullptr;
     QRandomGenerator m_random;
     QString m_edited; // the number of the stored document being edited; taken out of the totals
+    int m_mostDocuments = 0;
 };
 
 void TestDocumentRandom::randomActionsKeepTheTotals_data() {
@@ -91,6 +92,7 @@ void TestDocumentRandom::randomActionsKeepTheTotals() {
     m_kind = documents::documentKind(window);
     m_random.seed(seed);
     m_edited.clear();
+    m_mostDocuments = 0;
     db::exec("INSERT INTO sys_ylmc_b (cpbh, cplb, cpmc, gg, caizh, yanse, dw, kcsx, kcxx) VALUES "
              "('Y0001', '板材', 'Table top', '18mm', '橡木', '原色', '张', '100', '5'), "
              "('Y0002', '五金', 'Chair leg', '40cm', '钢', '黑', '根', '', '')");
@@ -103,7 +105,7 @@ void TestDocumentRandom::randomActionsKeepTheTotals() {
             return;
     }
     // The walk must have reached the states it is meant to test.
-    QVERIFY(DocumentFixture::count(m_kind->headerTable) > 0);
+    QVERIFY(m_mostDocuments > 1);
 }
 
 void TestDocumentRandom::act(int action) {
@@ -242,6 +244,7 @@ void TestDocumentRandom::check(int step, int action) {
     }
     if (editing)
         return;
+    m_mostDocuments = qMax(m_mostDocuments, DocumentFixture::count(m_kind->headerTable));
     const int orphans = db::query(QStringLiteral("SELECT count(*) AS n FROM %1 WHERE %2 IS NULL OR %2 NOT IN "
                                                  "(SELECT %2 FROM %3 WHERE %2 IS NOT NULL)")
                                       .arg(m_kind->linesTable, m_kind->numberColumn, m_kind->headerTable))

@@ -199,9 +199,7 @@ void TestDocumentWindow::cancelOfANewDocumentRemovesItsLines() {
     m_f->open();
     m_f->button("Cmdadd")->click();
     const int row = m_f->lines()->model()->rowCount() - 1;
-    m_f->typeCell(row, "cpmc", "Tab");
-    m_f->pick(0);
-    m_f->typeCell(row, "sl", "3");
+    m_f->enterLine(row, "Tab", "3");
     m_f->typeCell(row + 1, "cpmc", "Desk"); // the first line is stored when the second begins
     QCOMPARE(DocumentFixture::count("ck_cprk_b"), 1);
     m_f->button("Cmdcancel")->click();
@@ -515,9 +513,7 @@ void TestDocumentWindow::failingActionsChangeNothing() {
 void TestDocumentWindow::failingWarehouseChoiceKeepsTheTypedLine() {
     m_f->open();
     m_f->button("Cmdadd")->click();
-    m_f->typeCell(0, "cpmc", "Tab");
-    m_f->pick(0);
-    m_f->typeCell(0, "sl", "3");
+    m_f->enterLine(0, "Tab", "3");
     db::exec(
         "CREATE TEMP TRIGGER refuse BEFORE UPDATE ON ck_cprk_b BEGIN SELECT RAISE(ABORT, 'locked'); END");
     const int index = m_f->combo(1)->findText("二号仓库");
@@ -580,9 +576,7 @@ void TestDocumentWindow::takenProposalIsSteppedOver() {
 void TestDocumentWindow::linesFollowARetypedNumber() {
     m_f->open();
     m_f->button("Cmdadd")->click();
-    m_f->typeCell(0, "cpmc", "Tab");
-    m_f->pick(0);
-    m_f->typeCell(0, "sl", "3");
+    m_f->enterLine(0, "Tab", "3");
     m_f->text(0)->setText("R0404190009");
     QCOMPARE(storedLine("rkdh"), QStringLiteral("R0404190009"));
     QCOMPARE(m_f->lines()->control()->recordCount(), 1);
@@ -605,9 +599,7 @@ void TestDocumentWindow::paddedNumberIsOneNumber() {
     // A new number typed with blanks is stored without them, in the header and in its lines.
     m_f->button("Cmdadd")->click();
     m_f->text(0)->setText(QStringLiteral(" R0404190005 "));
-    m_f->typeCell(0, "cpmc", "Chair");
-    m_f->pick(0);
-    m_f->typeCell(0, "sl", "2");
+    m_f->enterLine(0, "Chair", "2");
     m_f->button("CmdOK")->click();
     QCOMPARE(db::query("SELECT count(*) AS n FROM ck_cprk_h WHERE rkdh = 'R0404190005'").value("n").toInt(),
              1);
@@ -619,12 +611,8 @@ void TestDocumentWindow::paddedNumberIsOneNumber() {
 void TestDocumentWindow::lineIsDeletedByRowHeaderAndDelete() {
     m_f->open();
     m_f->button("Cmdadd")->click();
-    m_f->typeCell(0, "cpmc", "Tab");
-    m_f->pick(0);
-    m_f->typeCell(0, "sl", "3");
-    m_f->typeCell(1, "cpmc", "Chair");
-    m_f->pick(0);
-    m_f->typeCell(1, "sl", "2");
+    m_f->enterLine(0, "Tab", "3");
+    m_f->enterLine(1, "Chair", "2");
     m_f->button("CmdOK")->click();
     QCOMPARE(DocumentFixture::stock("Table"), 3.0);
     m_f->button("Cmdedit")->click();
@@ -658,14 +646,9 @@ void TestDocumentWindow::numberCellIsNotTypeable() {
     m_f->open();
     m_f->enterDocument("Tab", 3);
     m_f->button("Cmdedit")->click();
-    grid::BoundGrid* grid = m_f->lines();
-    const QModelIndex cell = grid->cellIndex(0, grid::columnOf(grid->columns(), "rkdh"));
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // editors closed before
-    grid->setCurrentIndex(cell);
     QTest::ignoreMessage(QtWarningMsg, "edit: editing failed");
-    grid->edit(cell);
-    QVERIFY(!grid->viewport()->findChild<QLineEdit*>());
-    QTest::keyClicks(grid, "R9");
+    QVERIFY(!m_f->openCell(0, "rkdh"));
+    QTest::keyClicks(m_f->lines(), "R9");
     m_f->button("CmdOK")->click();
     QCOMPARE(storedLine("rkdh"), QStringLiteral("R0404190001"));
     QCOMPARE(DocumentFixture::stock("Table"), 3.0);
@@ -699,9 +682,7 @@ void TestDocumentWindow::emptyNumberIsRefused() {
     m_f->open();
     m_f->button("Cmdadd")->click();
     m_f->text(0)->setText(number);
-    m_f->typeCell(0, "cpmc", "Tab");
-    m_f->pick(0);
-    m_f->typeCell(0, "sl", "3");
+    m_f->enterLine(0, "Tab", "3");
     m_f->button("CmdOK")->click();
     QCOMPARE(m_f->prompter.texts(), QStringList{QStringLiteral("入库单号不能为空！")});
     QCOMPARE(m_f->prompter.last().icon, ui::Icon::Stop);
@@ -716,12 +697,7 @@ void TestDocumentWindow::failedCancelKeepsTheTypedCell() {
     m_f->open();
     m_f->enterDocument("Tab", 3);
     m_f->button("Cmdedit")->click();
-    grid::BoundGrid* grid = m_f->lines();
-    const QModelIndex cell = grid->cellIndex(0, grid::columnOf(grid->columns(), "sl"));
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // editors closed before
-    grid->setCurrentIndex(cell);
-    grid->edit(cell);
-    auto* editor = grid->viewport()->findChild<QLineEdit*>();
+    QLineEdit* editor = m_f->openCell(0, "sl");
     QVERIFY(editor);
     editor->selectAll();
     QTest::keyClicks(editor, "7");
@@ -731,7 +707,7 @@ void TestDocumentWindow::failedCancelKeepsTheTypedCell() {
     QCOMPARE(m_f->prompter.last().text, QStringLiteral("locked"));
     QVERIFY(inEntryState(*m_f));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    editor = grid->viewport()->findChild<QLineEdit*>();
+    editor = m_f->lines()->viewport()->findChild<QLineEdit*>();
     QVERIFY(editor && editor->isVisible());
     QCOMPARE(editor->text(), QStringLiteral("7"));
     db::exec("DROP TRIGGER refuse");
