@@ -39,13 +39,16 @@ struct DocumentKind {
     QStringList typeList;
     QString defaultType;
     QString defaultWarehouse;
-    QString itemWord;          // 产品, 物料 or 物品: the first word of the item captions
-    QString pickerNameCaption; // the picker's name heading
+    QString itemWord;           // 产品, 物料 or 物品: the first word of the item captions
+    QString pickerNameCaption;  // the picker's name heading
+    QString pickerClassCaption; // the picker's (hidden) category heading
     Catalogue catalogue;
     bool hasColour;
-    bool hasGoodsType;
-    bool numberTypedOnAdd; // a new document's number may be typed over (and is then checked)
-    bool allColumnsShown;  // every grid column shows; otherwise codes, numbers, classes and limits hide
+    bool hasGoodsType;       // the lines carry cp_lx, chosen by the goods-type options
+    QString goodsTypePrompt; // the prompt over those options
+    bool numberTypedOnAdd;   // a new document's number may be typed over (and is then checked); otherwise
+                             // the number box is disabled for good and shows the proposal only
+    bool allColumnsShown;    // every grid column shows; otherwise codes, numbers, classes and limits hide
     QString duplicateMessage;
     PrintTexts print;
 
@@ -53,6 +56,17 @@ struct DocumentKind {
     // "入库" or "出库", the word of every caption that names the number, type or date.
     QString directionWord() const;
 };
+
+// A goods type of the defective-goods windows: the option that chooses it, the catalogue its items are
+// picked from, and what a picked line gets: cp_lx, and a colour in place of the catalogue's (when set).
+struct GoodsType {
+    QString option; // Op1, Op2, Op3
+    QString name;   // the option's caption, stored in cp_lx
+    Catalogue catalogue;
+    QString colour;
+};
+
+const QList<GoodsType>& goodsTypes();
 
 const QList<DocumentKind>& documentKinds();
 // Null when no window of that name exists.

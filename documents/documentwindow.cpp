@@ -17,6 +17,7 @@
 #include "documents/documentnumbering.h"
 #include "documents/documentprint.h"
 
+#include <QButtonGroup>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
@@ -27,6 +28,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScopedValueRollback>
 #include <QSet>
 #include <QSignalBlocker>
@@ -61,7 +63,7 @@ QList<grid::GridColumn> pickerColumns(const DocumentKind& kind) {
         columns << grid::GridColumn{"yanse", "颜色"};
     columns << grid::GridColumn{"dw", "单位"} << grid::GridColumn{"kcsx", "库存上限"}
             << grid::GridColumn{"kcxx", "库存下限"}
-            << grid::GridColumn{"cplb", kind.itemWord + "类别", kind.allColumnsShown}
+            << grid::GridColumn{"cplb", kind.pickerClassCaption, kind.allColumnsShown}
             << grid::GridColumn{"cpbh", kind.itemWord + "编号", kind.allColumnsShown};
     return columns;
 }
@@ -146,6 +148,8 @@ void DocumentWindow::buildScreen() {
         m_text[i]->setReadOnly(true);
         m_text[i]->installEventFilter(this);
     }
+    // Where the window alone numbers its documents the number box never takes the focus or typing.
+    m_text[0]->setEnabled(m_kind.numberTypedOnAdd);
     const QString comboCaptions[3] = {word + "类型", "仓库名称", "仓 管 员"};
     for (int i = 0; i < 3; ++i) {
         m_combo[i] = new QComboBox(frame3);
@@ -226,6 +230,8 @@ void DocumentWindow::buildScreen() {
 
     auto* right = new QVBoxLayout;
     right->addWidget(frame3);
+    if (m_kind.hasGoodsType)
+        right->addWidget(buildGoodsTypeStrip());
     right->addWidget(m_linesGrid, 1);
     right->addWidget(frame2);
     auto* layout = new QHBoxLayout(this);
@@ -260,6 +266,29 @@ void DocumentWindow::buildScreen() {
     });
 }
 
+QWidget* DocumentWindow::buildGoodsTypeStrip() {
+    auto* frame1 = new QGroupBox(this);
+    frame1->setObjectName("Frame1");
+    auto* row = new QHBoxLayout(frame1);
+    auto* prompt = new QLabel(m_kind.goodsTypePrompt, frame1);
+    prompt->setObjectName("Label2");
+    row->addWidget(prompt);
+    m_goodsType = new QButtonGroup(frame1);
+    for (int i = 0; i < goodsTypes().size(); ++i) {
+        auto* option = new QRadioButton(goodsTypes().at(i).name, frame1);
+        option->setObjectName(goodsTypes().at(i).option);
+        m_goodsType->addButton(option, i);
+        row->addWidget(option);
+    }
+    row->addStretch(1);
+    // The picker never lists one catalogue while the options name another.
+    connect(m_goodsType, &QButtonGroup::idToggled, this, [this](int, bool checked) {
+        if (checked && !m_picker->isHidden())
+            ui::guarded(this, [this] { searchPicker(m_searchName, m_searchSize); });
+    });
+    return frame1;
+}
+
 void DocumentWindow::bindHeader() {
     // The number is trimmed where it is entered, so header, lines and every comparison share one text.
     grid::FieldBinding::bind(m_header, m_kind.numberColumn, m_text[0],
@@ -281,6 +310,8 @@ void DocumentWindow::load() {
         const QSignalBlocker blocker(m_day); // setting today is no choice of the operator's
         m_day->setDate(ui::prompter().now().date());
     }
+    if (m_goodsType)
+        m_goodsType->button(0)->setChecked(true);
     shell::place(this);
     m_edit->setVisible(app::context().rightModify);
     m_delete->setVisible(app::context().rightDelete);
@@ -562,20 +593,27 @@ QString DocumentWindow::lineText(const QString& field) const {
 void DocumentWindow::typing(int column, const QString& text) {
     ui::guarded(this, [&] {
         if (column == lineColumn("cpmc")) {
-            m_picker->show();
-            m_pickerModel->setRecordSet(searchCatalogue(m_kind.catalogue, db::vbTrim(text)));
+            searchPicker(db::vbTrim(text), QString());
         } else if (column == lineColumn("gg")) {
             const QString name = db::vbTrim(lineText("cpmc"));
-            if (name.isEmpty())
-                return;
-            m_picker->show();
-            m_pickerModel->setRecordSet(searchCatalogue(m_kind.catalogue, name, db::vbTrim(text)));
+            if (!name.isEmpty())
+                searchPicker(name, db::vbTrim(text));
         }
     });
 }
 
+void DocumentWindow::searchPicker(const QString& name, const QString& size) {
+    const int goodsType = m_goodsType ? m_goodsType->checkedId() : -1;
+    const Catalogue catalogue = goodsType >= 0 ? goodsTypes().at(goodsType).catalogue : m_kind.catalogue;
+    m_picker->show();
+    m_pickerModel->setRecordSet(searchCatalogue(catalogue, name, size));
+    m_pickerGoodsType = goodsType;
+    m_searchName = name;
+    m_searchSize = size;
+}
+
 void DocumentWindow::pick(int row) {
-    if (m_add->isEnabled())
+    if (m_add->isEnabled() || row < 0 || row >= m_pickerModel->rowCount())
         return;
     ui::guarded(this, [&] {
         m_linesGrid->commitEdit();
@@ -587,6 +625,13 @@ void DocumentWindow::pick(int row) {
         for (const QString& column : copiedColumns(m_kind))
             m_lines->setValue(column,
                               m_pickerModel->valueAt(row, grid::columnOf(m_pickerModel->columns(), column)));
+        // The goods type is that of the catalogue the picked row was read from.
+        if (m_pickerGoodsType >= 0) {
+            const GoodsType& type = goodsTypes().at(m_pickerGoodsType);
+            m_lines->setValue("cp_lx", type.name);
+            if (!type.colour.isNull())
+                m_lines->setValue("yanse", type.colour);
+        }
         stampLine(m_lines->currentRow(), false);
     });
 }
@@ -626,17 +671,20 @@ bool DocumentWindow::eventFilter(QObject* watched, QEvent* event) {
         focusNextChild(); // Enter moves on as Tab does
         return true;
     }
+    if (key != Qt::Key_Down && key != Qt::Key_Up)
+        return QWidget::eventFilter(watched, event);
     for (int i = 0; i < 3; ++i) {
         if (watched != m_text[i])
             continue;
-        if (key == Qt::Key_Down) {
-            m_text[(i + 1) % 3]->setFocus();
-            return true;
+        // Down and Up go round the text boxes, passing over a disabled number box.
+        const int step = key == Qt::Key_Down ? 1 : 2;
+        for (int target = (i + step) % 3; target != i; target = (target + step) % 3) {
+            if (m_text[target]->isEnabled()) {
+                m_text[target]->setFocus();
+                break;
+            }
         }
-        if (key == Qt::Key_Up) {
-            m_text[(i + 2) % 3]->setFocus();
-            return true;
-        }
+        return true;
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <functional>
 
+class QButtonGroup;
 class QComboBox;
 class QDateEdit;
 class QLineEdit;
@@ -48,6 +49,7 @@ protected:
 
 private:
     void buildScreen();
+    QWidget* buildGoodsTypeStrip();
     void bindHeader();
     void load();
     void listDay(const QDate& day);
@@ -79,6 +81,9 @@ private:
     void checkDuplicateNumber();
 
     void typing(int column, const QString& text);
+    // Lists the catalogue lines of the chosen catalogue whose name (and size, when not null) contain
+    // the texts, and shows the picker.
+    void searchPicker(const QString& name, const QString& size);
     void pick(int row);
     void stampLine(int row, bool onlyMissing);
     QString lineText(const QString& field) const;
@@ -94,11 +99,15 @@ private:
     db::DataControl* m_header;
     db::DataControl* m_lines;
     grid::RecordSetModel* m_pickerModel;
+    int m_pickerGoodsType = -1; // goods type of the catalogue the picker's rows were read from
+    QString m_searchName;
+    QString m_searchSize;
 
     QDateEdit* m_day;
     grid::BoundGrid* m_list;
     grid::BoundGrid* m_linesGrid;
     QTableView* m_picker;
+    QButtonGroup* m_goodsType = nullptr; // the goods-type options, where the window has them
     QLineEdit* m_text[3];
     QComboBox* m_combo[3];
     QPushButton* m_add;

@@ -18,6 +18,8 @@ DocumentFixture::DocumentFixture() {
              "('P0001', '桌类', 'Table', '120*80', '橡木', '原色', '张', '100', '5'), "
              "('P0002', '椅类', 'Chair', '45*45', '松木', '蓝', '把', '50', '2'), "
              "('P0003', '椅类', 'Chair', '60*60', '松木', '蓝', '把', '', '')");
+    db::exec("INSERT INTO sys_ylmc_b (cpbh, cplb, cpmc, gg, caizh, yanse, dw, kcsx, kcxx) VALUES "
+             "('Y0001', '板材', 'Board', '2440*1220', '橡木', '原色', '张', '500', '10')");
     db::exec("INSERT INTO sys_bmsz (bmbh, bmmc, sjbm) VALUES ('B0001', '成品仓库', '无'), ('B0002', "
              "'二号仓库', '无')");
     db::exec("INSERT INTO sys_gzry (name, zhwu) VALUES ('张三', '仓管员'), ('李四', NULL), ('王五', '')");
@@ -100,6 +102,8 @@ int DocumentFixture::count(const QString& table) {
     return db::query(QStringLiteral("SELECT count(*) AS n FROM %1").arg(table)).value("n").toInt();
 }
 
-double DocumentFixture::stock(const QString& name) {
-    return db::query("SELECT total(sl) AS s FROM ck_cp_hzk WHERE cpmc = ?", {name}).value("s").toDouble();
+double DocumentFixture::stock(const QString& name, const QString& totalsTable) {
+    return db::query(QStringLiteral("SELECT total(sl) AS s FROM %1 WHERE cpmc = ?").arg(totalsTable), {name})
+        .value("s")
+        .toDouble();
 }

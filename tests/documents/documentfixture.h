@@ -17,8 +17,8 @@ namespace grid {
 class BoundGrid;
 }
 
-// A database with a small catalogue, two warehouses and staff, an operator with every right, and the
-// finished-product receipt window opened on 19 April 2004.
+// A database with a small product and raw-material catalogue, two warehouses and staff, an operator with
+// every right, and the finished-product receipt window opened on 19 April 2004.
 class DocumentFixture {
 public:
     DocumentFixture();
@@ -46,8 +46,8 @@ public:
     void enterDocument(const QString& name, double quantity);
 
     static int count(const QString& table);
-    // The stock on hand of an item name in ck_cp_hzk; 0 without a row.
-    static double stock(const QString& name);
+    // The stock on hand of an item name in a stock-totals table; 0 without a row.
+    static double stock(const QString& name, const QString& totalsTable = QStringLiteral("ck_cp_hzk"));
 
     TestDatabase database;
     ScriptedPrompter prompter;

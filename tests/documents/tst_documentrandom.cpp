@@ -15,6 +15,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRandomGenerator>
 #include <QTableView>
 #include <QtTest>
@@ -97,7 +98,7 @@ void TestDocumentRandom::randomActionsKeepTheTotals() {
              "('Y0002', '五金', 'Chair leg', '40cm', '钢', '黑', '根', '', '')");
     fixture.open(window);
     for (int step = 0; step < kActions; ++step) {
-        const int action = int(m_random.bounded(14));
+        const int action = int(m_random.bounded(15));
         act(action);
         check(step, action);
         if (QTest::currentTestFailed())
@@ -198,6 +199,10 @@ void TestDocumentRandom::act(int action) {
         if (!f.text(1)->isReadOnly())
             f.text(1)->setText(anyOf({"04-18-2004", "04-19-2004", "04-20-2004"}));
         break;
+    case 14: // choose another goods type, in either state
+        if (m_kind->hasGoodsType)
+            f.window()->findChild<QRadioButton*>(anyOf({"Op1", "Op2", "Op3"}))->click();
+        break;
     }
 }
 
@@ -225,6 +230,18 @@ void TestDocumentRandom::check(int step, int action) {
     const QString wrong = difference(actual, expected);
     QVERIFY2(wrong.isEmpty(), qPrintable(where + ":\n" + wrong));
 
+    if (m_kind->hasGoodsType) { // a picked line's goods type is that of the catalogue it came from
+        const int mismatched =
+            db::query(
+                QStringLiteral("SELECT count(*) AS n FROM %1 WHERE (cpbh LIKE 'Y%' AND cp_lx <> '原材料') "
+                               "OR (cpbh LIKE 'P%' AND cp_lx NOT IN ('成品', '半成品')) "
+                               "OR (cp_lx = '半成品' AND yanse <> '无')")
+                    .arg(m_kind->linesTable))
+                .value("n")
+                .toInt();
+        QVERIFY2(mismatched == 0,
+                 qPrintable(where + QStringLiteral(": %1 lines of another goods type").arg(mismatched)));
+    }
     if (editing)
         return;
     m_mostDocuments = qMax(m_mostDocuments, DocumentFixture::count(m_kind->headerTable));

@@ -1,0 +1,605 @@
+#include "app/db/datacontrol.h"
+#include "app/db/sql.h"
+#include "app/grid/boundgrid.h"
+#include "app/report/pageset.h"
+#include "app/shell/mainwindow.h"
+#include "app/shell/windowregistry.h"
+#include "documents/documentkind.h"
+#include "documents/documentwindow.h"
+#include "documents/documentwindows.h"
+#include "tests/documents/documentfixture.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QtTest>
+
+namespace {
+
+// The captions of a grid's columns in the order shown, a hidden one marked with a leading "~".
+QStringList captions(const QTableView* view) {
+    QStringList list;
+    const QHeaderView* header = view->horizontalHeader();
+    for (int visual = 0; visual < header->count(); ++visual) {
+        const int section = header->logicalIndex(visual);
+        const QString caption = view->model()->headerData(section, Qt::Horizontal).toString();
+        list << (view->isColumnHidden(section) ? u'~' + caption : caption);
+    }
+    return list;
+}
+
+QStringList fields(const grid::BoundGrid* grid) {
+    QStringList list;
+    for (const grid::GridColumn& column : grid->columns())
+        list << column.field;
+    return list;
+}
+
+QStringList words(const char* text) {
+    return QString::fromUtf8(text).split(u' ');
+}
+
+// The stored value of a column in the only line of a lines table.
+QString storedLine(const QString& table, const QString& column) {
+    return db::query(QStringLiteral("SELECT %1 AS v FROM %2 ORDER BY id").arg(column, table)).text("v");
+}
+
+} // namespace
+
+// The eight document windows differ only in their rows of the window table.
+class TestDocumentKinds : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { m_f = new DocumentFixture; }
+    void cleanup() { delete m_f; }
+
+    void everyToolOpensItsWindow();
+    void windowTableRows_data();
+    void windowTableRows();
+    void pickerSearchesTheWindowsCatalogue_data();
+    void pickerSearchesTheWindowsCatalogue();
+    void defaultTypeOutsideTheListIsStoredAsTyped();
+    void goodsTypeStrip();
+    void goodsTypes_data();
+    void goodsTypes();
+    void switchingTheOptionSearchesTheNewCatalogue();
+    void typedNumberIsCheckedForDuplicates_data();
+    void typedNumberIsCheckedForDuplicates();
+    void takenProposalInADisabledNumberBox_data();
+    void takenProposalInADisabledNumberBox();
+    void upAndDownPassOverADisabledNumberBox();
+    void clickOnAnEmptyPickerDoesNothing();
+    void receiptThenIssueLeavesTheTotal_data();
+    void receiptThenIssueLeavesTheTotal();
+    void printsThroughItsLayout_data();
+    void printsThroughItsLayout();
+
+private:
+    void chooseGoodsType(const QString& option);
+    DocumentFixture* m_f = nullptr;
+};
+
+void TestDocumentKinds::chooseGoodsType(const QString& option) {
+    if (option.isEmpty())
+        return;
+    auto* button = m_f->window()->findChild<QRadioButton*>(option);
+    QVERIFY(button);
+    button->click();
+}
+
+void TestDocumentKinds::everyToolOpensItsWindow() {
+    shell::WindowRegistry registry;
+    documents::registerDocumentWindows(registry);
+    shell::MainWindow main(registry);
+    const QList<std::pair<const char*, const char*>> tools{
+        {"Tool44", "CK_cprk_Djb"},  {"Tool45", "CK_CpCk_DjB"}, {"Tool46", "Ck_BcPRk_DjB"},
+        {"Tool47", "CK_BCpCk_DjB"}, {"Tool48", "CK_YlRk_DjB"}, {"Tool60", "CK_YLcK_dJB"},
+        {"Tool61", "Ck_CcPrK_DjB"}, {"Tool62", "Ck_CcPcK_DjB"}};
+    for (const auto& [tool, name] : tools) {
+        main.toolClick(tool);
+        auto* window = qobject_cast<documents::DocumentWindow*>(registry.window(name));
+        QVERIFY2(window, name);
+        QCOMPARE(window->kind().windowName, QString::fromLatin1(name));
+        QVERIFY(window->isVisible());
+        window->close();
+    }
+}
+
+void TestDocumentKinds::windowTableRows_data() {
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("number");      // the first proposal of 19 April 2004
+    QTest::addColumn<bool>("numberTypeable"); // else disabled for good
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QStringList>("typeList");
+    QTest::addColumn<QString>("warehouse");
+    QTest::addColumn<QString>("headerTable");
+    QTest::addColumn<QStringList>("lineFields");
+    QTest::addColumn<QStringList>("lineCaptions");
+    QTest::addColumn<QStringList>("pickerCaptions");
+
+    const QStringList colourLines = words("cpbh cpmc gg caizh yanse dw sl %1 cplb ckmc kcsx kcxx");
+    const auto lines = [&](const char* number) { return colourLines.join(u' ').arg(number).split(u' '); };
+    QTest::newRow("CK_cprk_Djb")
+        << "产品入库登记"
+        << "R0404190001" << true << "生产入库" << words("生产入库 退货入库") << "成品仓库"
+        << "ck_cprk_h" << lines("rkdh")
+        << words("产品编号 产品名称 规格尺寸 材质 颜色 单位 数量 入库单号 产品类别 "
+                 "仓库名称 库存上限 库存下限")
+        << words("产品名称 规格尺寸 材质 颜色 单位 库存上限 库存下限 产品类别 产品编号");
+    QTest::newRow("CK_CpCk_DjB")
+        << "产品出库单"
+        << "C0404190001" << true << "销售出库" << words("销售出库 领料出库") << "成品仓库"
+        << "ck_cpck_h" << lines("ckdh")
+        << words("产品编号 产品名称 规格尺寸 材质 颜色 单位 数量 出库单号 产品类别 "
+                 "仓库名称 库存上限 库存下限")
+        << words("产品名称 规格尺寸 材质 颜色 单位 库存上限 库存下限 产品类别 产品编号");
+    QTest::newRow("Ck_BcPRk_DjB")
+        << "半成品入库登记表"
+        << "B0404190001" << true << "生产入库" << words("生产入库 车间退料") << "半成品库"
+        << "ck_bcprk_h" << words("cpbh cpmc gg caizh dw sl rkdh cplb ckmc kcsx kcxx")
+        << words("产品编号 产品名称 规格尺寸 材质 单位 数量 入库单号 产品类别 仓库名称 "
+                 "库存上限 库存下限")
+        << words("半成品名称 规格尺寸 材质 单位 库存上限 库存下限 产品类别 产品编号");
+    QTest::newRow("CK_BCpCk_DjB") << "半成品出库登记表"
+                                  << "D0404190001" << false << "生产出库" << words("生产出库 销售出库")
+                                  << "半成品库"
+                                  << "ck_bcpck_h"
+                                  << words("cpbh cpmc gg caizh dw sl ckdh cplb ckmc kcsx kcxx")
+                                  << words("~产品编号 产品名称 规格尺寸 材质 单位 数量 ~出库单号 ~产品类别 "
+                                           "~仓库名称 ~库存上限 ~库存下限")
+                                  << words(
+                                         "产品名称 规格尺寸 材质 单位 库存上限 库存下限 ~产品类别 ~产品编号");
+    QTest::newRow("CK_YlRk_DjB")
+        << "物品原材料入库登记"
+        << "L0404190001" << false << "进料入库" << words("进料入库 车间退料") << "原料仓库"
+        << "ck_ylrk_h" << lines("rkdh")
+        << words("~物料编号 物料名称 规格尺寸 材质 颜色 单位 数量 ~入库单号 ~物料类别 "
+                 "~仓库名称 ~库存上限 ~库存下限")
+        << words("物料名称 规格尺寸 材质 颜色 单位 库存上限 库存下限 ~物料类别 ~物料编号");
+    QTest::newRow("CK_YLcK_dJB")
+        << "物品原料出库登记表"
+        << "M0404190001" << false << "车间领料" << words("车间领料 其它出库") << "原料仓库"
+        << "ck_ylck_h" << lines("ckdh")
+        << words("~物料编号 物料名称 规格尺寸 材质 颜色 单位 数量 ~出库单号 ~物料类别 "
+                 "~仓库名称 ~库存上限 ~库存下限")
+        << words("物料名称 规格尺寸 材质 颜色 单位 库存上限 库存下限 ~产品类别 ~物料编号");
+    QTest::newRow("Ck_CcPrK_DjB")
+        << "残次品入库登记表"
+        << "Y0404190001" << false << "车间返库" << words("生产入库 退货入库") << "残次品库"
+        << "ck_ccprk_h" << lines("rkdh") + QStringList{"cp_lx"}
+        << words("~物品编号 物品名称 规格尺寸 材质 颜色 单位 数量 ~入库单号 ~物品类别 "
+                 "~仓库名称 ~库存上限 ~库存下限 ~残品类型")
+        << words("物品名称 规格尺寸 材质 颜色 单位 库存上限 库存下限 ~物品类别 ~物品编号");
+    QTest::newRow("Ck_CcPcK_DjB")
+        << "残次品出库登记表"
+        << "Z0404190001" << false << "车间领料" << words("领料出库 销售出库") << "残次品库"
+        << "ck_ccpck_h" << lines("ckdh") + QStringList{"cp_lx"}
+        << words("~物品编号 物品名称 规格尺寸 材质 颜色 单位 数量 ~出库单号 ~物品类别 "
+                 "~仓库名称 ~库存上限 ~库存下限 ~残品类型")
+        << words("物品名称 规格尺寸 材质 颜色 单位 库存上限 库存下限 ~物品类别 ~物品编号");
+}
+
+void TestDocumentKinds::windowTableRows() {
+    QFETCH(QString, caption);
+    QFETCH(QString, number);
+    QFETCH(bool, numberTypeable);
+    QFETCH(QString, type);
+    QFETCH(QStringList, typeList);
+    QFETCH(QString, warehouse);
+    QFETCH(QString, headerTable);
+    QFETCH(QStringList, lineFields);
+    QFETCH(QStringList, lineCaptions);
+    QFETCH(QStringList, pickerCaptions);
+    const QString numberColumn = lineFields.contains("rkdh") ? "rkdh" : "ckdh";
+    const QString word = numberColumn == "rkdh" ? "入库" : "出库";
+    m_f->open(QString::fromLatin1(QTest::currentDataTag()));
+    QCOMPARE(m_f->window()->windowTitle(), caption);
+    QCOMPARE(m_f->text(0)->isEnabled(), numberTypeable);
+    QStringList labels;
+    for (const QLabel* label : m_f->window()->findChildren<QLabel*>())
+        labels << label->text();
+    for (const QString& expected : {word + "单号", word + "日期", word + "类型", word + "日期:"})
+        QVERIFY2(labels.contains(expected), qPrintable(expected));
+    QCOMPARE(captions(m_f->list()).mid(0, 2), (QStringList{word + "单号", "仓库名称"}));
+    QStringList offered;
+    for (int i = 0; i < m_f->combo(0)->count(); ++i)
+        offered << m_f->combo(0)->itemText(i);
+    QCOMPARE(offered, typeList);
+    QCOMPARE(fields(m_f->lines()), lineFields);
+    QCOMPARE(captions(m_f->lines()).mid(0, lineCaptions.size()), lineCaptions);
+    for (int i = lineCaptions.size(); i < m_f->lines()->model()->columnCount(); ++i)
+        QVERIFY(m_f->lines()->isColumnHidden(m_f->lines()->horizontalHeader()->logicalIndex(i))); // id
+
+    m_f->button("Cmdadd")->click();
+    QCOMPARE(m_f->text(0)->text(), number);
+    QCOMPARE(m_f->text(0)->isEnabled(), numberTypeable);
+    QCOMPARE(m_f->text(0)->isReadOnly(), !numberTypeable);
+    QCOMPARE(m_f->combo(0)->currentText(), type);
+    QCOMPARE(m_f->combo(1)->currentText(), warehouse);
+    m_f->typeCell(0, "cpmc", "a");
+    QCOMPARE(captions(m_f->picker()), pickerCaptions);
+    m_f->button("CmdOK")->click();
+    const db::RecordSet stored = db::query(QStringLiteral("SELECT * FROM %1").arg(headerTable));
+    QCOMPARE(stored.recordCount(), 1);
+    QCOMPARE(stored.text(numberColumn), number);
+    QCOMPARE(m_f->text(0)->isEnabled(), numberTypeable);
+}
+
+void TestDocumentKinds::pickerSearchesTheWindowsCatalogue_data() {
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QStringList>("names");   // the items listed for "a"
+    QTest::addColumn<QStringList>("colours"); // their colours as the picker shows them
+    const QStringList products{"Table", "Table", "Chair", "Chair"};
+    const QStringList productColours{"原色", "白", "蓝", "蓝"};
+    const QStringList semiFinished{"Table", "Chair", "Chair"};
+    const QStringList noColours{"", "", ""};
+    QTest::newRow("finished products") << "CK_CpCk_DjB" << QString() << products << productColours;
+    QTest::newRow("semi-finished, one row for two colours")
+        << "CK_BCpCk_DjB" << QString() << semiFinished << QStringList();
+    QTest::newRow("semi-finished receipt") << "Ck_BcPRk_DjB" << QString() << semiFinished << QStringList();
+    QTest::newRow("raw-material receipt")
+        << "CK_YlRk_DjB" << QString() << QStringList{"Board"} << QStringList{"原色"};
+    QTest::newRow("raw-material issue")
+        << "CK_YLcK_dJB" << QString() << QStringList{"Board"} << QStringList{"原色"};
+    QTest::newRow("defective, 成品") << "Ck_CcPrK_DjB"
+                                     << "Op1" << products << productColours;
+    QTest::newRow("defective, 半成品") << "Ck_CcPcK_DjB"
+                                       << "Op2" << semiFinished << noColours;
+    QTest::newRow("defective, 原材料") << "Ck_CcPrK_DjB"
+                                       << "Op3" << QStringList{"Board"} << QStringList{"原色"};
+}
+
+void TestDocumentKinds::pickerSearchesTheWindowsCatalogue() {
+    QFETCH(QString, window);
+    QFETCH(QString, option);
+    QFETCH(QStringList, names);
+    QFETCH(QStringList, colours);
+    // A second colour of the table: the catalogues without colour list it once.
+    db::exec("INSERT INTO yy_bzdj_b (cpbh, cplb, cpmc, gg, caizh, yanse, dw, kcsx, kcxx) VALUES "
+             "('P0001', '桌类', 'Table', '120*80', '橡木', '白', '张', '100', '5')");
+    m_f->open(window);
+    chooseGoodsType(option);
+    m_f->button("Cmdadd")->click();
+    m_f->typeCell(0, "cpmc", "a");
+    const QAbstractItemModel* model = m_f->picker()->model();
+    QStringList listed;
+    QStringList listedColours;
+    int colourColumn = -1;
+    for (int c = 0; c < model->columnCount(); ++c) {
+        if (model->headerData(c, Qt::Horizontal).toString() == QStringLiteral("颜色"))
+            colourColumn = c;
+    }
+    for (int r = 0; r < model->rowCount(); ++r) {
+        listed << model->index(r, 0).data().toString();
+        if (colourColumn >= 0)
+            listedColours << model->index(r, colourColumn).data().toString();
+    }
+    listed.sort();
+    QStringList expected = names;
+    expected.sort();
+    QCOMPARE(listed, expected);
+    listedColours.sort();
+    colours.sort();
+    QCOMPARE(listedColours, colours);
+}
+
+void TestDocumentKinds::defaultTypeOutsideTheListIsStoredAsTyped() {
+    m_f->open("Ck_CcPrK_DjB");
+    m_f->button("Cmdadd")->click();
+    QCOMPARE(m_f->combo(0)->findText(QStringLiteral("车间返库")), -1);
+    m_f->button("CmdOK")->click();
+    QCOMPARE(db::query("SELECT rklx FROM ck_ccprk_h").text("rklx"), QStringLiteral("车间返库"));
+    QCOMPARE(m_f->combo(0)->currentText(), QStringLiteral("车间返库"));
+}
+
+void TestDocumentKinds::goodsTypeStrip() {
+    m_f->open("CK_YlRk_DjB");
+    QVERIFY(!m_f->window()->findChild<QGroupBox*>("Frame1"));
+    for (const char* window : {"Ck_CcPrK_DjB", "Ck_CcPcK_DjB"}) {
+        m_f->open(window);
+        QVERIFY(m_f->window()->findChild<QGroupBox*>("Frame1")->isVisible());
+        const QString prompt = m_f->window()->findChild<QLabel*>("Label2")->text();
+        QCOMPARE(prompt, QString::fromUtf8(QByteArray(window).contains("PrK") ? "请选择入库物品种类"
+                                                                              : "请选择出库物品种类"));
+        auto* op1 = m_f->window()->findChild<QRadioButton*>("Op1");
+        auto* op2 = m_f->window()->findChild<QRadioButton*>("Op2");
+        auto* op3 = m_f->window()->findChild<QRadioButton*>("Op3");
+        QCOMPARE(op1->text(), QStringLiteral("成品"));
+        QCOMPARE(op2->text(), QStringLiteral("半成品"));
+        QCOMPARE(op3->text(), QStringLiteral("原材料"));
+        QVERIFY(op1->isChecked());
+        // Changeable in both states and kept from one document to the next.
+        op3->click();
+        QVERIFY(op3->isChecked() && !op1->isChecked());
+        m_f->button("Cmdadd")->click();
+        QVERIFY(op2->isEnabled());
+        op2->click();
+        m_f->button("CmdOK")->click();
+        m_f->button("Cmdadd")->click();
+        QVERIFY(op2->isChecked());
+        m_f->button("Cmdcancel")->click();
+    }
+    m_f->open("Ck_CcPcK_DjB"); // each opening starts with 成品 again
+    QVERIFY(m_f->window()->findChild<QRadioButton*>("Op1")->isChecked());
+}
+
+void TestDocumentKinds::goodsTypes_data() {
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("goodsType");
+    QTest::addColumn<QString>("colour");
+    QTest::addColumn<double>("total");
+    for (const char* window : {"Ck_CcPrK_DjB", "Ck_CcPcK_DjB"}) {
+        const double sign = QByteArray(window).contains("PrK") ? 1 : -1;
+        QTest::addRow("%s 成品", window) << window << "Op1"
+                                         << "Table"
+                                         << "P0001"
+                                         << "成品"
+                                         << "原色" << 4 * sign;
+        QTest::addRow("%s 半成品", window) << window << "Op2"
+                                           << "Table"
+                                           << "P0001"
+                                           << "半成品"
+                                           << "无" << 4 * sign;
+        QTest::addRow("%s 原材料", window) << window << "Op3"
+                                           << "Board"
+                                           << "Y0001"
+                                           << "原材料"
+                                           << "原色" << 4 * sign;
+    }
+}
+
+void TestDocumentKinds::goodsTypes() {
+    QFETCH(QString, window);
+    QFETCH(QString, option);
+    QFETCH(QString, name);
+    QFETCH(QString, code);
+    QFETCH(QString, goodsType);
+    QFETCH(QString, colour);
+    QFETCH(double, total);
+    m_f->open(window);
+    chooseGoodsType(option);
+    m_f->enterDocument(name, 4);
+    const QString lines = window.contains("PrK") ? "ck_ccprk_b" : "ck_ccpck_b";
+    QCOMPARE(storedLine(lines, "cpbh"), code);
+    QCOMPARE(storedLine(lines, "cp_lx"), goodsType);
+    QCOMPARE(storedLine(lines, "yanse"), colour);
+    const db::RecordSet totals = db::query("SELECT * FROM ck_ccp_hzk");
+    QCOMPARE(totals.recordCount(), 1);
+    QCOMPARE(totals.text("cp_lx"), goodsType);
+    QCOMPARE(totals.text("yanse"), colour);
+    QCOMPARE(totals.text("cpbh"), code);
+    QCOMPARE(totals.value("sl").toDouble(), total);
+}
+
+void TestDocumentKinds::switchingTheOptionSearchesTheNewCatalogue() {
+    m_f->open("Ck_CcPrK_DjB");
+    m_f->button("Cmdadd")->click();
+    m_f->typeCell(0, "cpmc", "a");
+    QCOMPARE(m_f->picker()->model()->rowCount(), 3); // products
+    chooseGoodsType("Op3");
+    QCOMPARE(m_f->picker()->model()->rowCount(), 1); // raw materials, at once
+    m_f->pick(0);
+    chooseGoodsType("Op2");
+    m_f->typeCell(1, "cpmc", "Chair"); // the first line is stored as picked
+    m_f->typeCell(1, "gg", "60");
+    QCOMPARE(m_f->picker()->model()->rowCount(), 1);
+    chooseGoodsType("Op1"); // the name and the size still filter the new catalogue
+    QCOMPARE(m_f->picker()->model()->rowCount(), 1);
+    chooseGoodsType("Op2");
+    m_f->pick(0);
+    m_f->typeCell(1, "sl", "2");
+    m_f->typeCell(0, "sl", "3");
+    m_f->button("CmdOK")->click();
+    const db::RecordSet lines = db::query("SELECT cpbh, cp_lx, yanse, sl FROM ck_ccprk_b ORDER BY id");
+    QCOMPARE(lines.recordCount(), 2);
+    QCOMPARE(lines.valueAt(0, "cpbh").toString(), QStringLiteral("Y0001"));
+    QCOMPARE(lines.valueAt(0, "cp_lx").toString(),
+             QStringLiteral("原材料")); // never a product as raw material
+    QCOMPARE(lines.valueAt(1, "cpbh").toString(), QStringLiteral("P0003"));
+    QCOMPARE(lines.valueAt(1, "cp_lx").toString(), QStringLiteral("半成品"));
+    QCOMPARE(lines.valueAt(1, "yanse").toString(), QStringLiteral("无"));
+    QCOMPARE(db::query("SELECT total(sl) AS s FROM ck_ccp_hzk WHERE cp_lx = '原材料'").value("s").toDouble(),
+             3.0);
+    QCOMPARE(db::query("SELECT total(sl) AS s FROM ck_ccp_hzk WHERE cp_lx = '半成品'").value("s").toDouble(),
+             2.0);
+}
+
+void TestDocumentKinds::typedNumberIsCheckedForDuplicates_data() {
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("header");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("finished-product issue") << "CK_CpCk_DjB"
+                                            << "ck_cpck_h"
+                                            << "出库单编码，不能重复，请核对！";
+    QTest::newRow("semi-finished receipt") << "Ck_BcPRk_DjB"
+                                           << "ck_bcprk_h"
+                                           << "入库单编码，不能重复，请核对！";
+}
+
+void TestDocumentKinds::typedNumberIsCheckedForDuplicates() {
+    QFETCH(QString, window);
+    QFETCH(QString, header);
+    QFETCH(QString, message);
+    const QString column = header.contains("rk") ? "rkdh" : "ckdh";
+    db::exec(QStringLiteral("INSERT INTO %1 (%2, djrq) VALUES ('X1', '2004-04-18')").arg(header, column));
+    m_f->open(window);
+    m_f->button("Cmdadd")->click();
+    m_f->text(0)->setText("X1");
+    QFocusEvent focusOut(QEvent::FocusOut);
+    QApplication::sendEvent(m_f->text(0), &focusOut);
+    QCOMPARE(m_f->prompter.last().text, message);
+    QCOMPARE(m_f->prompter.last().icon, ui::Icon::Stop);
+    QCOMPARE(m_f->text(0)->text(), QString());
+}
+
+void TestDocumentKinds::takenProposalInADisabledNumberBox_data() {
+    QTest::addColumn<QString>("stored"); // SQL values of the stored headers
+    QTest::addColumn<QString>("proposal");
+    QTest::newRow("re-dated document") << "('D0404190001', '2004-04-20')"
+                                       << "D0404190002";
+    QTest::newRow("day past 9999") << "('D0404199999', '2004-04-19'), ('D04041910000', '2004-04-19')"
+                                   << "D04041910001";
+}
+
+// The operator cannot type another number, so a proposal must never be a stored one.
+void TestDocumentKinds::takenProposalInADisabledNumberBox() {
+    QFETCH(QString, stored);
+    QFETCH(QString, proposal);
+    db::exec(QStringLiteral("INSERT INTO ck_bcpck_h (ckdh, djrq) VALUES %1").arg(stored));
+    m_f->open("CK_BCpCk_DjB");
+    m_f->button("Cmdadd")->click();
+    QCOMPARE(m_f->text(0)->text(), proposal);
+    QVERIFY(!m_f->text(0)->isEnabled());
+    m_f->enterDocument("Table", 1); // the add is under way: the line goes into it, and it is confirmed
+    QVERIFY(m_f->prompter.messages.isEmpty());
+    QCOMPARE(db::query("SELECT count(*) AS n FROM ck_bcpck_h WHERE ckdh = ?", {proposal}).value("n").toInt(),
+             1);
+    QCOMPARE(db::query("SELECT count(DISTINCT ckdh) AS n FROM ck_bcpck_h").value("n").toInt(),
+             DocumentFixture::count("ck_bcpck_h"));
+}
+
+void TestDocumentKinds::upAndDownPassOverADisabledNumberBox() {
+    m_f->open("CK_YLcK_dJB");
+    QApplication::setActiveWindow(m_f->window());
+    QVERIFY(QTest::qWaitForWindowActive(m_f->window()));
+    m_f->text(1)->setFocus();
+    QTest::keyClick(m_f->text(1), Qt::Key_Down);
+    QVERIFY(m_f->text(2)->hasFocus());
+    QTest::keyClick(m_f->text(2), Qt::Key_Down);
+    QVERIFY(m_f->text(1)->hasFocus());
+    QTest::keyClick(m_f->text(1), Qt::Key_Up);
+    QVERIFY(m_f->text(2)->hasFocus());
+    QTest::keyClick(m_f->text(2), Qt::Key_Up);
+    QVERIFY(m_f->text(1)->hasFocus());
+    QVERIFY(!m_f->text(0)->isEnabled());
+}
+
+void TestDocumentKinds::clickOnAnEmptyPickerDoesNothing() {
+    m_f->open("CK_YlRk_DjB");
+    m_f->button("Cmdadd")->click();
+    m_f->typeCell(0, "cpmc", "Sofa");
+    QCOMPARE(m_f->picker()->model()->rowCount(), 0);
+    QTableView* picker = m_f->picker();
+    emit picker->clicked(QModelIndex());
+    emit picker->clicked(picker->model()->index(0, 0));
+    QCOMPARE(m_f->lines()->control()->recordCount(), 1); // the typed line alone
+    m_f->button("CmdOK")->click();
+    QCOMPARE(storedLine("ck_ylrk_b", "cpmc"), QStringLiteral("Sofa"));
+    QCOMPARE(storedLine("ck_ylrk_b", "cpbh"), QString());
+    QVERIFY(m_f->prompter.messages.isEmpty());
+}
+
+void TestDocumentKinds::receiptThenIssueLeavesTheTotal_data() {
+    QTest::addColumn<QString>("receipt");
+    QTest::addColumn<QString>("issue");
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("totals");
+    QTest::newRow("finished products") << "CK_cprk_Djb"
+                                       << "CK_CpCk_DjB" << QString() << "Table"
+                                       << "ck_cp_hzk";
+    QTest::newRow("semi-finished products") << "Ck_BcPRk_DjB"
+                                            << "CK_BCpCk_DjB" << QString() << "Table"
+                                            << "ck_bcp_hzk";
+    QTest::newRow("raw materials") << "CK_YlRk_DjB"
+                                   << "CK_YLcK_dJB" << QString() << "Board"
+                                   << "ck_yl_hzk";
+    QTest::newRow("defective 成品") << "Ck_CcPrK_DjB"
+                                    << "Ck_CcPcK_DjB"
+                                    << "Op1"
+                                    << "Table"
+                                    << "ck_ccp_hzk";
+    QTest::newRow("defective 半成品") << "Ck_CcPrK_DjB"
+                                      << "Ck_CcPcK_DjB"
+                                      << "Op2"
+                                      << "Table"
+                                      << "ck_ccp_hzk";
+    QTest::newRow("defective 原材料") << "Ck_CcPrK_DjB"
+                                      << "Ck_CcPcK_DjB"
+                                      << "Op3"
+                                      << "Board"
+                                      << "ck_ccp_hzk";
+}
+
+void TestDocumentKinds::receiptThenIssueLeavesTheTotal() {
+    QFETCH(QString, receipt);
+    QFETCH(QString, issue);
+    QFETCH(QString, option);
+    QFETCH(QString, name);
+    QFETCH(QString, totals);
+    m_f->open(receipt);
+    chooseGoodsType(option);
+    m_f->enterDocument(name, 5);
+    QCOMPARE(DocumentFixture::stock(name, totals), 5.0);
+    m_f->open(issue);
+    chooseGoodsType(option);
+    m_f->enterDocument(name, 5);
+    QCOMPARE(DocumentFixture::stock(name, totals), 0.0);
+    QCOMPARE(DocumentFixture::count(totals), 1); // both moved one row: the same stock key
+    // Editing and deleting the issue puts the receipt's quantity back.
+    m_f->button("Cmdedit")->click();
+    QCOMPARE(DocumentFixture::stock(name, totals), 5.0);
+    m_f->button("Cmdcancel")->click();
+    QCOMPARE(DocumentFixture::stock(name, totals), 0.0);
+    m_f->prompter.answers << ui::Answer::Yes;
+    m_f->button("Cmddelete")->click();
+    QCOMPARE(DocumentFixture::stock(name, totals), 5.0);
+}
+
+void TestDocumentKinds::printsThroughItsLayout_data() {
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("CK_cprk_Djb") << "CK_cprk_Djb"
+                                 << "产品入库单_打印"
+                                 << "Table";
+    QTest::newRow("CK_CpCk_DjB") << "CK_CpCk_DjB"
+                                 << "成品出库登记表"
+                                 << "Table";
+    QTest::newRow("Ck_BcPRk_DjB") << "Ck_BcPRk_DjB"
+                                  << "半成品入库单"
+                                  << "Table";
+    QTest::newRow("CK_BCpCk_DjB") << "CK_BCpCk_DjB"
+                                  << "半 成 品 出 库 单"
+                                  << "Table";
+    QTest::newRow("CK_YlRk_DjB") << "CK_YlRk_DjB"
+                                 << "原材料入库单"
+                                 << "Board";
+    QTest::newRow("CK_YLcK_dJB") << "CK_YLcK_dJB"
+                                 << "原材料出库单"
+                                 << "Board";
+    QTest::newRow("Ck_CcPrK_DjB") << "Ck_CcPrK_DjB"
+                                  << "残 次 品 入 库 单"
+                                  << "Table";
+    QTest::newRow("Ck_CcPcK_DjB") << "Ck_CcPcK_DjB"
+                                  << "残 次 品 出 库 单"
+                                  << "Table";
+}
+
+void TestDocumentKinds::printsThroughItsLayout() {
+    QFETCH(QString, window);
+    QFETCH(QString, caption);
+    QFETCH(QString, name);
+    m_f->open(window);
+    m_f->enterDocument(name, 2);
+    bool printedItsLine = false;
+    m_f->prompter.onPreview = [&](const QString&, const report::PageSet& pages) {
+        printedItsLine = pages.page(0).texts("Field25").contains(name);
+    };
+    m_f->button("Cmdprint")->click();
+    QCOMPARE(m_f->prompter.previewCaptions, QStringList{caption});
+    QVERIFY(printedItsLine);
+}
+
+QTEST_MAIN(TestDocumentKinds)
+#include "tst_documentkinds.moc"
