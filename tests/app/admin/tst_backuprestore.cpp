@@ -137,16 +137,30 @@ void TestBackupRestore::backupAndRestoreRoundTrip() {
     QCOMPARE(kept, QStringList{"data_link_恢复前_20040419_140509.mdb"});
     db::Database::open(QDir(m_database->folder()).filePath(kept.first()));
     QCOMPARE(unitNames(), QString("件,箱"));
+
+    // The dialogs: a save dialog that replaces a file of the chosen name without asking, an open dialog.
+    QCOMPARE(m_prompter->fileDialogs.size(), 2);
+    const auto& save = m_prompter->fileDialogs.at(0);
+    const auto& open = m_prompter->fileDialogs.at(1);
+    QVERIFY(save.save);
+    QCOMPARE(save.caption, QString("保存文件"));
+    QCOMPARE(save.filter, QString("文件名(*.mdb)"));
+    QCOMPARE(save.existing, ui::ExistingFile::Replace);
+    QVERIFY(!open.save);
+    QCOMPARE(open.caption, QString("打开文件"));
+    QCOMPARE(open.filter, QString("文件名(*.mdb)"));
 }
 
 void TestBackupRestore::blankOrCancelledNameDoesNothing_data() {
     QTest::addColumn<QString>("name");
     QTest::newRow("cancelled") << QString();
     QTest::newRow("blanks") << QString("   ");
+    QTest::newRow("blanks typed in a folder") << QString("%DIR%/   "); // as the dialog hands them back
 }
 
 void TestBackupRestore::blankOrCancelledNameDoesNothing() {
     QFETCH(QString, name);
+    name.replace("%DIR%", m_dir->path());
     const QByteArray before = contents(m_database->path());
     m_prompter->saveFiles << name;
     m_window->findChild<QPushButton*>("cmdback")->click();
@@ -156,6 +170,7 @@ void TestBackupRestore::blankOrCancelledNameDoesNothing() {
     QVERIFY(db::Database::isOpen());
     QVERIFY(m_other);
     QCOMPARE(QDir(m_database->folder()).entryList(QDir::Files), QStringList{"data_link.mdb"});
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList());
 }
 
 void TestBackupRestore::backupRefusesTheDatabaseItself_data() {
