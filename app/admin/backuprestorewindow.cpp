@@ -73,6 +73,10 @@ QWidget* BackupRestoreWindow::makeTab(const char* buttonName, const QString& cap
 }
 
 void BackupRestoreWindow::backup() {
+    // A document being edited is out of the stock totals until it is confirmed or cancelled: a copy
+    // taken now would keep it that way for good.
+    if (refusedWhileEditing(this, m_registry, QStringLiteral("再备份数据库")))
+        return;
     // A backup replaces a file of the chosen name without asking, as it always has: the copy is renamed
     // into place whole, and the database itself is refused below.
     const QString target = ui::prompter().saveFileName(this, QStringLiteral("保存文件"), {}, fileFilter(),

@@ -58,7 +58,8 @@ private slots:
     void foreignFileIsRefused_data();
     void foreignFileIsRefused();
     void restoreClosesTheOtherWindowsAndRereadsTheCompany();
-    void restoreRefusedDuringAnEntry();
+    void refusedDuringAnEntry_data();
+    void refusedDuringAnEntry();
     void restoreWaitsForARecordWindowInEntry();
 
 private:
@@ -283,16 +284,31 @@ void TestBackupRestore::restoreClosesTheOtherWindowsAndRereadsTheCompany() {
     QCOMPARE(unitNames(), QString());
 }
 
-void TestBackupRestore::restoreRefusedDuringAnEntry() {
+void TestBackupRestore::refusedDuringAnEntry_data() {
+    QTest::addColumn<bool>("backup");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("backup") << true << "有窗口正在录入或修改数据，请先确认或取消，再备份数据库。";
+    QTest::newRow("restore") << false << "有窗口正在录入或修改数据，请先确认或取消，再恢复数据库。";
+}
+
+void TestBackupRestore::refusedDuringAnEntry() {
+    QFETCH(bool, backup);
+    QFETCH(QString, message);
     const QString file = m_dir->filePath("other.mdb");
     TestDatabase::createAt(file);
     m_other->editing = true;
     const QByteArray before = contents(m_database->path());
-    restoreFrom(file);
-    QCOMPARE(m_prompter->texts(), QStringList{"有窗口正在录入或修改数据，请先确认或取消，再恢复数据库。"});
+    if (backup) {
+        m_prompter->saveFiles << m_dir->filePath("backup.mdb");
+        m_window->findChild<QPushButton*>("cmdback")->click();
+    } else {
+        restoreFrom(file);
+    }
+    QCOMPARE(m_prompter->texts(), QStringList{message});
     QCOMPARE(m_prompter->last().icon, ui::Icon::Stop);
     QCOMPARE(m_prompter->last().title, QString("系统提示"));
-    QCOMPARE(m_prompter->openFiles, QStringList{file}); // no file was asked for
+    QVERIFY(m_prompter->fileDialogs.isEmpty()); // no file was asked for
+    QVERIFY(!QFile::exists(m_dir->filePath("backup.mdb")));
     QCOMPARE(contents(m_database->path()), before);
     QVERIFY(m_other);
     QVERIFY(m_other->isVisible());

@@ -3,17 +3,18 @@
 #include "documents/documentwindow.h"
 #include "tests/documents/documentfixture.h"
 
+#include <QFile>
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
 
-// A restore with a document window open: it waits while a document is entered, and afterwards the
-// window, whose rows belong to the replaced file, is gone.
+// Backup and restore with a document window open: both wait while a document is edited, and after a
+// restore the window, whose rows belong to the replaced file, is gone.
 class TestRestoreWithDocument : public QObject {
     Q_OBJECT
 private slots:
-    void restoreWaitsForTheDocumentAndThenClosesIt() {
+    void backupAndRestoreWaitForAnEditAndRestoreClosesTheWindow() {
         DocumentFixture fixture;
         shell::WindowRegistry registry;
         registry.add("CK_cprk_Djb", [&fixture] { return fixture.open(); });
@@ -30,7 +31,16 @@ private slots:
         QCOMPARE(DocumentFixture::count("ck_cprk_h"), 1);
         QCOMPARE(DocumentFixture::stock("Table"), 3.0);
 
+        // Being edited, the document is out of the stock totals: no copy may keep it that way.
         fixture.button("Cmdedit")->click();
+        QCOMPARE(DocumentFixture::stock("Table"), 0.0);
+        fixture.prompter.saveFiles << dir.filePath("during.mdb");
+        restoreWindow->backup();
+        QCOMPARE(fixture.prompter.last().text,
+                 QString("有窗口正在录入或修改数据，请先确认或取消，再备份数据库。"));
+        QVERIFY(!QFile::exists(dir.filePath("during.mdb")));
+        fixture.prompter.saveFiles.clear();
+
         fixture.prompter.openFiles << before;
         restoreWindow->restore();
         QCOMPARE(fixture.prompter.last().text,
