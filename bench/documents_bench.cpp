@@ -111,7 +111,10 @@ public:
         return ui::Answer::Ok;
     }
     QString openFileName(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
-    QString saveFileName(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
+    QString saveFileName(QWidget*, const QString&, const QString&, const QString&,
+                         ui::ExistingFile) override {
+        return {};
+    }
     void preview(QWidget*, const QString&, const report::PageSet&) override {}
     void beep() override {}
     QDateTime now() override { return QDateTime(QDate(2005, 6, 15), QTime(10, 0)); }

@@ -29,7 +29,10 @@ public:
         return ui::Answer::Ok;
     }
     QString openFileName(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
-    QString saveFileName(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
+    QString saveFileName(QWidget*, const QString&, const QString&, const QString&,
+                         ui::ExistingFile) override {
+        return {};
+    }
     void preview(QWidget*, const QString&, const report::PageSet&) override {}
     void beep() override {}
     QDateTime now() override { return QDateTime(QDate(2006, 12, 31), QTime(12, 0)); }

@@ -25,6 +25,12 @@ QString fileFilter() {
     return QStringLiteral("文件名(*.mdb)");
 }
 
+// A dialog hands back a whole path: the operator chose nothing when it was cancelled or when the name
+// typed into it is only blanks.
+bool noNameChosen(const QString& path) {
+    return db::vbTrim(QFileInfo(path).fileName()).isEmpty();
+}
+
 // Where the database is kept before a restore replaces it: beside it, named by the moment.
 QString keptCopyPath() {
     const QFileInfo database(db::Database::path());
@@ -67,8 +73,15 @@ QWidget* BackupRestoreWindow::makeTab(const char* buttonName, const QString& cap
 }
 
 void BackupRestoreWindow::backup() {
-    const QString target = ui::prompter().saveFileName(this, QStringLiteral("保存文件"), {}, fileFilter());
-    if (db::vbTrim(target).isEmpty())
+    // A document being edited is out of the stock totals until it is confirmed or cancelled: a copy
+    // taken now would keep it that way for good.
+    if (refusedWhileEditing(this, m_registry, QStringLiteral("再备份数据库")))
+        return;
+    // A backup replaces a file of the chosen name without asking, as it always has: the copy is renamed
+    // into place whole, and the database itself is refused below.
+    const QString target = ui::prompter().saveFileName(this, QStringLiteral("保存文件"), {}, fileFilter(),
+                                                       ui::ExistingFile::Replace);
+    if (noNameChosen(target))
         return;
     if (db::isDatabaseFile(target)) {
         ui::stop(this, QStringLiteral("不能备份到正在使用的数据库文件本身，请另选文件名。"));
@@ -82,7 +95,7 @@ void BackupRestoreWindow::restore() {
     if (refusedWhileEditing(this, m_registry, QStringLiteral("再恢复数据库")))
         return;
     const QString source = ui::prompter().openFileName(this, QStringLiteral("打开文件"), {}, fileFilter());
-    if (db::vbTrim(source).isEmpty())
+    if (noNameChosen(source))
         return;
     try {
         db::restoreDatabase(source, keptCopyPath());

@@ -51,8 +51,10 @@ QString DialogPrompter::openFileName(QWidget* parent, const QString& caption, co
 }
 
 QString DialogPrompter::saveFileName(QWidget* parent, const QString& caption, const QString& directory,
-                                     const QString& filter) {
-    return QFileDialog::getSaveFileName(parent, caption, directory, filter);
+                                     const QString& filter, ExistingFile existing) {
+    const QFileDialog::Options options =
+        existing == ExistingFile::Replace ? QFileDialog::DontConfirmOverwrite : QFileDialog::Options();
+    return QFileDialog::getSaveFileName(parent, caption, directory, filter, nullptr, options);
 }
 
 void DialogPrompter::preview(QWidget* parent, const QString& caption, const report::PageSet& pages) {

@@ -19,7 +19,7 @@ public:
     QString openFileName(QWidget* parent, const QString& caption, const QString& directory,
                          const QString& filter) override;
     QString saveFileName(QWidget* parent, const QString& caption, const QString& directory,
-                         const QString& filter) override;
+                         const QString& filter, ExistingFile existing) override;
     void preview(QWidget* parent, const QString& caption, const report::PageSet& pages) override;
     void beep() override;
     QDateTime now() override;

@@ -14,6 +14,8 @@ namespace ui {
 enum class Icon { None, Information, Question, Exclamation, Stop };
 enum class Buttons { Ok, YesNo };
 enum class Answer { Ok, Yes, No };
+// Whether a save dialog asks before it lets the operator pick a file that exists.
+enum class ExistingFile { Ask, Replace };
 
 struct Message {
     QString title;
@@ -32,7 +34,7 @@ public:
     virtual QString openFileName(QWidget* parent, const QString& caption, const QString& directory,
                                  const QString& filter) = 0;
     virtual QString saveFileName(QWidget* parent, const QString& caption, const QString& directory,
-                                 const QString& filter) = 0;
+                                 const QString& filter, ExistingFile existing = ExistingFile::Ask) = 0;
     // Shows a report's pages modally; returns when the operator closes the preview.
     virtual void preview(QWidget* parent, const QString& caption, const report::PageSet& pages) = 0;
     virtual void beep() = 0;

@@ -20,11 +20,15 @@ ui::Answer ScriptedPrompter::ask(QWidget*, const ui::Message& message) {
     return answers.isEmpty() ? ui::Answer::No : answers.takeFirst();
 }
 
-QString ScriptedPrompter::openFileName(QWidget*, const QString&, const QString&, const QString&) {
+QString ScriptedPrompter::openFileName(QWidget*, const QString& caption, const QString&,
+                                       const QString& filter) {
+    fileDialogs << FileDialog{false, caption, filter, ui::ExistingFile::Ask};
     return openFiles.isEmpty() ? QString() : openFiles.takeFirst();
 }
 
-QString ScriptedPrompter::saveFileName(QWidget*, const QString&, const QString& directory, const QString&) {
+QString ScriptedPrompter::saveFileName(QWidget*, const QString& caption, const QString& directory,
+                                       const QString& filter, ui::ExistingFile existing) {
+    fileDialogs << FileDialog{true, caption, filter, existing};
     saveProposals << directory;
     return saveFiles.isEmpty() ? QString() : saveFiles.takeFirst();
 }

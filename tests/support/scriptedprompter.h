@@ -18,6 +18,14 @@ public:
     QStringList openFiles;     // returned by the next open-file dialogs, in order
     QStringList saveFiles;     // returned by the next save-file dialogs, in order
     QStringList saveProposals; // the file each save-file dialog proposed
+    // Every file dialog shown, in order.
+    struct FileDialog {
+        bool save;
+        QString caption;
+        QString filter;
+        ui::ExistingFile existing;
+    };
+    QList<FileDialog> fileDialogs;
     QStringList previewCaptions;
     std::function<void(const QString& caption, const report::PageSet& pages)> onPreview;
     int beeps = 0;
@@ -28,8 +36,9 @@ public:
     ui::Message last() const { return messages.isEmpty() ? ui::Message{} : messages.last(); }
 
     ui::Answer ask(QWidget* parent, const ui::Message& message) override;
-    QString openFileName(QWidget*, const QString&, const QString&, const QString&) override;
-    QString saveFileName(QWidget*, const QString&, const QString&, const QString&) override;
+    QString openFileName(QWidget*, const QString& caption, const QString&, const QString& filter) override;
+    QString saveFileName(QWidget*, const QString& caption, const QString& directory, const QString& filter,
+                         ui::ExistingFile existing) override;
     void preview(QWidget* parent, const QString& caption, const report::PageSet& pages) override;
     void beep() override { ++beeps; }
     QDateTime now() override { return clock; }

@@ -58,7 +58,8 @@ private slots:
     void foreignFileIsRefused_data();
     void foreignFileIsRefused();
     void restoreClosesTheOtherWindowsAndRereadsTheCompany();
-    void restoreRefusedDuringAnEntry();
+    void refusedDuringAnEntry_data();
+    void refusedDuringAnEntry();
     void restoreWaitsForARecordWindowInEntry();
 
 private:
@@ -137,16 +138,30 @@ void TestBackupRestore::backupAndRestoreRoundTrip() {
     QCOMPARE(kept, QStringList{"data_link_恢复前_20040419_140509.mdb"});
     db::Database::open(QDir(m_database->folder()).filePath(kept.first()));
     QCOMPARE(unitNames(), QString("件,箱"));
+
+    // The dialogs: a save dialog that replaces a file of the chosen name without asking, an open dialog.
+    QCOMPARE(m_prompter->fileDialogs.size(), 2);
+    const auto& save = m_prompter->fileDialogs.at(0);
+    const auto& open = m_prompter->fileDialogs.at(1);
+    QVERIFY(save.save);
+    QCOMPARE(save.caption, QString("保存文件"));
+    QCOMPARE(save.filter, QString("文件名(*.mdb)"));
+    QCOMPARE(save.existing, ui::ExistingFile::Replace);
+    QVERIFY(!open.save);
+    QCOMPARE(open.caption, QString("打开文件"));
+    QCOMPARE(open.filter, QString("文件名(*.mdb)"));
 }
 
 void TestBackupRestore::blankOrCancelledNameDoesNothing_data() {
     QTest::addColumn<QString>("name");
     QTest::newRow("cancelled") << QString();
     QTest::newRow("blanks") << QString("   ");
+    QTest::newRow("blanks typed in a folder") << QString("%DIR%/   "); // as the dialog hands them back
 }
 
 void TestBackupRestore::blankOrCancelledNameDoesNothing() {
     QFETCH(QString, name);
+    name.replace("%DIR%", m_dir->path());
     const QByteArray before = contents(m_database->path());
     m_prompter->saveFiles << name;
     m_window->findChild<QPushButton*>("cmdback")->click();
@@ -156,6 +171,7 @@ void TestBackupRestore::blankOrCancelledNameDoesNothing() {
     QVERIFY(db::Database::isOpen());
     QVERIFY(m_other);
     QCOMPARE(QDir(m_database->folder()).entryList(QDir::Files), QStringList{"data_link.mdb"});
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList());
 }
 
 void TestBackupRestore::backupRefusesTheDatabaseItself_data() {
@@ -268,16 +284,31 @@ void TestBackupRestore::restoreClosesTheOtherWindowsAndRereadsTheCompany() {
     QCOMPARE(unitNames(), QString());
 }
 
-void TestBackupRestore::restoreRefusedDuringAnEntry() {
+void TestBackupRestore::refusedDuringAnEntry_data() {
+    QTest::addColumn<bool>("backup");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("backup") << true << "有窗口正在录入或修改数据，请先确认或取消，再备份数据库。";
+    QTest::newRow("restore") << false << "有窗口正在录入或修改数据，请先确认或取消，再恢复数据库。";
+}
+
+void TestBackupRestore::refusedDuringAnEntry() {
+    QFETCH(bool, backup);
+    QFETCH(QString, message);
     const QString file = m_dir->filePath("other.mdb");
     TestDatabase::createAt(file);
     m_other->editing = true;
     const QByteArray before = contents(m_database->path());
-    restoreFrom(file);
-    QCOMPARE(m_prompter->texts(), QStringList{"有窗口正在录入或修改数据，请先确认或取消，再恢复数据库。"});
+    if (backup) {
+        m_prompter->saveFiles << m_dir->filePath("backup.mdb");
+        m_window->findChild<QPushButton*>("cmdback")->click();
+    } else {
+        restoreFrom(file);
+    }
+    QCOMPARE(m_prompter->texts(), QStringList{message});
     QCOMPARE(m_prompter->last().icon, ui::Icon::Stop);
     QCOMPARE(m_prompter->last().title, QString("系统提示"));
-    QCOMPARE(m_prompter->openFiles, QStringList{file}); // no file was asked for
+    QVERIFY(m_prompter->fileDialogs.isEmpty()); // no file was asked for
+    QVERIFY(!QFile::exists(m_dir->filePath("backup.mdb")));
     QCOMPARE(contents(m_database->path()), before);
     QVERIFY(m_other);
     QVERIFY(m_other->isVisible());
