@@ -62,6 +62,8 @@ private slots:
     void everyToolOpensItsWindow();
     void windowTableRows_data();
     void windowTableRows();
+    void headerBoxesKeepTypedText_data();
+    void headerBoxesKeepTypedText();
     void pickerSearchesTheWindowsCatalogue_data();
     void pickerSearchesTheWindowsCatalogue();
     void defaultTypeOutsideTheListIsStoredAsTyped();
@@ -201,11 +203,17 @@ void TestDocumentKinds::windowTableRows() {
     m_f->open(QString::fromLatin1(QTest::currentDataTag()));
     QCOMPARE(m_f->window()->windowTitle(), caption);
     QCOMPARE(m_f->text(0)->isEnabled(), numberTypeable);
-    QStringList labels;
-    for (const QLabel* label : m_f->window()->findChildren<QLabel*>())
-        labels << label->text();
-    for (const QString& expected : {word + "单号", word + "日期", word + "类型", word + "日期:"})
-        QVERIFY2(labels.contains(expected), qPrintable(expected));
+    // The labels by their index in the label array, each beside its box.
+    const QList<QPair<int, QString>> labels{{0, word + "单号"}, {1, word + "类型"}, {2, word + "日期:"},
+                                            {3, word + "日期"}, {4, "备   注"},     {9, "仓 管 员"},
+                                            {12, "仓库名称"}};
+    for (const auto& [index, expected] : labels) {
+        const auto* label = m_f->window()->findChild<QLabel*>(QStringLiteral("Label1_%1").arg(index));
+        QVERIFY2(label, qPrintable(expected));
+        QCOMPARE(label->text(), expected);
+    }
+    QCOMPARE(m_f->window()->findChild<QLabel*>("Label1_0")->buddy(), m_f->text(0));
+    QCOMPARE(m_f->window()->findChild<QLabel*>("Label1_12")->buddy(), m_f->combo(1));
     QCOMPARE(captions(m_f->list()).mid(0, 2), (QStringList{word + "单号", "仓库名称"}));
     QStringList offered;
     for (int i = 0; i < m_f->combo(0)->count(); ++i)
@@ -229,6 +237,41 @@ void TestDocumentKinds::windowTableRows() {
     QCOMPARE(stored.recordCount(), 1);
     QCOMPARE(stored.text(numberColumn), number);
     QCOMPARE(m_f->text(0)->isEnabled(), numberTypeable);
+}
+
+void TestDocumentKinds::headerBoxesKeepTypedText_data() {
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("typeColumn");
+    QTest::newRow("receipt, number typed") << "CK_cprk_Djb"
+                                           << "rklx";
+    QTest::newRow("issue, number disabled") << "CK_YLcK_dJB"
+                                            << "cklx";
+}
+
+// Each box is typed the first character of one of its list entries: the document stores that character,
+// not the entry it begins.
+void TestDocumentKinds::headerBoxesKeepTypedText() {
+    QFETCH(QString, window);
+    QFETCH(QString, typeColumn);
+    m_f->open(window);
+    m_f->button("Cmdadd")->click();
+    const QStringList columns{typeColumn, "ckmc", "cgy"};
+    for (int i = 0; i < 3; ++i) {
+        QComboBox* box = m_f->combo(i);
+        QVERIFY(box->count() > 0);
+        const QString typed = box->itemText(0).left(1);
+        box->setFocus();
+        box->clearEditText();
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, typed);
+        QApplication::sendEvent(box->lineEdit(), &press);
+        QCOMPARE(box->currentText(), typed);
+    }
+    m_f->text(2)->setFocus();
+    m_f->button("CmdOK")->click();
+    const db::RecordSet stored =
+        db::query(QStringLiteral("SELECT * FROM %1").arg(m_f->window()->kind().headerTable));
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(stored.text(columns.at(i)), m_f->combo(i)->itemText(0).left(1));
 }
 
 void TestDocumentKinds::pickerSearchesTheWindowsCatalogue_data() {
