@@ -328,7 +328,9 @@ void TestDocumentWindow::pickerFilters_data() {
     QTest::newRow("part of a name") << "hai" << QString() << 2;
     QTest::newRow("name and size") << "Chair"
                                    << "45" << 1;
-    QTest::newRow("wildcards match themselves") << "%_[" << QString() << 0;
+    QTest::newRow("typed wildcards act as such") << "C%r" << QString() << 2;
+    QTest::newRow("one character wildcard") << "_able" << QString() << 1;
+    QTest::newRow("a bracket is a character") << "[a]" << QString() << 0;
     QTest::newRow("no match") << "Sofa" << QString() << 0;
 }
 
