@@ -602,46 +602,42 @@ void TestDocumentKinds::receiptThenIssueLeavesTheTotal() {
 void TestDocumentKinds::printsThroughItsLayout_data() {
     QTest::addColumn<QString>("window");
     QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("heading");
     QTest::addColumn<QString>("name");
-    QTest::newRow("CK_cprk_Djb") << "CK_cprk_Djb"
-                                 << "产品入库单_打印"
-                                 << "Table";
-    QTest::newRow("CK_CpCk_DjB") << "CK_CpCk_DjB"
-                                 << "成品出库登记表"
-                                 << "Table";
-    QTest::newRow("Ck_BcPRk_DjB") << "Ck_BcPRk_DjB"
-                                  << "半成品入库单"
-                                  << "Table";
-    QTest::newRow("CK_BCpCk_DjB") << "CK_BCpCk_DjB"
-                                  << "半 成 品 出 库 单"
-                                  << "Table";
-    QTest::newRow("CK_YlRk_DjB") << "CK_YlRk_DjB"
-                                 << "原材料入库单"
-                                 << "Board";
-    QTest::newRow("CK_YLcK_dJB") << "CK_YLcK_dJB"
-                                 << "原材料出库单"
-                                 << "Board";
-    QTest::newRow("Ck_CcPrK_DjB") << "Ck_CcPrK_DjB"
-                                  << "残 次 品 入 库 单"
-                                  << "Table";
-    QTest::newRow("Ck_CcPcK_DjB") << "Ck_CcPcK_DjB"
-                                  << "残 次 品 出 库 单"
-                                  << "Table";
+    const auto row = [](const char* window, const char* caption, const char* title, const char* heading,
+                        const char* name) {
+        QTest::newRow(window) << window << caption << title << heading << name;
+    };
+    row("CK_cprk_Djb", "产品入库单_打印", "产 品 入 库 单", "产品名称", "Table");
+    row("CK_CpCk_DjB", "成品出库登记表", "产 品 出 库 单", "产品名称", "Table");
+    row("Ck_BcPRk_DjB", "半成品入库单", "半 成 品 入 库 单", "产品名称", "Table");
+    row("CK_BCpCk_DjB", "半 成 品 出 库 单", "半 成 品 出 库 单", "产品名称", "Table");
+    row("CK_YlRk_DjB", "原材料入库单", "原 材 料 入 库 单", "物料名称", "Board");
+    row("CK_YLcK_dJB", "原材料出库单", "原 材 料 出 库 单", "物料名称", "Board");
+    row("Ck_CcPrK_DjB", "残 次 品 入 库 单", "残 次 品 入 库 单", "物品名称", "Table");
+    row("Ck_CcPcK_DjB", "残 次 品 出 库 单", "残 次 品 出 库 单", "物品名称", "Table");
 }
 
 void TestDocumentKinds::printsThroughItsLayout() {
     QFETCH(QString, window);
     QFETCH(QString, caption);
+    QFETCH(QString, title);
+    QFETCH(QString, heading);
     QFETCH(QString, name);
     m_f->open(window);
     m_f->enterDocument(name, 2);
-    bool printedItsLine = false;
+    QStringList titles, headings, names;
     m_f->prompter.onPreview = [&](const QString&, const report::PageSet& pages) {
-        printedItsLine = pages.page(0).texts("Field25").contains(name);
+        titles = pages.page(0).texts("L_BT");
+        headings = pages.page(0).texts("L_CpMc");
+        names = pages.page(0).texts("Field25");
     };
     m_f->button("Cmdprint")->click();
     QCOMPARE(m_f->prompter.previewCaptions, QStringList{caption});
-    QVERIFY(printedItsLine);
+    QCOMPARE(titles, QStringList{title});
+    QCOMPARE(headings, QStringList{heading});
+    QCOMPARE(names, QStringList{name});
 }
 
 QTEST_MAIN(TestDocumentKinds)
