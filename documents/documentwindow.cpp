@@ -436,8 +436,8 @@ void DocumentWindow::addDocument() {
         m_header->addNew();
         m_text[0]->setText(number);
         m_text[1]->setText(db::displayDate(today));
-        m_combo[0]->setEditText(m_kind.defaultType);
-        m_combo[1]->setEditText(m_kind.defaultWarehouse);
+        grid::showText(m_combo[0], m_kind.defaultType);
+        grid::showText(m_combo[1], m_kind.defaultWarehouse);
     });
     if (!done) {
         m_header->cancelBatch();

@@ -64,6 +64,7 @@ private slots:
     void windowTableRows();
     void headerBoxesKeepTypedText_data();
     void headerBoxesKeepTypedText();
+    void listsStandAtTheShownEntry();
     void pickerSearchesTheWindowsCatalogue_data();
     void pickerSearchesTheWindowsCatalogue();
     void defaultTypeOutsideTheListIsStoredAsTyped();
@@ -272,6 +273,29 @@ void TestDocumentKinds::headerBoxesKeepTypedText() {
         db::query(QStringLiteral("SELECT * FROM %1").arg(m_f->window()->kind().headerTable));
     for (int i = 0; i < 3; ++i)
         QCOMPARE(stored.text(columns.at(i)), m_f->combo(i)->itemText(0).left(1));
+}
+
+// A box's list drops down at the entry the box shows, and Down moves on from it to the next entry.
+void TestDocumentKinds::listsStandAtTheShownEntry() {
+    db::exec("INSERT INTO ck_cprk_h (rkdh, djrq, rklx, ckmc, cgy) VALUES "
+             "('R0404190001', '2004-04-19', '退货入库', '二号仓库', '王五'), "
+             "('R0404190002', '2004-04-19', '外来', '别处', '')");
+    m_f->open();
+    QCOMPARE(m_f->combo(0)->currentIndex(), 1);
+    QCOMPARE(m_f->combo(1)->currentIndex(), 1);
+    QCOMPARE(m_f->combo(2)->currentIndex(), 1);
+    m_f->button("cmdnext")->click(); // texts outside the lists: no entry current
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(m_f->combo(i)->currentIndex(), -1);
+    QCOMPARE(m_f->combo(1)->currentText(), QStringLiteral("别处"));
+    m_f->button("Cmdadd")->click();
+    QCOMPARE(m_f->combo(0)->currentIndex(), 0); // 生产入库
+    QCOMPARE(m_f->combo(1)->currentIndex(), 0); // 成品仓库
+    QTest::keyClick(m_f->combo(1), Qt::Key_Down);
+    QCOMPARE(m_f->combo(1)->currentText(), QStringLiteral("二号仓库"));
+    m_f->button("CmdOK")->click(); // the lists are filled again and still stand at the shown entries
+    QCOMPARE(m_f->combo(1)->currentIndex(), 1);
+    QCOMPARE(m_f->combo(1)->currentText(), QStringLiteral("二号仓库"));
 }
 
 void TestDocumentKinds::pickerSearchesTheWindowsCatalogue_data() {
