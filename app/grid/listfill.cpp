@@ -20,7 +20,8 @@ QStringList columnValues(const QString& sql, const QVariantList& params) {
 }
 
 void showText(QComboBox* box, const QString& text) {
-    box->setCurrentIndex(text.isEmpty() ? -1 : box->findText(text, Qt::MatchFixedString));
+    if (const int entry = box->findText(text, Qt::MatchFixedString); entry >= 0)
+        box->setCurrentIndex(entry);
     box->setEditText(text);
 }
 

@@ -12,8 +12,7 @@ namespace grid {
 QStringList columnValues(const QString& sql, const QVariantList& params = {});
 
 // Shows a text in a box that also takes typed text. The entry it equals (in any case) becomes the list's
-// current one, so the list drops down at it and Up and Down move on from it; a text outside the list
-// leaves no entry current.
+// current one, so the list drops down at it and Up and Down move on from it.
 void showText(QComboBox* box, const QString& text);
 
 // Refills a list from a query's first column, keeping the text shown; a query without rows leaves the
