@@ -5,12 +5,10 @@
 namespace documents {
 namespace {
 
+// The typed text goes in as a pattern: "%" and "_" typed into a cell act as the wildcards they are,
+// and "[" is an ordinary character; no text can make the query fail.
 QString containing(const QString& text) {
-    QString escaped = text;
-    escaped.replace(u'\\', QStringLiteral("\\\\"))
-        .replace(u'%', QStringLiteral("\\%"))
-        .replace(u'_', QStringLiteral("\\_"));
-    return u'%' + escaped + u'%';
+    return u'%' + text + u'%';
 }
 
 QString source(Catalogue catalogue) {
@@ -32,10 +30,10 @@ QString source(Catalogue catalogue) {
 } // namespace
 
 db::RecordSet searchCatalogue(Catalogue catalogue, const QString& name, const QString& size) {
-    QString sql = source(catalogue) + QStringLiteral(" WHERE cpmc LIKE ? ESCAPE '\\'");
+    QString sql = source(catalogue) + QStringLiteral(" WHERE cpmc LIKE ?");
     QVariantList params{containing(name)};
     if (!size.isNull()) {
-        sql += QStringLiteral(" AND gg LIKE ? ESCAPE '\\'");
+        sql += QStringLiteral(" AND gg LIKE ?");
         params << containing(size);
     }
     return db::query(sql, params);

@@ -129,6 +129,7 @@ void DocumentWindow::buildScreen() {
     m_day->setCalendarPopup(true);
     m_day->setDisplayFormat("MM-dd-yyyy");
     auto* dayLabel = new QLabel(word + "日期:", this);
+    dayLabel->setObjectName("Label1_2");
     dayLabel->setBuddy(m_day);
 
     auto* left = new QVBoxLayout;
@@ -156,22 +157,27 @@ void DocumentWindow::buildScreen() {
         m_combo[i]->setObjectName(QStringLiteral("Combo_%1").arg(i));
         m_combo[i]->setEditable(true);
         m_combo[i]->setInsertPolicy(QComboBox::NoInsert);
+        // What the operator types is what the document stores: no completion may lengthen it to a list
+        // entry it begins ("成" to "成品仓库").
+        m_combo[i]->setCompleter(nullptr);
         m_combo[i]->installEventFilter(this);
         m_combo[i]->lineEdit()->installEventFilter(this);
     }
     m_combo[0]->addItems(m_kind.typeList);
-    const auto addRow = [&](int row, int column, const QString& caption, QWidget* box) {
+    const auto addRow = [&](int row, int column, int labelIndex, const QString& caption, QWidget* box) {
         auto* label = new QLabel(caption, frame3);
+        label->setObjectName(QStringLiteral("Label1_%1").arg(labelIndex));
         label->setBuddy(box);
         boxes->addWidget(label, row, column * 2);
         boxes->addWidget(box, row, column * 2 + 1);
     };
-    addRow(0, 0, textCaptions[0], m_text[0]);
-    addRow(0, 1, textCaptions[1], m_text[1]);
-    addRow(1, 0, comboCaptions[0], m_combo[0]);
-    addRow(1, 1, comboCaptions[1], m_combo[1]);
-    addRow(2, 0, comboCaptions[2], m_combo[2]);
-    addRow(2, 1, textCaptions[2], m_text[2]);
+    // The labels keep the indexes of the label array the stock room's forms numbered them by.
+    addRow(0, 0, 0, textCaptions[0], m_text[0]);
+    addRow(0, 1, 3, textCaptions[1], m_text[1]);
+    addRow(1, 0, 1, comboCaptions[0], m_combo[0]);
+    addRow(1, 1, 12, comboCaptions[1], m_combo[1]);
+    addRow(2, 0, 9, comboCaptions[2], m_combo[2]);
+    addRow(2, 1, 4, textCaptions[2], m_text[2]);
     setTabOrder(m_text[0], m_text[1]);
     setTabOrder(m_text[1], m_combo[0]);
     setTabOrder(m_combo[0], m_combo[1]);
@@ -430,8 +436,8 @@ void DocumentWindow::addDocument() {
         m_header->addNew();
         m_text[0]->setText(number);
         m_text[1]->setText(db::displayDate(today));
-        m_combo[0]->setEditText(m_kind.defaultType);
-        m_combo[1]->setEditText(m_kind.defaultWarehouse);
+        grid::showText(m_combo[0], m_kind.defaultType);
+        grid::showText(m_combo[1], m_kind.defaultWarehouse);
     });
     if (!done) {
         m_header->cancelBatch();

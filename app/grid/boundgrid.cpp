@@ -34,6 +34,8 @@ public:
             auto* list = new QComboBox(parent);
             list->setEditable(true);
             list->setInsertPolicy(QComboBox::NoInsert);
+            // The cell stores what is typed; no completion lengthens it to a value it begins.
+            list->setCompleter(nullptr);
             list->setFrame(false);
             // The values drop down as a one-column list headed by its caption ("木种", "单位").
             auto* values = new QStandardItemModel(list);

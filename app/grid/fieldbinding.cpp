@@ -2,6 +2,7 @@
 
 #include "app/db/datacontrol.h"
 #include "app/db/vbtext.h"
+#include "app/grid/listfill.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -54,7 +55,7 @@ FieldBinding* FieldBinding::bind(db::DataControl* control, const QString& field,
 
 FieldBinding* FieldBinding::bind(db::DataControl* control, const QString& field, QComboBox* box) {
     auto* binding = new FieldBinding(control, field, box);
-    binding->m_show = [box](const QVariant& value) { box->setEditText(db::vbText(value)); };
+    binding->m_show = [box](const QVariant& value) { showText(box, db::vbText(value)); };
     connect(box, &QComboBox::editTextChanged, binding,
             [binding](const QString& text) { binding->store(text); });
     binding->load();

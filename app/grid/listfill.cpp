@@ -19,6 +19,12 @@ QStringList columnValues(const QString& sql, const QVariantList& params) {
     return values;
 }
 
+void showText(QComboBox* box, const QString& text) {
+    if (const int entry = box->findText(text, Qt::MatchFixedString); entry >= 0)
+        box->setCurrentIndex(entry);
+    box->setEditText(text);
+}
+
 void refillList(QComboBox* box, const QString& sql, const QVariantList& params) {
     try {
         const db::RecordSet rows = db::query(sql, params);
@@ -31,7 +37,7 @@ void refillList(QComboBox* box, const QString& sql, const QVariantList& params) 
             if (!rows.row(i).first().isNull())
                 box->addItem(rows.row(i).first().toString());
         }
-        box->setEditText(shown);
+        showText(box, shown);
     } catch (const db::DbError&) {
     }
 }

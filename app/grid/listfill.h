@@ -11,6 +11,10 @@ namespace grid {
 // The first column of a query's rows, Null values left out. Raises DbError.
 QStringList columnValues(const QString& sql, const QVariantList& params = {});
 
+// Shows a text in a box that also takes typed text. The entry it equals (in any case) becomes the list's
+// current one, so the list drops down at it and Up and Down move on from it.
+void showText(QComboBox* box, const QString& text);
+
 // Refills a list from a query's first column, keeping the text shown; a query without rows leaves the
 // list as it was. A list that cannot be read keeps what it offered.
 void refillList(QComboBox* box, const QString& sql, const QVariantList& params = {});

@@ -62,6 +62,9 @@ private slots:
     void everyToolOpensItsWindow();
     void windowTableRows_data();
     void windowTableRows();
+    void headerBoxesKeepTypedText_data();
+    void headerBoxesKeepTypedText();
+    void listsStandAtTheShownEntry();
     void pickerSearchesTheWindowsCatalogue_data();
     void pickerSearchesTheWindowsCatalogue();
     void defaultTypeOutsideTheListIsStoredAsTyped();
@@ -201,11 +204,17 @@ void TestDocumentKinds::windowTableRows() {
     m_f->open(QString::fromLatin1(QTest::currentDataTag()));
     QCOMPARE(m_f->window()->windowTitle(), caption);
     QCOMPARE(m_f->text(0)->isEnabled(), numberTypeable);
-    QStringList labels;
-    for (const QLabel* label : m_f->window()->findChildren<QLabel*>())
-        labels << label->text();
-    for (const QString& expected : {word + "单号", word + "日期", word + "类型", word + "日期:"})
-        QVERIFY2(labels.contains(expected), qPrintable(expected));
+    // The labels by their index in the label array, each beside its box.
+    const QList<QPair<int, QString>> labels{{0, word + "单号"}, {1, word + "类型"}, {2, word + "日期:"},
+                                            {3, word + "日期"}, {4, "备   注"},     {9, "仓 管 员"},
+                                            {12, "仓库名称"}};
+    for (const auto& [index, expected] : labels) {
+        const auto* label = m_f->window()->findChild<QLabel*>(QStringLiteral("Label1_%1").arg(index));
+        QVERIFY2(label, qPrintable(expected));
+        QCOMPARE(label->text(), expected);
+    }
+    QCOMPARE(m_f->window()->findChild<QLabel*>("Label1_0")->buddy(), m_f->text(0));
+    QCOMPARE(m_f->window()->findChild<QLabel*>("Label1_12")->buddy(), m_f->combo(1));
     QCOMPARE(captions(m_f->list()).mid(0, 2), (QStringList{word + "单号", "仓库名称"}));
     QStringList offered;
     for (int i = 0; i < m_f->combo(0)->count(); ++i)
@@ -229,6 +238,62 @@ void TestDocumentKinds::windowTableRows() {
     QCOMPARE(stored.recordCount(), 1);
     QCOMPARE(stored.text(numberColumn), number);
     QCOMPARE(m_f->text(0)->isEnabled(), numberTypeable);
+}
+
+void TestDocumentKinds::headerBoxesKeepTypedText_data() {
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("typeColumn");
+    QTest::newRow("receipt, number typed") << "CK_cprk_Djb"
+                                           << "rklx";
+    QTest::newRow("issue, number disabled") << "CK_YLcK_dJB"
+                                            << "cklx";
+}
+
+// Each box is typed the first character of one of its list entries: the document stores that character,
+// not the entry it begins.
+void TestDocumentKinds::headerBoxesKeepTypedText() {
+    QFETCH(QString, window);
+    QFETCH(QString, typeColumn);
+    m_f->open(window);
+    m_f->button("Cmdadd")->click();
+    const QStringList columns{typeColumn, "ckmc", "cgy"};
+    for (int i = 0; i < 3; ++i) {
+        QComboBox* box = m_f->combo(i);
+        QVERIFY(box->count() > 0);
+        const QString typed = box->itemText(0).left(1);
+        box->setFocus();
+        box->clearEditText();
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, typed);
+        QApplication::sendEvent(box->lineEdit(), &press);
+        QCOMPARE(box->currentText(), typed);
+    }
+    m_f->text(2)->setFocus();
+    m_f->button("CmdOK")->click();
+    const db::RecordSet stored =
+        db::query(QStringLiteral("SELECT * FROM %1").arg(m_f->window()->kind().headerTable));
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(stored.text(columns.at(i)), m_f->combo(i)->itemText(0).left(1));
+}
+
+// A box's list drops down at the entry the box shows, and Down moves on from it to the next entry.
+void TestDocumentKinds::listsStandAtTheShownEntry() {
+    db::exec("INSERT INTO ck_cprk_h (rkdh, djrq, rklx, ckmc, cgy) VALUES "
+             "('R0404190001', '2004-04-19', '退货入库', '二号仓库', '王五'), "
+             "('R0404190002', '2004-04-19', '外来', '别处', '')");
+    m_f->open();
+    QCOMPARE(m_f->combo(0)->currentIndex(), 1);
+    QCOMPARE(m_f->combo(1)->currentIndex(), 1);
+    QCOMPARE(m_f->combo(2)->currentIndex(), 1);
+    m_f->button("cmdnext")->click(); // a text outside the list is shown as it stands
+    QCOMPARE(m_f->combo(1)->currentText(), QStringLiteral("别处"));
+    m_f->button("Cmdadd")->click();
+    QCOMPARE(m_f->combo(0)->currentIndex(), 0); // 生产入库
+    QCOMPARE(m_f->combo(1)->currentIndex(), 0); // 成品仓库
+    QTest::keyClick(m_f->combo(1), Qt::Key_Down);
+    QCOMPARE(m_f->combo(1)->currentText(), QStringLiteral("二号仓库"));
+    m_f->button("CmdOK")->click(); // the lists are filled again and still stand at the shown entries
+    QCOMPARE(m_f->combo(1)->currentIndex(), 1);
+    QCOMPARE(m_f->combo(1)->currentText(), QStringLiteral("二号仓库"));
 }
 
 void TestDocumentKinds::pickerSearchesTheWindowsCatalogue_data() {
@@ -559,46 +624,42 @@ void TestDocumentKinds::receiptThenIssueLeavesTheTotal() {
 void TestDocumentKinds::printsThroughItsLayout_data() {
     QTest::addColumn<QString>("window");
     QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("heading");
     QTest::addColumn<QString>("name");
-    QTest::newRow("CK_cprk_Djb") << "CK_cprk_Djb"
-                                 << "产品入库单_打印"
-                                 << "Table";
-    QTest::newRow("CK_CpCk_DjB") << "CK_CpCk_DjB"
-                                 << "成品出库登记表"
-                                 << "Table";
-    QTest::newRow("Ck_BcPRk_DjB") << "Ck_BcPRk_DjB"
-                                  << "半成品入库单"
-                                  << "Table";
-    QTest::newRow("CK_BCpCk_DjB") << "CK_BCpCk_DjB"
-                                  << "半 成 品 出 库 单"
-                                  << "Table";
-    QTest::newRow("CK_YlRk_DjB") << "CK_YlRk_DjB"
-                                 << "原材料入库单"
-                                 << "Board";
-    QTest::newRow("CK_YLcK_dJB") << "CK_YLcK_dJB"
-                                 << "原材料出库单"
-                                 << "Board";
-    QTest::newRow("Ck_CcPrK_DjB") << "Ck_CcPrK_DjB"
-                                  << "残 次 品 入 库 单"
-                                  << "Table";
-    QTest::newRow("Ck_CcPcK_DjB") << "Ck_CcPcK_DjB"
-                                  << "残 次 品 出 库 单"
-                                  << "Table";
+    const auto row = [](const char* window, const char* caption, const char* title, const char* heading,
+                        const char* name) {
+        QTest::newRow(window) << window << caption << title << heading << name;
+    };
+    row("CK_cprk_Djb", "产品入库单_打印", "产 品 入 库 单", "产品名称", "Table");
+    row("CK_CpCk_DjB", "成品出库登记表", "产 品 出 库 单", "产品名称", "Table");
+    row("Ck_BcPRk_DjB", "半成品入库单", "半 成 品 入 库 单", "产品名称", "Table");
+    row("CK_BCpCk_DjB", "半 成 品 出 库 单", "半 成 品 出 库 单", "产品名称", "Table");
+    row("CK_YlRk_DjB", "原材料入库单", "原 材 料 入 库 单", "物料名称", "Board");
+    row("CK_YLcK_dJB", "原材料出库单", "原 材 料 出 库 单", "物料名称", "Board");
+    row("Ck_CcPrK_DjB", "残 次 品 入 库 单", "残 次 品 入 库 单", "物品名称", "Table");
+    row("Ck_CcPcK_DjB", "残 次 品 出 库 单", "残 次 品 出 库 单", "物品名称", "Table");
 }
 
 void TestDocumentKinds::printsThroughItsLayout() {
     QFETCH(QString, window);
     QFETCH(QString, caption);
+    QFETCH(QString, title);
+    QFETCH(QString, heading);
     QFETCH(QString, name);
     m_f->open(window);
     m_f->enterDocument(name, 2);
-    bool printedItsLine = false;
+    QStringList titles, headings, names;
     m_f->prompter.onPreview = [&](const QString&, const report::PageSet& pages) {
-        printedItsLine = pages.page(0).texts("Field25").contains(name);
+        titles = pages.page(0).texts("L_BT");
+        headings = pages.page(0).texts("L_CpMc");
+        names = pages.page(0).texts("Field25");
     };
     m_f->button("Cmdprint")->click();
     QCOMPARE(m_f->prompter.previewCaptions, QStringList{caption});
-    QVERIFY(printedItsLine);
+    QCOMPARE(titles, QStringList{title});
+    QCOMPARE(headings, QStringList{heading});
+    QCOMPARE(names, QStringList{name});
 }
 
 QTEST_MAIN(TestDocumentKinds)

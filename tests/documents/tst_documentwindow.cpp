@@ -328,7 +328,9 @@ void TestDocumentWindow::pickerFilters_data() {
     QTest::newRow("part of a name") << "hai" << QString() << 2;
     QTest::newRow("name and size") << "Chair"
                                    << "45" << 1;
-    QTest::newRow("wildcards match themselves") << "%_[" << QString() << 0;
+    QTest::newRow("typed wildcards act as such") << "C%r" << QString() << 2;
+    QTest::newRow("one character wildcard") << "_able" << QString() << 1;
+    QTest::newRow("a bracket is a character") << "[a]" << QString() << 0;
     QTest::newRow("no match") << "Sofa" << QString() << 0;
 }
 
@@ -539,11 +541,15 @@ void TestDocumentWindow::pickerIgnoresOtherCells() {
     QCOMPARE(m_f->picker()->model()->rowCount(), 3); // an empty name lists every item
 }
 
+// "%" and "_" are wildcards: "%_" lists every named item, and a name that holds them is found by typing
+// it.
 void TestDocumentWindow::typedWildcardFindsItsOwnItem() {
     db::exec("INSERT INTO yy_bzdj_b (cpbh, cpmc, gg) VALUES ('P0009', '50%_off', '1')");
     m_f->open();
     m_f->button("Cmdadd")->click();
     m_f->typeCell(0, "cpmc", "%_");
+    QCOMPARE(m_f->picker()->model()->rowCount(), 4);
+    m_f->typeCell(0, "cpmc", "50%_o");
     QCOMPARE(m_f->picker()->model()->rowCount(), 1);
     QCOMPARE(m_f->picker()->model()->index(0, 0).data().toString(), QStringLiteral("50%_off"));
 }

@@ -60,6 +60,18 @@ private slots:
         QCOMPARE(m_control->valueAt(0, "caizh").toString(), "teak");
     }
 
+    // Typed text that begins a value is stored as typed: no completion lengthens it to the value.
+    void typedBeginningOfAValueStaysAsTyped() {
+        QComboBox* list = open(0, 1);
+        QVERIFY(list);
+        list->lineEdit()->selectAll();
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QStringLiteral("松"));
+        QApplication::sendEvent(list->lineEdit(), &press);
+        QCOMPARE(list->currentText(), "松");
+        m_grid->commitEdit();
+        QCOMPARE(m_control->valueAt(0, "caizh").toString(), "松");
+    }
+
     void otherColumnsKeepTheTextCell() {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         m_grid->setCurrentIndex(m_grid->cellIndex(0, 2));
