@@ -35,7 +35,7 @@ void printMovements(QWidget* parent, const MovementKind& kind, MovementList list
     layout.setCaption(QStringLiteral("L_caizh"), texts.materialHeading);
     if (list == MovementList::Detail) {
         layout.setCaption(numberHeadingName(texts.layout), kind.numberHeading());
-        layout.setColumn(QStringLiteral("F_KdH"), kind.numberColumn);
+        layout.setColumn(QStringLiteral("F_KdH"), kind.document->numberColumn);
     }
     layout.setCaption(QStringLiteral("L_BT"), period.title(texts.titleTail));
     show(parent, layout, rows);

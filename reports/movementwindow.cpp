@@ -123,7 +123,7 @@ void MovementWindow::load() {
 }
 
 void MovementWindow::combo_load() {
-    m_filters->loadFrom(m_kind.linesTable);
+    m_filters->loadFrom(m_kind.document->linesTable);
 }
 
 Period MovementWindow::period() const {
@@ -148,7 +148,7 @@ bool MovementWindow::detail_load() {
 
 void MovementWindow::pick(int index) {
     if (index == Name)
-        m_filters->refillSizes(m_kind.linesTable);
+        m_filters->refillSizes(m_kind.document->linesTable);
     detail_load();
 }
 
