@@ -138,7 +138,7 @@ int main(int argc, char** argv) {
            openWindow<reports::StatisticsWindow>(finished), "<= 300 ms");
     std::printf("  of which, again on the kept-up table:\n");
     figure("  upkeep", milliseconds([&] { reports::maintainTotals(finished); }), "");
-    figure("  filter lists", milliseconds([&] { reports::loadFilterLists(finished.table); }), "");
+    figure("  filter lists", milliseconds([&] { reports::loadFilterLists(finished.table()); }), "");
     figure("  list", milliseconds([&] { reports::listTotals(finished); }), "");
     figure("statistics window, re-open", openWindow<reports::StatisticsWindow>(finished), "<= 300 ms");
     std::printf("  rows left after the purge: %d\n",

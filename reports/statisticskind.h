@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/grid/boundgrid.h"
+#include "posting/stockclass.h"
 
 #include <QList>
 #include <QString>
@@ -16,19 +17,25 @@ struct StatisticsPrintTexts {
     QString materialHeading;
 };
 
-// The values in which the four stock statistics windows differ; one window class reads them.
+// The values in which the four stock statistics windows differ; one window class reads them. The
+// totals table, the colour and the goods type are those of the window's stock class.
 struct StatisticsKind {
     QString windowName;
     QString caption;
-    QString title;  // the line above the grid's headings
-    QString table;  // the class's stock-totals table
-    bool alarms;    // alarm marks and the four alarm options
-    bool goodsType; // the sixth filter list, on the goods type
-    QStringList filterCaptions;
-    QList<grid::GridColumn> columns;
+    QString title; // the line above the grid's headings
+    posting::StockClassCode stockClass;
+    bool alarms;             // alarm marks and the four alarm options
+    QString materialCaption; // the third filter list's caption
     QString orderBy;
     QString layout;
     StatisticsPrintTexts print;
+
+    // The class's stock-totals table.
+    QString table() const { return posting::stockClass(stockClass).totalsTable; }
+    // The sixth filter list, on the goods type.
+    bool goodsType() const { return posting::stockClass(stockClass).hasGoodsType; }
+    QStringList filterCaptions() const;
+    QList<grid::GridColumn> columns() const;
 };
 
 const QList<StatisticsKind>& statisticsKinds();

@@ -21,7 +21,7 @@
 namespace reports {
 
 StatisticsWindow::StatisticsWindow(const StatisticsKind& kind, QWidget* parent)
-    : QWidget(parent), m_kind(kind), m_model(new grid::RecordSetModel(kind.columns, this)) {
+    : QWidget(parent), m_kind(kind), m_model(new grid::RecordSetModel(kind.columns(), this)) {
     setObjectName(kind.windowName);
     setWindowTitle(kind.caption);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -36,7 +36,7 @@ void StatisticsWindow::buildScreen() {
 
     auto* frame = new QGroupBox(this);
     frame->setObjectName(QStringLiteral("Frame1"));
-    m_filters = new FilterBoxes(frame, m_kind.filterCaptions);
+    m_filters = new FilterBoxes(frame, m_kind.filterCaptions());
     auto* boxes = new QGridLayout(frame);
     // Warehouse, category and material in the first row; name, size (and goods type) in the second.
     const int places[6][2] = {{0, 0}, {0, 1}, {0, 2}, {1, 0}, {1, 1}, {1, 2}};
@@ -45,7 +45,7 @@ void StatisticsWindow::buildScreen() {
         boxes->addWidget(m_filters->box(i), places[i][0], places[i][1] * 2 + 1);
         boxes->setColumnStretch(places[i][1] * 2 + 1, 1);
     }
-    if (m_kind.goodsType)
+    if (m_kind.goodsType())
         m_filters->setEntries(GoodsType, goodsTypes());
 
     auto* clear = widgets::button(this, "Command1", QStringLiteral("清除条件"));
@@ -108,7 +108,7 @@ void StatisticsWindow::load() {
 }
 
 void StatisticsWindow::combo_load() {
-    m_filters->loadFrom(m_kind.table);
+    m_filters->loadFrom(m_kind.table());
 }
 
 Alarm StatisticsWindow::alarm() const {
@@ -122,7 +122,7 @@ void StatisticsWindow::filter_refresh() {
 
 void StatisticsWindow::pick(int index) {
     if (index == Name)
-        m_filters->refillSizes(m_kind.table);
+        m_filters->refillSizes(m_kind.table());
     filter_refresh();
 }
 
