@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/grid/boundgrid.h"
+#include "app/report/listpageframe.h"
 #include "posting/stockclass.h"
 
 #include <QList>
@@ -8,14 +9,6 @@
 #include <QStringList>
 
 namespace reports {
-
-// The texts a statistics print puts on its layout; an empty text keeps the layout's design text.
-struct StatisticsPrintTexts {
-    QString title;
-    QString previewCaption;
-    QString nameHeading;
-    QString materialHeading;
-};
 
 // The values in which the four stock statistics windows differ; one window class reads them. The
 // totals table, the colour and the goods type are those of the window's stock class.
@@ -28,7 +21,8 @@ struct StatisticsKind {
     QString materialCaption; // the third filter list's caption
     QString orderBy;
     QString layout;
-    StatisticsPrintTexts print;
+    // What the print sets on a layout it shares with another class; none where the layout is its own.
+    report::ListTexts print;
 
     // The class's stock-totals table.
     QString table() const { return posting::stockClass(stockClass).totalsTable; }

@@ -86,6 +86,13 @@ void fillPageFooter(FormatContext& context) {
 
 } // namespace
 
+void setListTexts(Layout& layout, const ListTexts& texts) {
+    layout.setCaption(QStringLiteral("L_BT"), texts.title);
+    layout.previewCaption = texts.previewCaption;
+    layout.setCaption(QStringLiteral("L_CpMc"), texts.nameHeading);
+    layout.setCaption(QStringLiteral("L_caizh"), texts.materialHeading);
+}
+
 QString listPageText(int pageNumber) {
     return QStringLiteral("第 %1 页").arg(pageNumber);
 }
