@@ -22,9 +22,7 @@ namespace reports {
 
 StatisticsWindow::StatisticsWindow(const StatisticsKind& kind, QWidget* parent)
     : QWidget(parent), m_kind(kind), m_model(new grid::RecordSetModel(kind.columns(), this)) {
-    setObjectName(kind.windowName);
-    setWindowTitle(kind.caption);
-    setAttribute(Qt::WA_DeleteOnClose);
+    widgets::setUpWindow(this, kind.windowName, kind.caption);
     buildScreen();
     load();
 }
@@ -34,17 +32,13 @@ void StatisticsWindow::buildScreen() {
     m_title = widgets::gridCaption(this, m_kind.title);
     m_grid = widgets::resultGrid(this, m_model);
 
-    auto* frame = new QGroupBox(this);
-    frame->setObjectName(QStringLiteral("Frame1"));
+    QGroupBox* frame = widgets::filterFrame(this);
     m_filters = new FilterBoxes(frame, m_kind.filterCaptions());
     auto* boxes = new QGridLayout(frame);
     // Warehouse, category and material in the first row; name, size (and goods type) in the second.
     const int places[6][2] = {{0, 0}, {0, 1}, {0, 2}, {1, 0}, {1, 1}, {1, 2}};
-    for (int i = 0; i < m_filters->count(); ++i) {
-        boxes->addWidget(m_filters->label(i), places[i][0], places[i][1] * 2);
-        boxes->addWidget(m_filters->box(i), places[i][0], places[i][1] * 2 + 1);
-        boxes->setColumnStretch(places[i][1] * 2 + 1, 1);
-    }
+    for (int i = 0; i < m_filters->count(); ++i)
+        widgets::placeFilter(boxes, m_filters, i, places[i][0], places[i][1]);
     if (m_kind.goodsType())
         m_filters->setEntries(GoodsType, goodsTypes());
 
@@ -70,22 +64,13 @@ void StatisticsWindow::buildScreen() {
         boxes->addWidget(clear, 1, 6);
     }
 
-    auto* bottom = new QHBoxLayout;
-    auto* hintLines = new QVBoxLayout;
-    for (QLabel* hint : widgets::hints(this))
-        hintLines->addWidget(hint);
-    bottom->addLayout(hintLines);
-    bottom->addStretch(1);
+    QHBoxLayout* bottom = widgets::bottomRow(this);
     if (m_kind.alarms)
         bottom->addWidget(clear);
     for (QPushButton* b : {find, print, exit})
         bottom->addWidget(b);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_title);
-    layout->addWidget(m_grid, 1);
-    layout->addWidget(frame);
-    layout->addLayout(bottom);
+    widgets::stack(this, m_title, m_grid, frame, bottom);
 
     connect(find, &QPushButton::clicked, this, &StatisticsWindow::filter_refresh);
     connect(clear, &QPushButton::clicked, this, &StatisticsWindow::clearFilters);
