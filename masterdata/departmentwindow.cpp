@@ -17,7 +17,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
-#include <QVBoxLayout>
 
 namespace masterdata {
 namespace {
@@ -55,15 +54,7 @@ DepartmentWindow::DepartmentWindow(QWidget* parent)
     }
     setArrowCycle({m_text[0], m_text[1], m_text[2]});
 
-    auto* right = new QVBoxLayout;
-    right->addWidget(presetFrame);
-    right->addLayout(boxes);
-    right->addWidget(new QLabel("注：部门设置，是公司相应的基本资料，分两层管理。", this));
-    right->addStretch(1);
-    right->addWidget(buttonBar());
-    auto* layout = new QHBoxLayout(this);
-    layout->addWidget(m_tree);
-    layout->addLayout(right, 1);
+    arrange(presetFrame, boxes, new QLabel("注：部门设置，是公司相应的基本资料，分两层管理。", this));
 
     const auto b = [this](const char* name) -> QWidget* { return button(name); };
     setTabChain({m_text[0], m_text[1], m_text[2], b("Cmdreturn"), b("Cmdcancel"), b("Cmdedit"),

@@ -2,8 +2,10 @@
 
 #include "app/db/datacontrol.h"
 
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QTreeWidget>
+#include <QVBoxLayout>
 
 namespace masterdata {
 
@@ -22,6 +24,19 @@ OrgWindow::OrgWindow(const QString& name, const QString& caption, const shell::R
         addInput(box);
         m_text << box;
     }
+}
+
+void OrgWindow::arrange(QWidget* presetFrame, QLayout* boxes, QWidget* note) {
+    auto* right = new QVBoxLayout;
+    right->addWidget(presetFrame);
+    right->addLayout(boxes);
+    if (note)
+        right->addWidget(note);
+    right->addStretch(1);
+    right->addWidget(buttonBar());
+    auto* layout = new QHBoxLayout(this);
+    layout->addWidget(m_tree);
+    layout->addLayout(right, 1);
 }
 
 void OrgWindow::afterConfirm() {

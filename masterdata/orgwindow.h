@@ -4,6 +4,7 @@
 
 #include <QList>
 
+class QLayout;
 class QLineEdit;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -26,6 +27,10 @@ protected:
     // Makes the tree TreeView1 and the boxes Text_0 to Text_<boxCount - 1>, each an input.
     OrgWindow(const QString& name, const QString& caption, const shell::RecordDesign& design, int boxCount,
               QWidget* parent);
+
+    // The tree on the left; on the right the preset frame, the boxes, a note where there is one, and the
+    // buttons at the foot.
+    void arrange(QWidget* presetFrame, QLayout* boxes, QWidget* note = nullptr);
 
     void afterConfirm() override;
     void afterCancel() override;

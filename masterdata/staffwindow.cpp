@@ -11,12 +11,10 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
-#include <QVBoxLayout>
 
 namespace masterdata {
 namespace {
@@ -52,14 +50,7 @@ StaffWindow::StaffWindow(QWidget* parent) : OrgWindow("sys_gzry", "系统操作�
     // The keys follow the boxes' numbers, not their order on the screen.
     setArrowCycle({m_text[0], m_text[1], m_text[2], m_text[3]});
 
-    auto* right = new QVBoxLayout;
-    right->addWidget(presetFrame);
-    right->addLayout(boxes);
-    right->addStretch(1);
-    right->addWidget(buttonBar());
-    auto* layout = new QHBoxLayout(this);
-    layout->addWidget(m_tree);
-    layout->addLayout(right, 1);
+    arrange(presetFrame, boxes);
 
     const auto b = [this](const char* name) -> QWidget* { return button(name); };
     setTabChain({m_text[0], m_text[1], m_text[2], b("cmdmd"), b("cmdnext"), b("cmdxq"), b("cmdqd"),
