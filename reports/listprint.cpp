@@ -26,8 +26,8 @@ void printMovements(QWidget* parent, const MovementKind& kind, MovementList list
                     const db::RecordSet& rows) {
     const MovementPrintTexts& texts = list == MovementList::Summary ? kind.summary : kind.detail;
     report::Layout layout = listLayout(texts.layout);
-    report::setListTexts(layout, {period.title(texts.titleTail), texts.previewCaption, texts.nameHeading,
-                                  texts.materialHeading});
+    report::setListTexts(layout, {period.title(texts.titleTail), texts.previewCaption, kind.nameHeading,
+                                  kind.materialHeading});
     if (list == MovementList::Detail) {
         layout.setCaption(numberHeadingName(texts.layout), kind.numberHeading());
         layout.setColumn(QStringLiteral("F_KdH"), kind.document->numberColumn);

@@ -9,12 +9,10 @@
 
 namespace reports {
 
-// The texts a movement print puts on its layout.
+// The layout of a movement print and the texts that differ between the summary and the detail print.
 struct MovementPrintTexts {
     QString layout;
     QString previewCaption;
-    QString nameHeading;
-    QString materialHeading;
     QString titleTail; // after the period, beginning with a blank
 };
 
@@ -26,6 +24,9 @@ struct MovementKind {
     const documents::DocumentKind* document;
     QString loadCaption;   // the grid's caption until the first detail query
     QString detailCaption; // set by every detail query
+    // The headings of the name and material columns, on both prints.
+    QString nameHeading;
+    QString materialHeading;
     MovementPrintTexts summary;
     MovementPrintTexts detail;
 
