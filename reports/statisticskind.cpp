@@ -92,7 +92,10 @@ const StatisticsKind* statisticsKind(const QString& windowName) {
 }
 
 QStringList goodsTypes() {
-    return {"成品", "半成品", "原材料"};
+    QStringList names;
+    for (const documents::GoodsType& type : documents::goodsTypes())
+        names << type.name;
+    return names;
 }
 
 } // namespace reports
