@@ -8,15 +8,13 @@
 #include "app/db/sql.h"
 #include "app/db/transaction.h"
 #include "app/grid/boundgrid.h"
-#include "app/ui/prompter.h"
+#include "bench/benchsupport.h"
 #include "documents/cataloguesearch.h"
 #include "documents/documentkind.h"
 #include "documents/documentwindow.h"
 #include "posting/stockposting.h"
-#include "tools/schemaloader.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -24,12 +22,7 @@
 
 namespace {
 
-template <typename Action> double milliseconds(Action action) {
-    QElapsedTimer timer;
-    timer.start();
-    action();
-    return timer.nsecsElapsed() / 1e6;
-}
+using bench::milliseconds;
 
 void fillTotals(int rows) {
     db::Transaction transaction;
@@ -103,24 +96,6 @@ void storeLargeDocument(const QString& number, const QString& day) {
     transaction.commit();
 }
 
-// Answers nothing is asked; a failure would be a wrong figure, so it is printed.
-class BenchPrompter : public ui::Prompter {
-public:
-    ui::Answer ask(QWidget*, const ui::Message& message) override {
-        std::fprintf(stderr, "message: %s\n", qPrintable(message.text));
-        return ui::Answer::Ok;
-    }
-    QString openFileName(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
-    QString saveFileName(QWidget*, const QString&, const QString&, const QString&,
-                         ui::ExistingFile) override {
-        return {};
-    }
-    void preview(QWidget*, const QString&, const report::PageSet&) override {}
-    void beep() override {}
-    QDateTime now() override { return QDateTime(QDate(2005, 6, 15), QTime(10, 0)); }
-    void exitProcess(int) override {}
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -128,13 +103,8 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTemporaryDir dir;
-    const QString path = dir.filePath("data_link.mdb");
-    QString error;
-    if (!tools::createDatabase(QStringLiteral(STOCKROOM_SCHEMA), path, &error)) {
-        std::fprintf(stderr, "%s\n", qPrintable(error));
+    if (!bench::openNewDatabase(dir))
         return 1;
-    }
-    db::Database::open(path);
 
     fillTotals(50000);
     const db::RecordSet lines = documentLines(1000);
@@ -159,7 +129,7 @@ int main(int argc, char** argv) {
 
     // The window lists the day (2005-06-15, 100 documents); the large document sorts last.
     storeLargeDocument("R0506150101", "2005-06-15");
-    BenchPrompter prompter;
+    bench::QuietPrompter prompter(QDateTime(QDate(2005, 6, 15), QTime(10, 0)));
     ui::setPrompter(&prompter);
     app::context().rightModify = true;
     {

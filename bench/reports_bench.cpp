@@ -1,43 +1,23 @@
 // Times the stock statistics and movement queries on a stock room of some years: 50,000 stock totals;
 // 10,000 receipts of 100,000 lines over three years, 2,000 items in 6 warehouses (and a tenth of that
 // in a second class, to show how opening a movement window grows with its lines).
-#include "app/db/database.h"
 #include "app/db/sql.h"
 #include "app/db/transaction.h"
-#include "app/report/pageset.h"
-#include "app/ui/prompter.h"
+#include "bench/benchsupport.h"
 #include "reports/filters.h"
 #include "reports/movementqueries.h"
 #include "reports/movementwindow.h"
 #include "reports/statisticswindow.h"
 #include "reports/stockstatistics.h"
-#include "tools/schemaloader.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 
 namespace {
 
-// Answers nothing: the benchmark prints no message and shows no preview.
-class QuietPrompter : public ui::Prompter {
-public:
-    ui::Answer ask(QWidget*, const ui::Message& message) override {
-        std::fprintf(stderr, "message: %s\n", qPrintable(message.text));
-        return ui::Answer::Ok;
-    }
-    QString openFileName(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
-    QString saveFileName(QWidget*, const QString&, const QString&, const QString&,
-                         ui::ExistingFile) override {
-        return {};
-    }
-    void preview(QWidget*, const QString&, const report::PageSet&) override {}
-    void beep() override {}
-    QDateTime now() override { return QDateTime(QDate(2006, 12, 31), QTime(12, 0)); }
-    void exitProcess(int) override {}
-};
+using bench::milliseconds;
 
 constexpr int items = 2000;
 const QStringList warehouses{"成品仓库", "一号仓库", "二号仓库", "三号仓库", "四号仓库", "五号仓库"};
@@ -47,13 +27,6 @@ const QStringList colours{"原色", "白色", "红色", "黑色", "胡桃色"};
 
 QString code(int item) {
     return QStringLiteral("P%1").arg(item, 5, 10, QLatin1Char('0'));
-}
-
-template <typename Action> double milliseconds(Action action) {
-    QElapsedTimer timer;
-    timer.start();
-    action();
-    return timer.nsecsElapsed() / 1e6;
 }
 
 // Totals over items, warehouses and colours; one row in fifty has come back to zero, the limits put a
@@ -120,16 +93,11 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QuietPrompter prompter;
+    bench::QuietPrompter prompter(QDateTime(QDate(2006, 12, 31), QTime(12, 0)));
     ui::setPrompter(&prompter);
     QTemporaryDir dir;
-    const QString path = dir.filePath("data_link.mdb");
-    QString error;
-    if (!tools::createDatabase(QStringLiteral(STOCKROOM_SCHEMA), path, &error)) {
-        std::fprintf(stderr, "%s\n", qPrintable(error));
+    if (!bench::openNewDatabase(dir))
         return 1;
-    }
-    db::Database::open(path);
 
     fillTotals(50000);
     fillDocuments("ck_cprk", 10000, 10);
@@ -141,7 +109,7 @@ int main(int argc, char** argv) {
            openWindow<reports::StatisticsWindow>(finished), "<= 300 ms");
     std::printf("  of which, again on the kept-up table:\n");
     figure("  upkeep", milliseconds([&] { reports::maintainTotals(finished); }), "");
-    figure("  filter lists", milliseconds([&] { reports::loadFilterLists(finished.table); }), "");
+    figure("  filter lists", milliseconds([&] { reports::loadFilterLists(finished.table()); }), "");
     figure("  list", milliseconds([&] { reports::listTotals(finished); }), "");
     figure("statistics window, re-open", openWindow<reports::StatisticsWindow>(finished), "<= 300 ms");
     std::printf("  rows left after the purge: %d\n",

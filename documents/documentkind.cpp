@@ -1,5 +1,7 @@
 #include "documents/documentkind.h"
 
+#include <algorithm>
+
 namespace documents {
 
 QString DocumentKind::directionWord() const {
@@ -253,6 +255,13 @@ const DocumentKind* documentKind(const QString& windowName) {
             return &kind;
     }
     return nullptr;
+}
+
+const DocumentKind& documentKind(posting::StockClassCode stockClass, posting::Direction direction) {
+    const QList<DocumentKind>& kinds = documentKinds();
+    return *std::find_if(kinds.begin(), kinds.end(), [&](const DocumentKind& kind) {
+        return kind.stockClass == stockClass && kind.direction == direction;
+    });
 }
 
 } // namespace documents

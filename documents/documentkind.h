@@ -71,5 +71,7 @@ const QList<GoodsType>& goodsTypes();
 const QList<DocumentKind>& documentKinds();
 // Null when no window of that name exists.
 const DocumentKind* documentKind(const QString& windowName);
+// The receipt or issue window of a stock class; every class has both.
+const DocumentKind& documentKind(posting::StockClassCode stockClass, posting::Direction direction);
 
 } // namespace documents

@@ -10,8 +10,11 @@ namespace documents {
 namespace {
 
 using report::Align;
+using report::fieldItem;
 using report::Item;
+using report::labelItem;
 using report::Layout;
+using report::lineItem;
 
 // Left edge and width of one control.
 struct Span {
@@ -218,37 +221,14 @@ constexpr int rowTextHeight = 283;
 constexpr int detailTextTop = 142;
 constexpr int detailRule = 425;
 
-Item text(Item::Kind kind, const QString& name, Span span, int top, int height, const QString& face,
-          Align align = Align::Left) {
-    Item item;
-    item.kind = kind;
-    item.name = name;
-    item.rect = QRect(span.left, top, span.width, height);
-    item.font = {face, textSize};
-    item.align = align;
-    return item;
-}
-
 Item label(const QString& name, const QString& caption, Span span, int top, int height, const QString& face,
            Align align = Align::Left) {
-    Item item = text(Item::Kind::Label, name, span, top, height, face, align);
-    item.caption = caption;
-    return item;
+    return labelItem(name, caption, QRect(span.left, top, span.width, height), {face, textSize}, align);
 }
 
 Item field(const QString& name, const QString& column, Span span, int top, int height, const QString& face,
            Align align = Align::Left) {
-    Item item = text(Item::Kind::Field, name, span, top, height, face, align);
-    item.column = column;
-    return item;
-}
-
-Item line(const QString& name, int x1, int y1, int x2, int y2) {
-    Item item;
-    item.kind = Item::Kind::Line;
-    item.name = name;
-    item.rect = QRect(x1, y1, x2 - x1, y2 - y1);
-    return item;
+    return fieldItem(name, column, QRect(span.left, top, span.width, height), {face, textSize}, align);
 }
 
 // One column of the lines table: its heading and the detail field under it.
@@ -277,10 +257,11 @@ QList<Column> columns(const Design& design) {
 void rule(QList<Item>& items, const QString& prefix, const QList<int>& edges, int top, int bottom,
           const QList<int>& across) {
     for (int i = 0; i < edges.size(); ++i)
-        items << line(QStringLiteral("%1V%2").arg(prefix).arg(i + 1), edges.at(i), top, edges.at(i), bottom);
+        items << lineItem(QStringLiteral("%1V%2").arg(prefix).arg(i + 1), edges.at(i), top, edges.at(i),
+                          bottom);
     for (int i = 0; i < across.size(); ++i)
-        items << line(QStringLiteral("%1H%2").arg(prefix).arg(i + 1), edges.first(), across.at(i),
-                      edges.last(), across.at(i));
+        items << lineItem(QStringLiteral("%1H%2").arg(prefix).arg(i + 1), edges.first(), across.at(i),
+                          edges.last(), across.at(i));
 }
 
 void setCompanyName(report::FormatContext& context) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/report/listpageframe.h"
+
 #include <QChar>
 #include <QList>
 #include <QString>
@@ -19,10 +21,7 @@ struct CatalogueKind {
     // The columns of a copied line taken over from its source line.
     QStringList copiedColumns;
     // What the catalogue print sets on the shared list layout.
-    QString printTitle;           // L_BT
-    QString printCaption;         // the preview's title
-    QString printNameHeading;     // L_CpMc
-    QString printMaterialHeading; // L_caizh
+    report::ListTexts print;
 };
 
 const QList<CatalogueKind>& catalogueKinds();

@@ -42,10 +42,7 @@ const report::Layout& catalogueListLayout() {
 
 report::Layout catalogueLayoutFor(const CatalogueKind& kind) {
     report::Layout layout = catalogueListLayout();
-    layout.setCaption(QStringLiteral("L_CpMc"), kind.printNameHeading);
-    layout.setCaption(QStringLiteral("L_caizh"), kind.printMaterialHeading);
-    layout.previewCaption = kind.printCaption;
-    layout.setCaption(QStringLiteral("L_BT"), kind.printTitle);
+    report::setListTexts(layout, kind.print);
     return layout;
 }
 

@@ -10,11 +10,11 @@
 #include "masterdata/cataloguekind.h"
 #include "masterdata/catalogueprint.h"
 #include "masterdata/codenumbering.h"
+#include "masterdata/recordlist.h"
 
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -61,12 +61,7 @@ void CatalogueWindow::buildScreen() {
     m_search->setObjectName("Text1");
     auto* searchLabel = new QLabel(m_kind.searchLabel, this);
     searchLabel->setBuddy(m_search);
-    m_list = new grid::BoundGrid(this);
-    m_list->setObjectName("TDBGrid3");
-    m_list->setAccessibleName("TDBGrid3");
-    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_list->setMinimumWidth(220);
-    m_list->horizontalHeader()->setStretchLastSection(true);
+    m_list = recordList(this);
     auto* left = new QVBoxLayout;
     auto* searchRow = new QHBoxLayout;
     searchRow->addWidget(searchLabel);

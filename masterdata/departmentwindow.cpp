@@ -17,7 +17,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
-#include <QVBoxLayout>
 
 namespace masterdata {
 namespace {
@@ -28,20 +27,11 @@ shell::RecordDesign design() {
     return design;
 }
 
-// A preset entry reads "name|code"; the parent is the name.
-constexpr int labelSuffix = 6;
-
 } // namespace
 
 DepartmentWindow::DepartmentWindow(QWidget* parent)
-    : RecordWindow("sys_bmsz", "部门名称设置", design(), parent) {
+    : OrgWindow("sys_bmsz", "部门名称设置", design(), 3, parent) {
     resize(667, 454);
-    m_tree = new QTreeWidget(this);
-    m_tree->setObjectName("TreeView1");
-    m_tree->setAccessibleName("TreeView1");
-    m_tree->setHeaderHidden(true);
-    m_tree->setMinimumWidth(220);
-    addBrowseOnly(m_tree);
 
     auto* presetFrame = new QGroupBox("预设上级部门", this);
     auto* presetRow = new QHBoxLayout(presetFrame);
@@ -57,32 +47,19 @@ DepartmentWindow::DepartmentWindow(QWidget* parent)
     auto* boxes = new QGridLayout;
     const QString captions[3] = {"部门编号：", "部门名称:", "上级部门："};
     for (int i = 0; i < 3; ++i) {
-        m_text[i] = new QLineEdit(this);
-        m_text[i]->setObjectName(QStringLiteral("Text_%1").arg(i));
         auto* label = new QLabel(captions[i], this);
         label->setBuddy(m_text[i]);
         boxes->addWidget(label, i, 0);
         boxes->addWidget(m_text[i], i, 1);
     }
-    for (QLineEdit* box : m_text)
-        addInput(box);
     setArrowCycle({m_text[0], m_text[1], m_text[2]});
 
-    auto* right = new QVBoxLayout;
-    right->addWidget(presetFrame);
-    right->addLayout(boxes);
-    right->addWidget(new QLabel("注：部门设置，是公司相应的基本资料，分两层管理。", this));
-    right->addStretch(1);
-    right->addWidget(buttonBar());
-    auto* layout = new QHBoxLayout(this);
-    layout->addWidget(m_tree);
-    layout->addLayout(right, 1);
+    arrange(presetFrame, boxes, new QLabel("注：部门设置，是公司相应的基本资料，分两层管理。", this));
 
     const auto b = [this](const char* name) -> QWidget* { return button(name); };
     setTabChain({m_text[0], m_text[1], m_text[2], b("Cmdreturn"), b("Cmdcancel"), b("Cmdedit"),
                  b("Cmddelete"), b("CmdOK"), b("Cmdadd"), b("cmdqd"), b("cmdxq"), b("cmdnext"), b("cmdmd"),
                  m_tree, m_preset});
-    connect(m_tree, &QTreeWidget::itemClicked, this, &DepartmentWindow::nodeClicked);
     start();
 }
 
@@ -128,13 +105,14 @@ void DepartmentWindow::prepareNew() {
         return;
     }
     const QString label = db::vbTrim(preset);
-    if (label.size() < labelSuffix) {
+    if (!isLabel(label)) {
         // Confirming then files the department at the top level.
         ui::exclamation(this, "预设的上级部门应为“部门名称|部门编号”，新部门将作为顶层部门。");
         m_text[2]->clear();
         return;
     }
-    m_text[2]->setText(label.left(label.size() - labelSuffix));
+    // A preset entry reads "name|code"; the parent is the name.
+    m_text[2]->setText(labelName(label));
 }
 
 bool DepartmentWindow::accept() {
@@ -159,26 +137,6 @@ void DepartmentWindow::write() {
     if (m_text[2]->text().isEmpty())
         m_text[2]->setText("无");
     RecordWindow::write();
-}
-
-void DepartmentWindow::afterConfirm() {
-    m_text[0]->setFocus();
-    records()->refresh();
-    tree_load();
-    combo_load();
-}
-
-void DepartmentWindow::afterCancel() {
-    m_text[0]->setFocus();
-    RecordWindow::afterCancel();
-}
-
-void DepartmentWindow::afterDelete() {
-    records()->refresh();
-    if (records()->recordCount() > 0)
-        records()->moveLast();
-    tree_load();
-    combo_load();
 }
 
 void DepartmentWindow::entryChanged(bool entry) {

@@ -13,6 +13,7 @@ namespace masterdata {
 namespace {
 
 const QString topLevelParent = QStringLiteral("无");
+constexpr int codeLength = 5;
 
 // The rows of a query, or none when it fails: one failing step of a tree build is passed over.
 db::RecordSet rowsOrNone(const QString& sql, const QVariantList& params) {
@@ -92,7 +93,15 @@ QString nodeLabel(const QString& name, const QString& code) {
 }
 
 QString labelCode(const QString& label) {
-    return label.right(5);
+    return label.right(codeLength);
+}
+
+bool isLabel(const QString& text) {
+    return text.size() > codeLength;
+}
+
+QString labelName(const QString& label) {
+    return label.left(label.size() - codeLength - 1);
 }
 
 TreeNode departmentTree() {

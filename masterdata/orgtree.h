@@ -25,6 +25,10 @@ struct TreeNode {
 QString nodeLabel(const QString& name, const QString& code);
 // The code at the end of a label: its last five characters.
 QString labelCode(const QString& label);
+// Whether a text is long enough to be a label: a name, "|" and a five-character code.
+bool isLabel(const QString& text);
+// The name of a label: what stands before "|" and the code.
+QString labelName(const QString& label);
 
 // The departments in two levels under the root "部门结构": top-level departments (parent "无") tagged
 // "sjbm", their sub-departments tagged "bmmc". Departments of neither kind are left out. A query that

@@ -11,12 +11,10 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
-#include <QVBoxLayout>
 
 namespace masterdata {
 namespace {
@@ -28,19 +26,10 @@ shell::RecordDesign design() {
     return design;
 }
 
-// A department label reads "name|code" with a five-character code.
-constexpr int labelSuffix = 6;
-
 } // namespace
 
-StaffWindow::StaffWindow(QWidget* parent) : RecordWindow("sys_gzry", "系统操作员设置", design(), parent) {
+StaffWindow::StaffWindow(QWidget* parent) : OrgWindow("sys_gzry", "系统操作员设置", design(), 4, parent) {
     resize(612, 398);
-    m_tree = new QTreeWidget(this);
-    m_tree->setObjectName("TreeView1");
-    m_tree->setAccessibleName("TreeView1");
-    m_tree->setHeaderHidden(true);
-    m_tree->setMinimumWidth(220);
-    addBrowseOnly(m_tree);
 
     auto* presetFrame = new QGroupBox("预设部门及职务", this);
     auto* presets = new QFormLayout(presetFrame);
@@ -53,11 +42,6 @@ StaffWindow::StaffWindow(QWidget* parent) : RecordWindow("sys_gzry", "系统操�
     presets->addRow("部门:", m_presetDepartment);
     presets->addRow("职务:", m_presetPost);
 
-    for (int i = 0; i < 4; ++i) {
-        m_text[i] = new QLineEdit(this);
-        m_text[i]->setObjectName(QStringLiteral("Text_%1").arg(i));
-        addInput(m_text[i]);
-    }
     auto* boxes = new QFormLayout;
     boxes->addRow("部门名称:", m_text[0]);
     boxes->addRow("人员编号:", m_text[3]);
@@ -66,20 +50,12 @@ StaffWindow::StaffWindow(QWidget* parent) : RecordWindow("sys_gzry", "系统操�
     // The keys follow the boxes' numbers, not their order on the screen.
     setArrowCycle({m_text[0], m_text[1], m_text[2], m_text[3]});
 
-    auto* right = new QVBoxLayout;
-    right->addWidget(presetFrame);
-    right->addLayout(boxes);
-    right->addStretch(1);
-    right->addWidget(buttonBar());
-    auto* layout = new QHBoxLayout(this);
-    layout->addWidget(m_tree);
-    layout->addLayout(right, 1);
+    arrange(presetFrame, boxes);
 
     const auto b = [this](const char* name) -> QWidget* { return button(name); };
     setTabChain({m_text[0], m_text[1], m_text[2], b("cmdmd"), b("cmdnext"), b("cmdxq"), b("cmdqd"),
                  b("Cmdadd"), b("CmdOK"), b("Cmddelete"), b("Cmdedit"), b("Cmdcancel"), b("Cmdreturn"),
                  m_tree, m_presetPost, m_presetDepartment, m_text[3]});
-    connect(m_tree, &QTreeWidget::itemClicked, this, &StaffWindow::nodeClicked);
     start();
 }
 
@@ -130,12 +106,13 @@ void StaffWindow::prepareNew() {
         return;
     }
     if (!department.isEmpty()) {
-        if (department.size() < labelSuffix) {
+        // A department label reads "name|code".
+        if (!isLabel(department)) {
             ui::exclamation(this, "预设部门应为“部门名称|部门编号”，请在部门图示中点选部门。");
             m_text[2]->clear();
             return;
         }
-        m_text[0]->setText(department.left(department.size() - labelSuffix));
+        m_text[0]->setText(labelName(department));
         records()->setValue("bmbh", labelCode(department));
     }
     m_text[2]->setText(post);
@@ -159,25 +136,9 @@ bool StaffWindow::accept() {
     return true;
 }
 
-void StaffWindow::afterConfirm() {
-    m_text[0]->setFocus();
-    records()->refresh();
-    tree_load();
-    combo_load();
-}
-
-void StaffWindow::afterCancel() {
-    m_text[0]->setFocus();
-    RecordWindow::afterCancel();
-}
-
 void StaffWindow::afterDelete() {
-    records()->refresh();
-    if (records()->recordCount() > 0)
-        records()->moveLast();
-    tree_load();
     m_presetPost->clear();
-    combo_load();
+    OrgWindow::afterDelete();
 }
 
 } // namespace masterdata

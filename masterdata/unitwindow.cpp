@@ -5,10 +5,10 @@
 #include "app/grid/fieldbinding.h"
 #include "app/ui/prompter.h"
 #include "masterdata/codenumbering.h"
+#include "masterdata/recordlist.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -26,12 +26,7 @@ shell::RecordDesign design() {
 
 UnitWindow::UnitWindow(QWidget* parent) : RecordWindow("sys_JLDW", "计量单位设置", design(), parent) {
     resize(640, 420);
-    m_list = new grid::BoundGrid(this);
-    m_list->setObjectName("TDBGrid3");
-    m_list->setAccessibleName("TDBGrid3");
-    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_list->setMinimumWidth(220);
-    m_list->horizontalHeader()->setStretchLastSection(true);
+    m_list = recordList(this);
     addBrowseOnly(m_list);
 
     auto* boxes = new QGridLayout;

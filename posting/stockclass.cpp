@@ -24,7 +24,7 @@ StockClass make(StockClassCode code, const QString& table, bool colour, bool goo
         key << "cp_lx";
         insert << "cp_lx";
     }
-    return {code, table, key, insert};
+    return {code, table, colour, goodsType, key, insert};
 }
 
 } // namespace

@@ -7,11 +7,14 @@ namespace posting {
 
 enum class StockClassCode { Finished, SemiFinished, RawMaterial, Defective };
 
-// A stock class as posting sees it: its stock-totals table, the columns that make its stock key (in
-// lookup order) and the columns an inserted row is given (in insert order).
+// A stock class as posting sees it: its stock-totals table, whether its items carry a colour and a goods
+// type, the columns that make its stock key (in lookup order) and the columns an inserted row is given
+// (in insert order).
 struct StockClass {
     StockClassCode code;
     QString totalsTable;
+    bool hasColour;
+    bool hasGoodsType;
     QStringList keyColumns;
     QStringList insertColumns;
 };

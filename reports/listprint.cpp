@@ -1,5 +1,6 @@
 #include "reports/listprint.h"
 
+#include "app/report/listpageframe.h"
 #include "app/report/paginator.h"
 #include "app/ui/prompter.h"
 #include "reports/listlayouts.h"
@@ -16,13 +17,8 @@ void show(QWidget* parent, const report::Layout& layout, const db::RecordSet& ro
 void printStatistics(QWidget* parent, const StatisticsKind& kind, const db::RecordSet& rows) {
     report::Layout layout = listLayout(kind.layout);
     // Classes sharing a layout each set all its texts; the others print it as designed.
-    const StatisticsPrintTexts& texts = kind.print;
-    if (!texts.title.isEmpty()) {
-        layout.setCaption(QStringLiteral("L_BT"), texts.title);
-        layout.previewCaption = texts.previewCaption;
-        layout.setCaption(QStringLiteral("L_CpMc"), texts.nameHeading);
-        layout.setCaption(QStringLiteral("L_caizh"), texts.materialHeading);
-    }
+    if (!kind.print.title.isEmpty())
+        report::setListTexts(layout, kind.print);
     show(parent, layout, rows);
 }
 
@@ -30,14 +26,12 @@ void printMovements(QWidget* parent, const MovementKind& kind, MovementList list
                     const db::RecordSet& rows) {
     const MovementPrintTexts& texts = list == MovementList::Summary ? kind.summary : kind.detail;
     report::Layout layout = listLayout(texts.layout);
-    layout.previewCaption = texts.previewCaption;
-    layout.setCaption(QStringLiteral("L_CpMc"), texts.nameHeading);
-    layout.setCaption(QStringLiteral("L_caizh"), texts.materialHeading);
+    report::setListTexts(layout, {period.title(texts.titleTail), texts.previewCaption, kind.nameHeading,
+                                  kind.materialHeading});
     if (list == MovementList::Detail) {
         layout.setCaption(numberHeadingName(texts.layout), kind.numberHeading());
-        layout.setColumn(QStringLiteral("F_KdH"), kind.numberColumn);
+        layout.setColumn(QStringLiteral("F_KdH"), kind.document->numberColumn);
     }
-    layout.setCaption(QStringLiteral("L_BT"), period.title(texts.titleTail));
     show(parent, layout, rows);
 }
 

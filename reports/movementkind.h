@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/grid/boundgrid.h"
+#include "documents/documentkind.h"
 
 #include <QList>
 #include <QString>
@@ -8,34 +9,29 @@
 
 namespace reports {
 
-// The texts a movement print puts on its layout.
+// The layout of a movement print and the texts that differ between the summary and the detail print.
 struct MovementPrintTexts {
     QString layout;
     QString previewCaption;
-    QString nameHeading;
-    QString materialHeading;
     QString titleTail; // after the period, beginning with a blank
 };
 
-// The values in which the eight movement query windows differ; one window class reads them.
+// The values in which the eight movement query windows differ; one window class reads them. Tables,
+// columns, direction, colour and goods type are those of the document window whose lines it reads.
 struct MovementKind {
     QString windowName;
     QString caption;
-    QString headerTable;
-    QString linesTable;
-    QString numberColumn;
-    QString typeColumn;
-    QString itemWord; // 产品, 物料 or 物品: heads the name and category captions
-    bool receipt;
-    bool hasColour;
-    bool hasGoodsType;
+    const documents::DocumentKind* document;
     QString loadCaption;   // the grid's caption until the first detail query
     QString detailCaption; // set by every detail query
+    // The headings of the name and material columns, on both prints.
+    QString nameHeading;
+    QString materialHeading;
     MovementPrintTexts summary;
     MovementPrintTexts detail;
 
     // "入库" or "出库".
-    QString directionWord() const;
+    QString directionWord() const { return document->directionWord(); }
     // "入库单号" or "出库单号": the number's grid column and print heading.
     QString numberHeading() const { return directionWord() + "单号"; }
     // The captions of the five filter lists.

@@ -18,27 +18,27 @@ QString lineColumns(const QStringList& columns) {
 
 // Item columns of a line in the order the lists select them.
 QStringList itemColumns(const MovementKind& kind) {
-    QStringList columns{kind.numberColumn, "cplb", "cpbh", "cpmc", "gg", "caizh"};
-    if (kind.hasColour)
+    QStringList columns{kind.document->numberColumn, "cplb", "cpbh", "cpmc", "gg", "caizh"};
+    if (kind.document->hasColour)
         columns << "yanse";
     columns << "dw"
             << "sl"
             << "ckmc";
-    if (kind.hasGoodsType)
+    if (kind.document->hasGoodsType)
         columns << "cp_lx";
     return columns;
 }
 
 QString joined(const MovementKind& kind) {
     return QStringLiteral(" FROM %1 h INNER JOIN %2 b ON h.%3 = b.%3")
-        .arg(kind.headerTable, kind.linesTable, kind.numberColumn);
+        .arg(kind.document->headerTable, kind.document->linesTable, kind.document->numberColumn);
 }
 
 // The lines first, each then finding its header: CROSS JOIN keeps that order, so the lines can be read
 // along their grouping index.
 QString joinedLinesFirst(const MovementKind& kind) {
     return QStringLiteral(" FROM %2 b CROSS JOIN %1 h ON h.%3 = b.%3")
-        .arg(kind.headerTable, kind.linesTable, kind.numberColumn);
+        .arg(kind.document->headerTable, kind.document->linesTable, kind.document->numberColumn);
 }
 
 // Whether a period holds more than half of the documents. Over such a period the lines are best read in
@@ -49,21 +49,22 @@ bool holdsMostDocuments(const MovementKind& kind, const Period& period) {
     const db::RecordSet counts = db::query(
         QStringLiteral(
             "SELECT (SELECT count(*) FROM %1 WHERE 1%2) AS dated, (SELECT count(*) FROM %1) AS total")
-            .arg(kind.headerTable, dated.sql),
+            .arg(kind.document->headerTable, dated.sql),
         dated.params);
     return counts.valueAt(0, QStringLiteral("dated")).toLongLong() * 2 >
            counts.valueAt(0, QStringLiteral("total")).toLongLong();
 }
 
 QString detailSelect(const MovementKind& kind) {
-    return QStringLiteral("SELECT strftime('%Y/%m/%d', h.djrq) AS djrq, h.%1, h.cgy, ").arg(kind.typeColumn) +
+    return QStringLiteral("SELECT strftime('%Y/%m/%d', h.djrq) AS djrq, h.%1, h.cgy, ")
+               .arg(kind.document->typeColumn) +
            lineColumns(itemColumns(kind)) + joined(kind);
 }
 
 QString detailOrder(const MovementKind& kind) {
-    QString order =
-        QStringLiteral(" ORDER BY b.ckmc, b.cplb, b.cpmc, h.djrq, b.%1, b.gg").arg(kind.numberColumn);
-    if (kind.hasGoodsType)
+    QString order = QStringLiteral(" ORDER BY b.ckmc, b.cplb, b.cpmc, h.djrq, b.%1, b.gg")
+                        .arg(kind.document->numberColumn);
+    if (kind.document->hasGoodsType)
         order += QStringLiteral(", b.cp_lx");
     return order;
 }
@@ -71,7 +72,7 @@ QString detailOrder(const MovementKind& kind) {
 // The lines that count in a period: a number, a header of that number dated in the period, and every
 // filter matched.
 Condition periodLines(const MovementKind& kind, const QStringList& texts, const Period& period) {
-    Condition condition{QStringLiteral(" WHERE b.%1 IS NOT NULL").arg(kind.numberColumn), {}};
+    Condition condition{QStringLiteral(" WHERE b.%1 IS NOT NULL").arg(kind.document->numberColumn), {}};
     condition += filterCondition(texts, QStringLiteral("b"));
     condition += period.condition(QStringLiteral("h.djrq"));
     return condition;
@@ -90,24 +91,24 @@ db::RecordSet detailMovements(const MovementKind& kind, const QStringList& texts
 
 db::RecordSet summariseMovements(const MovementKind& kind, const QStringList& texts, const Period& period) {
     QStringList items{"cplb", "cpbh", "cpmc", "gg", "caizh"};
-    if (kind.hasColour)
+    if (kind.document->hasColour)
         items << "yanse";
     items << "dw";
 
     // Grouped in the order the rows are listed, so one pass serves both. The print groups by warehouse
     // and then category (goods type for defective goods): each group's rows must come together, so
     // those columns lead. The lines tables carry an index in exactly this order.
-    QStringList order{"ckmc", kind.hasGoodsType ? "cp_lx" : "cplb", "cpmc", "gg", "caizh"};
-    if (kind.hasColour)
+    QStringList order{"ckmc", kind.document->hasGoodsType ? "cp_lx" : "cplb", "cpmc", "gg", "caizh"};
+    if (kind.document->hasColour)
         order << "yanse";
     order << "dw"
           << "cpbh";
-    if (kind.hasGoodsType)
+    if (kind.document->hasGoodsType)
         order << "cplb";
 
     QString select = QStringLiteral("SELECT ") + lineColumns(items) +
                      QStringLiteral(", round(total(b.sl), %1) AS sl, b.ckmc").arg(postingDecimals);
-    if (kind.hasGoodsType)
+    if (kind.document->hasGoodsType)
         select += QStringLiteral(", b.cp_lx");
     const Condition where = periodLines(kind, texts, period);
     const QString from = holdsMostDocuments(kind, period) ? joinedLinesFirst(kind) : joined(kind);

@@ -43,9 +43,7 @@ QLabel* redLabel(QWidget* parent, const char* name, const QString& text) {
 
 MovementWindow::MovementWindow(const MovementKind& kind, QWidget* parent)
     : QWidget(parent), m_kind(kind), m_model(new grid::RecordSetModel(kind.gridColumns(), this)) {
-    setObjectName(kind.windowName);
-    setWindowTitle(kind.caption);
-    setAttribute(Qt::WA_DeleteOnClose);
+    widgets::setUpWindow(this, kind.windowName, kind.caption);
     buildScreen();
     load();
 }
@@ -55,8 +53,7 @@ void MovementWindow::buildScreen() {
     m_caption = widgets::gridCaption(this, m_kind.loadCaption);
     m_grid = widgets::resultGrid(this, m_model);
 
-    auto* frame = new QGroupBox(this);
-    frame->setObjectName(QStringLiteral("Frame1"));
+    QGroupBox* frame = widgets::filterFrame(this);
     m_filters = new FilterBoxes(frame, m_kind.filterCaptions());
     m_start = datePicker(frame, "DTPicker1");
     m_end = datePicker(frame, "DTPicker2");
@@ -68,9 +65,7 @@ void MovementWindow::buildScreen() {
 
     auto* boxes = new QGridLayout(frame);
     const auto put = [&](int index, int row, int column) {
-        boxes->addWidget(m_filters->label(index), row, column * 2);
-        boxes->addWidget(m_filters->box(index), row, column * 2 + 1);
-        boxes->setColumnStretch(column * 2 + 1, 1);
+        widgets::placeFilter(boxes, m_filters, index, row, column);
     };
     put(Warehouse, 0, 0);
     put(Category, 0, 1);
@@ -89,20 +84,10 @@ void MovementWindow::buildScreen() {
     auto* print = widgets::button(this, "Cmd_Prt", QStringLiteral("按条件打印"));
     auto* summary = widgets::button(this, "CMD_HzTj", QStringLiteral("汇总统计表"));
     auto* exit = widgets::button(this, "Cmd_Exit", QStringLiteral("关闭窗口"));
-    auto* bottom = new QHBoxLayout;
-    auto* hintLines = new QVBoxLayout;
-    for (QLabel* hint : widgets::hints(this))
-        hintLines->addWidget(hint);
-    bottom->addLayout(hintLines);
-    bottom->addStretch(1);
+    QHBoxLayout* bottom = widgets::bottomRow(this);
     for (QPushButton* b : {find, print, summary, exit})
         bottom->addWidget(b);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_caption);
-    layout->addWidget(m_grid, 1);
-    layout->addWidget(frame);
-    layout->addLayout(bottom);
+    widgets::stack(this, m_caption, m_grid, frame, bottom);
 
     connect(find, &QPushButton::clicked, this, &MovementWindow::detail_load);
     connect(clear, &QPushButton::clicked, this, &MovementWindow::clearFilters);
@@ -123,7 +108,7 @@ void MovementWindow::load() {
 }
 
 void MovementWindow::combo_load() {
-    m_filters->loadFrom(m_kind.linesTable);
+    m_filters->loadFrom(m_kind.document->linesTable);
 }
 
 Period MovementWindow::period() const {
@@ -148,7 +133,7 @@ bool MovementWindow::detail_load() {
 
 void MovementWindow::pick(int index) {
     if (index == Name)
-        m_filters->refillSizes(m_kind.linesTable);
+        m_filters->refillSizes(m_kind.document->linesTable);
     detail_load();
 }
 

@@ -1,13 +1,25 @@
 #include "reports/reportwidgets.h"
 
 #include "app/grid/recordsetmodel.h"
+#include "reports/filterboxes.h"
 
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
+#include <QVBoxLayout>
 
 namespace reports::widgets {
+
+void setUpWindow(QWidget* window, const QString& name, const QString& caption) {
+    window->setObjectName(name);
+    window->setWindowTitle(caption);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+}
 
 QPushButton* button(QWidget* parent, const char* name, const QString& caption) {
     auto* b = new QPushButton(caption, parent);
@@ -40,18 +52,43 @@ QLabel* gridCaption(QWidget* parent, const QString& text) {
     return caption;
 }
 
-QList<QLabel*> hints(QWidget* parent) {
+QGroupBox* filterFrame(QWidget* parent) {
+    auto* frame = new QGroupBox(parent);
+    frame->setObjectName(QStringLiteral("Frame1"));
+    return frame;
+}
+
+void placeFilter(QGridLayout* boxes, const FilterBoxes* filters, int index, int row, int column) {
+    boxes->addWidget(filters->label(index), row, column * 2);
+    boxes->addWidget(filters->box(index), row, column * 2 + 1);
+    boxes->setColumnStretch(column * 2 + 1, 1);
+}
+
+QHBoxLayout* bottomRow(QWidget* parent) {
     auto* upper = new QLabel(QStringLiteral("注意：以上框内各项，为查询或打印条件。"), parent);
     upper->setObjectName(QStringLiteral("Label3"));
     auto* lower =
         new QLabel(QStringLiteral("      请选择好查询或打印条件，空值默认为不选择该条件。"), parent);
     lower->setObjectName(QStringLiteral("Label2"));
+    auto* hintLines = new QVBoxLayout;
     for (QLabel* hint : {upper, lower}) {
         QPalette palette = hint->palette();
         palette.setColor(QPalette::WindowText, palette.color(QPalette::Highlight));
         hint->setPalette(palette);
+        hintLines->addWidget(hint);
     }
-    return {upper, lower};
+    auto* row = new QHBoxLayout;
+    row->addLayout(hintLines);
+    row->addStretch(1);
+    return row;
+}
+
+void stack(QWidget* window, QLabel* caption, QTableView* grid, QWidget* frame, QLayout* bottom) {
+    auto* layout = new QVBoxLayout(window);
+    layout->addWidget(caption);
+    layout->addWidget(grid, 1);
+    layout->addWidget(frame);
+    layout->addLayout(bottom);
 }
 
 } // namespace reports::widgets

@@ -1,9 +1,12 @@
 #pragma once
 
-#include <QList>
 #include <QString>
 
+class QGridLayout;
+class QGroupBox;
+class QHBoxLayout;
 class QLabel;
+class QLayout;
 class QPushButton;
 class QTableView;
 class QWidget;
@@ -12,8 +15,15 @@ namespace grid {
 class RecordSetModel;
 }
 
+namespace reports {
+class FilterBoxes;
+}
+
 // Pieces the statistics and movement windows share.
 namespace reports::widgets {
+
+// Names and captions the window, which is deleted when it closes.
+void setUpWindow(QWidget* window, const QString& name, const QString& caption);
 
 // A button of the window's bottom row.
 QPushButton* button(QWidget* parent, const char* name, const QString& caption);
@@ -21,7 +31,15 @@ QPushButton* button(QWidget* parent, const char* name, const QString& caption);
 QTableView* resultGrid(QWidget* parent, grid::RecordSetModel* model);
 // The caption line over the grid.
 QLabel* gridCaption(QWidget* parent, const QString& text);
-// The two hint lines, Label3 over Label2, in the highlight colour.
-QList<QLabel*> hints(QWidget* parent);
+// The frame Frame1 that holds the filter lists.
+QGroupBox* filterFrame(QWidget* parent);
+// Puts a filter list with its label into a column pair (label, list) of the frame's grid; the list takes
+// the spare width.
+void placeFilter(QGridLayout* boxes, const FilterBoxes* filters, int index, int row, int column);
+// The bottom row, which starts with the two hint lines, Label3 over Label2, in the highlight colour; the
+// buttons follow at its right end.
+QHBoxLayout* bottomRow(QWidget* parent);
+// Stacks the caption, the grid (which takes the spare height), the filter frame and the bottom row.
+void stack(QWidget* window, QLabel* caption, QTableView* grid, QWidget* frame, QLayout* bottom);
 
 } // namespace reports::widgets

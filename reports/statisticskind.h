@@ -1,6 +1,8 @@
 #pragma once
 
 #include "app/grid/boundgrid.h"
+#include "app/report/listpageframe.h"
+#include "posting/stockclass.h"
 
 #include <QList>
 #include <QString>
@@ -8,34 +10,33 @@
 
 namespace reports {
 
-// The texts a statistics print puts on its layout; an empty text keeps the layout's design text.
-struct StatisticsPrintTexts {
-    QString title;
-    QString previewCaption;
-    QString nameHeading;
-    QString materialHeading;
-};
-
-// The values in which the four stock statistics windows differ; one window class reads them.
+// The values in which the four stock statistics windows differ; one window class reads them. The
+// totals table, the colour and the goods type are those of the window's stock class.
 struct StatisticsKind {
     QString windowName;
     QString caption;
-    QString title;  // the line above the grid's headings
-    QString table;  // the class's stock-totals table
-    bool alarms;    // alarm marks and the four alarm options
-    bool goodsType; // the sixth filter list, on the goods type
-    QStringList filterCaptions;
-    QList<grid::GridColumn> columns;
+    QString title; // the line above the grid's headings
+    posting::StockClassCode stockClass;
+    bool alarms;             // alarm marks and the four alarm options
+    QString materialCaption; // the third filter list's caption
     QString orderBy;
     QString layout;
-    StatisticsPrintTexts print;
+    // What the print sets on a layout it shares with another class; none where the layout is its own.
+    report::ListTexts print;
+
+    // The class's stock-totals table.
+    QString table() const { return posting::stockClass(stockClass).totalsTable; }
+    // The sixth filter list, on the goods type.
+    bool goodsType() const { return posting::stockClass(stockClass).hasGoodsType; }
+    QStringList filterCaptions() const;
+    QList<grid::GridColumn> columns() const;
 };
 
 const QList<StatisticsKind>& statisticsKinds();
 // Null when no statistics window has that name.
 const StatisticsKind* statisticsKind(const QString& windowName);
 
-// The fixed entries of the goods-type list.
+// The fixed entries of the goods-type list: the goods types of the defective-goods windows.
 QStringList goodsTypes();
 
 } // namespace reports

@@ -21,10 +21,8 @@
 namespace reports {
 
 StatisticsWindow::StatisticsWindow(const StatisticsKind& kind, QWidget* parent)
-    : QWidget(parent), m_kind(kind), m_model(new grid::RecordSetModel(kind.columns, this)) {
-    setObjectName(kind.windowName);
-    setWindowTitle(kind.caption);
-    setAttribute(Qt::WA_DeleteOnClose);
+    : QWidget(parent), m_kind(kind), m_model(new grid::RecordSetModel(kind.columns(), this)) {
+    widgets::setUpWindow(this, kind.windowName, kind.caption);
     buildScreen();
     load();
 }
@@ -34,18 +32,14 @@ void StatisticsWindow::buildScreen() {
     m_title = widgets::gridCaption(this, m_kind.title);
     m_grid = widgets::resultGrid(this, m_model);
 
-    auto* frame = new QGroupBox(this);
-    frame->setObjectName(QStringLiteral("Frame1"));
-    m_filters = new FilterBoxes(frame, m_kind.filterCaptions);
+    QGroupBox* frame = widgets::filterFrame(this);
+    m_filters = new FilterBoxes(frame, m_kind.filterCaptions());
     auto* boxes = new QGridLayout(frame);
     // Warehouse, category and material in the first row; name, size (and goods type) in the second.
     const int places[6][2] = {{0, 0}, {0, 1}, {0, 2}, {1, 0}, {1, 1}, {1, 2}};
-    for (int i = 0; i < m_filters->count(); ++i) {
-        boxes->addWidget(m_filters->label(i), places[i][0], places[i][1] * 2);
-        boxes->addWidget(m_filters->box(i), places[i][0], places[i][1] * 2 + 1);
-        boxes->setColumnStretch(places[i][1] * 2 + 1, 1);
-    }
-    if (m_kind.goodsType)
+    for (int i = 0; i < m_filters->count(); ++i)
+        widgets::placeFilter(boxes, m_filters, i, places[i][0], places[i][1]);
+    if (m_kind.goodsType())
         m_filters->setEntries(GoodsType, goodsTypes());
 
     auto* clear = widgets::button(this, "Command1", QStringLiteral("清除条件"));
@@ -70,22 +64,13 @@ void StatisticsWindow::buildScreen() {
         boxes->addWidget(clear, 1, 6);
     }
 
-    auto* bottom = new QHBoxLayout;
-    auto* hintLines = new QVBoxLayout;
-    for (QLabel* hint : widgets::hints(this))
-        hintLines->addWidget(hint);
-    bottom->addLayout(hintLines);
-    bottom->addStretch(1);
+    QHBoxLayout* bottom = widgets::bottomRow(this);
     if (m_kind.alarms)
         bottom->addWidget(clear);
     for (QPushButton* b : {find, print, exit})
         bottom->addWidget(b);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_title);
-    layout->addWidget(m_grid, 1);
-    layout->addWidget(frame);
-    layout->addLayout(bottom);
+    widgets::stack(this, m_title, m_grid, frame, bottom);
 
     connect(find, &QPushButton::clicked, this, &StatisticsWindow::filter_refresh);
     connect(clear, &QPushButton::clicked, this, &StatisticsWindow::clearFilters);
@@ -108,7 +93,7 @@ void StatisticsWindow::load() {
 }
 
 void StatisticsWindow::combo_load() {
-    m_filters->loadFrom(m_kind.table);
+    m_filters->loadFrom(m_kind.table());
 }
 
 Alarm StatisticsWindow::alarm() const {
@@ -122,7 +107,7 @@ void StatisticsWindow::filter_refresh() {
 
 void StatisticsWindow::pick(int index) {
     if (index == Name)
-        m_filters->refillSizes(m_kind.table);
+        m_filters->refillSizes(m_kind.table());
     filter_refresh();
 }
 

@@ -36,22 +36,23 @@ void maintainTotals(const StatisticsKind& kind) {
     db::Transaction transaction;
     if (kind.alarms) {
         // Only rows whose mark changes are written.
-        db::exec(
-            QStringLiteral("UPDATE %1 SET sl_ts = %2 WHERE sl_ts IS NOT %2").arg(kind.table, markExpression),
-            markValues + markValues);
+        db::exec(QStringLiteral("UPDATE %1 SET sl_ts = %2 WHERE sl_ts IS NOT %2")
+                     .arg(kind.table(), markExpression),
+                 markValues + markValues);
     }
-    db::exec(QStringLiteral("DELETE FROM %1 WHERE round(val(sl), ?) = 0").arg(kind.table), {postingDecimals});
+    db::exec(QStringLiteral("DELETE FROM %1 WHERE round(val(sl), ?) = 0").arg(kind.table()),
+             {postingDecimals});
     transaction.commit();
 }
 
 db::RecordSet listTotals(const StatisticsKind& kind) {
-    return db::query(QStringLiteral("SELECT * FROM %1 ORDER BY %2").arg(kind.table, kind.orderBy));
+    return db::query(QStringLiteral("SELECT * FROM %1 ORDER BY %2").arg(kind.table(), kind.orderBy));
 }
 
 db::RecordSet filterTotals(const StatisticsKind& kind, const QStringList& texts, Alarm alarm) {
     const Condition filters = filterCondition(texts);
     return db::query(QStringLiteral("SELECT * FROM %1 WHERE cpmc <> ''%2%3 ORDER BY %4")
-                         .arg(kind.table, filters.sql, alarmCondition(alarm), kind.orderBy),
+                         .arg(kind.table(), filters.sql, alarmCondition(alarm), kind.orderBy),
                      filters.params);
 }
 

@@ -4,6 +4,40 @@
 #include <stdexcept>
 
 namespace report {
+namespace {
+
+Item textItem(Item::Kind kind, const QString& name, const QRect& rect, const Font& font, Align align) {
+    Item item;
+    item.kind = kind;
+    item.name = name;
+    item.rect = rect;
+    item.font = font;
+    item.align = align;
+    return item;
+}
+
+} // namespace
+
+Item labelItem(const QString& name, const QString& caption, const QRect& rect, const Font& font,
+               Align align) {
+    Item item = textItem(Item::Kind::Label, name, rect, font, align);
+    item.caption = caption;
+    return item;
+}
+
+Item fieldItem(const QString& name, const QString& column, const QRect& rect, const Font& font, Align align) {
+    Item item = textItem(Item::Kind::Field, name, rect, font, align);
+    item.column = column;
+    return item;
+}
+
+Item lineItem(const QString& name, int x1, int y1, int x2, int y2) {
+    Item item;
+    item.kind = Item::Kind::Line;
+    item.name = name;
+    item.rect = QRect(x1, y1, x2 - x1, y2 - y1);
+    return item;
+}
 
 QSize PageSetup::pageSize() const {
     if (orientation == Orientation::Landscape)

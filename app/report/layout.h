@@ -41,6 +41,12 @@ struct Item {
     Align align = Align::Left;
 };
 
+// A label printing its caption, and a field printing its column, in a rect.
+Item labelItem(const QString& name, const QString& caption, const QRect& rect, const Font& font, Align align);
+Item fieldItem(const QString& name, const QString& column, const QRect& rect, const Font& font, Align align);
+// A line from (x1, y1) to (x2, y2).
+Item lineItem(const QString& name, int x1, int y1, int x2, int y2);
+
 struct Section {
     QString name;
     int height = 0;

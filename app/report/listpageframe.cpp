@@ -25,45 +25,22 @@ constexpr int detailRule = 425;
 constexpr int warehouseRule = 425;
 constexpr int categoryRule = 283;
 
-Item text(Item::Kind kind, const QString& name, int left, int top, int width, int height, Font font,
-          Align align) {
-    Item item;
-    item.kind = kind;
-    item.name = name;
-    item.rect = QRect(left, top, width, height);
-    item.font = std::move(font);
-    item.align = align;
-    return item;
+Item label(const QString& name, const QString& caption, int left, int top, int width, int height,
+           const Font& font, Align align) {
+    return labelItem(name, caption, QRect(left, top, width, height), font, align);
 }
 
-Item label(const QString& name, const QString& caption, int left, int top, int width, int height, Font font,
-           Align align) {
-    Item item = text(Item::Kind::Label, name, left, top, width, height, std::move(font), align);
-    item.caption = caption;
-    return item;
-}
-
-Item field(const QString& name, const QString& column, int left, int top, int width, int height, Font font,
-           Align align) {
-    Item item = text(Item::Kind::Field, name, left, top, width, height, std::move(font), align);
-    item.column = column;
-    return item;
-}
-
-Item rule(const QString& name, int x1, int y1, int x2, int y2) {
-    Item item;
-    item.kind = Item::Kind::Line;
-    item.name = name;
-    item.rect = QRect(x1, y1, x2 - x1, y2 - y1);
-    return item;
+Item field(const QString& name, const QString& column, int left, int top, int width, int height,
+           const Font& font, Align align) {
+    return fieldItem(name, column, QRect(left, top, width, height), font, align);
 }
 
 Item vertical(const QString& name, int x, int top, int bottom) {
-    return rule(name, x, top, x, bottom);
+    return lineItem(name, x, top, x, bottom);
 }
 
 Item across(const ListFrame& frame, const QString& name, int y) {
-    return rule(name, frame.tableLeft, y, frame.tableRight, y);
+    return lineItem(name, frame.tableLeft, y, frame.tableRight, y);
 }
 
 // The table's outer edges in a section, from `top` to `bottom`, and the rule underneath.
@@ -85,6 +62,13 @@ void fillPageFooter(FormatContext& context) {
 }
 
 } // namespace
+
+void setListTexts(Layout& layout, const ListTexts& texts) {
+    layout.setCaption(QStringLiteral("L_BT"), texts.title);
+    layout.previewCaption = texts.previewCaption;
+    layout.setCaption(QStringLiteral("L_CpMc"), texts.nameHeading);
+    layout.setCaption(QStringLiteral("L_caizh"), texts.materialHeading);
+}
 
 QString listPageText(int pageNumber) {
     return QStringLiteral("第 %1 页").arg(pageNumber);

@@ -63,6 +63,17 @@ struct ListGroupField {
 Group listGroup(const ListFrame& frame, ListGroupRow row, int level, int headerHeight,
                 const ListGroupField& field);
 
+// The texts a list print gives its layout: the title L_BT, the preview's title, and the headings L_CpMc
+// and L_caizh, which name what the list holds.
+struct ListTexts {
+    QString title;
+    QString previewCaption;
+    QString nameHeading;
+    QString materialHeading;
+};
+
+void setListTexts(Layout& layout, const ListTexts& texts);
+
 // The page text of a page: "第 3 页".
 QString listPageText(int pageNumber);
 // The print time text of a moment: "统计打印时间:04-19-2004  14:05:09".

@@ -2,6 +2,7 @@
 
 #include "app/db/sql.h"
 
+#include <QAbstractItemModel>
 #include <QStringList>
 
 namespace reportdata {
@@ -38,6 +39,25 @@ void addLine(const QString& tables, const QVariantHash& values) {
 
 int count(const QString& table) {
     return db::query(QStringLiteral("SELECT count(*) AS n FROM %1").arg(table)).valueAt(0, "n").toInt();
+}
+
+QStringList column(const db::RecordSet& rows, const QString& name) {
+    QStringList values;
+    for (int row = 0; row < rows.recordCount(); ++row)
+        values << rows.valueAt(row, name).toString();
+    return values;
+}
+
+QStringList columnTexts(const QAbstractItemModel* model, const QString& heading) {
+    int found = -1;
+    for (int c = 0; c < model->columnCount(); ++c) {
+        if (model->headerData(c, Qt::Horizontal).toString() == heading)
+            found = c;
+    }
+    QStringList texts;
+    for (int row = 0; row < model->rowCount(); ++row)
+        texts << model->index(row, found).data().toString();
+    return texts;
 }
 
 } // namespace reportdata

@@ -15,12 +15,7 @@ const reports::MovementKind& kindNamed(const char* name) {
     return *reports::movementKind(QString::fromLatin1(name));
 }
 
-QStringList column(const db::RecordSet& rows, const QString& name) {
-    QStringList values;
-    for (int row = 0; row < rows.recordCount(); ++row)
-        values << db::RecordSet(rows).valueAt(row, name).toString();
-    return values;
-}
+using reportdata::column;
 
 // A finished-product receipt of one line.
 void receipt(const QString& number, const QVariant& date, const QVariantHash& line) {

@@ -7,6 +7,7 @@
 #include "posting/stockposting.h"
 #include "reports/reportwindows.h"
 #include "tests/documents/documentfixture.h"
+#include "tests/reports/reportdata.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -16,16 +17,7 @@
 namespace {
 
 QStringList column(QWidget* window, const QString& heading) {
-    QAbstractItemModel* model = window->findChild<QTableView*>("TDBGrid1")->model();
-    int found = -1;
-    for (int c = 0; c < model->columnCount(); ++c) {
-        if (model->headerData(c, Qt::Horizontal).toString() == heading)
-            found = c;
-    }
-    QStringList texts;
-    for (int row = 0; row < model->rowCount(); ++row)
-        texts << model->index(row, found).data().toString();
-    return texts;
+    return reportdata::columnTexts(window->findChild<QTableView*>("TDBGrid1")->model(), heading);
 }
 
 void click(QWidget* window, const char* button) {

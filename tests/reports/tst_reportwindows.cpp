@@ -48,16 +48,7 @@ struct Screen {
         emit list->activated(row);
     }
     QStringList columnTexts(const QString& heading) const {
-        QAbstractItemModel* model = grid()->model();
-        int column = -1;
-        for (int c = 0; c < model->columnCount(); ++c) {
-            if (model->headerData(c, Qt::Horizontal).toString() == heading)
-                column = c;
-        }
-        QStringList texts;
-        for (int row = 0; row < model->rowCount(); ++row)
-            texts << model->index(row, column).data().toString();
-        return texts;
+        return reportdata::columnTexts(grid()->model(), heading);
     }
     QStringList headings() const {
         QStringList texts;

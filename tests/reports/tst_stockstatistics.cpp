@@ -15,12 +15,7 @@ const reports::StatisticsKind& finished() {
     return *reports::statisticsKind("Ck_CP_KcTjB");
 }
 
-QStringList column(const db::RecordSet& rows, const QString& name) {
-    QStringList values;
-    for (int row = 0; row < rows.recordCount(); ++row)
-        values << rows.valueAt(row, name).toString();
-    return values;
-}
+using reportdata::column;
 
 } // namespace
 
