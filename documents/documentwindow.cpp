@@ -155,11 +155,7 @@ void DocumentWindow::buildScreen() {
     for (int i = 0; i < 3; ++i) {
         m_combo[i] = new QComboBox(frame3);
         m_combo[i]->setObjectName(QStringLiteral("Combo_%1").arg(i));
-        m_combo[i]->setEditable(true);
-        m_combo[i]->setInsertPolicy(QComboBox::NoInsert);
-        // What the operator types is what the document stores: no completion may lengthen it to a list
-        // entry it begins ("成" to "成品仓库").
-        m_combo[i]->setCompleter(nullptr);
+        grid::keepTypedText(m_combo[i]); // what the operator types is what the document stores
         m_combo[i]->installEventFilter(this);
         m_combo[i]->lineEdit()->installEventFilter(this);
     }

@@ -78,8 +78,7 @@ void CatalogueWindow::buildScreen() {
     }
     m_class = new QComboBox(frame);
     m_class->setObjectName("Combo_0");
-    m_class->setEditable(true);
-    m_class->setInsertPolicy(QComboBox::NoInsert);
+    grid::keepTypedText(m_class);
     // The code is the window's own: shown, never typed.
     m_text[0]->setEnabled(false);
     m_text[0]->setAccessibleName(m_kind.itemWord + "编号");

@@ -37,8 +37,7 @@ DepartmentWindow::DepartmentWindow(QWidget* parent)
     auto* presetRow = new QHBoxLayout(presetFrame);
     m_preset = new QComboBox(presetFrame);
     m_preset->setObjectName("Combo1");
-    m_preset->setEditable(true);
-    m_preset->setInsertPolicy(QComboBox::NoInsert);
+    grid::keepTypedText(m_preset);
     auto* presetLabel = new QLabel("上级部门:", presetFrame);
     presetLabel->setBuddy(m_preset);
     presetRow->addWidget(presetLabel);

@@ -37,8 +37,7 @@ StaffWindow::StaffWindow(QWidget* parent) : OrgWindow("sys_gzry", "系统操作�
     m_presetDepartment->setObjectName("Text1");
     m_presetPost = new QComboBox(presetFrame);
     m_presetPost->setObjectName("Combo1");
-    m_presetPost->setEditable(true);
-    m_presetPost->setInsertPolicy(QComboBox::NoInsert);
+    grid::keepTypedText(m_presetPost);
     presets->addRow("部门:", m_presetDepartment);
     presets->addRow("职务:", m_presetPost);
 

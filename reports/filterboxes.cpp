@@ -1,5 +1,6 @@
 #include "reports/filterboxes.h"
 
+#include "app/grid/listfill.h"
 #include "app/ui/failures.h"
 #include "app/ui/prompter.h"
 
@@ -15,10 +16,7 @@ FilterBoxes::FilterBoxes(QWidget* parent, const QStringList& captions)
     for (int i = 0; i < captions.size(); ++i) {
         auto* box = new QComboBox(parent);
         box->setObjectName(QStringLiteral("Combo1_%1").arg(i));
-        box->setEditable(true);
-        box->setInsertPolicy(QComboBox::NoInsert);
-        // What the operator types is the filter: no completion may lengthen it to an entry it prefixes.
-        box->setCompleter(nullptr);
+        grid::keepTypedText(box); // what the operator types is the filter
         box->lineEdit()->installEventFilter(this);
         box->setMinimumContentsLength(8);
         auto* label = new QLabel(captions.at(i), parent);

@@ -3,6 +3,7 @@
 #include "app/db/datacontrol.h"
 #include "app/db/dberror.h"
 #include "app/db/vbtext.h"
+#include "app/grid/listfill.h"
 #include "app/ui/prompter.h"
 
 #include <QComboBox>
@@ -32,10 +33,7 @@ public:
         const auto choices = m_grid->m_choices.constFind(column);
         if (choices != m_grid->m_choices.cend()) {
             auto* list = new QComboBox(parent);
-            list->setEditable(true);
-            list->setInsertPolicy(QComboBox::NoInsert);
-            // The cell stores what is typed; no completion lengthens it to a value it begins.
-            list->setCompleter(nullptr);
+            keepTypedText(list);
             list->setFrame(false);
             // The values drop down as a one-column list headed by its caption ("木种", "单位").
             auto* values = new QStandardItemModel(list);

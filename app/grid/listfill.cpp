@@ -19,6 +19,12 @@ QStringList columnValues(const QString& sql, const QVariantList& params) {
     return values;
 }
 
+void keepTypedText(QComboBox* box) {
+    box->setEditable(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    box->setCompleter(nullptr);
+}
+
 void showText(QComboBox* box, const QString& text) {
     if (const int entry = box->findText(text, Qt::MatchFixedString); entry >= 0)
         box->setCurrentIndex(entry);

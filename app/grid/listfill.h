@@ -11,6 +11,11 @@ namespace grid {
 // The first column of a query's rows, Null values left out. Raises DbError.
 QStringList columnValues(const QString& sql, const QVariantList& params = {});
 
+// Makes a list box that also takes typed text keep exactly what is typed: no entry is added by Enter and no
+// completion lengthens a typed text to an entry it begins ("成" to "成品仓库"), as the stock room's lists
+// never did.
+void keepTypedText(QComboBox* box);
+
 // Shows a text in a box that also takes typed text. The entry it equals (in any case) becomes the list's
 // current one, so the list drops down at it and Up and Down move on from it.
 void showText(QComboBox* box, const QString& text);

@@ -3,6 +3,7 @@
 #include "app/appcontext.h"
 #include "app/bands/activebar.h"
 #include "app/db/dberror.h"
+#include "app/grid/listfill.h"
 #include "app/login/autocopy.h"
 #include "app/login/logincheck.h"
 #include "app/login/systemuser.h"
@@ -28,8 +29,7 @@ LoginWindow::LoginWindow(bands::ActiveBar& bar, QWidget* parent) : QDialog(paren
 
     m_name = new QComboBox(this);
     m_name->setObjectName(QStringLiteral("C_NA"));
-    m_name->setEditable(true);
-    m_name->setInsertPolicy(QComboBox::NoInsert);
+    grid::keepTypedText(m_name);
     m_password = new QLineEdit(this);
     m_password->setObjectName(QStringLiteral("txtPassword"));
     m_password->setEchoMode(QLineEdit::Password);

@@ -1,6 +1,7 @@
 #include "app/db/datacontrol.h"
 #include "app/db/sql.h"
 #include "app/grid/boundgrid.h"
+#include "app/grid/listfill.h"
 #include "tests/support/scriptedprompter.h"
 #include "tests/support/testdatabase.h"
 
@@ -70,6 +71,19 @@ private slots:
         QCOMPARE(list->currentText(), "松");
         m_grid->commitEdit();
         QCOMPARE(m_control->valueAt(0, "caizh").toString(), "松");
+    }
+
+    // The same holds for every list box of the windows that takes typed text.
+    void listBoxKeepsTheTypedBeginningOfAnEntry() {
+        QComboBox box;
+        box.addItems({QStringLiteral("成品仓库"), QStringLiteral("admin")});
+        grid::keepTypedText(&box);
+        box.setEditText({});
+        QTest::keyClicks(box.lineEdit(), QStringLiteral("ad"));
+        QCOMPARE(box.currentText(), "ad");
+        QTest::keyClick(box.lineEdit(), Qt::Key_Return);
+        QCOMPARE(box.count(), 2);
+        QCOMPARE(box.currentText(), "ad");
     }
 
     void otherColumnsKeepTheTextCell() {
