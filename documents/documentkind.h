@@ -1,5 +1,6 @@
 #pragma once
 
+#include "posting/stockclass.h"
 #include "posting/stockposting.h"
 
 #include <QList>
@@ -21,8 +22,7 @@ enum class Catalogue {
 struct PrintTexts {
     QString layout;
     QString previewCaption;
-    QString title;       // L_BT
-    QString nameHeading; // L_CpMc
+    QString title; // L_BT
 };
 
 // The values in which the document windows differ; one design reads them.
@@ -43,9 +43,7 @@ struct DocumentKind {
     QString pickerNameCaption;  // the picker's name heading
     QString pickerClassCaption; // the picker's (hidden) category heading
     Catalogue catalogue;
-    bool hasColour;
-    bool hasGoodsType;       // the lines carry cp_lx, chosen by the goods-type options
-    QString goodsTypePrompt; // the prompt over those options
+    QString goodsTypePrompt; // the prompt over the goods-type options (defective goods only)
     bool numberTypedOnAdd;   // a new document's number may be typed over (and is then checked); otherwise
                              // the number box is disabled for good and shows the proposal only
     bool allColumnsShown;    // every grid column shows; otherwise codes, numbers, classes and limits hide
@@ -53,6 +51,12 @@ struct DocumentKind {
     PrintTexts print;
 
     bool isReceipt() const { return direction == posting::Direction::Receipt; }
+    // Whether the lines carry a colour, and a goods type (cp_lx) chosen by the goods-type options: as
+    // the stock class's totals do.
+    bool hasColour() const { return posting::stockClass(stockClass).hasColour; }
+    bool hasGoodsType() const { return posting::stockClass(stockClass).hasGoodsType; }
+    // The name heading of the print-out (L_CpMc).
+    QString printNameHeading() const { return itemWord + QStringLiteral("名称"); }
     // "入库" or "出库", the word of every caption that names the number, type or date.
     QString directionWord() const;
 };

@@ -11,11 +11,12 @@ namespace {
 
 // Every print sets all the texts that any window sharing the layout changes, so a print never shows
 // what another window printed before.
-report::Layout preparedLayout(const PrintTexts& print) {
+report::Layout preparedLayout(const DocumentKind& kind) {
+    const PrintTexts& print = kind.print;
     report::Layout layout = documentLayout(print.layout);
     layout.previewCaption = print.previewCaption;
     layout.setCaption(QStringLiteral("L_BT"), print.title);
-    layout.setCaption(QStringLiteral("L_CpMc"), print.nameHeading);
+    layout.setCaption(QStringLiteral("L_CpMc"), kind.printNameHeading());
     return layout;
 }
 
@@ -34,7 +35,7 @@ void printDocument(QWidget* parent, const DocumentKind& kind, const QString& num
         ui::stop(parent, QStringLiteral("没有记录，不能打印！"));
         return;
     }
-    const report::Layout layout = preparedLayout(kind.print);
+    const report::Layout layout = preparedLayout(kind);
     const report::PageSet pages = report::paginate(layout, printQuery(kind), {numberBoxText});
     ui::prompter().preview(parent, layout.previewCaption, pages);
 }

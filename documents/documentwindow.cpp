@@ -46,20 +46,20 @@ QList<grid::GridColumn> lineColumns(const DocumentKind& kind) {
         {"gg", "规格尺寸"},
         {"caizh", "材质"},
     };
-    if (kind.hasColour)
+    if (kind.hasColour())
         columns << grid::GridColumn{"yanse", "颜色"};
     columns << grid::GridColumn{"dw", "单位"} << grid::GridColumn{"sl", "数量", true, true}
             << grid::GridColumn{kind.numberColumn, kind.directionWord() + "单号", shown, false, true}
             << grid::GridColumn{"cplb", item + "类别", shown} << grid::GridColumn{"ckmc", "仓库名称", shown}
             << grid::GridColumn{"kcsx", "库存上限", shown} << grid::GridColumn{"kcxx", "库存下限", shown};
-    if (kind.hasGoodsType)
+    if (kind.hasGoodsType())
         columns << grid::GridColumn{"cp_lx", "残品类型", shown};
     return columns;
 }
 
 QList<grid::GridColumn> pickerColumns(const DocumentKind& kind) {
     QList<grid::GridColumn> columns{{"cpmc", kind.pickerNameCaption}, {"gg", "规格尺寸"}, {"caizh", "材质"}};
-    if (kind.hasColour)
+    if (kind.hasColour())
         columns << grid::GridColumn{"yanse", "颜色"};
     columns << grid::GridColumn{"dw", "单位"} << grid::GridColumn{"kcsx", "库存上限"}
             << grid::GridColumn{"kcxx", "库存下限"}
@@ -71,7 +71,7 @@ QList<grid::GridColumn> pickerColumns(const DocumentKind& kind) {
 // The columns a picked catalogue line copies into a document line.
 QStringList copiedColumns(const DocumentKind& kind) {
     QStringList columns{"cpbh", "cpmc", "gg", "caizh"};
-    if (kind.hasColour)
+    if (kind.hasColour())
         columns << "yanse";
     columns << "dw"
             << "cplb"
@@ -232,7 +232,7 @@ void DocumentWindow::buildScreen() {
 
     auto* right = new QVBoxLayout;
     right->addWidget(frame3);
-    if (m_kind.hasGoodsType)
+    if (m_kind.hasGoodsType())
         right->addWidget(buildGoodsTypeStrip());
     right->addWidget(m_linesGrid, 1);
     right->addWidget(frame2);

@@ -21,11 +21,11 @@ QList<grid::GridColumn> MovementKind::gridColumns() const {
     using grid::GridColumn;
     const QString& itemWord = document->itemWord;
     QList<GridColumn> columns{{"djrq", directionWord() + "日期"}, {"ckmc", "仓库名称"}};
-    if (document->hasGoodsType)
+    if (document->hasGoodsType())
         columns << GridColumn{"cp_lx", "残品种类"};
     columns << GridColumn{"cpmc", itemWord + "名称"} << GridColumn{"gg", "规格尺寸"}
             << GridColumn{"caizh", "材质"};
-    if (document->hasColour)
+    if (document->hasColour())
         columns << GridColumn{"yanse", "颜色"};
     columns << GridColumn{"dw", "单位"} << GridColumn{"sl", "数量", true, true}
             << GridColumn{"cplb", itemWord + "类别"} << GridColumn{document->numberColumn, numberHeading()};

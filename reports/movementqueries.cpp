@@ -19,12 +19,12 @@ QString lineColumns(const QStringList& columns) {
 // Item columns of a line in the order the lists select them.
 QStringList itemColumns(const MovementKind& kind) {
     QStringList columns{kind.document->numberColumn, "cplb", "cpbh", "cpmc", "gg", "caizh"};
-    if (kind.document->hasColour)
+    if (kind.document->hasColour())
         columns << "yanse";
     columns << "dw"
             << "sl"
             << "ckmc";
-    if (kind.document->hasGoodsType)
+    if (kind.document->hasGoodsType())
         columns << "cp_lx";
     return columns;
 }
@@ -64,7 +64,7 @@ QString detailSelect(const MovementKind& kind) {
 QString detailOrder(const MovementKind& kind) {
     QString order = QStringLiteral(" ORDER BY b.ckmc, b.cplb, b.cpmc, h.djrq, b.%1, b.gg")
                         .arg(kind.document->numberColumn);
-    if (kind.document->hasGoodsType)
+    if (kind.document->hasGoodsType())
         order += QStringLiteral(", b.cp_lx");
     return order;
 }
@@ -91,24 +91,24 @@ db::RecordSet detailMovements(const MovementKind& kind, const QStringList& texts
 
 db::RecordSet summariseMovements(const MovementKind& kind, const QStringList& texts, const Period& period) {
     QStringList items{"cplb", "cpbh", "cpmc", "gg", "caizh"};
-    if (kind.document->hasColour)
+    if (kind.document->hasColour())
         items << "yanse";
     items << "dw";
 
     // Grouped in the order the rows are listed, so one pass serves both. The print groups by warehouse
     // and then category (goods type for defective goods): each group's rows must come together, so
     // those columns lead. The lines tables carry an index in exactly this order.
-    QStringList order{"ckmc", kind.document->hasGoodsType ? "cp_lx" : "cplb", "cpmc", "gg", "caizh"};
-    if (kind.document->hasColour)
+    QStringList order{"ckmc", kind.document->hasGoodsType() ? "cp_lx" : "cplb", "cpmc", "gg", "caizh"};
+    if (kind.document->hasColour())
         order << "yanse";
     order << "dw"
           << "cpbh";
-    if (kind.document->hasGoodsType)
+    if (kind.document->hasGoodsType())
         order << "cplb";
 
     QString select = QStringLiteral("SELECT ") + lineColumns(items) +
                      QStringLiteral(", round(total(b.sl), %1) AS sl, b.ckmc").arg(postingDecimals);
-    if (kind.document->hasGoodsType)
+    if (kind.document->hasGoodsType())
         select += QStringLiteral(", b.cp_lx");
     const Condition where = periodLines(kind, texts, period);
     const QString from = holdsMostDocuments(kind, period) ? joinedLinesFirst(kind) : joined(kind);

@@ -200,7 +200,7 @@ void TestDocumentRandom::act(int action) {
             f.text(1)->setText(anyOf({"04-18-2004", "04-19-2004", "04-20-2004"}));
         break;
     case 14: // choose another goods type, in either state
-        if (m_kind->hasGoodsType)
+        if (m_kind->hasGoodsType())
             f.window()->findChild<QRadioButton*>(anyOf({"Op1", "Op2", "Op3"}))->click();
         break;
     }
@@ -230,7 +230,7 @@ void TestDocumentRandom::check(int step, int action) {
     const QString wrong = difference(actual, expected);
     QVERIFY2(wrong.isEmpty(), qPrintable(where + ":\n" + wrong));
 
-    if (m_kind->hasGoodsType) { // a picked line's goods type is that of the catalogue it came from
+    if (m_kind->hasGoodsType()) { // a picked line's goods type is that of the catalogue it came from
         const int mismatched =
             db::query(
                 QStringLiteral("SELECT count(*) AS n FROM %1 WHERE (cpbh LIKE 'Y%' AND cp_lx <> '原材料') "
