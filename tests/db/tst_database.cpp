@@ -20,6 +20,7 @@ private slots:
     void valIsAvailableToStatements();
     void textComparesWithoutCase();
     void failuresCarryTheDatabasesDescription();
+    void aRepeatedCodeIsRefusedInChinese();
     void valuesKeepTheirTypesBothWays();
     void oneStatementPerCall();
     void transactionRollsBackWhenLeftWithoutCommit();
@@ -144,6 +145,27 @@ void TestDatabaseLayer::failuresCarryTheDatabasesDescription() {
     } catch (const db::DbError& error) {
         QVERIFY2(error.description().contains("no_such_table"), qPrintable(error.description()));
     }
+}
+
+// A code typed twice in a record window is stopped only by the unique index; the clerk reads why in
+// Chinese, and the database's own words stay for diagnosis.
+void TestDatabaseLayer::aRepeatedCodeIsRefusedInChinese() {
+    TestDatabase database;
+    const QString insert = QStringLiteral("INSERT INTO sys_jldw (jlbh, jldw) VALUES (?, ?)");
+    db::exec(insert, {"J0001", "个"});
+    try {
+        db::exec(insert, {"J0001", "件"});
+        QFAIL("a repeated code must be refused");
+    } catch (const db::DbError& error) {
+        QVERIFY2(error.description().startsWith(QStringLiteral("该编号已经存在，不能重复，请核对！")),
+                 qPrintable(error.description()));
+        QVERIFY2(error.description().contains(QStringLiteral("sys_jldw.jlbh")),
+                 qPrintable(error.description()));
+    }
+    QCOMPARE(db::query(QStringLiteral("SELECT COUNT(*) AS n FROM sys_jldw WHERE jlbh = 'J0001'"))
+                 .value("n")
+                 .toInt(),
+             1);
 }
 
 // Every window reads cells by these types: whole numbers, reals, text, and Null as a null text.
