@@ -66,9 +66,14 @@ public:
 
     void setEditorData(QWidget* editor, const QModelIndex& index) const override {
         const QString text = db::vbText(index.data(Qt::EditRole));
-        if (auto* list = qobject_cast<QComboBox*>(editor))
+        if (auto* list = qobject_cast<QComboBox*>(editor)) {
             list->setEditText(text);
-        else
+            // The view selects a text cell's value so the first key types over it; a list cell's line
+            // edit is not reached by that, and a key would otherwise be added to the stored value. Once
+            // typing has begun (the edit has the focus), what is typed stays as it is.
+            if (!list->lineEdit()->hasFocus())
+                list->lineEdit()->selectAll();
+        } else
             static_cast<QLineEdit*>(editor)->setText(text);
     }
 
