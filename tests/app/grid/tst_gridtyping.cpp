@@ -5,6 +5,7 @@
 #include "tests/support/testdatabase.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QtTest>
 
 // Lines typed at the keyboard, cell after cell with Tab, row after row through the add row.
@@ -39,6 +40,31 @@ private slots:
         QCOMPARE(control.valueAt(1, "gg").toString(), "3*4");
         QCOMPARE(control.valueAt(1, "caizh").toString(), "pine");
         QCOMPARE(control.valueAt(1, "yanse").toString(), "black");
+    }
+
+    // The lines of the raw-material windows keep the item code in a column they do not show: a key
+    // typed on an entered row goes to the first column shown, never into the hidden code.
+    void keysNeverReachAHiddenColumn() {
+        TestDatabase database;
+        ScriptedPrompter prompter;
+        db::exec("INSERT INTO ck_ylrk_b (cpbh, cpmc, dw, rkdh) VALUES ('Y0001', 'board', 'pc', 'L1')");
+        db::DataControl control;
+        control.setQuery("ck_ylrk_b", "rkdh = ?", {"L1"});
+        control.refresh();
+        grid::BoundGrid grid;
+        grid.bind(&control, {{"cpbh", "code", false}, {"cpmc", "name"}, {"dw", "unit"}});
+        grid.setEditable(true);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        grid.setFocus();
+        QCOMPARE(grid.currentColumn(), 1);
+        grid.edit(grid.cellIndex(0, 0));
+        QVERIFY(!grid.viewport()->findChild<QLineEdit*>());
+        for (const QChar c : QStringLiteral("100"))
+            QTest::keyClicks(QApplication::focusWidget(), QString(c));
+        grid.commitEdit();
+        QCOMPARE(control.valueAt(0, "cpbh").toString(), "Y0001");
+        QCOMPARE(control.valueAt(0, "cpmc").toString(), "100");
     }
 };
 
