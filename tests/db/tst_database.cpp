@@ -1,4 +1,5 @@
 #include "app/db/database.h"
+#include "app/db/databasefile.h"
 #include "app/db/dberror.h"
 #include "app/db/sql.h"
 #include "app/db/transaction.h"
@@ -26,6 +27,7 @@ private slots:
     void transactionRollsBackWhenLeftWithoutCommit();
     void transactionsNest();
     void snapshotReplacesTheTargetWhole();
+    void restoreKeepsTheDatabasesAccess();
 };
 
 void TestDatabaseLayer::schemaHoldsEveryTable_data() {
@@ -256,4 +258,20 @@ void TestDatabaseLayer::snapshotReplacesTheTargetWhole() {
 }
 
 QTEST_GUILESS_MAIN(TestDatabaseLayer)
+// A restore puts a new file in place of the database; it must stay readable to whoever could read it.
+void TestDatabaseLayer::restoreKeepsTheDatabasesAccess() {
+    TestDatabase database;
+    const QFileDevice::Permissions shared = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                            QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    QVERIFY(QFile::setPermissions(database.path(), shared));
+    const QString backup = QDir(database.folder()).filePath("backup.mdb");
+    db::Database::snapshotTo(backup);
+    db::restoreDatabase(backup, QDir(database.folder()).filePath("kept.mdb"));
+    QCOMPARE(QFile::permissions(database.path()) & (QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                   QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                                   QFileDevice::ReadOther | QFileDevice::WriteOther),
+             shared);
+    QVERIFY(db::Database::isOpen());
+}
+
 #include "tst_database.moc"
