@@ -91,6 +91,10 @@ QString copyBeside(const QString& source, const QString& folder) {
 }
 
 void replaceFile(const QString& from, const QString& to) {
+    // The new file was made private to this user; the database keeps the access it had, so whoever
+    // could read it (another clerk's account, the backup job) still can after a restore.
+    if (QFile::exists(to))
+        QFile::setPermissions(from, QFile::permissions(to));
     if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
         throw DbError(tr("无法写入 %1").arg(QDir::toNativeSeparators(to)));
 }

@@ -179,15 +179,20 @@ void DataControl::addNew() {
         row.values << QVariant();
         row.stored << QVariant();
     }
+    // The new record is current before the views hear of it: a grid that follows the current row on an
+    // insert would otherwise step back to the row before, closing the editor of the cell being typed
+    // into the add row and losing where Tab was taking it.
     if (m_addRowVisible) {
         // The add row becomes the new record; a fresh add row follows it.
         beginInsertRows({}, position + 1, position + 1);
         m_rows << row;
+        m_current = position;
         endInsertRows();
         emit dataChanged(index(position, 0), index(position, qMax(0, columnCount() - 1)));
     } else {
         beginInsertRows({}, position, position);
         m_rows << row;
+        m_current = position;
         endInsertRows();
     }
     setCurrent(position);

@@ -15,6 +15,16 @@
 namespace db {
 namespace {
 
+// The only guard against a code typed twice in a record window is a unique index: its refusal reaches the
+// clerk, so it is said in Chinese; the database's own text stays in brackets for whoever has to trace it.
+QString describeFailure(sqlite3* handle) {
+    const QString description = QString::fromUtf8(sqlite3_errmsg(handle));
+    const int code = sqlite3_extended_errcode(handle);
+    if (code == SQLITE_CONSTRAINT_UNIQUE || code == SQLITE_CONSTRAINT_PRIMARYKEY)
+        return QStringLiteral("该编号已经存在，不能重复，请核对！（%1）").arg(description);
+    return description;
+}
+
 [[noreturn]] void fail(sqlite3* handle) {
     throw DbError(QString::fromUtf8(sqlite3_errmsg(handle)));
 }
@@ -88,7 +98,7 @@ bool step(sqlite3_stmt* statement) {
     if (result == SQLITE_DONE)
         return false;
     sqlite3* handle = sqlite3_db_handle(statement);
-    const QString description = QString::fromUtf8(sqlite3_errmsg(handle));
+    const QString description = describeFailure(handle);
     sqlite3_reset(statement);
     throw DbError(description);
 }

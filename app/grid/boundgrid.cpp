@@ -66,9 +66,14 @@ public:
 
     void setEditorData(QWidget* editor, const QModelIndex& index) const override {
         const QString text = db::vbText(index.data(Qt::EditRole));
-        if (auto* list = qobject_cast<QComboBox*>(editor))
+        if (auto* list = qobject_cast<QComboBox*>(editor)) {
             list->setEditText(text);
-        else
+            // The view selects a text cell's value so the first key types over it; a list cell's line
+            // edit is not reached by that, and a key would otherwise be added to the stored value. Once
+            // typing has begun (the edit has the focus), what is typed stays as it is.
+            if (!list->lineEdit()->hasFocus())
+                list->lineEdit()->selectAll();
+        } else
             static_cast<QLineEdit*>(editor)->setText(text);
     }
 
@@ -115,7 +120,7 @@ BoundGrid::BoundGrid(QWidget* parent) : QTableView(parent) {
 void BoundGrid::selectWholeRow(int row) {
     if (!m_editable || !m_control || row < 0 || row >= m_control->recordCount())
         return;
-    const int column = currentIndex().isValid() ? currentIndex().column() : qMax(0, modelColumn(0));
+    const int column = currentIndex().isValid() ? currentIndex().column() : firstShownSection();
     setCurrentIndex(m_control->index(row, column));
     if (m_control->currentRow() != row)
         return; // the row left behind could not be stored
@@ -156,6 +161,17 @@ int BoundGrid::modelColumn(int column) const {
     return m_control->fieldIndex(m_columns.at(column).field);
 }
 
+// The cell a row is entered at: the first column the operator sees. A hidden column (an item code the
+// grid does not show) would otherwise take the keys typed on the row, out of sight.
+int BoundGrid::firstShownSection() const {
+    for (int i = 0; i < m_columns.size(); ++i) {
+        const int section = modelColumn(i);
+        if (section >= 0 && m_columns.at(i).visible && !isColumnHidden(section))
+            return section;
+    }
+    return qMax(0, modelColumn(0));
+}
+
 int BoundGrid::listColumn(int modelColumn) const {
     if (!m_control || modelColumn < 0 || modelColumn >= m_control->fields().size())
         return -1;
@@ -184,8 +200,7 @@ void BoundGrid::followControl() {
     if (row < 0)
         selectionModel()->clearCurrentIndex();
     else if (current.row() != row)
-        setCurrentIndex(
-            m_control->index(row, current.isValid() ? current.column() : qMax(0, modelColumn(0))));
+        setCurrentIndex(m_control->index(row, current.isValid() ? current.column() : firstShownSection()));
     m_following = false;
 }
 
@@ -295,6 +310,8 @@ bool BoundGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* even
     const int column = listColumn(index.column());
     if (column >= 0 && m_columns.at(column).readOnly)
         return false;
+    if (isColumnHidden(index.column()))
+        return false; // nothing is typed into a cell that cannot be seen
     return QTableView::edit(index, trigger, event);
 }
 

@@ -84,6 +84,7 @@ protected:
 private:
     friend class CellDelegate;
     int modelColumn(int column) const;
+    int firstShownSection() const;
     int listColumn(int modelColumn) const;
     void followControl();
     void rowEntered(int row);

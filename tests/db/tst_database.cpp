@@ -1,4 +1,5 @@
 #include "app/db/database.h"
+#include "app/db/databasefile.h"
 #include "app/db/dberror.h"
 #include "app/db/sql.h"
 #include "app/db/transaction.h"
@@ -20,11 +21,13 @@ private slots:
     void valIsAvailableToStatements();
     void textComparesWithoutCase();
     void failuresCarryTheDatabasesDescription();
+    void aRepeatedCodeIsRefusedInChinese();
     void valuesKeepTheirTypesBothWays();
     void oneStatementPerCall();
     void transactionRollsBackWhenLeftWithoutCommit();
     void transactionsNest();
     void snapshotReplacesTheTargetWhole();
+    void restoreKeepsTheDatabasesAccess();
 };
 
 void TestDatabaseLayer::schemaHoldsEveryTable_data() {
@@ -146,6 +149,27 @@ void TestDatabaseLayer::failuresCarryTheDatabasesDescription() {
     }
 }
 
+// A code typed twice in a record window is stopped only by the unique index; the clerk reads why in
+// Chinese, and the database's own words stay for diagnosis.
+void TestDatabaseLayer::aRepeatedCodeIsRefusedInChinese() {
+    TestDatabase database;
+    const QString insert = QStringLiteral("INSERT INTO sys_jldw (jlbh, jldw) VALUES (?, ?)");
+    db::exec(insert, {"J0001", "个"});
+    try {
+        db::exec(insert, {"J0001", "件"});
+        QFAIL("a repeated code must be refused");
+    } catch (const db::DbError& error) {
+        QVERIFY2(error.description().startsWith(QStringLiteral("该编号已经存在，不能重复，请核对！")),
+                 qPrintable(error.description()));
+        QVERIFY2(error.description().contains(QStringLiteral("sys_jldw.jlbh")),
+                 qPrintable(error.description()));
+    }
+    QCOMPARE(db::query(QStringLiteral("SELECT COUNT(*) AS n FROM sys_jldw WHERE jlbh = 'J0001'"))
+                 .value("n")
+                 .toInt(),
+             1);
+}
+
 // Every window reads cells by these types: whole numbers, reals, text, and Null as a null text.
 void TestDatabaseLayer::valuesKeepTheirTypesBothWays() {
     TestDatabase database;
@@ -234,4 +258,20 @@ void TestDatabaseLayer::snapshotReplacesTheTargetWhole() {
 }
 
 QTEST_GUILESS_MAIN(TestDatabaseLayer)
+// A restore puts a new file in place of the database; it must stay readable to whoever could read it.
+void TestDatabaseLayer::restoreKeepsTheDatabasesAccess() {
+    TestDatabase database;
+    const QFileDevice::Permissions shared = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                            QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    QVERIFY(QFile::setPermissions(database.path(), shared));
+    const QString backup = QDir(database.folder()).filePath("backup.mdb");
+    db::Database::snapshotTo(backup);
+    db::restoreDatabase(backup, QDir(database.folder()).filePath("kept.mdb"));
+    QCOMPARE(QFile::permissions(database.path()) & (QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                   QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                                   QFileDevice::ReadOther | QFileDevice::WriteOther),
+             shared);
+    QVERIFY(db::Database::isOpen());
+}
+
 #include "tst_database.moc"

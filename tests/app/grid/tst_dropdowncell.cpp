@@ -5,6 +5,7 @@
 #include "tests/support/scriptedprompter.h"
 #include "tests/support/testdatabase.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTreeView>
@@ -84,6 +85,25 @@ private slots:
         QTest::keyClick(box.lineEdit(), Qt::Key_Return);
         QCOMPARE(box.count(), 2);
         QCOMPARE(box.currentText(), "ad");
+    }
+
+    // A key typed on a cell starts its edit over the stored value, in a list cell as in a text cell.
+    void typingOnTheCellReplacesItsValue_data() {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("field");
+        QTest::newRow("list cell") << 1 << "caizh";
+        QTest::newRow("text cell") << 2 << "dw";
+    }
+    void typingOnTheCellReplacesItsValue() {
+        QFETCH(int, column);
+        QFETCH(QString, field);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        m_grid->setFocus();
+        m_grid->setCurrentIndex(m_grid->cellIndex(0, column));
+        for (const QChar c : QStringLiteral("teak")) // each key goes where the focus is, as typed keys do
+            QTest::keyClicks(QApplication::focusWidget(), QString(c));
+        m_grid->commitEdit();
+        QCOMPARE(m_control->valueAt(0, field).toString(), "teak");
     }
 
     void otherColumnsKeepTheTextCell() {

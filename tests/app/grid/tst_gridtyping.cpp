@@ -1,0 +1,72 @@
+#include "app/db/datacontrol.h"
+#include "app/db/sql.h"
+#include "app/grid/boundgrid.h"
+#include "tests/support/scriptedprompter.h"
+#include "tests/support/testdatabase.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QtTest>
+
+// Lines typed at the keyboard, cell after cell with Tab, row after row through the add row.
+class TestGridTyping : public QObject {
+    Q_OBJECT
+private slots:
+    void tabbingOnFromTheLastCellStartsTheNextLine() {
+        TestDatabase database;
+        ScriptedPrompter prompter;
+        db::DataControl control;
+        control.setQuery("yy_bzdj_b", "cpbh = ?", {"P0001"});
+        control.refresh();
+        grid::BoundGrid grid;
+        grid.bind(&control, {{"gg", "规格"}, {"caizh", "材质"}, {"yanse", "颜色"}});
+        grid.setEditable(true);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        grid.setFocus();
+        grid.setCurrentIndex(grid.cellIndex(0, 0));
+        const auto typeLine = [&](const QStringList& cells) {
+            for (const QString& text : cells) {
+                for (const QChar c : text) // each key goes where the focus is, as typed keys do
+                    QTest::keyClicks(QApplication::focusWidget(), QString(c));
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            }
+        };
+        typeLine({"1*2", "oak", "white"});
+        typeLine({"3*4", "pine", "black"});
+        QCOMPARE(control.recordCount(), 2);
+        QCOMPARE(control.valueAt(0, "gg").toString(), "1*2");
+        QCOMPARE(control.valueAt(0, "yanse").toString(), "white");
+        QCOMPARE(control.valueAt(1, "gg").toString(), "3*4");
+        QCOMPARE(control.valueAt(1, "caizh").toString(), "pine");
+        QCOMPARE(control.valueAt(1, "yanse").toString(), "black");
+    }
+
+    // The lines of the raw-material windows keep the item code in a column they do not show: a key
+    // typed on an entered row goes to the first column shown, never into the hidden code.
+    void keysNeverReachAHiddenColumn() {
+        TestDatabase database;
+        ScriptedPrompter prompter;
+        db::exec("INSERT INTO ck_ylrk_b (cpbh, cpmc, dw, rkdh) VALUES ('Y0001', 'board', 'pc', 'L1')");
+        db::DataControl control;
+        control.setQuery("ck_ylrk_b", "rkdh = ?", {"L1"});
+        control.refresh();
+        grid::BoundGrid grid;
+        grid.bind(&control, {{"cpbh", "code", false}, {"cpmc", "name"}, {"dw", "unit"}});
+        grid.setEditable(true);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        grid.setFocus();
+        QCOMPARE(grid.currentColumn(), 1);
+        grid.edit(grid.cellIndex(0, 0));
+        QVERIFY(!grid.viewport()->findChild<QLineEdit*>());
+        for (const QChar c : QStringLiteral("100"))
+            QTest::keyClicks(QApplication::focusWidget(), QString(c));
+        grid.commitEdit();
+        QCOMPARE(control.valueAt(0, "cpbh").toString(), "Y0001");
+        QCOMPARE(control.valueAt(0, "cpmc").toString(), "100");
+    }
+};
+
+QTEST_MAIN(TestGridTyping)
+#include "tst_gridtyping.moc"
