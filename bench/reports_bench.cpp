@@ -76,8 +76,12 @@ void fillDocuments(const QString& tables, int headers, int linesPerHeader) {
     transaction.commit();
 }
 
-void figure(const char* work, double ms, const char* goal) {
-    std::printf("%-58s %9.1f ms   (goal %s)\n", work, ms, goal);
+// A figure with its goal, where the work has one.
+void figure(const char* work, double ms, const char* goal = "") {
+    if (*goal)
+        std::printf("%-58s %9.1f ms   (goal %s)\n", work, ms, goal);
+    else
+        std::printf("%-58s %9.1f ms\n", work, ms);
 }
 
 template <typename Window, typename Kind> double openWindow(const Kind& kind) {
@@ -108,9 +112,9 @@ int main(int argc, char** argv) {
     figure("statistics window, first open (all 50,000 marks new)",
            openWindow<reports::StatisticsWindow>(finished), "<= 300 ms");
     std::printf("  of which, again on the kept-up table:\n");
-    figure("  upkeep", milliseconds([&] { reports::maintainTotals(finished); }), "");
-    figure("  filter lists", milliseconds([&] { reports::loadFilterLists(finished.table()); }), "");
-    figure("  list", milliseconds([&] { reports::listTotals(finished); }), "");
+    figure("  upkeep", milliseconds([&] { reports::maintainTotals(finished); }));
+    figure("  filter lists", milliseconds([&] { reports::loadFilterLists(finished.table()); }));
+    figure("  list", milliseconds([&] { reports::listTotals(finished); }));
     figure("statistics window, re-open", openWindow<reports::StatisticsWindow>(finished), "<= 300 ms");
     std::printf("  rows left after the purge: %d\n",
                 db::query("SELECT count(*) AS n FROM ck_cp_hzk").valueAt(0, "n").toInt());
@@ -137,7 +141,7 @@ int main(int argc, char** argv) {
            best([&] { rows = reports::detailMovements(receipts, {}, history).recordCount(); }), "<= 1 s");
     std::printf("  lines: %d\n", rows);
     figure("period summary, one month",
-           best([&] { rows = reports::summariseMovements(receipts, {}, month).recordCount(); }), "");
+           best([&] { rows = reports::summariseMovements(receipts, {}, month).recordCount(); }));
     std::printf("  rows: %d\n", rows);
     figure("period summary, whole history",
            best([&] { rows = reports::summariseMovements(receipts, {}, history).recordCount(); }),
