@@ -14,7 +14,7 @@ enum FilterBox { Warehouse = 0, Category = 1, Material = 2, Name = 3, Size = 4, 
 // The column each box filters, by box index.
 QString filterColumn(int box);
 
-// A piece of a WHERE clause and the values bound to its placeholders.
+// Conditions to add to a WHERE clause and the values bound to their placeholders.
 struct Condition {
     QString sql;
     QVariantList params;
