@@ -15,10 +15,6 @@ const std::array<int, 6> conditionOrder{Warehouse, Category, Name, Material, Siz
 
 } // namespace
 
-QString filterColumn(int box) {
-    return columns.at(box);
-}
-
 Condition& Condition::operator+=(const Condition& other) {
     sql += other.sql;
     params += other.params;
