@@ -10,6 +10,7 @@
 #include "app/grid/fieldbinding.h"
 #include "app/grid/listfill.h"
 #include "app/grid/recordsetmodel.h"
+#include "app/shell/boxcycle.h"
 #include "app/shell/placement.h"
 #include "app/ui/failures.h"
 #include "app/ui/prompter.h"
@@ -673,21 +674,9 @@ bool DocumentWindow::eventFilter(QObject* watched, QEvent* event) {
         focusNextChild(); // Enter moves on as Tab does
         return true;
     }
-    if (key != Qt::Key_Down && key != Qt::Key_Up)
-        return QWidget::eventFilter(watched, event);
-    for (int i = 0; i < 3; ++i) {
-        if (watched != m_text[i])
-            continue;
-        // Down and Up go round the text boxes, passing over a disabled number box.
-        const int step = key == Qt::Key_Down ? 1 : 2;
-        for (int target = (i + step) % 3; target != i; target = (target + step) % 3) {
-            if (m_text[target]->isEnabled()) {
-                m_text[target]->setFocus();
-                break;
-            }
-        }
+    // Down and Up go round the text boxes, passing over a disabled number box.
+    if (shell::moveRoundBoxes({m_text[0], m_text[1], m_text[2]}, watched, key))
         return true;
-    }
     return QWidget::eventFilter(watched, event);
 }
 

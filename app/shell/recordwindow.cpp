@@ -3,6 +3,7 @@
 #include "app/appcontext.h"
 #include "app/db/datacontrol.h"
 #include "app/db/transaction.h"
+#include "app/shell/boxcycle.h"
 #include "app/ui/failures.h"
 #include "app/ui/prompter.h"
 
@@ -289,22 +290,10 @@ bool RecordWindow::eventFilter(QObject* watched, QEvent* event) {
         focusNextChild(); // Enter moves on as Tab does
         return true;
     }
-    if (key != Qt::Key_Down && key != Qt::Key_Up)
-        return QWidget::eventFilter(watched, event);
-    const int from = int(m_arrowCycle.indexOf(qobject_cast<QWidget*>(watched)));
-    if (from < 0)
-        return QWidget::eventFilter(watched, event);
-    const int count = int(m_arrowCycle.size());
-    const int direction = key == Qt::Key_Down ? 1 : count - 1;
     // A box that cannot take the focus (the code box of the catalogues) is passed over.
-    for (int i = (from + direction) % count; i != from; i = (i + direction) % count) {
-        QWidget* box = m_arrowCycle.at(i);
-        if (box->isEnabled() && box->isVisible() && box->focusPolicy() != Qt::NoFocus) {
-            box->setFocus();
-            break;
-        }
-    }
-    return true;
+    if (moveRoundBoxes(m_arrowCycle, watched, key))
+        return true;
+    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace shell
