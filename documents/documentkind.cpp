@@ -1,5 +1,7 @@
 #include "documents/documentkind.h"
 
+#include "app/shell/windowkinds.h"
+
 #include <algorithm>
 
 namespace documents {
@@ -226,11 +228,7 @@ const QList<DocumentKind>& documentKinds() {
 }
 
 const DocumentKind* documentKind(const QString& windowName) {
-    for (const DocumentKind& kind : documentKinds()) {
-        if (kind.windowName == windowName)
-            return &kind;
-    }
-    return nullptr;
+    return shell::windowKind(documentKinds(), windowName);
 }
 
 const DocumentKind& documentKind(posting::StockClassCode stockClass, posting::Direction direction) {

@@ -1,8 +1,6 @@
 #include "documents/documentprint.h"
 
-#include "app/db/vbtext.h"
-#include "app/report/paginator.h"
-#include "app/ui/prompter.h"
+#include "app/report/preview.h"
 #include "documents/documentkind.h"
 #include "documents/documentlayouts.h"
 
@@ -31,13 +29,9 @@ QString printQuery(const DocumentKind& kind) {
 } // namespace
 
 void printDocument(QWidget* parent, const DocumentKind& kind, const QString& numberBoxText) {
-    if (db::vbTrim(numberBoxText).isEmpty()) {
-        ui::stop(parent, QStringLiteral("没有记录，不能打印！"));
+    if (report::refusedWithoutRecord(parent, numberBoxText))
         return;
-    }
-    const report::Layout layout = preparedLayout(kind);
-    const report::PageSet pages = report::paginate(layout, printQuery(kind), {numberBoxText});
-    ui::prompter().preview(parent, layout.previewCaption, pages);
+    report::previewQuery(parent, preparedLayout(kind), printQuery(kind), {numberBoxText});
 }
 
 } // namespace documents

@@ -10,6 +10,7 @@
 #include "app/grid/fieldbinding.h"
 #include "app/grid/listfill.h"
 #include "app/grid/recordsetmodel.h"
+#include "app/shell/boxcycle.h"
 #include "app/shell/placement.h"
 #include "app/ui/failures.h"
 #include "app/ui/prompter.h"
@@ -18,7 +19,6 @@
 #include "documents/documentprint.h"
 
 #include <QButtonGroup>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
@@ -104,7 +104,7 @@ QPushButton* button(QWidget* parent, const char* name, const QString& caption) {
 } // namespace
 
 DocumentWindow::DocumentWindow(const DocumentKind& kind, QWidget* parent)
-    : QWidget(parent), m_kind(kind), m_posting(kind.stockClass, kind.direction),
+    : shell::EntryWindow(parent), m_kind(kind), m_posting(kind.stockClass, kind.direction),
       m_header(new db::DataControl(this)), m_lines(new db::DataControl(this)),
       m_pickerModel(new grid::RecordSetModel(pickerColumns(kind), this)) {
     setObjectName(kind.windowName);
@@ -251,11 +251,7 @@ void DocumentWindow::buildScreen() {
     connect(m_cancel, &QPushButton::clicked, this, &DocumentWindow::cancel);
     connect(m_print, &QPushButton::clicked, this,
             [this] { ui::guarded(this, [this] { printDocument(this, m_kind, m_text[0]->text()); }); });
-    connect(m_return, &QPushButton::clicked, this, [this] {
-        m_closingByCode = true;
-        close();
-        m_closingByCode = false;
-    });
+    connect(m_return, &QPushButton::clicked, this, &DocumentWindow::closeByCode);
     connect(m_day, &QDateEdit::dateChanged, this, [this](const QDate& day) {
         if (m_add->isEnabled())
             ui::guarded(this, [&] { listDay(day); });
@@ -655,39 +651,17 @@ bool DocumentWindow::abandonEdit() {
     return !isEditing();
 }
 
-void DocumentWindow::closeEvent(QCloseEvent* event) {
-    if (isEditing() && !m_closingByCode) {
-        event->ignore();
-        return;
-    }
-    QWidget::closeEvent(event);
-}
-
 bool DocumentWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_text[0] && event->type() == QEvent::FocusOut)
         checkDuplicateNumber();
     if (event->type() != QEvent::KeyPress)
         return QWidget::eventFilter(watched, event);
-    const int key = static_cast<QKeyEvent*>(event)->key();
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        focusNextChild(); // Enter moves on as Tab does
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (enterMovesOn(key))
         return true;
-    }
-    if (key != Qt::Key_Down && key != Qt::Key_Up)
-        return QWidget::eventFilter(watched, event);
-    for (int i = 0; i < 3; ++i) {
-        if (watched != m_text[i])
-            continue;
-        // Down and Up go round the text boxes, passing over a disabled number box.
-        const int step = key == Qt::Key_Down ? 1 : 2;
-        for (int target = (i + step) % 3; target != i; target = (target + step) % 3) {
-            if (m_text[target]->isEnabled()) {
-                m_text[target]->setFocus();
-                break;
-            }
-        }
+    // Down and Up go round the text boxes, passing over a disabled number box.
+    if (shell::moveRoundBoxes({m_text[0], m_text[1], m_text[2]}, watched, key->key()))
         return true;
-    }
     return QWidget::eventFilter(watched, event);
 }
 

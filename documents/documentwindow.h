@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/shell/editguard.h"
+#include "app/shell/entrywindow.h"
 #include "documents/documentkind.h"
 #include "posting/stockposting.h"
 
@@ -30,7 +30,7 @@ namespace documents {
 // header in six boxes and its lines in a grid, a browse and an entry state. Every action that writes
 // runs in one transaction: it takes effect whole or not at all, and a failure leaves the window as it
 // was before the press, with the database's description shown.
-class DocumentWindow : public QWidget, public shell::EditGuard {
+class DocumentWindow : public shell::EntryWindow {
     Q_OBJECT
 public:
     explicit DocumentWindow(const DocumentKind& kind, QWidget* parent = nullptr);
@@ -44,7 +44,6 @@ public:
     void combo_load();
 
 protected:
-    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -92,7 +91,6 @@ private:
     const DocumentKind& m_kind;
     posting::StockPosting m_posting;
     bool m_isAdding = false;
-    bool m_closingByCode = false;
     bool m_inAction = false; // a writing action runs: it re-lists the lines itself
     QSet<qint64> m_newLines; // lines stored for the new document being entered
 

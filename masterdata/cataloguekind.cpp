@@ -1,6 +1,7 @@
 #include "masterdata/cataloguekind.h"
 
 #include "app/db/tablenames.h"
+#include "app/shell/windowkinds.h"
 
 namespace masterdata {
 
@@ -29,11 +30,7 @@ const QList<CatalogueKind>& catalogueKinds() {
 }
 
 const CatalogueKind* catalogueKind(const QString& windowName) {
-    for (const CatalogueKind& kind : catalogueKinds()) {
-        if (kind.windowName.compare(windowName, Qt::CaseInsensitive) == 0)
-            return &kind;
-    }
-    return nullptr;
+    return shell::windowKind(catalogueKinds(), windowName);
 }
 
 } // namespace masterdata

@@ -1,9 +1,7 @@
 #include "masterdata/catalogueprint.h"
 
-#include "app/db/vbtext.h"
 #include "app/report/listpageframe.h"
-#include "app/report/paginator.h"
-#include "app/ui/prompter.h"
+#include "app/report/preview.h"
 #include "masterdata/cataloguekind.h"
 
 namespace masterdata {
@@ -47,14 +45,11 @@ report::Layout catalogueLayoutFor(const CatalogueKind& kind) {
 }
 
 void printCatalogue(QWidget* parent, const CatalogueKind& kind, const QString& codeBoxText) {
-    if (db::vbTrim(codeBoxText).isEmpty()) {
-        ui::stop(parent, QStringLiteral("没有记录，不能打印！"));
+    if (report::refusedWithoutRecord(parent, codeBoxText))
         return;
-    }
-    const report::Layout layout = catalogueLayoutFor(kind);
-    const report::PageSet pages = report::paginate(
-        layout, QStringLiteral("SELECT * FROM %1 ORDER BY cplb, cpmc, gg, caizh").arg(kind.linesTable), {});
-    ui::prompter().preview(parent, layout.previewCaption, pages);
+    report::previewQuery(
+        parent, catalogueLayoutFor(kind),
+        QStringLiteral("SELECT * FROM %1 ORDER BY cplb, cpmc, gg, caizh").arg(kind.linesTable), {});
 }
 
 } // namespace masterdata

@@ -1,8 +1,8 @@
 #include "reports/filters.h"
 
 #include "app/db/dberror.h"
-#include "app/db/sql.h"
 #include "app/db/vbtext.h"
+#include "app/grid/listfill.h"
 
 #include <array>
 
@@ -13,20 +13,7 @@ const std::array<QString, 6> columns{"ckmc", "cplb", "caizh", "cpmc", "gg", "cp_
 // Name before material: the conditions have always stood in this order.
 const std::array<int, 6> conditionOrder{Warehouse, Category, Name, Material, Size, GoodsType};
 
-QStringList distinctValues(const QString& sql, const QVariantList& params, const QString& column) {
-    const db::RecordSet rows = db::query(sql, params);
-    QStringList values;
-    values.reserve(rows.recordCount());
-    for (int row = 0; row < rows.recordCount(); ++row)
-        values << db::vbText(rows.valueAt(row, column));
-    return values;
-}
-
 } // namespace
-
-QString filterColumn(int box) {
-    return columns.at(box);
-}
 
 Condition& Condition::operator+=(const Condition& other) {
     sql += other.sql;
@@ -54,9 +41,8 @@ FilterLists loadFilterLists(const QString& table) {
     for (int box = Warehouse; box <= Size; ++box) {
         const QString& column = columns.at(box);
         try {
-            lists.values << distinctValues(
-                QStringLiteral("SELECT DISTINCT %1 FROM %2 WHERE %1 IS NOT NULL").arg(column, table), {},
-                column);
+            lists.values << grid::columnValues(
+                QStringLiteral("SELECT DISTINCT %1 FROM %2 WHERE %1 IS NOT NULL").arg(column, table));
         } catch (const db::DbError& error) {
             lists.values << QStringList();
             if (lists.failure.isEmpty())
@@ -67,9 +53,9 @@ FilterLists loadFilterLists(const QString& table) {
 }
 
 QStringList sizesOfName(const QString& table, const QString& name) {
-    return distinctValues(
+    return grid::columnValues(
         QStringLiteral("SELECT DISTINCT gg FROM %1 WHERE cpmc = ? AND gg IS NOT NULL").arg(table),
-        {db::vbTrim(name)}, QStringLiteral("gg"));
+        {db::vbTrim(name)});
 }
 
 } // namespace reports

@@ -11,10 +11,7 @@ namespace reports {
 // name, size and, in the defective-goods statistics only, the goods type.
 enum FilterBox { Warehouse = 0, Category = 1, Material = 2, Name = 3, Size = 4, GoodsType = 5 };
 
-// The column each box filters, by box index.
-QString filterColumn(int box);
-
-// A piece of a WHERE clause and the values bound to its placeholders.
+// Conditions to add to a WHERE clause and the values bound to their placeholders.
 struct Condition {
     QString sql;
     QVariantList params;

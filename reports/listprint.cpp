@@ -1,25 +1,17 @@
 #include "reports/listprint.h"
 
 #include "app/report/listpageframe.h"
-#include "app/report/paginator.h"
-#include "app/ui/prompter.h"
+#include "app/report/preview.h"
 #include "reports/listlayouts.h"
 
 namespace reports {
-namespace {
-
-void show(QWidget* parent, const report::Layout& layout, const db::RecordSet& rows) {
-    ui::prompter().preview(parent, layout.previewCaption, report::paginate(layout, rows));
-}
-
-} // namespace
 
 void printStatistics(QWidget* parent, const StatisticsKind& kind, const db::RecordSet& rows) {
     report::Layout layout = listLayout(kind.layout);
     // Classes sharing a layout each set all its texts; the others print it as designed.
     if (!kind.print.title.isEmpty())
         report::setListTexts(layout, kind.print);
-    show(parent, layout, rows);
+    report::previewRows(parent, layout, rows);
 }
 
 void printMovements(QWidget* parent, const MovementKind& kind, MovementList list, const Period& period,
@@ -32,7 +24,7 @@ void printMovements(QWidget* parent, const MovementKind& kind, MovementList list
         layout.setCaption(numberHeadingName(texts.layout), kind.numberHeading());
         layout.setColumn(QStringLiteral("F_KdH"), kind.document->numberColumn);
     }
-    show(parent, layout, rows);
+    report::previewRows(parent, layout, rows);
 }
 
 } // namespace reports

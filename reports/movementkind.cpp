@@ -1,5 +1,7 @@
 #include "reports/movementkind.h"
 
+#include "app/shell/windowkinds.h"
+
 namespace reports {
 namespace {
 
@@ -111,11 +113,7 @@ const QList<MovementKind>& movementKinds() {
 }
 
 const MovementKind* movementKind(const QString& windowName) {
-    for (const MovementKind& kind : movementKinds()) {
-        if (kind.windowName.compare(windowName, Qt::CaseInsensitive) == 0)
-            return &kind;
-    }
-    return nullptr;
+    return shell::windowKind(movementKinds(), windowName);
 }
 
 } // namespace reports

@@ -9,7 +9,6 @@
 #include "reports/movementqueries.h"
 #include "reports/reportwidgets.h"
 
-#include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -17,7 +16,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
-#include <QVBoxLayout>
 
 namespace reports {
 namespace {

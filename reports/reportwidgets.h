@@ -19,7 +19,7 @@ namespace reports {
 class FilterBoxes;
 }
 
-// Pieces the statistics and movement windows share.
+// Controls and arrangement the statistics and movement windows share.
 namespace reports::widgets {
 
 // Names and captions the window, which is deleted when it closes.

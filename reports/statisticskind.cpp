@@ -1,5 +1,6 @@
 #include "reports/statisticskind.h"
 
+#include "app/shell/windowkinds.h"
 #include "documents/documentkind.h"
 
 namespace reports {
@@ -84,11 +85,7 @@ const QList<StatisticsKind>& statisticsKinds() {
 }
 
 const StatisticsKind* statisticsKind(const QString& windowName) {
-    for (const StatisticsKind& kind : statisticsKinds()) {
-        if (kind.windowName.compare(windowName, Qt::CaseInsensitive) == 0)
-            return &kind;
-    }
-    return nullptr;
+    return shell::windowKind(statisticsKinds(), windowName);
 }
 
 QStringList goodsTypes() {

@@ -1,7 +1,6 @@
 #include "app/admin/servertest.h"
 
 #include <sybdb.h>
-#include <sybfront.h> // before sybdb.h, which relies on its types
 
 namespace admin {
 namespace {

@@ -3,10 +3,10 @@
 #include "app/appcontext.h"
 #include "app/db/datacontrol.h"
 #include "app/db/transaction.h"
+#include "app/shell/boxcycle.h"
 #include "app/ui/failures.h"
 #include "app/ui/prompter.h"
 
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -18,7 +18,7 @@ namespace shell {
 
 RecordWindow::RecordWindow(const QString& name, const QString& caption, const RecordDesign& design,
                            QWidget* parent)
-    : QWidget(parent), m_design(design), m_records(new db::DataControl(this)) {
+    : EntryWindow(parent), m_design(design), m_records(new db::DataControl(this)) {
     setObjectName(name);
     setWindowTitle(caption);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -45,11 +45,7 @@ RecordWindow::RecordWindow(const QString& name, const QString& caption, const Re
     connect(m_edit, &QPushButton::clicked, this, &RecordWindow::edit);
     connect(m_ok, &QPushButton::clicked, this, &RecordWindow::confirm);
     connect(m_cancel, &QPushButton::clicked, this, &RecordWindow::cancel);
-    connect(m_return, &QPushButton::clicked, this, [this] {
-        m_closingByCode = true;
-        close();
-        m_closingByCode = false;
-    });
+    connect(m_return, &QPushButton::clicked, this, &RecordWindow::closeByCode);
     for (QPushButton* b : {m_first, m_previous, m_next, m_last})
         addBrowseOnly(b);
 }
@@ -273,38 +269,16 @@ bool RecordWindow::abandonEdit() {
     return !isEntry();
 }
 
-void RecordWindow::closeEvent(QCloseEvent* event) {
-    if (isEntry() && !m_closingByCode) {
-        event->ignore();
-        return;
-    }
-    QWidget::closeEvent(event);
-}
-
 bool RecordWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress)
         return QWidget::eventFilter(watched, event);
-    const int key = static_cast<QKeyEvent*>(event)->key();
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        focusNextChild(); // Enter moves on as Tab does
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (enterMovesOn(key))
         return true;
-    }
-    if (key != Qt::Key_Down && key != Qt::Key_Up)
-        return QWidget::eventFilter(watched, event);
-    const int from = int(m_arrowCycle.indexOf(qobject_cast<QWidget*>(watched)));
-    if (from < 0)
-        return QWidget::eventFilter(watched, event);
-    const int count = int(m_arrowCycle.size());
-    const int direction = key == Qt::Key_Down ? 1 : count - 1;
     // A box that cannot take the focus (the code box of the catalogues) is passed over.
-    for (int i = (from + direction) % count; i != from; i = (i + direction) % count) {
-        QWidget* box = m_arrowCycle.at(i);
-        if (box->isEnabled() && box->isVisible() && box->focusPolicy() != Qt::NoFocus) {
-            box->setFocus();
-            break;
-        }
-    }
-    return true;
+    if (moveRoundBoxes(m_arrowCycle, watched, key->key()))
+        return true;
+    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace shell

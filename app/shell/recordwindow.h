@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/shell/editguard.h"
+#include "app/shell/entrywindow.h"
 #include "app/shell/placement.h"
 
 #include <QList>
@@ -46,7 +46,7 @@ inline std::array<QString, 4> endNavigationCaptions() {
 //
 // A window builds its screen, registers its inputs and controls, and then calls start(); the hooks
 // below add what the window does beyond the common steps.
-class RecordWindow : public QWidget, public EditGuard {
+class RecordWindow : public EntryWindow {
     Q_OBJECT
 public:
     enum class Entry { None, Adding, Editing };
@@ -126,7 +126,6 @@ protected:
     // After the base has switched the buttons and inputs to a state.
     virtual void entryChanged(bool /*entry*/) {}
 
-    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -140,7 +139,6 @@ private:
     QList<QWidget*> m_arrowCycle;
     QList<QWidget*> m_browseOnly;
     Entry m_entry = Entry::None;
-    bool m_closingByCode = false;
 
     QPushButton* m_first;
     QPushButton* m_previous;

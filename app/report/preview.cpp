@@ -1,0 +1,24 @@
+#include "app/report/preview.h"
+
+#include "app/db/vbtext.h"
+#include "app/report/paginator.h"
+#include "app/ui/prompter.h"
+
+namespace report {
+
+void previewRows(QWidget* parent, const Layout& layout, const db::RecordSet& rows) {
+    ui::prompter().preview(parent, layout.previewCaption, paginate(layout, rows));
+}
+
+void previewQuery(QWidget* parent, const Layout& layout, const QString& sql, const QVariantList& params) {
+    ui::prompter().preview(parent, layout.previewCaption, paginate(layout, sql, params));
+}
+
+bool refusedWithoutRecord(QWidget* parent, const QString& keyBoxText) {
+    if (!db::vbTrim(keyBoxText).isEmpty())
+        return false;
+    ui::stop(parent, QStringLiteral("没有记录，不能打印！"));
+    return true;
+}
+
+} // namespace report
