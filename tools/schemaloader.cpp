@@ -18,7 +18,8 @@ bool createDatabase(const QString& schemaPath, const QString& target, QString* e
     const QByteArray script = schema.readAll();
     sqlite3* handle = nullptr;
     const QByteArray name = QFile::encodeName(target);
-    if (sqlite3_open_v2(name.constData(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(name.constData(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+        SQLITE_OK) {
         *error = QString::fromUtf8(sqlite3_errmsg(handle));
         sqlite3_close(handle);
         QFile::remove(target);

@@ -33,9 +33,12 @@ private slots:
 void TestDatabaseLayer::schemaHoldsEveryTable_data() {
     QTest::addColumn<QString>("table");
     QTest::addColumn<QStringList>("columns");
-    const QStringList lines{"cpbh", "cpmc", "gg", "caizh", "yanse", "dw", "sl", "cplb", "ckmc", "kcsx", "kcxx"};
-    const QStringList totals{"cpbh", "cpmc", "gg", "caizh", "yanse", "cplb", "dw", "sl", "kcsx", "kcxx", "ckmc"};
-    QTest::newRow("data_link") << "data_link" << QStringList{"datasource", "userID", "password", "database", "s_path"};
+    const QStringList lines{"cpbh", "cpmc", "gg",   "caizh", "yanse", "dw",
+                            "sl",   "cplb", "ckmc", "kcsx",  "kcxx"};
+    const QStringList totals{"cpbh", "cpmc", "gg",   "caizh", "yanse", "cplb",
+                             "dw",   "sl",   "kcsx", "kcxx",  "ckmc"};
+    QTest::newRow("data_link") << "data_link"
+                               << QStringList{"datasource", "userID", "password", "database", "s_path"};
     QStringList rights{"name", "pass"};
     for (int i = 1; i <= 29; ++i)
         rights << QStringLiteral("t%1").arg(i);
@@ -46,13 +49,14 @@ void TestDatabaseLayer::schemaHoldsEveryTable_data() {
     QTest::newRow("sys_jldw") << "sys_jldw" << QStringList{"jlbh", "jldw", "beizhu"};
     QTest::newRow("yy_bzdj") << "yy_bzdj" << QStringList{"cpbh", "cplb", "cpmc", "beizhu"};
     QTest::newRow("yy_bzdj_b") << "yy_bzdj_b"
-                               << QStringList{"cpbh", "cplb", "cpmc", "gg", "caizh", "yanse", "dw", "kcsx", "kcxx",
-                                              "gys_dj", "dj"};
+                               << QStringList{"cpbh", "cplb", "cpmc", "gg",     "caizh", "yanse",
+                                              "dw",   "kcsx", "kcxx", "gys_dj", "dj"};
     QTest::newRow("sys_ylmc_h") << "sys_ylmc_h" << QStringList{"cpbh", "cplb", "cpmc", "beizhu"};
     QTest::newRow("sys_ylmc_b") << "sys_ylmc_b"
-                                << QStringList{"cpbh", "cplb", "cpmc", "gg", "caizh", "yanse", "dw", "kcsx", "kcxx",
-                                               "gys_dj", "gys_bizh", "jmdj", "jkdj"};
-    for (const QString& cls : {QStringLiteral("cp"), QStringLiteral("bcp"), QStringLiteral("yl"), QStringLiteral("ccp")}) {
+                                << QStringList{"cpbh", "cplb", "cpmc",   "gg",       "caizh", "yanse", "dw",
+                                               "kcsx", "kcxx", "gys_dj", "gys_bizh", "jmdj",  "jkdj"};
+    for (const QString& cls :
+         {QStringLiteral("cp"), QStringLiteral("bcp"), QStringLiteral("yl"), QStringLiteral("ccp")}) {
         for (const auto& [direction, number, type] :
              {std::tuple{"rk", "rkdh", "rklx"}, std::tuple{"ck", "ckdh", "cklx"}}) {
             const QString h = QStringLiteral("ck_%1%2_h").arg(cls, direction);
@@ -90,7 +94,9 @@ void TestDatabaseLayer::schemaHoldsEveryTable() {
     std::sort(expected.begin(), expected.end());
     QCOMPARE(actual, expected);
     const int tables =
-        db::query(QStringLiteral("SELECT count(*) AS n FROM sqlite_master WHERE type = 'table'")).value("n").toInt();
+        db::query(QStringLiteral("SELECT count(*) AS n FROM sqlite_master WHERE type = 'table'"))
+            .value("n")
+            .toInt();
     QCOMPARE(tables, 30);
 }
 
@@ -125,8 +131,9 @@ void TestDatabaseLayer::openingAFileThatIsNoDatabaseFails() {
 
 void TestDatabaseLayer::valIsAvailableToStatements() {
     TestDatabase database;
-    const db::RecordSet result = db::query(
-        QStringLiteral("SELECT val(?) AS a, val(?) AS b, val(NULL) AS c, val(?) AS d"), {"12abc", " 3.5", "abc"});
+    const db::RecordSet result =
+        db::query(QStringLiteral("SELECT val(?) AS a, val(?) AS b, val(NULL) AS c, val(?) AS d"),
+                  {"12abc", " 3.5", "abc"});
     QCOMPARE(result.value("a").toDouble(), 12.0);
     QCOMPARE(result.value("b").toDouble(), 3.5);
     QCOMPARE(result.value("c").toDouble(), 0.0);
@@ -261,15 +268,15 @@ QTEST_GUILESS_MAIN(TestDatabaseLayer)
 // A restore puts a new file in place of the database; it must stay readable to whoever could read it.
 void TestDatabaseLayer::restoreKeepsTheDatabasesAccess() {
     TestDatabase database;
-    const QFileDevice::Permissions shared = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                            QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    const QFileDevice::Permissions shared =
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
     QVERIFY(QFile::setPermissions(database.path(), shared));
     const QString backup = QDir(database.folder()).filePath("backup.mdb");
     db::Database::snapshotTo(backup);
     db::restoreDatabase(backup, QDir(database.folder()).filePath("kept.mdb"));
-    QCOMPARE(QFile::permissions(database.path()) & (QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                   QFileDevice::ReadGroup | QFileDevice::WriteGroup |
-                                                   QFileDevice::ReadOther | QFileDevice::WriteOther),
+    QCOMPARE(QFile::permissions(database.path()) &
+                 (QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                  QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther),
              shared);
     QVERIFY(db::Database::isOpen());
 }

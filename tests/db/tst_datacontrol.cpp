@@ -41,7 +41,8 @@ void TestDataControl::init() {
     m_database = new TestDatabase;
     db::exec(QStringLiteral("INSERT INTO sys_jldw (jlbh, jldw) VALUES ('J0002', 'kg'), ('J0001', '件')"));
     m_control = new db::DataControl;
-    new QAbstractItemModelTester(m_control, QAbstractItemModelTester::FailureReportingMode::QtTest, m_control);
+    new QAbstractItemModelTester(m_control, QAbstractItemModelTester::FailureReportingMode::QtTest,
+                                 m_control);
     m_control->setQuery(QStringLiteral("sys_jldw"), {}, {}, QStringLiteral("jlbh"));
     m_control->refresh();
 }
@@ -118,7 +119,8 @@ void TestDataControl::navigationStopsAtTheEnds() {
 }
 
 void TestDataControl::failedWriteKeepsTheRowPending() {
-    db::exec(QStringLiteral("CREATE TEMP TRIGGER refuse BEFORE UPDATE ON sys_jldw BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    db::exec(QStringLiteral(
+        "CREATE TEMP TRIGGER refuse BEFORE UPDATE ON sys_jldw BEGIN SELECT RAISE(ABORT, 'refused'); END"));
     m_control->setValue("jldw", "个");
     QVERIFY_THROWS_EXCEPTION(db::DbError, m_control->moveNext());
     QCOMPARE(m_control->currentRow(), 0);
