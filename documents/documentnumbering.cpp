@@ -17,13 +17,10 @@ QString serialText(qint64 serial) {
 }
 
 QString nextDocumentNumber(const DocumentKind& kind, const QDate& today) {
-    const db::RecordSet numbers =
-        db::query(QStringLiteral("SELECT DISTINCT %1 AS number FROM %2 WHERE djrq = ? ORDER BY %1")
-                      .arg(kind.numberColumn, kind.headerTable),
-                  {db::isoDate(today)});
-    QStringList texts;
-    for (int i = 0; i < numbers.recordCount(); ++i)
-        texts << db::vbText(numbers.valueAt(i, QStringLiteral("number")));
+    const QStringList texts =
+        db::columnValues(QStringLiteral("SELECT DISTINCT %1 FROM %2 WHERE djrq = ? ORDER BY %1")
+                             .arg(kind.numberColumn, kind.headerTable),
+                         {db::isoDate(today)});
     const QString prefix = kind.letter + today.toString(QStringLiteral("yyMMdd"));
     QString serial = nextSerial(texts);
     // A number stored on another day (a re-dated document, or today's run past 9999) is stepped over,

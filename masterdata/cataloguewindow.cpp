@@ -140,7 +140,7 @@ void CatalogueWindow::load() {
     base_com_load();
     m_linesGrid->setColumnChoices(
         Unit, "单位",
-        grid::columnValues("SELECT DISTINCT jldw FROM sys_jldw WHERE jldw IS NOT NULL ORDER BY jldw"));
+        db::columnValues("SELECT DISTINCT jldw FROM sys_jldw WHERE jldw IS NOT NULL ORDER BY jldw"));
     records()->setQuery(m_kind.headerTable, {}, {}, "cpbh, cpmc");
     records()->refresh();
     m_list->bind(records(), {{"cpbh", m_kind.itemWord + "编号"}, {"cpmc", m_kind.itemWord + "名称"}});
@@ -158,7 +158,7 @@ void CatalogueWindow::combo_load() {
 void CatalogueWindow::base_com_load() {
     m_linesGrid->setColumnChoices(
         Material, "木种",
-        grid::columnValues(
+        db::columnValues(
             QStringLiteral("SELECT DISTINCT caizh FROM %1 WHERE caizh IS NOT NULL ORDER BY caizh")
                 .arg(m_kind.linesTable)));
 }

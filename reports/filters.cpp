@@ -1,8 +1,8 @@
 #include "reports/filters.h"
 
 #include "app/db/dberror.h"
+#include "app/db/sql.h"
 #include "app/db/vbtext.h"
-#include "app/grid/listfill.h"
 
 #include <array>
 
@@ -41,7 +41,7 @@ FilterLists loadFilterLists(const QString& table) {
     for (int box = Warehouse; box <= Size; ++box) {
         const QString& column = columns.at(box);
         try {
-            lists.values << grid::columnValues(
+            lists.values << db::columnValues(
                 QStringLiteral("SELECT DISTINCT %1 FROM %2 WHERE %1 IS NOT NULL").arg(column, table));
         } catch (const db::DbError& error) {
             lists.values << QStringList();
@@ -53,7 +53,7 @@ FilterLists loadFilterLists(const QString& table) {
 }
 
 QStringList sizesOfName(const QString& table, const QString& name) {
-    return grid::columnValues(
+    return db::columnValues(
         QStringLiteral("SELECT DISTINCT gg FROM %1 WHERE cpmc = ? AND gg IS NOT NULL").arg(table),
         {db::vbTrim(name)});
 }

@@ -211,4 +211,15 @@ qint64 lastInsertId() {
     return sqlite3_last_insert_rowid(Database::handle());
 }
 
+QStringList columnValues(const QString& sql, const QVariantList& params) {
+    const RecordSet rows = query(sql, params);
+    QStringList values;
+    for (int i = 0; i < rows.recordCount(); ++i) {
+        const QVariant value = rows.row(i).first();
+        if (!value.isNull())
+            values << value.toString();
+    }
+    return values;
+}
+
 } // namespace db

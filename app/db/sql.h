@@ -3,6 +3,7 @@
 #include "app/db/recordset.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 #include <memory>
 
@@ -15,6 +16,8 @@ namespace db {
 RecordSet query(const QString& sql, const QVariantList& params = {});
 // Executes one statement and returns the number of rows it changed.
 int exec(const QString& sql, const QVariantList& params = {});
+// The first column of a query's rows as texts, Null values left out.
+QStringList columnValues(const QString& sql, const QVariantList& params = {});
 // One statement prepared once and run many times, for loops over many rows. It must not outlive the
 // connection it was prepared on.
 class Statement {

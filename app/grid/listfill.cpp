@@ -8,17 +8,6 @@
 
 namespace grid {
 
-QStringList columnValues(const QString& sql, const QVariantList& params) {
-    const db::RecordSet rows = db::query(sql, params);
-    QStringList values;
-    for (int i = 0; i < rows.recordCount(); ++i) {
-        const QVariant value = rows.row(i).first();
-        if (!value.isNull())
-            values << value.toString();
-    }
-    return values;
-}
-
 void keepTypedText(QComboBox* box) {
     box->setEditable(true);
     box->setInsertPolicy(QComboBox::NoInsert);

@@ -8,9 +8,6 @@ class QComboBox;
 
 namespace grid {
 
-// The first column of a query's rows, Null values left out. Raises DbError.
-QStringList columnValues(const QString& sql, const QVariantList& params = {});
-
 // Makes a list box that also takes typed text keep exactly what is typed: no entry is added by Enter and no
 // completion lengthens a typed text to an entry it begins ("成" to "成品仓库"), as the stock room's lists
 // never did.
