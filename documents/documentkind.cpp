@@ -19,6 +19,22 @@ const QList<GoodsType>& goodsTypes() {
     return types;
 }
 
+QString DocumentKind::numberColumn() const {
+    return isReceipt() ? QStringLiteral("rkdh") : QStringLiteral("ckdh");
+}
+
+QString DocumentKind::typeColumn() const {
+    return isReceipt() ? QStringLiteral("rklx") : QStringLiteral("cklx");
+}
+
+QString DocumentKind::duplicateMessage() const {
+    return directionWord() + QStringLiteral("单编码，不能重复，请核对！");
+}
+
+QString DocumentKind::goodsTypePrompt() const {
+    return hasGoodsType() ? QStringLiteral("请选择%1物品种类").arg(directionWord()) : QString();
+}
+
 const QList<DocumentKind>& documentKinds() {
     using posting::Direction;
     using posting::StockClassCode;
@@ -30,8 +46,6 @@ const QList<DocumentKind>& documentKinds() {
             .direction = Direction::Receipt,
             .headerTable = QStringLiteral("ck_cprk_h"),
             .linesTable = QStringLiteral("ck_cprk_b"),
-            .numberColumn = QStringLiteral("rkdh"),
-            .typeColumn = QStringLiteral("rklx"),
             .letter = QStringLiteral("R"),
             .typeList = {QStringLiteral("生产入库"), QStringLiteral("退货入库")},
             .defaultType = QStringLiteral("生产入库"),
@@ -40,10 +54,8 @@ const QList<DocumentKind>& documentKinds() {
             .pickerNameCaption = QStringLiteral("产品名称"),
             .pickerClassCaption = QStringLiteral("产品类别"),
             .catalogue = Catalogue::Products,
-            .goodsTypePrompt = QString(),
             .numberTypedOnAdd = true,
             .allColumnsShown = true,
-            .duplicateMessage = QStringLiteral("入库单编码，不能重复，请核对！"),
             .print = {.layout = QStringLiteral("CK_CpRk_Rpt"),
                       .previewCaption = QStringLiteral("产品入库单_打印"),
                       .title = QStringLiteral("产 品 入 库 单")},
@@ -55,8 +67,6 @@ const QList<DocumentKind>& documentKinds() {
             .direction = Direction::Issue,
             .headerTable = QStringLiteral("ck_cpck_h"),
             .linesTable = QStringLiteral("ck_cpck_b"),
-            .numberColumn = QStringLiteral("ckdh"),
-            .typeColumn = QStringLiteral("cklx"),
             .letter = QStringLiteral("C"),
             .typeList = {QStringLiteral("销售出库"), QStringLiteral("领料出库")},
             .defaultType = QStringLiteral("销售出库"),
@@ -65,10 +75,8 @@ const QList<DocumentKind>& documentKinds() {
             .pickerNameCaption = QStringLiteral("产品名称"),
             .pickerClassCaption = QStringLiteral("产品类别"),
             .catalogue = Catalogue::Products,
-            .goodsTypePrompt = QString(),
             .numberTypedOnAdd = true,
             .allColumnsShown = true,
-            .duplicateMessage = QStringLiteral("出库单编码，不能重复，请核对！"),
             .print = {.layout = QStringLiteral("CK_CpCk_Rpt"),
                       .previewCaption = QStringLiteral("成品出库登记表"),
                       .title = QStringLiteral("产 品 出 库 单")},
@@ -80,8 +88,6 @@ const QList<DocumentKind>& documentKinds() {
             .direction = Direction::Receipt,
             .headerTable = QStringLiteral("ck_bcprk_h"),
             .linesTable = QStringLiteral("ck_bcprk_b"),
-            .numberColumn = QStringLiteral("rkdh"),
-            .typeColumn = QStringLiteral("rklx"),
             .letter = QStringLiteral("B"),
             .typeList = {QStringLiteral("生产入库"), QStringLiteral("车间退料")},
             .defaultType = QStringLiteral("生产入库"),
@@ -90,10 +96,8 @@ const QList<DocumentKind>& documentKinds() {
             .pickerNameCaption = QStringLiteral("半成品名称"),
             .pickerClassCaption = QStringLiteral("产品类别"),
             .catalogue = Catalogue::ProductsNoColour,
-            .goodsTypePrompt = QString(),
             .numberTypedOnAdd = true,
             .allColumnsShown = true,
-            .duplicateMessage = QStringLiteral("入库单编码，不能重复，请核对！"),
             .print = {.layout = QStringLiteral("Ck_BCpRk_Rpt"),
                       .previewCaption = QStringLiteral("半成品入库单"),
                       .title = QStringLiteral("半 成 品 入 库 单")},
@@ -105,8 +109,6 @@ const QList<DocumentKind>& documentKinds() {
             .direction = Direction::Issue,
             .headerTable = QStringLiteral("ck_bcpck_h"),
             .linesTable = QStringLiteral("ck_bcpck_b"),
-            .numberColumn = QStringLiteral("ckdh"),
-            .typeColumn = QStringLiteral("cklx"),
             .letter = QStringLiteral("D"),
             .typeList = {QStringLiteral("生产出库"), QStringLiteral("销售出库")},
             .defaultType = QStringLiteral("生产出库"),
@@ -115,10 +117,8 @@ const QList<DocumentKind>& documentKinds() {
             .pickerNameCaption = QStringLiteral("产品名称"),
             .pickerClassCaption = QStringLiteral("产品类别"),
             .catalogue = Catalogue::ProductsNoColour,
-            .goodsTypePrompt = QString(),
             .numberTypedOnAdd = false,
             .allColumnsShown = false,
-            .duplicateMessage = QStringLiteral("出库单编码，不能重复，请核对！"),
             .print = {.layout = QStringLiteral("Ck_BcPcK_Rpt"),
                       .previewCaption = QStringLiteral("半 成 品 出 库 单"),
                       .title = QStringLiteral("半 成 品 出 库 单")},
@@ -130,8 +130,6 @@ const QList<DocumentKind>& documentKinds() {
             .direction = Direction::Receipt,
             .headerTable = QStringLiteral("ck_ylrk_h"),
             .linesTable = QStringLiteral("ck_ylrk_b"),
-            .numberColumn = QStringLiteral("rkdh"),
-            .typeColumn = QStringLiteral("rklx"),
             .letter = QStringLiteral("L"),
             .typeList = {QStringLiteral("进料入库"), QStringLiteral("车间退料")},
             .defaultType = QStringLiteral("进料入库"),
@@ -140,10 +138,8 @@ const QList<DocumentKind>& documentKinds() {
             .pickerNameCaption = QStringLiteral("物料名称"),
             .pickerClassCaption = QStringLiteral("物料类别"),
             .catalogue = Catalogue::Materials,
-            .goodsTypePrompt = QString(),
             .numberTypedOnAdd = false,
             .allColumnsShown = false,
-            .duplicateMessage = QStringLiteral("入库单编码，不能重复，请核对！"),
             .print = {.layout = QStringLiteral("CK_CpRk_Rpt"),
                       .previewCaption = QStringLiteral("原材料入库单"),
                       .title = QStringLiteral("原 材 料 入 库 单")},
@@ -155,8 +151,6 @@ const QList<DocumentKind>& documentKinds() {
             .direction = Direction::Issue,
             .headerTable = QStringLiteral("ck_ylck_h"),
             .linesTable = QStringLiteral("ck_ylck_b"),
-            .numberColumn = QStringLiteral("ckdh"),
-            .typeColumn = QStringLiteral("cklx"),
             .letter = QStringLiteral("M"),
             .typeList = {QStringLiteral("车间领料"), QStringLiteral("其它出库")},
             .defaultType = QStringLiteral("车间领料"),
@@ -165,10 +159,8 @@ const QList<DocumentKind>& documentKinds() {
             .pickerNameCaption = QStringLiteral("物料名称"),
             .pickerClassCaption = QStringLiteral("产品类别"),
             .catalogue = Catalogue::Materials,
-            .goodsTypePrompt = QString(),
             .numberTypedOnAdd = false,
             .allColumnsShown = false,
-            .duplicateMessage = QStringLiteral("出库单编码，不能重复，请核对！"),
             .print = {.layout = QStringLiteral("CK_CpCk_Rpt"),
                       .previewCaption = QStringLiteral("原材料出库单"),
                       .title = QStringLiteral("原 材 料 出 库 单")},
@@ -180,8 +172,6 @@ const QList<DocumentKind>& documentKinds() {
             .direction = Direction::Receipt,
             .headerTable = QStringLiteral("ck_ccprk_h"),
             .linesTable = QStringLiteral("ck_ccprk_b"),
-            .numberColumn = QStringLiteral("rkdh"),
-            .typeColumn = QStringLiteral("rklx"),
             .letter = QStringLiteral("Y"),
             .typeList = {QStringLiteral("生产入库"), QStringLiteral("退货入库")},
             .defaultType = QStringLiteral("车间返库"),
@@ -190,10 +180,8 @@ const QList<DocumentKind>& documentKinds() {
             .pickerNameCaption = QStringLiteral("物品名称"),
             .pickerClassCaption = QStringLiteral("物品类别"),
             .catalogue = Catalogue::ByGoodsType,
-            .goodsTypePrompt = QStringLiteral("请选择入库物品种类"),
             .numberTypedOnAdd = false,
             .allColumnsShown = false,
-            .duplicateMessage = QStringLiteral("入库单编码，不能重复，请核对！"),
             .print = {.layout = QStringLiteral("Ck_CcPrK_Rpt"),
                       .previewCaption = QStringLiteral("残 次 品 入 库 单"),
                       .title = QStringLiteral("残 次 品 入 库 单")},
@@ -205,8 +193,6 @@ const QList<DocumentKind>& documentKinds() {
             .direction = Direction::Issue,
             .headerTable = QStringLiteral("ck_ccpck_h"),
             .linesTable = QStringLiteral("ck_ccpck_b"),
-            .numberColumn = QStringLiteral("ckdh"),
-            .typeColumn = QStringLiteral("cklx"),
             .letter = QStringLiteral("Z"),
             .typeList = {QStringLiteral("领料出库"), QStringLiteral("销售出库")},
             .defaultType = QStringLiteral("车间领料"),
@@ -215,10 +201,8 @@ const QList<DocumentKind>& documentKinds() {
             .pickerNameCaption = QStringLiteral("物品名称"),
             .pickerClassCaption = QStringLiteral("物品类别"),
             .catalogue = Catalogue::ByGoodsType,
-            .goodsTypePrompt = QStringLiteral("请选择出库物品种类"),
             .numberTypedOnAdd = false,
             .allColumnsShown = false,
-            .duplicateMessage = QStringLiteral("出库单编码，不能重复，请核对！"),
             .print = {.layout = QStringLiteral("Ck_CcPcK_Rpt"),
                       .previewCaption = QStringLiteral("残 次 品 出 库 单"),
                       .title = QStringLiteral("残 次 品 出 库 单")},

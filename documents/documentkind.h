@@ -33,8 +33,6 @@ struct DocumentKind {
     posting::Direction direction;
     QString headerTable;
     QString linesTable;
-    QString numberColumn;
-    QString typeColumn;
     QString letter;
     QStringList typeList;
     QString defaultType;
@@ -43,11 +41,9 @@ struct DocumentKind {
     QString pickerNameCaption;  // the picker's name heading
     QString pickerClassCaption; // the picker's (hidden) category heading
     Catalogue catalogue;
-    QString goodsTypePrompt; // the prompt over the goods-type options (defective goods only)
-    bool numberTypedOnAdd;   // a new document's number may be typed over (and is then checked); otherwise
-                             // the number box is disabled for good and shows the proposal only
-    bool allColumnsShown;    // every grid column shows; otherwise codes, numbers, classes and limits hide
-    QString duplicateMessage;
+    bool numberTypedOnAdd; // a new document's number may be typed over (and is then checked); otherwise
+                           // the number box is disabled for good and shows the proposal only
+    bool allColumnsShown;  // every grid column shows; otherwise codes, numbers, classes and limits hide
     PrintTexts print;
 
     bool isReceipt() const { return direction == posting::Direction::Receipt; }
@@ -59,6 +55,13 @@ struct DocumentKind {
     QString printNameHeading() const { return itemWord + QStringLiteral("名称"); }
     // "入库" or "出库", the word of every caption that names the number, type or date.
     QString directionWord() const;
+    // The number and type columns of header and lines: rkdh/rklx on receipts, ckdh/cklx on issues.
+    QString numberColumn() const;
+    QString typeColumn() const;
+    // The refusal of a typed number that is already stored.
+    QString duplicateMessage() const;
+    // The prompt over the goods-type options; empty where the lines carry no goods type.
+    QString goodsTypePrompt() const;
 };
 
 // A goods type of the defective-goods windows: the option that chooses it, the catalogue its items are

@@ -19,7 +19,7 @@ QString serialText(qint64 serial) {
 QString nextDocumentNumber(const DocumentKind& kind, const QDate& today) {
     const QStringList texts =
         db::columnValues(QStringLiteral("SELECT DISTINCT %1 FROM %2 WHERE djrq = ? ORDER BY %1")
-                             .arg(kind.numberColumn, kind.headerTable),
+                             .arg(kind.numberColumn(), kind.headerTable),
                          {db::isoDate(today)});
     const QString prefix = kind.letter + today.toString(QStringLiteral("yyMMdd"));
     QString serial = nextSerial(texts);
@@ -31,8 +31,9 @@ QString nextDocumentNumber(const DocumentKind& kind, const QDate& today) {
 }
 
 bool numberExists(const DocumentKind& kind, const QString& number) {
-    return db::query(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?").arg(kind.headerTable, kind.numberColumn),
-                     {number})
+    return db::query(
+               QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?").arg(kind.headerTable, kind.numberColumn()),
+               {number})
                .recordCount() > 0;
 }
 

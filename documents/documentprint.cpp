@@ -23,7 +23,7 @@ report::Layout preparedLayout(const DocumentKind& kind) {
 QString printQuery(const DocumentKind& kind) {
     return QStringLiteral("SELECT h.%1 AS %1, h.ckmc AS ckmc, h.*, b.* FROM %2 h INNER JOIN %3 b "
                           "ON h.%1 = b.%1 WHERE h.%1 = ? ORDER BY b.cpmc, b.gg")
-        .arg(kind.numberColumn, kind.headerTable, kind.linesTable);
+        .arg(kind.numberColumn(), kind.headerTable, kind.linesTable);
 }
 
 } // namespace

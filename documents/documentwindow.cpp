@@ -49,7 +49,7 @@ QList<grid::GridColumn> lineColumns(const DocumentKind& kind) {
     if (kind.hasColour())
         columns << grid::GridColumn{"yanse", "颜色"};
     columns << grid::GridColumn{"dw", "单位"} << grid::GridColumn{"sl", "数量", true, true}
-            << grid::GridColumn{kind.numberColumn, kind.directionWord() + "单号", shown, false, true}
+            << grid::GridColumn{kind.numberColumn(), kind.directionWord() + "单号", shown, false, true}
             << grid::GridColumn{"cplb", item + "类别", shown} << grid::GridColumn{"ckmc", "仓库名称", shown}
             << grid::GridColumn{"kcsx", "库存上限", shown} << grid::GridColumn{"kcxx", "库存下限", shown};
     if (kind.hasGoodsType())
@@ -268,7 +268,7 @@ QWidget* DocumentWindow::buildGoodsTypeStrip() {
     auto* frame1 = new QGroupBox(this);
     frame1->setObjectName("Frame1");
     auto* row = new QHBoxLayout(frame1);
-    auto* prompt = new QLabel(m_kind.goodsTypePrompt, frame1);
+    auto* prompt = new QLabel(m_kind.goodsTypePrompt(), frame1);
     prompt->setObjectName("Label2");
     row->addWidget(prompt);
     m_goodsType = new QButtonGroup(frame1);
@@ -289,7 +289,7 @@ QWidget* DocumentWindow::buildGoodsTypeStrip() {
 
 void DocumentWindow::bindHeader() {
     // The number is trimmed where it is entered, so header, lines and every comparison share one text.
-    grid::FieldBinding::bind(m_header, m_kind.numberColumn, m_text[0],
+    grid::FieldBinding::bind(m_header, m_kind.numberColumn(), m_text[0],
                              {{}, [](const QString& text) -> QVariant { return db::vbTrim(text); }});
     grid::FieldBinding::bind(m_header, "djrq", m_text[1],
                              {[](const QVariant& stored) { return db::displayDate(stored); },
@@ -298,7 +298,7 @@ void DocumentWindow::bindHeader() {
                                   return date.isValid() ? db::isoDate(date) : text;
                               }});
     grid::FieldBinding::bind(m_header, "beizhu", m_text[2]);
-    grid::FieldBinding::bind(m_header, m_kind.typeColumn, m_combo[0]);
+    grid::FieldBinding::bind(m_header, m_kind.typeColumn(), m_combo[0]);
     grid::FieldBinding::bind(m_header, "ckmc", m_combo[1]);
     grid::FieldBinding::bind(m_header, "cgy", m_combo[2]);
 }
@@ -316,9 +316,9 @@ void DocumentWindow::load() {
     m_ok->setEnabled(false);
     m_cancel->setEnabled(false);
     combo_load();
-    m_header->setQuery(m_kind.headerTable, "djrq = ?", {db::isoDate(m_day->date())}, m_kind.numberColumn);
+    m_header->setQuery(m_kind.headerTable, "djrq = ?", {db::isoDate(m_day->date())}, m_kind.numberColumn());
     m_header->refresh();
-    m_list->bind(m_header, {{m_kind.numberColumn, m_kind.directionWord() + "单号"}, {"ckmc", "仓库名称"}});
+    m_list->bind(m_header, {{m_kind.numberColumn(), m_kind.directionWord() + "单号"}, {"ckmc", "仓库名称"}});
     bindHeader();
     listLines();
     m_linesGrid->bind(m_lines, lineColumns(m_kind));
@@ -327,7 +327,7 @@ void DocumentWindow::load() {
 }
 
 void DocumentWindow::listDay(const QDate& day) {
-    m_header->setQuery(m_kind.headerTable, "djrq = ?", {db::isoDate(day)}, m_kind.numberColumn);
+    m_header->setQuery(m_kind.headerTable, "djrq = ?", {db::isoDate(day)}, m_kind.numberColumn());
     m_header->refresh();
 }
 
@@ -337,9 +337,9 @@ void DocumentWindow::listLines() {
     // The lines of a new document follow its number when the number is typed over.
     if (m_isAdding && !m_newLines.isEmpty())
         db::exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE id IN (%3)")
-                     .arg(m_kind.linesTable, m_kind.numberColumn, placeholders(m_newLines.size())),
+                     .arg(m_kind.linesTable, m_kind.numberColumn(), placeholders(m_newLines.size())),
                  QVariantList{number()} + ids(m_newLines));
-    m_lines->setQuery(m_kind.linesTable, m_kind.numberColumn + " = ?", {number()});
+    m_lines->setQuery(m_kind.linesTable, m_kind.numberColumn() + " = ?", {number()});
     m_lines->refresh();
 }
 
@@ -378,7 +378,7 @@ bool DocumentWindow::listedDocument() const {
 
 db::RecordSet DocumentWindow::linesOf(const QString& number) const {
     return db::query(
-        QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(m_kind.linesTable, m_kind.numberColumn),
+        QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(m_kind.linesTable, m_kind.numberColumn()),
         {number});
 }
 
@@ -464,7 +464,7 @@ void DocumentWindow::confirm() {
     if (m_isAdding && !ui::guarded(this, [&] { taken = numberExists(m_kind, number); }))
         return;
     if (taken) {
-        ui::stop(this, m_kind.duplicateMessage);
+        ui::stop(this, m_kind.duplicateMessage());
         return;
     }
     const bool done = writeWhole([&] {
@@ -497,9 +497,9 @@ void DocumentWindow::cancel() {
                          ids(m_newLines));
             // The lines listed under the new number go too, unless the number is a stored document's.
             if (!numberExists(m_kind, number))
-                db::exec(
-                    QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(m_kind.linesTable, m_kind.numberColumn),
-                    {number});
+                db::exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
+                             .arg(m_kind.linesTable, m_kind.numberColumn()),
+                         {number});
         }
         m_header->cancelBatch();
         if (!m_isAdding)
@@ -525,7 +525,7 @@ void DocumentWindow::deleteDocument() {
         if (!number.isEmpty()) {
             moveStock(StockMove::Unpost, number);
             db::exec(
-                QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(m_kind.linesTable, m_kind.numberColumn),
+                QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(m_kind.linesTable, m_kind.numberColumn()),
                 {number});
         }
         m_header->deleteCurrent();
@@ -560,9 +560,9 @@ void DocumentWindow::chooseWarehouse(int index) {
     const QString warehouse = m_combo[1]->itemText(index);
     writeWhole([&] {
         m_lines->update();
-        db::exec(
-            QStringLiteral("UPDATE %1 SET ckmc = ? WHERE %2 = ?").arg(m_kind.linesTable, m_kind.numberColumn),
-            {warehouse, number()});
+        db::exec(QStringLiteral("UPDATE %1 SET ckmc = ? WHERE %2 = ?")
+                     .arg(m_kind.linesTable, m_kind.numberColumn()),
+                 {warehouse, number()});
     });
 }
 
@@ -571,7 +571,7 @@ void DocumentWindow::checkDuplicateNumber() {
         return;
     ui::guarded(this, [this] {
         if (!number().isEmpty() && numberExists(m_kind, number())) {
-            ui::stop(this, m_kind.duplicateMessage);
+            ui::stop(this, m_kind.duplicateMessage());
             m_text[0]->clear();
         }
     });
@@ -641,7 +641,7 @@ void DocumentWindow::stampLine(int row, bool onlyMissing) {
         if (!onlyMissing || db::vbText(m_lines->valueAt(row, field)).isEmpty())
             m_lines->setValueAt(row, field, value);
     };
-    stamp(m_kind.numberColumn, number());
+    stamp(m_kind.numberColumn(), number());
     stamp("ckmc", db::vbTrim(m_combo[1]->currentText()));
 }
 

@@ -22,7 +22,7 @@ void printMovements(QWidget* parent, const MovementKind& kind, MovementList list
                                   kind.materialHeading});
     if (list == MovementList::Detail) {
         layout.setCaption(numberHeadingName(texts.layout), kind.numberHeading());
-        layout.setColumn(QStringLiteral("F_KdH"), kind.document->numberColumn);
+        layout.setColumn(QStringLiteral("F_KdH"), kind.document->numberColumn());
     }
     report::previewRows(parent, layout, rows);
 }

@@ -30,7 +30,7 @@ QList<grid::GridColumn> MovementKind::gridColumns() const {
     if (document->hasColour())
         columns << GridColumn{"yanse", "颜色"};
     columns << GridColumn{"dw", "单位"} << GridColumn{"sl", "数量", true, true}
-            << GridColumn{"cplb", itemWord + "类别"} << GridColumn{document->numberColumn, numberHeading()};
+            << GridColumn{"cplb", itemWord + "类别"} << GridColumn{document->numberColumn(), numberHeading()};
     return columns;
 }
 

@@ -18,7 +18,7 @@ QString lineColumns(const QStringList& columns) {
 
 // Item columns of a line in the order the lists select them.
 QStringList itemColumns(const MovementKind& kind) {
-    QStringList columns{kind.document->numberColumn, "cplb", "cpbh", "cpmc", "gg", "caizh"};
+    QStringList columns{kind.document->numberColumn(), "cplb", "cpbh", "cpmc", "gg", "caizh"};
     if (kind.document->hasColour())
         columns << "yanse";
     columns << "dw"
@@ -31,14 +31,14 @@ QStringList itemColumns(const MovementKind& kind) {
 
 QString joined(const MovementKind& kind) {
     return QStringLiteral(" FROM %1 h INNER JOIN %2 b ON h.%3 = b.%3")
-        .arg(kind.document->headerTable, kind.document->linesTable, kind.document->numberColumn);
+        .arg(kind.document->headerTable, kind.document->linesTable, kind.document->numberColumn());
 }
 
 // The lines first, each then finding its header: CROSS JOIN keeps that order, so the lines can be read
 // along their grouping index.
 QString joinedLinesFirst(const MovementKind& kind) {
     return QStringLiteral(" FROM %2 b CROSS JOIN %1 h ON h.%3 = b.%3")
-        .arg(kind.document->headerTable, kind.document->linesTable, kind.document->numberColumn);
+        .arg(kind.document->headerTable, kind.document->linesTable, kind.document->numberColumn());
 }
 
 // Whether a period holds more than half of the documents. Over such a period the lines are best read in
@@ -57,13 +57,13 @@ bool holdsMostDocuments(const MovementKind& kind, const Period& period) {
 
 QString detailSelect(const MovementKind& kind) {
     return QStringLiteral("SELECT strftime('%Y/%m/%d', h.djrq) AS djrq, h.%1, h.cgy, ")
-               .arg(kind.document->typeColumn) +
+               .arg(kind.document->typeColumn()) +
            lineColumns(itemColumns(kind)) + joined(kind);
 }
 
 QString detailOrder(const MovementKind& kind) {
     QString order = QStringLiteral(" ORDER BY b.ckmc, b.cplb, b.cpmc, h.djrq, b.%1, b.gg")
-                        .arg(kind.document->numberColumn);
+                        .arg(kind.document->numberColumn());
     if (kind.document->hasGoodsType())
         order += QStringLiteral(", b.cp_lx");
     return order;
@@ -72,7 +72,7 @@ QString detailOrder(const MovementKind& kind) {
 // The lines that count in a period: a number, a header of that number dated in the period, and every
 // filter matched.
 Condition periodLines(const MovementKind& kind, const QStringList& texts, const Period& period) {
-    Condition condition{QStringLiteral(" WHERE b.%1 IS NOT NULL").arg(kind.document->numberColumn), {}};
+    Condition condition{QStringLiteral(" WHERE b.%1 IS NOT NULL").arg(kind.document->numberColumn()), {}};
     condition += filterCondition(texts, QStringLiteral("b"));
     condition += period.condition(QStringLiteral("h.djrq"));
     return condition;

@@ -139,7 +139,7 @@ void TestDocumentRandom::act(int action) {
         if (number->isReadOnly())
             break;
         const db::RecordSet stored = db::query(
-            QStringLiteral("SELECT %1 AS n FROM %2").arg(m_kind->numberColumn, m_kind->headerTable));
+            QStringLiteral("SELECT %1 AS n FROM %2").arg(m_kind->numberColumn(), m_kind->headerTable));
         QString text = anyOf({"X0404190077", " X0404190078 ", "", "  ", "x0404190077"});
         if (stored.recordCount() > 0 && m_random.bounded(2) == 0)
             text = anyOf({"", " "}) +
@@ -224,7 +224,7 @@ void TestDocumentRandom::check(int step, int action) {
                  stock.keyColumns, 1.0);
     const Totals expected =
         totalsOf(db::query(QStringLiteral("SELECT %1, sl FROM %2 WHERE %3 IN (SELECT %3 FROM %4) AND %3 <> ?")
-                               .arg(columns, m_kind->linesTable, m_kind->numberColumn, m_kind->headerTable),
+                               .arg(columns, m_kind->linesTable, m_kind->numberColumn(), m_kind->headerTable),
                            {db::vbText(m_edited)}),
                  stock.keyColumns, sign);
     const QString wrong = difference(actual, expected);
@@ -247,12 +247,12 @@ void TestDocumentRandom::check(int step, int action) {
     m_mostDocuments = qMax(m_mostDocuments, DocumentFixture::count(m_kind->headerTable));
     const int orphans = db::query(QStringLiteral("SELECT count(*) AS n FROM %1 WHERE %2 IS NULL OR %2 NOT IN "
                                                  "(SELECT %2 FROM %3 WHERE %2 IS NOT NULL)")
-                                      .arg(m_kind->linesTable, m_kind->numberColumn, m_kind->headerTable))
+                                      .arg(m_kind->linesTable, m_kind->numberColumn(), m_kind->headerTable))
                             .value("n")
                             .toInt();
     QVERIFY2(orphans == 0, qPrintable(where + QStringLiteral(": %1 lines without a header").arg(orphans)));
     const int listed = db::query(QStringLiteral("SELECT count(*) AS n FROM %1 WHERE %2 = ?")
-                                     .arg(m_kind->linesTable, m_kind->numberColumn),
+                                     .arg(m_kind->linesTable, m_kind->numberColumn()),
                                  {db::vbTrim(f.text(0)->text())})
                            .value("n")
                            .toInt();

@@ -158,7 +158,7 @@ void TestListPrint::movementPrintsSetEveryText() {
     m_prompter.previewCaptions.clear();
     const reports::MovementKind& kind = *reports::movementKind(window);
     const db::RecordSet row(
-        {"djrq", kind.document->numberColumn, "ckmc", "cplb", "cp_lx", "cpmc", "gg", "caizh", "yanse", "dw",
+        {"djrq", kind.document->numberColumn(), "ckmc", "cplb", "cp_lx", "cpmc", "gg", "caizh", "yanse", "dw",
          "sl"},
         {{"2004/04/19", "N1", "成品仓库", "家具", "成品", "桌子", "1200", "松木", "本色", "件", 2}});
     const report::PageSet pages = printed(kind, MovementList(list), row);
