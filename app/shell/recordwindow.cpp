@@ -4,6 +4,7 @@
 #include "app/db/datacontrol.h"
 #include "app/db/transaction.h"
 #include "app/shell/boxcycle.h"
+#include "app/ui/commandbutton.h"
 #include "app/ui/failures.h"
 #include "app/ui/prompter.h"
 
@@ -51,13 +52,7 @@ RecordWindow::RecordWindow(const QString& name, const QString& caption, const Re
 }
 
 QPushButton* RecordWindow::makeButton(const QString& objectName, const QString& caption) {
-    auto* b = new QPushButton(caption, this);
-    b->setObjectName(objectName);
-    b->setAutoDefault(false);
-    // A dozen buttons share one row; they give way rather than widen the window past the work area.
-    b->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    b->setMinimumWidth(48);
-    return b;
+    return ui::commandButton(this, objectName, caption, ui::ButtonWidth::Shared);
 }
 
 QWidget* RecordWindow::buttonBar(const QList<QPushButton*>& ownButtons) {
