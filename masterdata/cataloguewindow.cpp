@@ -152,7 +152,9 @@ void CatalogueWindow::load() {
 }
 
 void CatalogueWindow::combo_load() {
-    grid::refillList(m_class, QStringLiteral("SELECT DISTINCT cplb FROM %1").arg(m_kind.headerTable));
+    grid::refillList(m_class, [this] {
+        return db::columnValues(QStringLiteral("SELECT DISTINCT cplb FROM %1").arg(m_kind.headerTable));
+    });
 }
 
 void CatalogueWindow::base_com_load() {

@@ -78,9 +78,7 @@ void DepartmentWindow::tree_load() {
 }
 
 void DepartmentWindow::combo_load() {
-    grid::refillList(m_preset,
-                     "SELECT IFNULL(bmmc, '') || '|' || IFNULL(bmbh, '') FROM sys_bmsz WHERE sjbm = '无' "
-                     "GROUP BY bmmc, bmbh ORDER BY MIN(id)");
+    grid::refillList(m_preset, &topDepartmentLabels);
 }
 
 void DepartmentWindow::nodeClicked(QTreeWidgetItem* item) {

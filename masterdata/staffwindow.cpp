@@ -74,7 +74,7 @@ void StaffWindow::tree_load() {
 }
 
 void StaffWindow::combo_load() {
-    grid::refillList(m_presetPost, "SELECT DISTINCT zhwu FROM sys_gzry WHERE zhwu IS NOT NULL");
+    grid::refillList(m_presetPost, &staffPosts);
 }
 
 void StaffWindow::nodeClicked(QTreeWidgetItem* item) {

@@ -217,6 +217,8 @@ void BoundGrid::rowEntered(int row) {
     m_following = false;
     if (m_control->currentRow() != row)
         followControl();
+    else
+        emit rowChosen(row);
 }
 
 void BoundGrid::setEditable(bool editable) {
