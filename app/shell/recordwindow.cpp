@@ -11,9 +11,11 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopedValueRollback>
@@ -84,6 +86,19 @@ void RecordWindow::addInput(QWidget* input) {
     input->installEventFilter(this);
     if (auto* combo = qobject_cast<QComboBox*>(input); combo && combo->lineEdit())
         combo->lineEdit()->installEventFilter(this);
+}
+
+QLineEdit* RecordWindow::addLabelledBox(QGridLayout* boxes, int row, const QString& caption,
+                                        const QString& labelArray) {
+    auto* box = new QLineEdit(this);
+    box->setObjectName(QStringLiteral("Text_%1").arg(row));
+    auto* label = new QLabel(caption, this);
+    label->setObjectName(QStringLiteral("%1_%2").arg(labelArray).arg(row));
+    label->setBuddy(box);
+    boxes->addWidget(label, row, 0);
+    boxes->addWidget(box, row, 1);
+    addInput(box);
+    return box;
 }
 
 void RecordWindow::setArrowCycle(const QList<QWidget*>& boxes) {

@@ -9,7 +9,9 @@
 #include <array>
 #include <functional>
 
+class QGridLayout;
 class QKeyEvent;
+class QLineEdit;
 class QPushButton;
 
 namespace db {
@@ -93,6 +95,9 @@ protected:
     // An input locked in the browse state and open in the entry state (a line edit is made read-only,
     // anything else disabled).
     void addInput(QWidget* input);
+    // An input box Text_<row> with its label <labelArray>_<row> in a row of a grid: the label in the first
+    // column, the box in the second.
+    QLineEdit* addLabelledBox(QGridLayout* boxes, int row, const QString& caption, const QString& labelArray);
     // Up and Down move through these boxes in this order, cyclically, past boxes that cannot take the focus.
     void setArrowCycle(const QList<QWidget*>& boxes);
     // The order in which Tab and Enter move through these controls, the first after the last.
