@@ -87,15 +87,7 @@ bool DocumentEntry::hasStoredDocument() const {
 }
 
 void DocumentEntry::writeWhole(const std::function<void()>& action) {
-    const Open openBefore = m_open;
-    const QSet<qint64> newLinesBefore = m_newLines;
-    try {
-        db::writeWhole({m_header, m_lines}, action);
-    } catch (...) {
-        m_open = openBefore;
-        m_newLines = newLinesBefore;
-        throw;
-    }
+    db::writeWhole({m_header, m_lines}, action, m_open, m_newLines);
 }
 
 void DocumentEntry::listDay(const QDate& day) {
@@ -241,14 +233,9 @@ void DocumentEntry::stampLine(int row) {
 }
 
 void DocumentEntry::stamp(int row, bool onlyMissing) {
-    if (row < 0 || row >= m_lines->recordCount())
-        return;
-    const auto set = [&](const QString& field, const QString& value) {
-        if (!onlyMissing || db::vbText(m_lines->valueAt(row, field)).isEmpty())
-            m_lines->setValueAt(row, field, value);
-    };
-    set(m_kind.numberColumn(), number());
-    set("ckmc", db::vbTrim(m_header->text("ckmc")));
+    db::stampRow(*m_lines, row,
+                 {{m_kind.numberColumn(), number()}, {"ckmc", db::vbTrim(m_header->text("ckmc"))}},
+                 onlyMissing);
 }
 
 void DocumentEntry::pickItem(int row, const db::RecordSet& items, int item, const GoodsType* goodsType) {

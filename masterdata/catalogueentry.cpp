@@ -23,15 +23,7 @@ QString CatalogueEntry::code() const {
 }
 
 void CatalogueEntry::writeWhole(const std::function<void()>& action) {
-    const Open openBefore = m_open;
-    const QList<QVariantList> copiedBefore = m_copiedLines;
-    try {
-        db::writeWhole({m_items, m_lines}, action);
-    } catch (...) {
-        m_open = openBefore;
-        m_copiedLines = copiedBefore;
-        throw;
-    }
+    db::writeWhole({m_items, m_lines}, action, m_open, m_copiedLines);
 }
 
 void CatalogueEntry::listItems() {
@@ -156,15 +148,11 @@ void CatalogueEntry::stampLine(int row) {
 }
 
 void CatalogueEntry::stamp(int row, bool onlyMissing) {
-    if (row < 0 || row >= m_lines->recordCount())
-        return;
-    const auto set = [&](const QString& field, const QString& value) {
-        if (!onlyMissing || db::vbText(m_lines->valueAt(row, field)).isEmpty())
-            m_lines->setValueAt(row, field, value);
-    };
-    set("cpbh", code());
-    set("cplb", db::vbTrim(m_items->text("cplb")));
-    set("cpmc", db::vbTrim(m_items->text("cpmc")));
+    db::stampRow(*m_lines, row,
+                 {{"cpbh", code()},
+                  {"cplb", db::vbTrim(m_items->text("cplb"))},
+                  {"cpmc", db::vbTrim(m_items->text("cpmc"))}},
+                 onlyMissing);
 }
 
 QStringList CatalogueEntry::itemClasses() const {

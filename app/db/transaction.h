@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 #include <functional>
+#include <tuple>
 
 namespace db {
 
@@ -28,5 +29,16 @@ private:
 // whole or not at all. When it fails the controls are put back as they were before it (the rows they
 // had written hold as pending again, since the writes were rolled back) and the failure passes on.
 void writeWhole(const QList<DataControl*>& controls, const std::function<void()>& action);
+// The same, putting back besides the values the action may change (the state of an entry).
+template <class... Values>
+void writeWhole(const QList<DataControl*>& controls, const std::function<void()>& action, Values&... values) {
+    const std::tuple<Values...> before{values...};
+    try {
+        writeWhole(controls, action);
+    } catch (...) {
+        std::tie(values...) = before;
+        throw;
+    }
+}
 
 } // namespace db

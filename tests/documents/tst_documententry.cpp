@@ -20,19 +20,6 @@ namespace {
 
 const QDate today(2004, 4, 19);
 
-// The rows of a query, each as its values joined by "|", a Null written NULL.
-QStringList rows(const QString& sql) {
-    const db::RecordSet result = db::query(sql);
-    QStringList rows;
-    for (int i = 0; i < result.recordCount(); ++i) {
-        QStringList values;
-        for (const QVariant& value : result.row(i))
-            values << (value.isNull() ? QStringLiteral("NULL") : value.toString());
-        rows << values.join(u'|');
-    }
-    return rows;
-}
-
 QString storedLine(const QString& column) {
     return db::query(QStringLiteral("SELECT %1 AS v FROM ck_cprk_b ORDER BY id").arg(column)).text("v");
 }
@@ -389,9 +376,9 @@ void TestDocumentEntry::sequences() {
     steps(*m_entry);
     if (QTest::currentTestFailed())
         return;
-    QCOMPARE(rows("SELECT rkdh, djrq, rklx, ckmc, beizhu FROM ck_cprk_h ORDER BY id"), headers);
-    QCOMPARE(rows("SELECT rkdh, cpbh, cpmc, sl, ckmc FROM ck_cprk_b ORDER BY id"), lines);
-    QCOMPARE(rows("SELECT cpmc, ckmc, sl FROM ck_cp_hzk ORDER BY id"), totals);
+    QCOMPARE(queryRows("SELECT rkdh, djrq, rklx, ckmc, beizhu FROM ck_cprk_h ORDER BY id"), headers);
+    QCOMPARE(queryRows("SELECT rkdh, cpbh, cpmc, sl, ckmc FROM ck_cprk_b ORDER BY id"), lines);
+    QCOMPARE(queryRows("SELECT cpmc, ckmc, sl FROM ck_cp_hzk ORDER BY id"), totals);
     QCOMPARE(m_entry->number(), number);
     QCOMPARE(int(m_entry->open()), open);
 }

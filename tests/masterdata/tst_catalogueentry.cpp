@@ -16,19 +16,6 @@ Q_DECLARE_METATYPE(Sequence)
 
 namespace {
 
-// The product lines stored, each as code, class, name and size, in the order they were stored.
-QStringList storedLines() {
-    const db::RecordSet result = db::query("SELECT cpbh, cplb, cpmc, gg FROM yy_bzdj_b ORDER BY id");
-    QStringList rows;
-    for (int i = 0; i < result.recordCount(); ++i) {
-        QStringList values;
-        for (const QVariant& value : result.row(i))
-            values << (value.isNull() ? QStringLiteral("NULL") : value.toString());
-        rows << values.join(u'|');
-    }
-    return rows;
-}
-
 // A line typed into the entry's grid: its size, stamped as the grid stamps it.
 void typeLine(CatalogueEntry& e, const QString& size) {
     e.lines()->addNew();
@@ -63,8 +50,8 @@ private:
 void TestCatalogueEntry::sequences_data() {
     QTest::addColumn<Sequence>("steps");
     QTest::addColumn<int>("items");
-    QTest::addColumn<QStringList>("lines");
-    QTest::addColumn<QString>("code"); // the current item's
+    QTest::addColumn<QStringList>("lines"); // code, class, name and size of each, in the order stored
+    QTest::addColumn<QString>("code");      // the current item's
 
     const QStringList stored{"P0001|桌类|Table|120*80", "P0001|桌类|Table|90*60", "P0002|椅类|Chair|45*45"};
 
@@ -139,7 +126,7 @@ void TestCatalogueEntry::sequences() {
     if (QTest::currentTestFailed())
         return;
     QCOMPARE(MasterDataFixture::count("SELECT * FROM yy_bzdj"), items);
-    QCOMPARE(storedLines(), lines);
+    QCOMPARE(queryRows("SELECT cpbh, cplb, cpmc, gg FROM yy_bzdj_b ORDER BY id"), lines);
     QCOMPARE(m_entry->code(), code);
     QCOMPARE(m_entry->lines()->recordCount(),
              MasterDataFixture::count("SELECT * FROM yy_bzdj_b WHERE cpbh = ?", {code}));
