@@ -21,6 +21,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -108,6 +109,7 @@ void DocumentWindow::buildScreen() {
     dayRow->addWidget(m_day, 1);
     left->addLayout(dayRow);
 
+    QWidget* headerBoxes = buildHeaderBoxes();
     m_linesGrid = new grid::BoundGrid(this);
     m_linesGrid->setObjectName("TDBGrid1");
     m_linesGrid->setAccessibleName("TDBGrid1");
@@ -119,13 +121,22 @@ void DocumentWindow::buildScreen() {
 
     m_print = makeButton("Cmdprint", "打印");
     addBrowseOnly(m_print);
+    QWidget* goodsTypes = m_kind.hasGoodsType() ? buildGoodsTypeStrip() : nullptr;
+    QWidget* buttons = buttonBar({m_print});
+    // Tab runs from the list through the boxes and grids to the buttons in the order of their row, then
+    // to the goods types; the list has the focus when the window opens.
+    QList<QWidget*> chain{m_linesGrid};
+    for (int i = 0; i < buttons->layout()->count(); ++i)
+        chain << buttons->layout()->itemAt(i)->widget();
+    setTabChain(chain);
+    m_list->setFocus();
 
     auto* right = new QVBoxLayout;
-    right->addWidget(buildHeaderBoxes());
-    if (m_kind.hasGoodsType())
-        right->addWidget(buildGoodsTypeStrip());
+    right->addWidget(headerBoxes);
+    if (goodsTypes)
+        right->addWidget(goodsTypes);
     right->addWidget(m_linesGrid, 1);
-    right->addWidget(buttonBar({m_print}));
+    right->addWidget(buttons);
     auto* layout = new QHBoxLayout(this);
     layout->addLayout(left);
     layout->addLayout(right, 1);
