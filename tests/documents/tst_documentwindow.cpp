@@ -5,6 +5,7 @@
 #include "app/grid/boundgrid.h"
 #include "documents/documentwindow.h"
 #include "tests/documents/documentfixture.h"
+#include "tests/support/gridtyping.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -110,6 +111,8 @@ private slots:
     void failedCancelKeepsTheTypedCell();
     void failingRelistingRollsTheActionBack();
     void enterInTheAddRowCommitsOnce();
+    void leftLineIsWritten_data();
+    void leftLineIsWritten();
 
 private:
     DocumentFixture* m_f = nullptr;
@@ -756,6 +759,33 @@ void TestDocumentWindow::enterInTheAddRowCommitsOnce() {
     QCoreApplication::processEvents();
     QCOMPARE(DocumentFixture::count("ck_cprk_b"), 1);
     QCOMPARE(storedLine("cpmc"), QStringLiteral("Desk"));
+}
+
+// However the clerk leaves a changed line, the blank new row included, it is written then: a cancel of the
+// edit keeps it and posts it.
+void TestDocumentWindow::leftLineIsWritten_data() {
+    leavingRows();
+}
+
+void TestDocumentWindow::leftLineIsWritten() {
+    QFETCH(int, line);
+    QFETCH(QString, how);
+    QFETCH(int, target);
+    m_f->open();
+    m_f->button("Cmdadd")->click();
+    m_f->enterLine(0, "Tab", "2");
+    m_f->enterLine(1, "Chair", "2");
+    m_f->button("CmdOK")->click();
+    const QString name = line == 0 ? "Table" : "Chair";
+    QCOMPARE(DocumentFixture::stock(name), 2.0);
+    m_f->button("Cmdedit")->click();
+    QVERIFY(startTyping(m_f->lines(), line, "sl", "11"));
+    leaveTyping(m_f->lines(), how, target);
+    m_f->button("Cmdcancel")->click();
+    QVERIFY(inBrowseState(*m_f));
+    QCOMPARE(db::query("SELECT sl FROM ck_cprk_b WHERE cpmc = ?", {name}).value("sl").toDouble(), 11.0);
+    QCOMPARE(DocumentFixture::stock(name), 11.0);
+    QCOMPARE(DocumentFixture::count("ck_cprk_b"), 2);
 }
 
 QTEST_MAIN(TestDocumentWindow)
