@@ -256,7 +256,7 @@ void DocumentWindow::buildScreen() {
         if (m_add->isEnabled())
             ui::guarded(this, [&] { listDay(day); });
     });
-    connect(m_combo[1], qOverload<int>(&QComboBox::activated), this, &DocumentWindow::chooseWarehouse);
+    grid::onPick(m_combo[1], this, [this](int index) { chooseWarehouse(index); });
     // An action re-lists the lines itself, inside its own transaction.
     connect(m_text[0], &QLineEdit::textChanged, this, [this] {
         if (!m_inAction)

@@ -113,6 +113,8 @@ private slots:
     void enterInTheAddRowCommitsOnce();
     void leftLineIsWritten_data();
     void leftLineIsWritten();
+    void typedWarehouseRelabelsNothing_data();
+    void typedWarehouseRelabelsNothing();
 
 private:
     DocumentFixture* m_f = nullptr;
@@ -786,6 +788,51 @@ void TestDocumentWindow::leftLineIsWritten() {
     QCOMPARE(db::query("SELECT sl FROM ck_cprk_b WHERE cpmc = ?", {name}).value("sl").toDouble(), 11.0);
     QCOMPARE(DocumentFixture::stock(name), 11.0);
     QCOMPARE(DocumentFixture::count("ck_cprk_b"), 2);
+}
+
+// A warehouse typed into its box relabels no line however the box is left; one picked from the list, with
+// the mouse or the keys, relabels every stored line at once.
+void TestDocumentWindow::typedWarehouseRelabelsNothing_data() {
+    QTest::addColumn<QString>("leave");
+    QTest::addColumn<QString>("lines");
+    QTest::newRow("Enter") << "Enter"
+                           << "成品仓库";
+    QTest::newRow("another box") << "focus"
+                                 << "成品仓库";
+    QTest::newRow("pick by mouse") << "mouse"
+                                   << "二号仓库";
+    QTest::newRow("pick by keys") << "keys"
+                                  << "二号仓库";
+}
+
+void TestDocumentWindow::typedWarehouseRelabelsNothing() {
+    QFETCH(QString, leave);
+    QFETCH(QString, lines);
+    m_f->open();
+    m_f->enterDocument("Tab", 3);
+    m_f->button("Cmdedit")->click();
+    QApplication::setActiveWindow(m_f->window());
+    QComboBox* warehouse = m_f->combo(1);
+    const int entry = warehouse->findText("二号仓库");
+    warehouse->setFocus();
+    warehouse->lineEdit()->selectAll();
+    QTest::sendKeyEvent(QTest::Click, warehouse, Qt::Key_unknown, QStringLiteral("二号仓库"), {});
+    QCOMPARE(warehouse->currentText(), QStringLiteral("二号仓库"));
+    if (leave == "Enter") {
+        QTest::keyClick(warehouse, Qt::Key_Return);
+        QVERIFY(!warehouse->hasFocus());
+    } else if (leave == "focus") {
+        m_f->text(2)->setFocus();
+    } else if (leave == "mouse") {
+        clickListEntry(warehouse, entry);
+    } else {
+        warehouse->setCurrentIndex(entry == 0 ? 1 : entry - 1);
+        QTest::keyClick(warehouse, entry == 0 ? Qt::Key_Up : Qt::Key_Down);
+    }
+    QCOMPARE(warehouse->currentText(), QStringLiteral("二号仓库"));
+    QCOMPARE(storedLine("ckmc"), lines);
+    m_f->button("CmdOK")->click();
+    QCOMPARE(db::query("SELECT ckmc FROM ck_cprk_h").text("ckmc"), QStringLiteral("二号仓库"));
 }
 
 QTEST_MAIN(TestDocumentWindow)

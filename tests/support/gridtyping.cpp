@@ -2,6 +2,7 @@
 
 #include "app/grid/boundgrid.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QtTest>
 
@@ -50,4 +51,11 @@ void leavingRows() {
     QTest::newRow("Up to the line above") << 1 << "Up" << 0;
     QTest::newRow("click on the line below") << 0 << "click" << 1;
     QTest::newRow("Down to the line below") << 0 << "Down" << 1;
+}
+
+void clickListEntry(QComboBox* box, int entry) {
+    box->showPopup();
+    QAbstractItemView* list = box->view();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualRect(list->model()->index(entry, 0)).center());
 }

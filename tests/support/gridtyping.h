@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class QComboBox;
 class QLineEdit;
 namespace grid {
 class BoundGrid;
@@ -18,3 +19,5 @@ void leaveTyping(grid::BoundGrid* grid, const QString& how, int target);
 // The ways of leaving line 0 or 1 of a two-line grid, the blank new row included, as the columns "line",
 // "how" and "target" of a data table.
 void leavingRows();
+// Opens a list box's drop-down and clicks one of its entries, as the operator picks with the mouse.
+void clickListEntry(QComboBox* box, int entry);
