@@ -1,6 +1,7 @@
 #include "documents/documentlayouts.h"
 
 #include "app/appcontext.h"
+#include "app/report/reportstyle.h"
 
 #include <QHash>
 #include <stdexcept>
@@ -14,6 +15,11 @@ using report::Item;
 using report::labelItem;
 using report::Layout;
 using report::lineItem;
+using report::mingFace;
+using report::rowRuleDepth;
+using report::songFace;
+using report::tableTextSize;
+using report::textLineHeight;
 
 // Left edge and width of one control.
 struct Span {
@@ -287,23 +293,18 @@ const QList<Design>& designs() {
     return all;
 }
 
-const QString song = QStringLiteral("宋体");
-const QString ming = QStringLiteral("細明體");
-constexpr double textSize = 11.25;
 constexpr int infoHeight = 284;
-constexpr int rowTextHeight = 283;
-// Fields stand this far below the top of their detail row; the row's rule lies at 425.
+// Fields stand this far below the top of their detail row, clear of the rule under it.
 constexpr int detailTextTop = 142;
-constexpr int detailRule = 425;
 
 Item label(const QString& name, const QString& caption, Span span, int top, int height, const QString& face,
            Align align = Align::Left) {
-    return labelItem(name, caption, QRect(span.left, top, span.width, height), {face, textSize}, align);
+    return labelItem(name, caption, QRect(span.left, top, span.width, height), {face, tableTextSize}, align);
 }
 
 Item field(const QString& name, const QString& column, Span span, int top, int height, const QString& face,
            Align align = Align::Left) {
-    return fieldItem(name, column, QRect(span.left, top, span.width, height), {face, textSize}, align);
+    return fieldItem(name, column, QRect(span.left, top, span.width, height), {face, tableTextSize}, align);
 }
 
 // One column of the lines table: its heading and the detail field under it.
@@ -358,16 +359,17 @@ Layout build(const Design& design) {
 
     layout.pageHeader = {"PageHeader", design.headerHeight, {}};
     QList<Item>& header = layout.pageHeader.items;
-    header << label("L_BT", design.title, table, design.titleTop, 567, song, Align::Center);
-    header.last().font = {song, 21.75, true};
-    header << label("l_gsmc", QString(), table, design.companyTop, design.companyHeight, song, Align::Center);
-    header.last().font = {song, 12, true};
-    header << label("Label94", way + "单号:", info.numberLabel, design.infoTop, infoHeight, song)
-           << field("Field46", number, info.number, design.infoTop, infoHeight, song)
-           << label("Label34", way + "类型:", info.typeLabel, design.infoTop, infoHeight, ming)
-           << field("Field43", type, info.type, design.infoTop, infoHeight, ming)
-           << label("Label86", way + "日期:", info.dateLabel, design.infoTop, infoHeight, song)
-           << field("Field51", "djrq", info.date, design.infoTop, infoHeight, song, Align::Right);
+    header << label("L_BT", design.title, table, design.titleTop, 567, songFace, Align::Center);
+    header.last().font = {songFace, 21.75, true};
+    header << label("l_gsmc", QString(), table, design.companyTop, design.companyHeight, songFace,
+                    Align::Center);
+    header.last().font = report::companyFont;
+    header << label("Label94", way + "单号:", info.numberLabel, design.infoTop, infoHeight, songFace)
+           << field("Field46", number, info.number, design.infoTop, infoHeight, songFace)
+           << label("Label34", way + "类型:", info.typeLabel, design.infoTop, infoHeight, mingFace)
+           << field("Field43", type, info.type, design.infoTop, infoHeight, mingFace)
+           << label("Label86", way + "日期:", info.dateLabel, design.infoTop, infoHeight, songFace)
+           << field("Field51", "djrq", info.date, design.infoTop, infoHeight, songFace, Align::Right);
 
     layout.detail = {"Detail", design.detailHeight, {}};
     QList<Item>& detail = layout.detail.items;
@@ -375,23 +377,24 @@ Layout build(const Design& design) {
     for (int i = 0; i < tableColumns.size(); ++i) {
         const Column& column = tableColumns.at(i);
         const Span span{design.edges.at(i), design.edges.at(i + 1) - design.edges.at(i)};
-        header << label(column.heading, column.headingText, span, design.headingTop, infoHeight, ming,
+        header << label(column.heading, column.headingText, span, design.headingTop, infoHeight, mingFace,
                         Align::Center);
-        detail << field(column.field, column.data, span, detailTextTop, rowTextHeight, song, column.align);
+        detail << field(column.field, column.data, span, detailTextTop, textLineHeight, songFace,
+                        column.align);
     }
     rule(header, "HeadRule", design.edges, design.upperRule, design.lowerRule,
          {design.upperRule, design.lowerRule});
-    rule(detail, "RowRule", design.edges, 0, detailRule, {detailRule});
+    rule(detail, "RowRule", design.edges, 0, rowRuleDepth, {rowRuleDepth});
 
     report::Group document;
     document.header = {"GroupHeader1", 0, {}};
     document.footer = {"GroupFooter1", design.footerHeight, {}};
     const auto& footer = design.footer;
     document.footer.items
-        << label("Label30", "仓库名称:", footer.warehouseLabel, design.footerTop, rowTextHeight, ming)
-        << field("Field20", "ckmc", footer.warehouse, design.footerTop, rowTextHeight, ming)
-        << label("Label99", "仓管员：", footer.storekeeperLabel, design.footerTop, rowTextHeight, ming)
-        << field("Field52", "cgy", footer.storekeeper, design.footerTop, rowTextHeight, ming);
+        << label("Label30", "仓库名称:", footer.warehouseLabel, design.footerTop, textLineHeight, mingFace)
+        << field("Field20", "ckmc", footer.warehouse, design.footerTop, textLineHeight, mingFace)
+        << label("Label99", "仓管员：", footer.storekeeperLabel, design.footerTop, textLineHeight, mingFace)
+        << field("Field52", "cgy", footer.storekeeper, design.footerTop, textLineHeight, mingFace);
     layout.groups << document;
     layout.pageFooter = {"PageFooter", 0, {}};
 
