@@ -1,10 +1,12 @@
-#include "app/admin/adminwindows.h"
+#include "admin/adminwindows.h"
+#include "app/db/database.h"
 #include "app/report/previewdialog.h"
 #include "app/shell/startup.h"
 #include "app/shell/windowregistry.h"
 #include "app/ui/dialogprompter.h"
 #include "app/ui/qttranslations.h"
 #include "documents/documentwindows.h"
+#include "login/loginwindow.h"
 #include "masterdata/masterdatawindows.h"
 #include "reports/reportwindows.h"
 
@@ -22,7 +24,7 @@ int main(int argc, char* argv[]) {
     documents::registerDocumentWindows(shell::windows());
     masterdata::registerMasterDataWindows(shell::windows());
     reports::registerReportWindows(shell::windows());
-    shell::Startup startup(shell::windows());
+    shell::Startup startup(shell::windows(), {db::Database::defaultPath(), 1000, login::showLogIn});
     const bool loggedIn = startup.run();
     if (!loggedIn || prompter.exitCode())
         return prompter.exitCode().value_or(0);
