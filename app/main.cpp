@@ -1,9 +1,11 @@
+#include "app/db/database.h"
 #include "app/report/previewdialog.h"
 #include "app/shell/startup.h"
 #include "app/shell/windowregistry.h"
 #include "app/ui/dialogprompter.h"
 #include "app/ui/qttranslations.h"
 #include "app/windowset.h"
+#include "login/loginwindow.h"
 
 #include <QApplication>
 
@@ -15,7 +17,7 @@ int main(int argc, char* argv[]) {
     ui::setPrompter(&prompter);
 
     app::registerWindows(shell::windows());
-    shell::Startup startup(shell::windows());
+    shell::Startup startup(shell::windows(), {db::Database::defaultPath(), 1000, login::showLogIn});
     const bool loggedIn = startup.run();
     if (!loggedIn || prompter.exitCode())
         return prompter.exitCode().value_or(0);

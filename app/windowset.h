@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/admin/adminwindows.h"
+#include "admin/adminwindows.h"
 #include "app/shell/startup.h"
 #include "app/shell/windowregistry.h"
 #include "documents/documentwindows.h"

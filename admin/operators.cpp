@@ -1,8 +1,8 @@
-#include "app/admin/operators.h"
+#include "admin/operators.h"
 
 #include "app/db/sql.h"
 #include "app/db/tablenames.h"
-#include "app/login/rights.h"
+#include "login/rights.h"
 
 namespace admin {
 

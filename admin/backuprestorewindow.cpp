@@ -1,6 +1,6 @@
-#include "app/admin/backuprestorewindow.h"
+#include "admin/backuprestorewindow.h"
 
-#include "app/admin/editingrefusal.h"
+#include "admin/editingrefusal.h"
 #include "app/appcontext.h"
 #include "app/db/database.h"
 #include "app/db/databasefile.h"
