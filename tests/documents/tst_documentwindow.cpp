@@ -115,6 +115,8 @@ private slots:
     void leftLineIsWritten();
     void typedWarehouseRelabelsNothing_data();
     void typedWarehouseRelabelsNothing();
+    void pickerShowsWithoutMovingAnything_data();
+    void pickerShowsWithoutMovingAnything();
 
 private:
     DocumentFixture* m_f = nullptr;
@@ -833,6 +835,57 @@ void TestDocumentWindow::typedWarehouseRelabelsNothing() {
     QCOMPARE(storedLine("ckmc"), lines);
     m_f->button("CmdOK")->click();
     QCOMPARE(db::query("SELECT ckmc FROM ck_cprk_h").text("ckmc"), QStringLiteral("二号仓库"));
+}
+
+// At the first letter typed into a line the picker shows in a place of its own, at the window's size on a
+// 1440×1024 screen: the header boxes and the lines grid stay where they were, the line typed stays in view,
+// and eight catalogue lines show with every column.
+void TestDocumentWindow::pickerShowsWithoutMovingAnything_data() {
+    QTest::addColumn<QString>("window");
+    QTest::newRow("finished-product receipts") << "CK_cprk_Djb";
+    QTest::newRow("semi-finished receipts") << "Ck_BcPRk_DjB";
+    QTest::newRow("defective-goods issues") << "Ck_CcPcK_DjB";
+}
+
+void TestDocumentWindow::pickerShowsWithoutMovingAnything() {
+    QFETCH(QString, window);
+    for (int i = 1; i <= 9; ++i)
+        db::exec("INSERT INTO yy_bzdj_b (cpbh, cplb, cpmc, gg, caizh, yanse, dw, kcsx, kcxx) VALUES "
+                 "(?, '办公家具', ?, '1600*800*760', '胡桃木', '胡桃色', '张', '1000', '100')",
+                 {QStringLiteral("P%1").arg(i + 10, 4, 10, QChar('0')),
+                  QStringLiteral("Standing desk %1").arg(i)});
+    m_f->open(window);
+    QWidget* w = m_f->window();
+    w->resize(1305, 878);
+    m_f->button("Cmdadd")->click();
+    grid::BoundGrid* lines = m_f->lines();
+    for (int row = 0; row < 30; ++row)
+        m_f->typeCell(row, "dw", "pc"); // lines enough to fill the grid: the one typed next is the last
+    const int typed = lines->control()->recordCount();
+    QCoreApplication::processEvents();
+    const auto placeOf = [w](const QWidget* widget) {
+        return QRect(widget->mapTo(w, QPoint()), widget->size());
+    };
+    const QRect number = placeOf(m_f->text(0));
+    const QRect grid = placeOf(lines);
+    QVERIFY(startTyping(lines, typed, "cpmc", "a"));
+    QCoreApplication::processEvents();
+    QTableView* picker = m_f->picker();
+    QVERIFY(picker->isVisible());
+    QCOMPARE(placeOf(m_f->text(0)), number);
+    QCOMPARE(placeOf(lines), grid);
+    QVERIFY(lines->viewport()->rect().contains(lines->visualRect(lines->currentIndex())));
+    int rowsInView = 0;
+    for (int row = 0; row < picker->model()->rowCount(); ++row)
+        rowsInView += picker->viewport()->rect().contains(picker->visualRect(picker->model()->index(row, 0)));
+    QVERIFY2(rowsInView >= 8, qPrintable(QString::number(rowsInView)));
+    for (int column = 0; column < picker->model()->columnCount(); ++column) {
+        if (picker->isColumnHidden(column))
+            continue;
+        const QRect cell = picker->visualRect(picker->model()->index(0, column));
+        QVERIFY2(picker->viewport()->rect().contains(cell),
+                 qPrintable(picker->model()->headerData(column, Qt::Horizontal).toString()));
+    }
 }
 
 QTEST_MAIN(TestDocumentWindow)
