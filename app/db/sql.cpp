@@ -15,18 +15,12 @@
 namespace db {
 namespace {
 
-// The only guard against a code typed twice in a record window is a unique index: its refusal reaches the
-// clerk, so it is said in Chinese; the database's own text stays in brackets for whoever has to trace it.
 QString describeFailure(sqlite3* handle) {
-    const QString description = QString::fromUtf8(sqlite3_errmsg(handle));
-    const int code = sqlite3_extended_errcode(handle);
-    if (code == SQLITE_CONSTRAINT_UNIQUE || code == SQLITE_CONSTRAINT_PRIMARYKEY)
-        return QStringLiteral("该编号已经存在，不能重复，请核对！（%1）").arg(description);
-    return description;
+    return failureDescription(sqlite3_extended_errcode(handle), QString::fromUtf8(sqlite3_errmsg(handle)));
 }
 
 [[noreturn]] void fail(sqlite3* handle) {
-    throw DbError(QString::fromUtf8(sqlite3_errmsg(handle)));
+    throw DbError(describeFailure(handle));
 }
 
 // A value the driver would bind as Null.
