@@ -105,8 +105,8 @@ bool isDatabaseFile(const QString& path) {
     if (Database::path().isEmpty())
         return false;
     const QString target = QFileInfo(path).absoluteFilePath();
-    for (const QString& suffix :
-         {QString(), QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
+    for (const QString& suffix : {QString(), QStringLiteral("-journal"), QStringLiteral("-wal"),
+                                  QStringLiteral("-shm"), QStringLiteral("-lock")}) {
         const QString name = Database::path() + suffix;
         if (target == name || sameFile(target, name))
             return true;

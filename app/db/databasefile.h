@@ -13,8 +13,8 @@ public:
 };
 
 // True when path names the open database file, under this or any other name (a link, another
-// spelling of the path), or one of the files SQLite keeps beside it while it works. Writing a copy
-// there would destroy the database.
+// spelling of the path), one of the files SQLite keeps beside it while it works, or its lock file.
+// Writing a copy there would destroy the database or free its lock.
 bool isDatabaseFile(const QString& path);
 
 // Raises DbError, with a description for the operator, unless the file at path is a stock-room
