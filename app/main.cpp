@@ -1,5 +1,6 @@
 #include "app/admin/adminwindows.h"
 #include "app/report/previewdialog.h"
+#include "app/shell/orderlyend.h"
 #include "app/shell/startup.h"
 #include "app/shell/windowregistry.h"
 #include "app/ui/dialogprompter.h"
@@ -22,6 +23,7 @@ int main(int argc, char* argv[]) {
     documents::registerDocumentWindows(shell::windows());
     masterdata::registerMasterDataWindows(shell::windows());
     reports::registerReportWindows(shell::windows());
+    const shell::OrderlyEnd orderlyEnd(shell::windows());
     shell::Startup startup(shell::windows());
     const bool loggedIn = startup.run();
     if (!loggedIn || prompter.exitCode())
