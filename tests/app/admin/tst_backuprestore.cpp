@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
+#include <sys/stat.h>
 
 namespace {
 
@@ -55,6 +56,8 @@ private slots:
     void backupRefusesTheDatabaseItself_data();
     void backupRefusesTheDatabaseItself();
     void backupFailureIsShown();
+    void backupTargetIsARegularFileOrANewName_data();
+    void backupTargetIsARegularFileOrANewName();
     void foreignFileIsRefused_data();
     void foreignFileIsRefused();
     void restoreClosesTheOtherWindowsAndRereadsTheCompany();
@@ -209,6 +212,37 @@ void TestBackupRestore::backupFailureIsShown() {
     QCOMPARE(m_prompter->last().icon, ui::Icon::None);
     QVERIFY(!QFile::exists(target));
     QCOMPARE(unitNames(), QString("件"));
+}
+
+void TestBackupRestore::backupTargetIsARegularFileOrANewName_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("a named pipe") << "fifo";
+    QTest::newRow("a folder") << "folder";
+    QTest::newRow("a link to a device") << "device";
+}
+
+// The copy is renamed over the chosen name: what is there must be a file to be replaced.
+void TestBackupRestore::backupTargetIsARegularFileOrANewName() {
+    QFETCH(QString, kind);
+    const QString target = m_dir->filePath("备份.mdb");
+    if (kind == "fifo")
+        QCOMPARE(::mkfifo(QFile::encodeName(target).constData(), 0600), 0);
+    else if (kind == "folder")
+        QVERIFY(QDir(m_dir->path()).mkdir("备份.mdb"));
+    else
+        QVERIFY(QFile::link("/dev/null", target));
+    const QFileInfo before(target);
+    m_prompter->saveFiles << target;
+    m_window->findChild<QPushButton*>("cmdback")->click();
+    QCOMPARE(m_prompter->messages.size(), 1);
+    QCOMPARE(m_prompter->last().text,
+             QDir::toNativeSeparators(target) + " 不是普通文件，不能作为数据库的副本，请另选文件名。");
+    const QFileInfo after(target);
+    QCOMPARE(after.isFile(), false);
+    QCOMPARE(after.isSymLink(), before.isSymLink());
+    QCOMPARE(after.isDir(), before.isDir());
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::System | QDir::Dirs | QDir::NoDotAndDotDot),
+             QStringList{"备份.mdb"});
 }
 
 void TestBackupRestore::foreignFileIsRefused_data() {
