@@ -3,6 +3,9 @@
 #include "app/db/dberror.h"
 
 #include <QString>
+#include <functional>
+
+struct sqlite3;
 
 namespace db {
 
@@ -17,14 +20,23 @@ public:
 // Writing a copy there would destroy the database or free its lock.
 bool isDatabaseFile(const QString& path);
 
-// Raises DbError, with a description for the operator, unless the file at path is a stock-room
-// database: it opens as SQLite, passes the integrity check and holds every table of the schema.
-void checkStockroomFile(const QString& path);
+// What the layers above require of a database before it replaces the one in use (its operators):
+// given a connection to the file, raises NotStockroomFile with the reason to refuse it.
+using FileCheck = std::function<void(sqlite3* file)>;
 
-// Replaces the open database with a copy of source. The source is copied beside the database and
-// checked there first (checkStockroomFile); then the current database is kept as a consistent copy at
-// keptCopy, the copy renamed over the database file and the connection reopened on it. Raises DbError
-// when anything fails; the database is then the one that was open before.
-void restoreDatabase(const QString& source, const QString& keptCopy);
+// Raises DbError, with a description for the operator, unless the file at path is a database of this
+// system: it opens as SQLite and passes the integrity check; it holds every table of the supplied
+// schema (a table the schema gained later may be missing), each defined as the schema defines it, and
+// no trigger, view, table or index of its own (an index of the schema may be missing: a database made
+// before it works without it); and it passes check. Each refusal is a NotStockroomFile naming its
+// reason. The file may be in any journal mode.
+void checkStockroomFile(const QString& path, const FileCheck& check = {});
+
+// Replaces the open database with a copy of source. The source is copied beside the database, checked
+// there first (checkStockroomFile) and put into the program's journal mode, the rollback journal; then
+// the current database is kept as a consistent copy at keptCopy, the copy renamed over the database
+// file and the connection reopened on it. Raises DbError when anything fails; the database is then the
+// one that was open before, untouched, and nothing is left beside it.
+void restoreDatabase(const QString& source, const QString& keptCopy, const FileCheck& check = {});
 
 } // namespace db

@@ -153,8 +153,7 @@ RecordSet readAll(sqlite3_stmt* statement) {
     return RecordSet(columns, rows);
 }
 
-sqlite3_stmt* prepare(const QString& sql) {
-    sqlite3* handle = Database::handle();
+sqlite3_stmt* prepare(sqlite3* handle, const QString& sql) {
     sqlite3_stmt* statement = nullptr;
     const void* tail = nullptr;
     if (sqlite3_prepare16_v2(handle, sql.utf16(), int(sql.size() * sizeof(QChar)), &statement, &tail) !=
@@ -182,11 +181,17 @@ RecordSet query(const QString& sql, const QVariantList& params) {
     return Statement(sql).query(params);
 }
 
+RecordSet query(sqlite3* connection, const QString& sql, const QVariantList& params) {
+    return Statement(connection, sql).query(params);
+}
+
 int exec(const QString& sql, const QVariantList& params) {
     return Statement(sql).exec(params);
 }
 
-Statement::Statement(const QString& sql) : m_statement(prepare(sql)) {}
+Statement::Statement(const QString& sql) : Statement(Database::handle(), sql) {}
+
+Statement::Statement(sqlite3* connection, const QString& sql) : m_statement(prepare(connection, sql)) {}
 
 RecordSet Statement::query(const QVariantList& params) {
     run(m_statement.get(), params);
