@@ -762,7 +762,7 @@ void TestDocumentWindow::enterInTheAddRowCommitsOnce() {
 
 QTEST_MAIN(TestDocumentWindow)
 void TestDocumentWindow::quantityIsWhatAStockRoomHolds_data() {
-    QTest::addColumn<QString>("typed"); // as an input method commits it
+    QTest::addColumn<QString>("typed");  // as an input method commits it
     QTest::addColumn<QVariant>("stock"); // invalid: the confirm is refused
     QTest::newRow("full-width digits") << QStringLiteral("１２") << QVariant(12.0);
     QTest::newRow("full-width minus") << QStringLiteral("－３") << QVariant(-3.0);
