@@ -26,6 +26,10 @@ QString failureDescription(int code, const QString& databaseText) {
             sentence =
                 QStringLiteral("数据库文件已损坏，请停止使用本系统，并请管理员用最近的备份恢复数据库。");
             break;
+        case SQLITE_CANTOPEN:
+            sentence = QStringLiteral("无法打开数据库文件或它的日志文件，这次操作没有完成，请让管理员检查该文"
+                                      "件及其文件夹是否存在、能否写入。");
+            break;
         case SQLITE_IOERR:
             sentence = QStringLiteral("读写数据库文件时出错，这次操作没有完成，请检查磁盘或网络后再试。");
             break;

@@ -202,6 +202,9 @@ void TestDatabaseLayer::failuresTheClerkMeetsAreSaidInChinese_data() {
                                << "读写数据库文件时出错，这次操作没有完成，请检查磁盘或网络后再试。";
     QTest::newRow("write error") << SQLITE_IOERR_WRITE
                                  << "读写数据库文件时出错，这次操作没有完成，请检查磁盘或网络后再试。";
+    QTest::newRow("cannot open") << SQLITE_CANTOPEN
+                                 << "无法打开数据库文件或它的日志文件，这次操作没有完成，请让管理员检查该文件"
+                                    "及其文件夹是否存在、能否写入。";
     QTest::newRow("repeated code") << SQLITE_CONSTRAINT_UNIQUE << "该编号已经存在，不能重复，请核对！";
     QTest::newRow("syntax") << SQLITE_ERROR << "";
     QTest::newRow("other constraint") << SQLITE_CONSTRAINT_NOTNULL << "";
