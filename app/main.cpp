@@ -1,4 +1,5 @@
-#include "app/admin/adminwindows.h"
+#include "admin/adminwindows.h"
+#include "app/db/database.h"
 #include "app/report/previewdialog.h"
 #include "app/shell/orderlyend.h"
 #include "app/shell/startup.h"
@@ -6,6 +7,7 @@
 #include "app/ui/dialogprompter.h"
 #include "app/ui/qttranslations.h"
 #include "documents/documentwindows.h"
+#include "login/loginwindow.h"
 #include "masterdata/masterdatawindows.h"
 #include "reports/reportwindows.h"
 
@@ -24,7 +26,7 @@ int main(int argc, char* argv[]) {
     masterdata::registerMasterDataWindows(shell::windows());
     reports::registerReportWindows(shell::windows());
     const shell::OrderlyEnd orderlyEnd(shell::windows());
-    shell::Startup startup(shell::windows());
+    shell::Startup startup(shell::windows(), {db::Database::defaultPath(), 1000, login::showLogIn});
     const bool loggedIn = startup.run();
     if (!loggedIn || prompter.exitCode())
         return prompter.exitCode().value_or(0);

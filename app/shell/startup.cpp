@@ -4,7 +4,6 @@
 #include "app/db/database.h"
 #include "app/db/databaselock.h"
 #include "app/db/dberror.h"
-#include "app/login/loginwindow.h"
 #include "app/shell/companyvalues.h"
 #include "app/shell/mainwindow.h"
 #include "app/shell/splashwindow.h"
@@ -19,14 +18,8 @@
 
 namespace shell {
 
-Startup::Startup(WindowRegistry& registry)
-    : Startup(registry, Options{db::Database::defaultPath(), 1000, {}}) {}
-
 Startup::Startup(WindowRegistry& registry, Options options)
-    : m_registry(registry), m_options(std::move(options)) {
-    if (!m_options.logIn)
-        m_options.logIn = &Startup::showLogIn;
-}
+    : m_registry(registry), m_options(std::move(options)) {}
 
 Startup::~Startup() = default;
 
@@ -68,14 +61,6 @@ bool Startup::run() {
     splash.close();
     m_main->show();
     return m_options.logIn(*m_main);
-}
-
-bool Startup::showLogIn(MainWindow& main) {
-    login::LoginWindow window(main.bands(), &main);
-    if (!window.load())
-        return false;
-    window.exec();
-    return window.succeeded();
 }
 
 void registerShellWindows(WindowRegistry& registry) {

@@ -5,7 +5,7 @@
 #include "app/shell/windowregistry.h"
 #include "documents/documentwindows.h"
 #include "posting/stockposting.h"
-#include "tests/app/admin/editingwindow.h"
+#include "tests/admin/editingwindow.h"
 #include "tests/support/scriptedprompter.h"
 #include "tests/support/testdatabase.h"
 

@@ -1,6 +1,6 @@
 #include "app/db/database.h"
 #include "app/db/sql.h"
-#include "app/login/autocopy.h"
+#include "login/autocopy.h"
 #include "tests/support/scriptedprompter.h"
 #include "tests/support/testdatabase.h"
 

@@ -1,7 +1,7 @@
-#include "app/admin/tidywindow.h"
+#include "admin/tidywindow.h"
 
-#include "app/admin/editingrefusal.h"
-#include "app/admin/tidy.h"
+#include "admin/editingrefusal.h"
+#include "admin/tidy.h"
 #include "app/ui/failures.h"
 
 #include <QEvent>

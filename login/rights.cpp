@@ -1,4 +1,4 @@
-#include "app/login/rights.h"
+#include "login/rights.h"
 
 #include "app/appcontext.h"
 #include "app/bands/activebar.h"

@@ -1,4 +1,4 @@
-#include "app/login/autocopy.h"
+#include "login/autocopy.h"
 
 #include "app/db/database.h"
 #include "app/db/databasefile.h"

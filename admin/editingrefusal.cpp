@@ -1,4 +1,4 @@
-#include "app/admin/editingrefusal.h"
+#include "admin/editingrefusal.h"
 
 #include "app/shell/windowregistry.h"
 #include "app/ui/prompter.h"

@@ -1,6 +1,6 @@
-#include "app/admin/serversettingswindow.h"
+#include "admin/serversettingswindow.h"
 
-#include "app/admin/servertest.h"
+#include "admin/servertest.h"
 #include "app/db/datacontrol.h"
 #include "app/db/tablenames.h"
 #include "app/grid/fieldbinding.h"

@@ -1,6 +1,6 @@
-#include "app/admin/operatorswindow.h"
+#include "admin/operatorswindow.h"
 
-#include "app/admin/operators.h"
+#include "admin/operators.h"
 #include "app/db/datacontrol.h"
 #include "app/db/tablenames.h"
 #include "app/grid/fieldbinding.h"

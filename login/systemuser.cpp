@@ -1,4 +1,4 @@
-#include "app/login/systemuser.h"
+#include "login/systemuser.h"
 
 #include <QtGlobal>
 #include <pwd.h>

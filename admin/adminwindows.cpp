@@ -1,9 +1,9 @@
-#include "app/admin/adminwindows.h"
+#include "admin/adminwindows.h"
 
-#include "app/admin/backuprestorewindow.h"
-#include "app/admin/operatorswindow.h"
-#include "app/admin/serversettingswindow.h"
-#include "app/admin/tidywindow.h"
+#include "admin/backuprestorewindow.h"
+#include "admin/operatorswindow.h"
+#include "admin/serversettingswindow.h"
+#include "admin/tidywindow.h"
 #include "app/shell/windowregistry.h"
 
 namespace admin {

@@ -1,4 +1,4 @@
-#include "app/admin/tidy.h"
+#include "admin/tidy.h"
 
 #include "app/db/sql.h"
 #include "app/db/transaction.h"

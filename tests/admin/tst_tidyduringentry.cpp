@@ -1,4 +1,4 @@
-#include "app/admin/tidywindow.h"
+#include "admin/tidywindow.h"
 #include "app/grid/boundgrid.h"
 #include "app/shell/windowregistry.h"
 #include "documents/documentwindow.h"

@@ -1,4 +1,4 @@
-#include "app/admin/servertest.h"
+#include "admin/servertest.h"
 
 #include <chrono>
 #include <future>

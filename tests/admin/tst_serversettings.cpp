@@ -1,5 +1,5 @@
-#include "app/admin/serversettingswindow.h"
-#include "app/admin/servertest.h"
+#include "admin/serversettingswindow.h"
+#include "admin/servertest.h"
 #include "app/db/sql.h"
 #include "tests/support/scriptedprompter.h"
 #include "tests/support/testdatabase.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/login/rights.h"
+#include "login/rights.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "app/login/logincheck.h"
+#include "login/logincheck.h"
 
 #include "app/db/sql.h"
 #include "app/db/vbtext.h"

@@ -8,6 +8,9 @@ class QLineEdit;
 namespace bands {
 class ActiveBar;
 }
+namespace shell {
+class MainWindow;
+}
 
 namespace login {
 
@@ -39,5 +42,8 @@ private:
     QLineEdit* m_password;
     bool m_succeeded = false;
 };
+
+// Shows frmLogin modally over the main window; true when an operator logged in.
+bool showLogIn(shell::MainWindow& main);
 
 } // namespace login

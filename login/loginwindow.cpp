@@ -1,14 +1,15 @@
-#include "app/login/loginwindow.h"
+#include "login/loginwindow.h"
 
 #include "app/appcontext.h"
 #include "app/bands/activebar.h"
 #include "app/db/dberror.h"
 #include "app/grid/listfill.h"
-#include "app/login/autocopy.h"
-#include "app/login/logincheck.h"
-#include "app/login/systemuser.h"
+#include "app/shell/mainwindow.h"
 #include "app/ui/prompter.h"
 #include "app/ui/twips.h"
+#include "login/autocopy.h"
+#include "login/logincheck.h"
+#include "login/systemuser.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -126,6 +127,14 @@ void LoginWindow::reject() {
 // Only the window's own code closes it.
 void LoginWindow::closeEvent(QCloseEvent* event) {
     event->ignore();
+}
+
+bool showLogIn(shell::MainWindow& main) {
+    LoginWindow window(main.bands(), &main);
+    if (!window.load())
+        return false;
+    window.exec();
+    return window.succeeded();
 }
 
 } // namespace login

@@ -1,4 +1,4 @@
-#include "app/admin/backuprestorewindow.h"
+#include "admin/backuprestorewindow.h"
 #include "app/shell/windowregistry.h"
 #include "documents/documentwindow.h"
 #include "tests/documents/documentfixture.h"

@@ -1,9 +1,9 @@
 #include "app/appcontext.h"
 #include "app/bands/activebar.h"
 #include "app/db/sql.h"
-#include "app/login/loginwindow.h"
 #include "app/shell/mainwindow.h"
 #include "app/shell/windowregistry.h"
+#include "login/loginwindow.h"
 #include "tests/support/scriptedprompter.h"
 #include "tests/support/testdatabase.h"
 

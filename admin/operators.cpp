@@ -1,10 +1,10 @@
-#include "app/admin/operators.h"
+#include "admin/operators.h"
 
 #include "app/db/databasefile.h"
 #include "app/db/sql.h"
 #include "app/db/tablenames.h"
-#include "app/login/logincheck.h"
-#include "app/login/rights.h"
+#include "login/logincheck.h"
+#include "login/rights.h"
 
 namespace admin {
 

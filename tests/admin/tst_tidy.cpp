@@ -1,9 +1,9 @@
-#include "app/admin/tidy.h"
-#include "app/admin/tidywindow.h"
+#include "admin/tidy.h"
+#include "admin/tidywindow.h"
 #include "app/db/dberror.h"
 #include "app/db/sql.h"
 #include "app/shell/windowregistry.h"
-#include "tests/app/admin/editingwindow.h"
+#include "tests/admin/editingwindow.h"
 #include "tests/support/scriptedprompter.h"
 #include "tests/support/testdatabase.h"
 

@@ -1,7 +1,7 @@
-#include "app/admin/backuprestorewindow.h"
+#include "admin/backuprestorewindow.h"
 
-#include "app/admin/editingrefusal.h"
-#include "app/admin/operators.h"
+#include "admin/editingrefusal.h"
+#include "admin/operators.h"
 #include "app/appcontext.h"
 #include "app/db/database.h"
 #include "app/db/databasefile.h"

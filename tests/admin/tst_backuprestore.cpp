@@ -1,10 +1,10 @@
-#include "app/admin/backuprestorewindow.h"
-#include "app/admin/operatorswindow.h"
+#include "admin/backuprestorewindow.h"
+#include "admin/operatorswindow.h"
 #include "app/appcontext.h"
 #include "app/db/database.h"
 #include "app/db/sql.h"
 #include "app/shell/windowregistry.h"
-#include "tests/app/admin/editingwindow.h"
+#include "tests/admin/editingwindow.h"
 #include "tests/support/scriptedprompter.h"
 #include "tests/support/testdatabase.h"
 
