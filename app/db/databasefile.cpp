@@ -222,12 +222,6 @@ bool isDatabaseFile(const QString& path) {
     return false;
 }
 
-void checkStockroomFile(const QString& path, const FileCheck& check) {
-    // Read-write, so that a file in WAL mode opens whatever its folder allows; nothing is written.
-    const SqliteFile file(QFile::encodeName(path), SQLITE_OPEN_READWRITE);
-    checkOpenFile(file, check);
-}
-
 void restoreDatabase(const QString& source, const QString& keptCopy, const FileCheck& check) {
     const QString database = Database::path();
     const QString copy = copyBeside(source, QFileInfo(database).absolutePath());

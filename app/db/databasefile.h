@@ -24,16 +24,12 @@ bool isDatabaseFile(const QString& path);
 // given a connection to the file, raises NotStockroomFile with the reason to refuse it.
 using FileCheck = std::function<void(sqlite3* file)>;
 
-// Raises DbError, with a description for the operator, unless the file at path is a database of this
-// system: it opens as SQLite and passes the integrity check; it holds every table of the supplied
-// schema (a table the schema gained later may be missing), each defined as the schema defines it, and
-// no trigger, view, table or index of its own (an index of the schema may be missing: a database made
-// before it works without it); and it passes check. Each refusal is a NotStockroomFile naming its
-// reason. The file may be in any journal mode.
-void checkStockroomFile(const QString& path, const FileCheck& check = {});
-
-// Replaces the open database with a copy of source. The source is copied beside the database, checked
-// there first (checkStockroomFile) and put into the program's journal mode, the rollback journal; then
+// Replaces the open database with a copy of source. The source is copied beside the database and checked
+// there first: it must open as SQLite and pass the integrity check; hold every table of the supplied
+// schema (a table the schema gained later may be missing), each defined as the schema defines it, and no
+// trigger, view, table or index of its own (an index of the schema may be missing: a database made
+// before it works without it); and pass check. Each refusal is a NotStockroomFile naming its reason.
+// The copy is put into the program's journal mode, the rollback journal, whatever its own; then
 // the current database is kept as a consistent copy at keptCopy, the copy renamed over the database
 // file and the connection reopened on it. Raises DbError when anything fails; the database is then the
 // one that was open before, untouched, and nothing is left beside it.

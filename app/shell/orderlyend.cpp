@@ -26,8 +26,14 @@ extern "C" void writeSignal(int number) {
 } // namespace
 
 OrderlyEnd::OrderlyEnd(WindowRegistry& registry, QObject* parent) : QObject(parent), m_registry(registry) {
-    if (::pipe2(g_pipe, O_CLOEXEC | O_NONBLOCK) != 0)
-        qFatal("no pipe for the program's signals");
+#ifndef QT_NO_SESSIONMANAGER
+    if (auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        connect(application, &QGuiApplication::commitDataRequest, this, &OrderlyEnd::end);
+#endif
+    if (::pipe2(g_pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+        g_pipe[0] = g_pipe[1] = -1; // the signals keep their defaults
+        return;
+    }
     m_notifier = new QSocketNotifier(g_pipe[0], QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &OrderlyEnd::readSignal);
     struct sigaction action {};
@@ -36,13 +42,11 @@ OrderlyEnd::OrderlyEnd(WindowRegistry& registry, QObject* parent) : QObject(pare
     action.sa_flags = SA_RESTART;
     for (const int number : kSignals)
         ::sigaction(number, &action, nullptr);
-#ifndef QT_NO_SESSIONMANAGER
-    if (auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-        connect(application, &QGuiApplication::commitDataRequest, this, &OrderlyEnd::end);
-#endif
 }
 
 OrderlyEnd::~OrderlyEnd() {
+    if (!m_notifier)
+        return;
     for (const int number : kSignals)
         ::signal(number, SIG_DFL);
     delete m_notifier;
