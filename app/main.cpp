@@ -1,12 +1,12 @@
-#include "app/admin/adminwindows.h"
+#include "app/db/database.h"
 #include "app/report/previewdialog.h"
+#include "app/shell/orderlyend.h"
 #include "app/shell/startup.h"
 #include "app/shell/windowregistry.h"
 #include "app/ui/dialogprompter.h"
 #include "app/ui/qttranslations.h"
-#include "documents/documentwindows.h"
-#include "masterdata/masterdatawindows.h"
-#include "reports/reportwindows.h"
+#include "app/windowset.h"
+#include "login/loginwindow.h"
 
 #include <QApplication>
 
@@ -17,12 +17,9 @@ int main(int argc, char* argv[]) {
     ui::DialogPrompter prompter(report::showPreviewDialog);
     ui::setPrompter(&prompter);
 
-    shell::registerShellWindows(shell::windows());
-    admin::registerAdminWindows(shell::windows());
-    documents::registerDocumentWindows(shell::windows());
-    masterdata::registerMasterDataWindows(shell::windows());
-    reports::registerReportWindows(shell::windows());
-    shell::Startup startup(shell::windows());
+    app::registerWindows(shell::windows());
+    const shell::OrderlyEnd orderlyEnd(shell::windows());
+    shell::Startup startup(shell::windows(), {db::Database::defaultPath(), 1000, login::showLogIn});
     const bool loggedIn = startup.run();
     if (!loggedIn || prompter.exitCode())
         return prompter.exitCode().value_or(0);

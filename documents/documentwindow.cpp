@@ -110,6 +110,7 @@ void DocumentWindow::buildScreen() {
     left->addLayout(dayRow);
 
     QWidget* headerBoxes = buildHeaderBoxes();
+    buildPicker();
     m_linesGrid = new grid::BoundGrid(this);
     m_linesGrid->setObjectName("TDBGrid1");
     m_linesGrid->setAccessibleName("TDBGrid1");
@@ -136,6 +137,7 @@ void DocumentWindow::buildScreen() {
     if (goodsTypes)
         right->addWidget(goodsTypes);
     right->addWidget(m_linesGrid, 1);
+    right->addWidget(m_pickerArea);
     right->addWidget(buttons);
     auto* layout = new QHBoxLayout(this);
     layout->addLayout(left);
@@ -151,11 +153,11 @@ void DocumentWindow::buildScreen() {
             showNumber();
         });
     });
-    connect(m_warehouseBox, qOverload<int>(&QComboBox::activated), this, &DocumentWindow::chooseWarehouse);
+    grid::onPick(m_warehouseBox, this, [this](int index) { chooseWarehouse(index); });
     connect(m_numberBox, &QLineEdit::textChanged, this, &DocumentWindow::numberTyped);
 }
 
-// Frame3: the header boxes with their labels, and beside them the catalogue picker.
+// Frame3: the header boxes with their labels.
 QWidget* DocumentWindow::buildHeaderBoxes() {
     const QString word = m_kind.directionWord();
     auto* frame3 = new QGroupBox(this);
@@ -205,7 +207,15 @@ QWidget* DocumentWindow::buildHeaderBoxes() {
     // Down and Up go round the text boxes, passing over a disabled number box.
     setArrowCycle({m_numberBox, m_dateBox, m_remarkBox});
 
-    m_picker = new QTableView(frame3);
+    boxes->setColumnStretch(4, 2); // the boxes keep their width; the frame's right part stays free
+    return frame3;
+}
+
+// The picker has a place of its own under the lines, held for as long as a document is entered: showing it
+// moves nothing, and the lines stay usable beside eight of its rows with every column in view.
+void DocumentWindow::buildPicker() {
+    m_pickerArea = new QWidget(this);
+    m_picker = new QTableView(m_pickerArea);
     m_picker->setObjectName("TDBGrid2");
     m_picker->setAccessibleName("TDBGrid2");
     m_picker->setModel(m_pickerModel);
@@ -213,12 +223,26 @@ QWidget* DocumentWindow::buildHeaderBoxes() {
     m_picker->setSelectionBehavior(QAbstractItemView::SelectRows);
     for (int i = 0; i < m_pickerModel->columns().size(); ++i)
         m_picker->setColumnHidden(i, !m_pickerModel->columns().at(i).visible);
-    m_picker->setMinimumHeight(150);
+    // The name takes what the other columns leave; they take what the rows in view need, at least a
+    // caption's width with air around it. Measuring only the rows in view keeps a keystroke over a large
+    // catalogue quick.
+    QHeaderView* columns = m_picker->horizontalHeader();
+    columns->setSectionResizeMode(QHeaderView::ResizeToContents);
+    columns->setResizeContentsPrecision(0);
+    const QFontMetrics metrics = m_picker->fontMetrics();
+    columns->setMinimumSectionSize(metrics.horizontalAdvance(QStringLiteral("库存上限")) +
+                                   2 * metrics.height());
+    columns->setSectionResizeMode(grid::columnOf(m_pickerModel->columns(), "cpmc"), QHeaderView::Stretch);
     m_picker->hide();
-    boxes->addWidget(m_picker, 0, 4, 3, 1);
-    boxes->setColumnStretch(4, 2);
+    auto* area = new QVBoxLayout(m_pickerArea);
+    area->setContentsMargins(0, 0, 0, 0);
+    area->addWidget(m_picker);
+    constexpr int rowsShown = 8;
+    m_pickerArea->setFixedHeight(columns->sizeHint().height() +
+                                 rowsShown * m_picker->verticalHeader()->defaultSectionSize() +
+                                 2 * m_picker->frameWidth());
+    m_pickerArea->hide();
     connect(m_picker, &QTableView::clicked, this, [this](const QModelIndex& index) { pick(index.row()); });
-    return frame3;
 }
 
 QWidget* DocumentWindow::buildGoodsTypeStrip() {
@@ -294,6 +318,7 @@ void DocumentWindow::numberTyped(const QString& text) {
 void DocumentWindow::entryChanged(bool entry) {
     m_numberBox->setReadOnly(!(entry && this->entry() == Entry::Adding && m_kind.numberTypedOnAdd));
     m_linesGrid->setEditable(entry);
+    m_pickerArea->setVisible(entry);
     if (!entry)
         m_picker->hide();
 }

@@ -22,9 +22,9 @@ namespace documents {
 class DocumentEntry;
 
 // A receipt or issue document window: the documents of one day in a list, the current document's
-// header in six boxes and its lines in a grid, a browse and an entry state, and the catalogue picker
-// that fills a line. The rules of the document are its DocumentEntry's; the window shows the entry's
-// data and what each action left once it has returned. A failure of an action is shown with the
+// header in six boxes and its lines in a grid, a browse and an entry state, and under the lines the
+// catalogue picker that fills a line. The rules of the document are its DocumentEntry's; the window shows the
+// entry's data and what each action left once it has returned. A failure of an action is shown with the
 // database's description and leaves the window as it was before the press.
 class DocumentWindow : public shell::RecordWindow {
     Q_OBJECT
@@ -56,6 +56,7 @@ private:
 
     void buildScreen();
     QWidget* buildHeaderBoxes();
+    void buildPicker();
     QWidget* buildGoodsTypeStrip();
     void bindHeader();
     // Refills the warehouse and storekeeper lists, keeping the texts shown.
@@ -86,6 +87,7 @@ private:
     grid::BoundGrid* m_list;
     grid::BoundGrid* m_linesGrid;
     QTableView* m_picker;
+    QWidget* m_pickerArea;               // the picker's place, held during entry
     QButtonGroup* m_goodsType = nullptr; // the goods-type options, where the window has them
     QLineEdit* m_numberBox;
     QLineEdit* m_dateBox;

@@ -18,6 +18,15 @@
 
 namespace grid {
 
+namespace {
+
+const QRegularExpression& digit() {
+    static const QRegularExpression any(QStringLiteral("[0-9０-９]"));
+    return any;
+}
+
+} // namespace
+
 // Edits a cell with a line edit, reports each keystroke, and keeps a number column to numbers.
 class CellDelegate : public QStyledItemDelegate {
 public:
@@ -56,7 +65,8 @@ public:
             m_grid->m_editor = editor;
         }
         if (column >= 0 && m_grid->m_columns.at(column).number) {
-            static const QRegularExpression number(QStringLiteral("-?[0-9]*\\.?[0-9]*"));
+            // Full-width forms are what a Chinese input method types in its full-width mode.
+            static const QRegularExpression number(QStringLiteral("[-－]?[0-9０-９]*[.．]?[0-9０-９]*"));
             editor->setValidator(new QRegularExpressionValidator(number, editor));
         }
         connect(editor, &QLineEdit::textEdited, m_grid,
@@ -86,7 +96,7 @@ public:
         const int column = m_grid->listColumn(index.column());
         QVariant value = text;
         if (column >= 0 && m_grid->m_columns.at(column).number)
-            value = text.isEmpty() || text == u"-" || text == u"." ? QVariant() : QVariant(db::vbVal(text));
+            value = text.contains(digit()) ? QVariant(db::vbVal(text)) : QVariant(); // "", "-", "." hold none
         try {
             model->setData(index, value);
             emit m_grid->columnCommitted(column);
@@ -197,15 +207,19 @@ void BoundGrid::followControl() {
     m_following = true;
     const int row = m_control->hasCurrent() ? m_control->currentRow() : -1;
     const QModelIndex current = currentIndex();
-    if (row < 0)
-        selectionModel()->clearCurrentIndex();
-    else if (current.row() != row)
+    if (row < 0) {
+        // Past its last record the control stands where the add row is: the grid may stay there.
+        const int records = m_control->recordCount();
+        if (!(m_control->addRowVisible() && m_control->currentRow() == records && current.row() == records))
+            selectionModel()->clearCurrentIndex();
+    } else if (current.row() != row)
         setCurrentIndex(m_control->index(row, current.isValid() ? current.column() : firstShownSection()));
     m_following = false;
 }
 
+// Entering the add row moves the control past its last record, so the line left is written then too.
 void BoundGrid::rowEntered(int row) {
-    if (m_following || !m_control || row < 0 || row >= m_control->recordCount() ||
+    if (m_following || !m_control || row < 0 || row > m_control->recordCount() ||
         row == m_control->currentRow())
         return;
     m_following = true;
@@ -234,26 +248,8 @@ int BoundGrid::currentColumn() const {
     return listColumn(currentIndex().column());
 }
 
-void BoundGrid::setCurrentColumn(int column) {
-    const int section = modelColumn(column);
-    if (section >= 0)
-        setCurrentIndex(m_control->index(qMax(0, currentIndex().row()), section));
-}
-
 QModelIndex BoundGrid::cellIndex(int row, int column) const {
     return m_control ? m_control->index(row, modelColumn(column)) : QModelIndex();
-}
-
-QVariant BoundGrid::cellValue(int column) const {
-    if (!m_control || !m_control->hasCurrent() || column < 0 || column >= m_columns.size())
-        return {};
-    return m_control->value(m_columns.at(column).field);
-}
-
-void BoundGrid::setCellValue(int column, const QVariant& value) {
-    if (!m_control || !m_control->hasCurrent())
-        throw db::DbError(tr("当前记录不存在"));
-    m_control->setValue(m_columns.at(column).field, value);
 }
 
 void BoundGrid::setColumnChoices(int column, const QString& caption, const QStringList& values) {

@@ -24,8 +24,9 @@ struct GridColumn {
 int columnOf(const QList<GridColumn>& columns, const QString& field);
 
 // A grid over a data control. Its columns are addressed by their index in the column list given to
-// bind(), whatever the control's field order. Moving to another row moves the control, which writes the
-// row left behind; with adding allowed, typing into the trailing empty row appends a record. While the
+// bind(), whatever the control's field order. Moving to another row, the trailing empty row included,
+// moves the control, which writes the row left behind; with adding allowed, typing into the trailing
+// empty row appends a record. While the
 // grid is editable, a click on a row's header selects the whole row and Delete removes it at once.
 class BoundGrid : public QTableView {
     Q_OBJECT
@@ -58,12 +59,8 @@ public:
     };
     TypedCell takeEdit();
     void resumeEdit(const TypedCell& cell);
-    void setCurrentColumn(int column);
     // The model index of a cell: a row of the grid and a column of the list.
     QModelIndex cellIndex(int row, int column) const;
-    // A cell of the control's current row.
-    QVariant cellValue(int column) const;
-    void setCellValue(int column, const QVariant& value);
     // Gives a column's cells a drop-down value list headed by caption: the cell offers these values
     // and still takes any text typed into it. Called again, it replaces the values.
     void setColumnChoices(int column, const QString& caption, const QStringList& values);

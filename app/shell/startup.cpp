@@ -2,8 +2,8 @@
 
 #include "app/appcontext.h"
 #include "app/db/database.h"
+#include "app/db/databaselock.h"
 #include "app/db/dberror.h"
-#include "app/login/loginwindow.h"
 #include "app/shell/companyvalues.h"
 #include "app/shell/mainwindow.h"
 #include "app/shell/splashwindow.h"
@@ -18,14 +18,8 @@
 
 namespace shell {
 
-Startup::Startup(WindowRegistry& registry)
-    : Startup(registry, Options{db::Database::defaultPath(), 1000, {}}) {}
-
 Startup::Startup(WindowRegistry& registry, Options options)
-    : m_registry(registry), m_options(std::move(options)) {
-    if (!m_options.logIn)
-        m_options.logIn = &Startup::showLogIn;
-}
+    : m_registry(registry), m_options(std::move(options)) {}
 
 Startup::~Startup() = default;
 
@@ -43,6 +37,15 @@ bool Startup::run() {
 
     try {
         db::Database::open(m_options.databasePath);
+        if (!db::DatabaseLock::acquire(m_options.databasePath)) {
+            db::Database::close();
+            ui::stop(&splash,
+                     QStringLiteral("数据库 %1 正由另一个程序使用。同一个数据库文件同时只能由一个程序使用，"
+                                    "请到已经打开的程序中工作。")
+                         .arg(QDir::toNativeSeparators(m_options.databasePath)));
+            ui::prompter().exitProcess(1);
+            return false;
+        }
         readCompanyValues(app::context());
     } catch (const db::DbError& error) {
         ui::failure(&splash, QStringLiteral("无法使用数据库 %1：%2")
@@ -58,14 +61,6 @@ bool Startup::run() {
     splash.close();
     m_main->show();
     return m_options.logIn(*m_main);
-}
-
-bool Startup::showLogIn(MainWindow& main) {
-    login::LoginWindow window(main.bands(), &main);
-    if (!window.load())
-        return false;
-    window.exec();
-    return window.succeeded();
 }
 
 void registerShellWindows(WindowRegistry& registry) {

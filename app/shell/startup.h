@@ -21,7 +21,6 @@ public:
         std::function<bool(MainWindow&)> logIn;
     };
 
-    explicit Startup(WindowRegistry& registry);
     Startup(WindowRegistry& registry, Options options);
     ~Startup();
 
@@ -30,8 +29,6 @@ public:
     MainWindow* mainWindow() const { return m_main.get(); }
 
 private:
-    static bool showLogIn(MainWindow& main);
-
     WindowRegistry& m_registry;
     Options m_options;
     std::unique_ptr<MainWindow> m_main;

@@ -1,0 +1,116 @@
+#include "admin/backuprestorewindow.h"
+
+#include "admin/editingrefusal.h"
+#include "admin/operators.h"
+#include "app/appcontext.h"
+#include "app/db/database.h"
+#include "app/db/databasefile.h"
+#include "app/db/dberror.h"
+#include "app/db/vbtext.h"
+#include "app/shell/companyvalues.h"
+#include "app/shell/windowregistry.h"
+#include "app/ui/failures.h"
+#include "app/ui/prompter.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace admin {
+namespace {
+
+QString fileFilter() {
+    return QStringLiteral("文件名(*.mdb)");
+}
+
+// A dialog hands back a whole path: the operator chose nothing when it was cancelled or when the name
+// typed into it is only blanks.
+bool noNameChosen(const QString& path) {
+    return db::vbTrim(QFileInfo(path).fileName()).isEmpty();
+}
+
+// Where the database is kept before a restore replaces it: beside it, named by the moment.
+QString keptCopyPath() {
+    const QFileInfo database(db::Database::path());
+    return database.absoluteDir().filePath(
+        QStringLiteral("data_link_恢复前_%1.mdb")
+            .arg(ui::prompter().now().toString(QStringLiteral("yyyyMMdd_HHmmss"))));
+}
+
+} // namespace
+
+BackupRestoreWindow::BackupRestoreWindow(shell::WindowRegistry& registry, QWidget* parent)
+    : QWidget(parent), m_registry(registry) {
+    setObjectName(QStringLiteral("sYS_ReS_BaK"));
+    setWindowTitle(QStringLiteral("数据库备份与恢复"));
+
+    auto* tabs = new QTabWidget(this);
+    tabs->setObjectName(QStringLiteral("SSTab1"));
+    tabs->addTab(makeTab("cmdback", QStringLiteral("备份"), 0), QStringLiteral("数据库备份"));
+    tabs->addTab(makeTab("cmdrestore", QStringLiteral("恢复"), 1), QStringLiteral("数据库恢复"));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(tabs);
+    resize(420, 200);
+}
+
+QWidget* BackupRestoreWindow::makeTab(const char* buttonName, const QString& caption, int closeIndex) {
+    auto* tab = new QWidget(this);
+    auto* action = new QPushButton(caption, tab);
+    action->setObjectName(QLatin1String(buttonName));
+    auto* close = new QPushButton(QStringLiteral("退出"), tab);
+    close->setObjectName(QStringLiteral("cmdclose_%1").arg(closeIndex));
+    connect(action, &QPushButton::clicked, this,
+            closeIndex == 0 ? &BackupRestoreWindow::backup : &BackupRestoreWindow::restore);
+    connect(close, &QPushButton::clicked, this, &QWidget::close);
+    auto* row = new QHBoxLayout(tab);
+    row->addStretch();
+    row->addWidget(action);
+    row->addWidget(close);
+    row->addStretch();
+    return tab;
+}
+
+void BackupRestoreWindow::backup() {
+    // A document being edited is out of the stock totals until it is confirmed or cancelled: a copy
+    // taken now would keep it that way for good.
+    if (refusedWhileEditing(this, m_registry, QStringLiteral("再备份数据库")))
+        return;
+    // A backup replaces a file of the chosen name without asking, as it always has: the copy is renamed
+    // into place whole, and the database itself is refused below.
+    const QString target = ui::prompter().saveFileName(this, QStringLiteral("保存文件"), {}, fileFilter(),
+                                                       ui::ExistingFile::Replace);
+    if (noNameChosen(target))
+        return;
+    if (db::isDatabaseFile(target)) {
+        ui::stop(this, QStringLiteral("不能备份到正在使用的数据库文件本身，请另选文件名。"));
+        return;
+    }
+    if (ui::guarded(this, [&] { db::Database::snapshotTo(target); }))
+        ui::information(this, QStringLiteral("数据库备份完毕！"));
+}
+
+void BackupRestoreWindow::restore() {
+    if (refusedWhileEditing(this, m_registry, QStringLiteral("再恢复数据库")))
+        return;
+    const QString source = ui::prompter().openFileName(this, QStringLiteral("打开文件"), {}, fileFilter());
+    if (noNameChosen(source))
+        return;
+    try {
+        db::restoreDatabase(source, keptCopyPath(), checkRestoredOperators);
+    } catch (const db::NotStockroomFile& refusal) {
+        ui::stop(this, refusal.description());
+        return;
+    } catch (const db::DbError& error) {
+        ui::failure(this, error.description());
+        return;
+    }
+    // What the other windows show, and the rows their controls point at, belong to the old file.
+    m_registry.closeAllExcept(this);
+    ui::guarded(this, [] { shell::rereadCompanyValues(app::context()); });
+    ui::information(this, QStringLiteral("数据库恢复完毕！"));
+}
+
+} // namespace admin

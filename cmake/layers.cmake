@@ -1,0 +1,43 @@
+# stockroom_library(NAME SOURCES file... LINKS target...): the static library of one folder. LINKS names
+# the libraries below it that it builds on; what they link comes with them.
+function(stockroom_library name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
+    add_library(${name} STATIC ${ARG_SOURCES})
+    target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+    target_compile_options(${name} PRIVATE -Wall -Wextra)
+    target_link_libraries(${name} PUBLIC ${ARG_LINKS})
+    file(RELATIVE_PATH folder ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+    set_property(TARGET ${name} PROPERTY STOCKROOM_FOLDER ${folder})
+    set_property(GLOBAL APPEND PROPERTY STOCKROOM_LIBRARIES ${name})
+endfunction()
+
+# The folders a library may include from: its own and those of every library it links, directly or not.
+function(_stockroom_reachable name out)
+    set(folders "")
+    get_target_property(links ${name} LINK_LIBRARIES)
+    get_property(libraries GLOBAL PROPERTY STOCKROOM_LIBRARIES)
+    foreach(link IN LISTS links)
+        if(link IN_LIST libraries)
+            get_target_property(folder ${link} STOCKROOM_FOLDER)
+            _stockroom_reachable(${link} below)
+            list(APPEND folders ${folder} ${below})
+        endif()
+    endforeach()
+    list(REMOVE_DUPLICATES folders)
+    set(${out} "${folders}" PARENT_SCOPE)
+endfunction()
+
+# Writes each folder with the folders it may include from, and adds the test that checks the includes.
+function(stockroom_write_layers)
+    get_property(libraries GLOBAL PROPERTY STOCKROOM_LIBRARIES)
+    set(table "")
+    foreach(library IN LISTS libraries)
+        get_target_property(folder ${library} STOCKROOM_FOLDER)
+        _stockroom_reachable(${library} reachable)
+        string(REPLACE ";" "," reachable "${reachable}")
+        string(APPEND table "${folder}=${reachable}\n")
+    endforeach()
+    file(WRITE ${CMAKE_BINARY_DIR}/layers.txt "${table}")
+    add_test(NAME layers COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE_DIR}
+        -DLAYERS=${CMAKE_BINARY_DIR}/layers.txt -P ${CMAKE_SOURCE_DIR}/cmake/checklayers.cmake)
+endfunction()

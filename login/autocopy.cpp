@@ -1,0 +1,39 @@
+#include "login/autocopy.h"
+
+#include "app/db/database.h"
+#include "app/db/databasefile.h"
+#include "app/db/dberror.h"
+#include "app/db/sql.h"
+#include "app/db/vbtext.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QtDebug>
+
+namespace login {
+
+QString autoCopyTarget() {
+    const db::RecordSet settings =
+        db::query(QStringLiteral("SELECT s_path FROM data_link ORDER BY id LIMIT 1"));
+    if (settings.isEmpty())
+        return {};
+    const QString path = db::vbTrim(settings.text(QStringLiteral("s_path")));
+    if (path.isEmpty())
+        return {};
+    const QString target = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(path);
+    if (db::isDatabaseFile(target))
+        return {};
+    return target;
+}
+
+void autoCopy() {
+    try {
+        const QString target = autoCopyTarget();
+        if (!target.isEmpty())
+            db::Database::snapshotTo(target);
+    } catch (const db::DbError& error) {
+        qWarning().noquote() << "automatic copy not made:" << error.description();
+    }
+}
+
+} // namespace login

@@ -1,0 +1,49 @@
+#include "login/logincheck.h"
+
+#include "app/db/sql.h"
+#include "app/db/vbtext.h"
+
+namespace login {
+
+QStringList operatorNames() {
+    const db::RecordSet names =
+        db::query(QStringLiteral("SELECT DISTINCT name FROM hn_pass WHERE name IS NOT NULL"));
+    QStringList result;
+    for (int i = 0; i < names.recordCount(); ++i)
+        result << db::vbText(names.row(i).constFirst());
+    return result;
+}
+
+Attempt checkLogin(const QString& typedName, const QString& typedPassword) {
+    db::RecordSet found =
+        db::query(QStringLiteral("SELECT * FROM hn_pass WHERE name = ? ORDER BY id"), {typedName});
+    Attempt attempt;
+    if (found.isEmpty())
+        return attempt;
+    found.moveFirst();
+    const QVariant pass = found.value(QStringLiteral("pass"));
+    const QString name = found.text(QStringLiteral("name"));
+    // A password that holds no value matches nothing, not even an empty entry.
+    const bool matches =
+        !pass.isNull() && db::vbTrim(db::vbText(pass)) == typedPassword && db::vbTrim(name) == typedName;
+    if (!matches) {
+        attempt.outcome = Outcome::WrongPassword;
+        return attempt;
+    }
+    attempt.outcome = Outcome::Success;
+    attempt.name = name;
+    attempt.rights = Rights::fromCurrentRow(found);
+    return attempt;
+}
+
+bool canLogIn(const QVariant& name, const QVariant& password) {
+    const QString text = db::vbText(name);
+    return !name.isNull() && !password.isNull() && !text.isEmpty() && db::vbTrim(text) == text;
+}
+
+QString statusText(const QString& companyName, const QString& operatorName, const QTime& time) {
+    return companyName + QStringLiteral("     操作员 :") + operatorName +
+           QStringLiteral("          操作时间:") + time.toString(QStringLiteral("HH:mm:ss"));
+}
+
+} // namespace login

@@ -1,0 +1,427 @@
+#include "admin/backuprestorewindow.h"
+#include "admin/operatorswindow.h"
+#include "app/appcontext.h"
+#include "app/db/database.h"
+#include "app/db/sql.h"
+#include "app/shell/windowregistry.h"
+#include "tests/admin/editingwindow.h"
+#include "tests/support/scriptedprompter.h"
+#include "tests/support/testdatabase.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPointer>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+namespace {
+
+const QString backupDone = QStringLiteral("数据库备份完毕！");
+const QString restoreDone = QStringLiteral("数据库恢复完毕！");
+
+QByteArray contents(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+QString unitNames() {
+    QStringList names;
+    const db::RecordSet units = db::query("SELECT jldw FROM sys_jldw ORDER BY jldw");
+    for (int i = 0; i < units.recordCount(); ++i)
+        names << units.valueAt(i, "jldw").toString();
+    return names.join(',');
+}
+
+} // namespace
+
+class TestBackupRestore : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void showsItsTabsAndButtons();
+    void backupAndRestoreRoundTrip();
+    void blankOrCancelledNameDoesNothing_data();
+    void blankOrCancelledNameDoesNothing();
+    void backupRefusesTheDatabaseItself_data();
+    void backupRefusesTheDatabaseItself();
+    void backupFailureIsShown();
+    void backupTargetIsARegularFileOrANewName_data();
+    void backupTargetIsARegularFileOrANewName();
+    void foreignFileIsRefused_data();
+    void foreignFileIsRefused();
+    void restoreClosesTheOtherWindowsAndRereadsTheCompany();
+    void walFileIsRestoredInTheRollbackJournal();
+    void refusedDuringAnEntry_data();
+    void refusedDuringAnEntry();
+    void restoreWaitsForARecordWindowInEntry();
+
+private:
+    void restoreFrom(const QString& file);
+
+    std::unique_ptr<ScriptedPrompter> m_prompter;
+    std::unique_ptr<TestDatabase> m_database;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<shell::WindowRegistry> m_registry;
+    QPointer<admin::BackupRestoreWindow> m_window;
+    QPointer<EditingWindow> m_other;
+};
+
+void TestBackupRestore::init() {
+    m_prompter = std::make_unique<ScriptedPrompter>();
+    m_database = std::make_unique<TestDatabase>();
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_registry = std::make_unique<shell::WindowRegistry>();
+    m_registry->add("sYS_ReS_BaK", [this] { return new admin::BackupRestoreWindow(*m_registry); });
+    m_registry->add("CK_cprk_Djb", [] { return new EditingWindow; });
+    m_window = static_cast<admin::BackupRestoreWindow*>(m_registry->open("sYS_ReS_BaK"));
+    m_other = static_cast<EditingWindow*>(m_registry->open("CK_cprk_Djb"));
+    db::exec("INSERT INTO sys_jldw (jldw) VALUES (?)", {"件"});
+}
+
+void TestBackupRestore::cleanup() {
+    for (QWidget* window : m_registry->openWindows())
+        delete window;
+    m_registry.reset();
+    m_dir.reset();
+    m_database.reset();
+    m_prompter.reset();
+}
+
+void TestBackupRestore::restoreFrom(const QString& file) {
+    m_prompter->openFiles << file;
+    m_window->findChild<QPushButton*>("cmdrestore")->click();
+}
+
+void TestBackupRestore::showsItsTabsAndButtons() {
+    QCOMPARE(m_window->windowTitle(), QString("数据库备份与恢复"));
+    auto* tabs = m_window->findChild<QTabWidget*>("SSTab1");
+    QCOMPARE(tabs->count(), 2);
+    QCOMPARE(tabs->tabText(0), QString("数据库备份"));
+    QCOMPARE(tabs->tabText(1), QString("数据库恢复"));
+    QCOMPARE(m_window->findChild<QPushButton*>("cmdback")->text(), QString("备份"));
+    QCOMPARE(m_window->findChild<QPushButton*>("cmdrestore")->text(), QString("恢复"));
+    for (const char* name : {"cmdclose_0", "cmdclose_1"}) {
+        QPointer<QWidget> window = m_registry->open("sYS_ReS_BaK");
+        auto* close = window->findChild<QPushButton*>(name);
+        QCOMPARE(close->text(), QString("退出"));
+        close->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!window);
+    }
+}
+
+void TestBackupRestore::backupAndRestoreRoundTrip() {
+    const QString backup = m_dir->filePath("备份 1.mdb");
+    writeFile(backup, "an older file of that name");
+    m_prompter->saveFiles << backup;
+    m_window->findChild<QPushButton*>("cmdback")->click();
+    QCOMPARE(m_prompter->texts(), QStringList{backupDone});
+    QCOMPARE(m_prompter->last().icon, ui::Icon::Information);
+    QCOMPARE(m_prompter->last().title, QString("系统提示"));
+
+    db::exec("INSERT INTO sys_jldw (jldw) VALUES (?)", {"箱"});
+    QCOMPARE(unitNames(), QString("件,箱"));
+    restoreFrom(backup);
+    QCOMPARE(m_prompter->texts(), (QStringList{backupDone, restoreDone}));
+    QCOMPARE(m_prompter->last().icon, ui::Icon::Information);
+    QCOMPARE(unitNames(), QString("件"));
+    QCOMPARE(contents(m_database->path()), contents(backup));
+    // The replaced database is kept beside it, whole.
+    const QStringList kept = QDir(m_database->folder()).entryList({"data_link_恢复前_*.mdb"});
+    QCOMPARE(kept, QStringList{"data_link_恢复前_20040419_140509.mdb"});
+    db::Database::open(QDir(m_database->folder()).filePath(kept.first()));
+    QCOMPARE(unitNames(), QString("件,箱"));
+
+    // The dialogs: a save dialog that replaces a file of the chosen name without asking, an open dialog.
+    QCOMPARE(m_prompter->fileDialogs.size(), 2);
+    const auto& save = m_prompter->fileDialogs.at(0);
+    const auto& open = m_prompter->fileDialogs.at(1);
+    QVERIFY(save.save);
+    QCOMPARE(save.caption, QString("保存文件"));
+    QCOMPARE(save.filter, QString("文件名(*.mdb)"));
+    QCOMPARE(save.existing, ui::ExistingFile::Replace);
+    QVERIFY(!open.save);
+    QCOMPARE(open.caption, QString("打开文件"));
+    QCOMPARE(open.filter, QString("文件名(*.mdb)"));
+}
+
+void TestBackupRestore::blankOrCancelledNameDoesNothing_data() {
+    QTest::addColumn<QString>("name");
+    QTest::newRow("cancelled") << QString();
+    QTest::newRow("blanks") << QString("   ");
+    QTest::newRow("blanks typed in a folder") << QString("%DIR%/   "); // as the dialog hands them back
+}
+
+void TestBackupRestore::blankOrCancelledNameDoesNothing() {
+    QFETCH(QString, name);
+    name.replace("%DIR%", m_dir->path());
+    const QByteArray before = contents(m_database->path());
+    m_prompter->saveFiles << name;
+    m_window->findChild<QPushButton*>("cmdback")->click();
+    restoreFrom(name);
+    QVERIFY(m_prompter->messages.isEmpty());
+    QCOMPARE(contents(m_database->path()), before);
+    QVERIFY(db::Database::isOpen());
+    QVERIFY(m_other);
+    QCOMPARE(QDir(m_database->folder()).entryList(QDir::Files), QStringList{"data_link.mdb"});
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList());
+}
+
+void TestBackupRestore::backupRefusesTheDatabaseItself_data() {
+    QTest::addColumn<QString>("target");
+    QTest::newRow("its own name") << QString("%DB%");
+    QTest::newRow("a link to it") << QString("%LINK%");
+    QTest::newRow("another spelling") << QString("%FOLDER%/./data_link.mdb");
+    QTest::newRow("its journal") << QString("%DB%-journal");
+}
+
+void TestBackupRestore::backupRefusesTheDatabaseItself() {
+    QFETCH(QString, target);
+    const QString link = m_dir->filePath("alias.mdb");
+    QVERIFY(QFile::link(m_database->path(), link));
+    target.replace("%DB%", m_database->path())
+        .replace("%LINK%", link)
+        .replace("%FOLDER%", m_database->folder());
+    const QByteArray before = contents(m_database->path());
+    m_prompter->saveFiles << target;
+    m_window->findChild<QPushButton*>("cmdback")->click();
+    QCOMPARE(m_prompter->texts(), QStringList{"不能备份到正在使用的数据库文件本身，请另选文件名。"});
+    QCOMPARE(m_prompter->last().icon, ui::Icon::Stop);
+    QCOMPARE(m_prompter->last().title, QString("系统提示"));
+    QCOMPARE(contents(m_database->path()), before);
+    QCOMPARE(unitNames(), QString("件"));
+}
+
+void TestBackupRestore::backupFailureIsShown() {
+    const QString target = m_dir->filePath("没有的目录/备份.mdb");
+    m_prompter->saveFiles << target;
+    m_window->findChild<QPushButton*>("cmdback")->click();
+    QCOMPARE(m_prompter->messages.size(), 1);
+    QVERIFY(m_prompter->last().text != backupDone);
+    QVERIFY(m_prompter->last().text.contains(QDir::toNativeSeparators(target)));
+    QCOMPARE(m_prompter->last().icon, ui::Icon::None);
+    QVERIFY(!QFile::exists(target));
+    QCOMPARE(unitNames(), QString("件"));
+}
+
+void TestBackupRestore::backupTargetIsARegularFileOrANewName_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("a named pipe") << "fifo";
+    QTest::newRow("a folder") << "folder";
+    QTest::newRow("a link to a device") << "device";
+}
+
+// The copy is renamed over the chosen name: what is there must be a file to be replaced.
+void TestBackupRestore::backupTargetIsARegularFileOrANewName() {
+    QFETCH(QString, kind);
+    const QString target = m_dir->filePath("备份.mdb");
+    if (kind == "fifo")
+        QCOMPARE(::mkfifo(QFile::encodeName(target).constData(), 0600), 0);
+    else if (kind == "folder")
+        QVERIFY(QDir(m_dir->path()).mkdir("备份.mdb"));
+    else
+        QVERIFY(QFile::link("/dev/null", target));
+    const QFileInfo before(target);
+    m_prompter->saveFiles << target;
+    m_window->findChild<QPushButton*>("cmdback")->click();
+    QCOMPARE(m_prompter->messages.size(), 1);
+    QCOMPARE(m_prompter->last().text,
+             QDir::toNativeSeparators(target) + " 不是普通文件，不能作为数据库的副本，请另选文件名。");
+    const QFileInfo after(target);
+    QCOMPARE(after.isFile(), false);
+    QCOMPARE(after.isSymLink(), before.isSymLink());
+    QCOMPARE(after.isDir(), before.isDir());
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::System | QDir::Dirs | QDir::NoDotAndDotDot),
+             QStringList{"备份.mdb"});
+}
+
+void TestBackupRestore::foreignFileIsRefused_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("not SQLite") << "text"
+                                << "所选文件不是本系统的数据库，不能恢复。";
+    QTest::newRow("empty file") << "empty"
+                                << "所选文件不是本系统的数据库，不能恢复。";
+    QTest::newRow("failed integrity check") << "corrupt"
+                                            << "所选数据库文件已损坏，不能恢复。";
+    QTest::newRow("missing table") << "missing"
+                                   << "所选文件缺少本系统的数据表（ck_ylck_b），不能恢复。";
+    QTest::newRow("missing file") << "none" << QString();
+    // A file of this system's tables with something of its own.
+    QTest::newRow("trigger") << "CREATE TRIGGER wipe AFTER INSERT ON ck_cprk_h BEGIN DELETE FROM hn_pass; END"
+                             << "所选数据库含有本系统没有的触发器（wipe），不能恢复。";
+    QTest::newRow("view") << "CREATE VIEW stock AS SELECT * FROM ck_cp_hzk"
+                          << "所选数据库含有本系统没有的视图（stock），不能恢复。";
+    QTest::newRow("other columns") << "ALTER TABLE ck_cprk_b RENAME COLUMN sl TO qty"
+                                   << "所选数据库中数据表 ck_cprk_b 的列或约束与本系统的不同，不能恢复。";
+    QTest::newRow("a column more") << "ALTER TABLE hn_pass ADD COLUMN note TEXT"
+                                   << "所选数据库中数据表 hn_pass 的列或约束与本系统的不同，不能恢复。";
+    QTest::newRow("a table of its own") << "CREATE TABLE notes (id INTEGER PRIMARY KEY, text TEXT)"
+                                        << "所选数据库含有本系统没有的数据表（notes），不能恢复。";
+    QTest::newRow("an index of its own") << "CREATE UNIQUE INDEX one_per_day ON ck_cprk_h (djrq)"
+                                         << "所选数据库含有本系统没有的索引（one_per_day），不能恢复。";
+    QTest::newRow("an index of the schema redefined")
+        << "DROP INDEX sys_jldw_jlbh; CREATE UNIQUE INDEX sys_jldw_jlbh ON sys_jldw (jldw)"
+        << "所选数据库中索引 sys_jldw_jlbh 与本系统的不同，不能恢复。";
+    const QString nobodyLogsIn = "所选数据库中没有能登录的操作员，恢复后将无人能登录本系统，不能恢复。";
+    QTest::newRow("no operator") << "DELETE FROM hn_pass" << nobodyLogsIn;
+    QTest::newRow("no operator who can log in")
+        << "UPDATE hn_pass SET name = ' admin'; "
+           "INSERT INTO hn_pass (name, pass, t25) VALUES ('clerk', NULL, 'True'), ('', 'x', 'True')"
+        << nobodyLogsIn;
+    QTest::newRow("nobody with 系统权限分配")
+        << "UPDATE hn_pass SET t25 = 'False'; INSERT INTO hn_pass (name, pass, t25) VALUES ('clerk', '', "
+           "'true')"
+        << "所选数据库中没有能登录并拥有“系统权限分配”权限的操作员，恢复后将无人能管理操作员，不能恢复。";
+    QTest::newRow("the manager hidden behind a name in another case")
+        << "INSERT INTO hn_pass (id, name, pass, t25) VALUES (0, 'ADMIN', 'x', 'False')"
+        << "所选数据库中没有能登录并拥有“系统权限分配”权限的操作员，恢复后将无人能管理操作员，不能恢复。";
+}
+
+void TestBackupRestore::foreignFileIsRefused() {
+    QFETCH(QString, kind);
+    QFETCH(QString, message);
+    const QString file = m_dir->filePath("chosen.mdb");
+    if (kind == "text") {
+        writeFile(file, QByteArray("Standard Jet DB").repeated(200));
+    } else if (kind == "empty") {
+        writeFile(file, {});
+    } else if (kind != "none") {
+        TestDatabase::createAt(file);
+        db::Database::open(file);
+        if (kind == "missing")
+            db::exec("DROP TABLE ck_ylck_b");
+        else if (kind != "corrupt")
+            QCOMPARE(
+                sqlite3_exec(db::Database::handle(), kind.toUtf8().constData(), nullptr, nullptr, nullptr),
+                SQLITE_OK);
+        db::Database::open(m_database->path());
+        if (kind == "corrupt") {
+            // The free-page count in the header no longer matches: the file opens, the check fails.
+            QByteArray bytes = contents(file);
+            bytes[39] = 5;
+            writeFile(file, bytes);
+        }
+    }
+    const QByteArray before = contents(m_database->path());
+    restoreFrom(file);
+    QCOMPARE(m_prompter->messages.size(), 1);
+    if (message.isEmpty()) {
+        QCOMPARE(m_prompter->last().icon, ui::Icon::None); // a failure, with its description
+        QVERIFY(m_prompter->last().text.contains("chosen.mdb"));
+    } else {
+        QCOMPARE(m_prompter->last().text, message);
+        QCOMPARE(m_prompter->last().icon, ui::Icon::Stop);
+        QCOMPARE(m_prompter->last().title, QString("系统提示"));
+    }
+    QCOMPARE(contents(m_database->path()), before);
+    QCOMPARE(unitNames(), QString("件"));
+    QVERIFY(m_other);
+    QCOMPARE(QDir(m_database->folder()).entryList(QDir::Files), QStringList{"data_link.mdb"});
+}
+
+// A database in WAL mode (written by another tool) is taken, in the program's own journal mode, with
+// nothing left beside it.
+void TestBackupRestore::walFileIsRestoredInTheRollbackJournal() {
+    const QString file = m_dir->filePath("wal.mdb");
+    TestDatabase::createAt(file);
+    db::Database::open(file);
+    QCOMPARE(db::query("PRAGMA journal_mode = WAL").row(0).first().toString(), QString("wal"));
+    db::exec("INSERT INTO sys_jldw (jldw) VALUES (?)", {"桶"});
+    db::Database::open(m_database->path());
+    restoreFrom(file);
+    QCOMPARE(m_prompter->texts(), QStringList{restoreDone});
+    QCOMPARE(unitNames(), QString("桶"));
+    QCOMPARE(db::query("PRAGMA journal_mode").row(0).first().toString(), QString("delete"));
+    db::exec("INSERT INTO sys_jldw (jldw) VALUES (?)", {"箱"});
+    QStringList beside = QDir(m_database->folder()).entryList(QDir::Files);
+    beside.removeAll("data_link.mdb");
+    QCOMPARE(beside.size(), 1);
+    QVERIFY2(beside.first().startsWith("data_link_恢复前_"), qPrintable(beside.join(',')));
+}
+
+void TestBackupRestore::restoreClosesTheOtherWindowsAndRereadsTheCompany() {
+    const QString file = m_dir->filePath("other.mdb");
+    TestDatabase::createAt(file);
+    db::Database::open(file);
+    db::exec("INSERT INTO sys_gsmc (yymc, jybm, fax) VALUES (?, ?, ?)", {"新厂", "New Works", QVariant()});
+    db::Database::open(m_database->path());
+    app::context().companyName = "旧厂";
+    app::context().companyFax = "123";
+
+    restoreFrom(file);
+    QCOMPARE(m_prompter->texts(), QStringList{restoreDone});
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!m_other);
+    QVERIFY(m_window);
+    QCOMPARE(m_registry->openWindows(), QList<QWidget*>{m_window.data()});
+    QCOMPARE(app::context().companyName, QString("新厂"));
+    QCOMPARE(app::context().companyEname, QString("New Works"));
+    QCOMPARE(app::context().companyFax, QString(" "));
+    QCOMPARE(unitNames(), QString());
+}
+
+void TestBackupRestore::refusedDuringAnEntry_data() {
+    QTest::addColumn<bool>("backup");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("backup") << true << "有窗口正在录入或修改数据，请先确认或取消，再备份数据库。";
+    QTest::newRow("restore") << false << "有窗口正在录入或修改数据，请先确认或取消，再恢复数据库。";
+}
+
+void TestBackupRestore::refusedDuringAnEntry() {
+    QFETCH(bool, backup);
+    QFETCH(QString, message);
+    const QString file = m_dir->filePath("other.mdb");
+    TestDatabase::createAt(file);
+    m_other->editing = true;
+    const QByteArray before = contents(m_database->path());
+    if (backup) {
+        m_prompter->saveFiles << m_dir->filePath("backup.mdb");
+        m_window->findChild<QPushButton*>("cmdback")->click();
+    } else {
+        restoreFrom(file);
+    }
+    QCOMPARE(m_prompter->texts(), QStringList{message});
+    QCOMPARE(m_prompter->last().icon, ui::Icon::Stop);
+    QCOMPARE(m_prompter->last().title, QString("系统提示"));
+    QVERIFY(m_prompter->fileDialogs.isEmpty()); // no file was asked for
+    QVERIFY(!QFile::exists(m_dir->filePath("backup.mdb")));
+    QCOMPARE(contents(m_database->path()), before);
+    QVERIFY(m_other);
+    QVERIFY(m_other->isVisible());
+}
+
+void TestBackupRestore::restoreWaitsForARecordWindowInEntry() {
+    app::context().rightModify = true;
+    m_registry->add("sys_QXSZ", [] { return new admin::OperatorsWindow; });
+    auto* operators = static_cast<admin::OperatorsWindow*>(m_registry->open("sys_QXSZ"));
+    operators->add();
+    const QString file = m_dir->filePath("other.mdb");
+    TestDatabase::createAt(file);
+    restoreFrom(file);
+    QCOMPARE(m_prompter->texts(), QStringList{"有窗口正在录入或修改数据，请先确认或取消，再恢复数据库。"});
+    QCOMPARE(unitNames(), QString("件"));
+
+    operators->cancel();
+    m_prompter->openFiles.clear();
+    restoreFrom(file);
+    QCOMPARE(m_prompter->last().text, restoreDone);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(m_registry->openWindows(), QList<QWidget*>{m_window.data()});
+    QCOMPARE(unitNames(), QString());
+}
+
+QTEST_MAIN(TestBackupRestore)
+#include "tst_backuprestore.moc"

@@ -1,0 +1,436 @@
+#include "admin/adminwindows.h"
+#include "admin/operatorswindow.h"
+#include "app/appcontext.h"
+#include "app/bands/activebar.h"
+#include "app/bands/tool.h"
+#include "app/db/datacontrol.h"
+#include "app/db/sql.h"
+#include "app/shell/mainwindow.h"
+#include "app/shell/placement.h"
+#include "app/shell/windowregistry.h"
+#include "app/ui/twips.h"
+#include "login/logincheck.h"
+#include "tests/support/scriptedprompter.h"
+#include "tests/support/testdatabase.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QtTest>
+#include <memory>
+
+namespace {
+
+const QString lockOut = QStringLiteral("至少要有一个操作员拥有“系统权限分配”权限，不能这样修改或删除！");
+const QString emptyName = QStringLiteral("用户名不能为空！");
+const QString blanksAround = QStringLiteral("用户名前后不能有空格！");
+const QString duplicate = QStringLiteral("此用户名已经存在，请换一个用户名！");
+const QString lastOperator = QStringLiteral("不能删除最后一个操作员！");
+
+QStringList storedOperators() {
+    const db::RecordSet set = db::query("SELECT name, pass FROM hn_pass ORDER BY id");
+    QStringList result;
+    for (int i = 0; i < set.recordCount(); ++i) {
+        const QVariant pass = set.valueAt(i, "pass");
+        result << set.valueAt(i, "name").toString() + '|' +
+                      (pass.isNull() ? QStringLiteral("∅") : pass.toString());
+    }
+    return result;
+}
+
+QList<int> granted(const login::Rights& rights) {
+    QList<int> result;
+    for (int i = 1; i <= 29; ++i)
+        if (rights.granted(i))
+            result << i;
+    return result;
+}
+
+void addOperator(const QString& name, const QList<int>& rights) {
+    db::exec("INSERT INTO hn_pass (name, pass) VALUES (?, 'pw')", {name});
+    const qint64 id = db::lastInsertId();
+    for (int right : rights)
+        db::exec(QStringLiteral("UPDATE hn_pass SET t%1 = 'True' WHERE id = ?").arg(right), {id});
+}
+
+} // namespace
+
+class TestOperators : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void showsItsLabelsFramesAndBoxes();
+    void listsByNameAndAddStaysAtTheEnd();
+    void confirms_data();
+    void confirms();
+    void rightsRightMayMoveToAnother();
+    void deletes();
+    void entryDisablesNavigation();
+    void writeFailureIsShown();
+    void newOperatorLogsInWithOnlyThoseTools();
+    void randomPressesKeepSomeoneWhoManagesOperators();
+    void toolsOpenTheAdministrationWindows();
+
+private:
+    void open();
+    void press(const char* button) { m_window->findChild<QPushButton*>(button)->click(); }
+    QLineEdit* text(int i) const {
+        return m_window->findChild<QLineEdit*>(QStringLiteral("Text1_%1").arg(i));
+    }
+    QCheckBox* right(int column) const {
+        return m_window->findChild<QCheckBox*>(QStringLiteral("Check1_%1").arg(column - 1));
+    }
+    void type(int box, const QString& value) { text(box)->setText(value); }
+
+    std::unique_ptr<ScriptedPrompter> m_prompter;
+    std::unique_ptr<TestDatabase> m_database;
+    QPointer<admin::OperatorsWindow> m_window;
+};
+
+void TestOperators::init() {
+    m_prompter = std::make_unique<ScriptedPrompter>();
+    m_database = std::make_unique<TestDatabase>(); // admin / admin with every right
+    app::context().rightModify = true;
+    app::context().rightDelete = true;
+}
+
+void TestOperators::open() {
+    delete m_window;
+    m_window = new admin::OperatorsWindow;
+    m_window->show();
+}
+
+void TestOperators::cleanup() {
+    delete m_window;
+    m_database.reset();
+    m_prompter.reset();
+}
+
+void TestOperators::showsItsLabelsFramesAndBoxes() {
+    open();
+    QCOMPARE(m_window->windowTitle(), QString("系统权限分配管理"));
+    QCOMPARE(text(1)->echoMode(), QLineEdit::Normal);
+    QStringList labels;
+    for (const QLabel* label : m_window->findChildren<QLabel*>())
+        if (label->buddy())
+            labels << label->buddy()->objectName() + '=' + label->text();
+    labels.sort();
+    QCOMPARE(labels, (QStringList{"Text1_0=用 戶 名:", "Text1_1=用戶口令:"}));
+
+    QStringList frames;
+    for (const QGroupBox* frame : m_window->findChildren<QGroupBox*>()) {
+        QStringList rows;
+        const auto boxes = frame->findChildren<QCheckBox*>();
+        int y = -1;
+        for (const QCheckBox* box : boxes) {
+            if (box->y() != y)
+                rows << QString();
+            y = box->y();
+            rows.last() += (rows.last().isEmpty() ? "" : ",") + box->text();
+        }
+        if (!boxes.isEmpty())
+            frames << frame->title() + ":" + rows.join('/');
+    }
+    QCOMPARE(frames,
+             (QStringList{
+                 "产品仓库:成品入库,成品出库,半成品入库 ,半成品出库,成品库存统计,半成品库存统计",
+                 "材料仓库:原材料入库,原材料出库,残次品入库,残次品出库,原材料库存统计,残次品库存统计",
+                 "查询统计:产品入库查询统计,产品出库查询统计,半成品入库查询统计,半成品出库查询统计/"
+                 "原材料入库查询统计,原材料出库查询统计,残次品入库查询统计,残次品出库查询统计",
+                 "系统管理设置:工厂注册,仓库设置,计量单位,工作人员设置,系统权限分配,删除操作,修改操作/"
+                 "产品资料设置,原材料资料设置",
+             }));
+    for (int i = 0; i < 29; ++i)
+        QVERIFY(m_window->findChild<QCheckBox*>(QStringLiteral("Check1_%1").arg(i)));
+
+    QStringList buttons;
+    for (const char* name : {"cmdqd", "cmdxq", "cmdnext", "cmdmd", "Cmdadd", "Cmdedit", "Cmddelete", "CmdOK",
+                             "Cmdcancel", "Cmdreturn"})
+        buttons << m_window->findChild<QPushButton*>(name)->text();
+    QCOMPARE(buttons,
+             (QStringList{"首端", "向前", "向后", "末端", "新增", "修改", "删除", "确认", "取消", "返回"}));
+    // Browse state: the inputs rest.
+    QVERIFY(text(0)->isReadOnly());
+    QVERIFY(!right(1)->isEnabled());
+    QCOMPARE(text(0)->text(), QString("admin"));
+    QCOMPARE(text(1)->text(), QString("admin"));
+    QVERIFY(right(29)->isChecked());
+}
+
+void TestOperators::listsByNameAndAddStaysAtTheEnd() {
+    addOperator("zs", {1});
+    addOperator("Bob", {2});
+    open();
+    QCOMPARE(text(0)->text(), QString("admin"));
+    press("cmdnext");
+    QCOMPARE(text(0)->text(), QString("Bob"));
+    press("cmdmd");
+    QCOMPARE(text(0)->text(), QString("zs"));
+    press("cmdnext");
+    QCOMPARE(m_prompter->beeps, 1);
+
+    press("Cmdadd");
+    for (int i = 1; i <= 29; ++i) {
+        QVERIFY(right(i)->isEnabled());
+        QVERIFY(!right(i)->isChecked());
+    }
+    type(0, "Ann");
+    type(1, "x");
+    press("CmdOK");
+    QVERIFY(m_prompter->messages.isEmpty());
+    QCOMPARE(text(0)->text(), QString("Ann"));
+    QCOMPARE(m_window->records()->currentRow(), 3); // at the end until the window opens again
+    open();
+    QCOMPARE(text(0)->text(), QString("admin"));
+    press("cmdnext");
+    QCOMPARE(text(0)->text(), QString("Ann"));
+}
+
+void TestOperators::confirms_data() {
+    QTest::addColumn<bool>("editAdmin"); // else a new operator
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QList<int>>("rights"); // ticked after the press
+    QTest::addColumn<QString>("message");   // empty when accepted
+    QTest::addColumn<int>("icon");
+
+    const int stop = int(ui::Icon::Stop);
+    const int exclamation = int(ui::Icon::Exclamation);
+    QTest::newRow("empty name") << false << ""
+                                << "pw" << QList<int>{1} << emptyName << exclamation;
+    QTest::newRow("blank before") << false << " 张三"
+                                  << "pw" << QList<int>{1} << blanksAround << exclamation;
+    QTest::newRow("blank after") << false << "张三 "
+                                 << "pw" << QList<int>{1} << blanksAround << exclamation;
+    QTest::newRow("ideographic space after") << false << "张三\u3000"
+                                             << "pw" << QList<int>{1} << blanksAround << exclamation;
+    QTest::newRow("duplicate in another case") << false << "ADMIN"
+                                               << "pw" << QList<int>{1} << duplicate << stop;
+    QTest::newRow("empty password") << false << "李四"
+                                    << "" << QList<int>{1, 26} << QString() << 0;
+    QTest::newRow("valid") << false << "王五"
+                           << "pw5" << QList<int>{1, 13, 25, 27, 29} << QString() << 0;
+    QTest::newRow("last t25 holder unticked") << true << "admin"
+                                              << "admin" << QList<int>{1, 2, 3} << lockOut << stop;
+    QTest::newRow("edit keeps its own name") << true << "admin"
+                                             << "new" << QList<int>{25} << QString() << 0;
+    QTest::newRow("edit to a name in another case") << true << "Admin"
+                                                    << "admin" << QList<int>{25} << QString() << 0;
+}
+
+void TestOperators::confirms() {
+    QFETCH(bool, editAdmin);
+    QFETCH(QString, name);
+    QFETCH(QString, password);
+    QFETCH(QList<int>, rights);
+    QFETCH(QString, message);
+    QFETCH(int, icon);
+    open();
+    const QStringList before = storedOperators();
+    press(editAdmin ? "Cmdedit" : "Cmdadd");
+    type(0, name);
+    type(1, password);
+    for (int i = 1; i <= 29; ++i)
+        right(i)->setChecked(rights.contains(i));
+    press("CmdOK");
+
+    if (!message.isEmpty()) {
+        QCOMPARE(m_prompter->texts(), QStringList{message});
+        QCOMPARE(int(m_prompter->last().icon), icon);
+        QCOMPARE(m_prompter->last().title, QString("系统提示"));
+        QVERIFY(m_window->isEntry()); // the entry stays for a correction
+        QCOMPARE(storedOperators(), before);
+        QVERIFY(login::checkLogin("admin", "admin").outcome == login::Outcome::Success);
+        return;
+    }
+    QVERIFY(m_prompter->messages.isEmpty());
+    QVERIFY(!m_window->isEntry());
+    QVERIFY(storedOperators().contains(name + '|' + password)); // an empty password is text, not Null
+    const login::Attempt attempt = login::checkLogin(name, password);
+    QVERIFY(attempt.outcome == login::Outcome::Success);
+    QCOMPARE(granted(attempt.rights), rights);
+}
+
+void TestOperators::rightsRightMayMoveToAnother() {
+    addOperator("zs", {25});
+    open();
+    press("Cmdedit");
+    right(25)->setChecked(false);
+    press("CmdOK");
+    QVERIFY(m_prompter->messages.isEmpty());
+    QVERIFY(!login::checkLogin("admin", "admin").rights.granted(25));
+    // zs is now the only holder.
+    press("cmdmd");
+    QCOMPARE(text(0)->text(), QString("zs"));
+    press("Cmdedit");
+    right(25)->setChecked(false);
+    press("CmdOK");
+    QCOMPARE(m_prompter->texts(), QStringList{lockOut});
+    press("Cmdcancel");
+    QVERIFY(login::checkLogin("zs", "pw").rights.granted(25));
+}
+
+void TestOperators::deletes() {
+    open();
+    press("Cmddelete");
+    QCOMPARE(m_prompter->texts(), QStringList{lastOperator});
+    QCOMPARE(m_prompter->last().icon, ui::Icon::Stop);
+    QCOMPARE(storedOperators().size(), 1);
+
+    m_prompter->messages.clear();
+    addOperator("b", {});
+    addOperator("c", {25});
+    addOperator("d", {});
+    open();
+    press("Cmddelete"); // admin, asked first
+    QCOMPARE(m_prompter->last().text, QString("是否真的删除当前记录 ？"));
+    QCOMPARE(m_prompter->last().icon, ui::Icon::Question);
+    QCOMPARE(storedOperators().size(), 4); // answered No
+    m_prompter->answers << ui::Answer::Yes;
+    press("Cmddelete");
+    QCOMPARE(storedOperators(), (QStringList{"b|pw", "c|pw", "d|pw"}));
+    QCOMPARE(text(0)->text(), QString("c")); // the second in name order
+
+    m_prompter->messages.clear();
+    press("Cmddelete"); // c is the last holder of t25
+    QCOMPARE(m_prompter->texts(), QStringList{lockOut});
+    QCOMPARE(storedOperators().size(), 3);
+}
+
+void TestOperators::entryDisablesNavigation() {
+    addOperator("zs", {});
+    open();
+    press("Cmdadd");
+    for (const char* name : {"cmdqd", "cmdxq", "cmdnext", "cmdmd"})
+        QVERIFY2(!m_window->findChild<QPushButton*>(name)->isEnabled(), name);
+    QVERIFY(!m_window->close()); // the close box is refused during entry
+    press("Cmdcancel");
+    QCOMPARE(text(0)->text(), QString("admin"));
+    QCOMPARE(storedOperators().size(), 2);
+    QVERIFY(m_window->findChild<QPushButton*>("cmdnext")->isEnabled());
+}
+
+void TestOperators::writeFailureIsShown() {
+    db::exec("CREATE TRIGGER refuse BEFORE INSERT ON hn_pass BEGIN SELECT RAISE(ABORT, '磁盘已满'); END");
+    open();
+    press("Cmdadd");
+    type(0, "zs");
+    press("CmdOK");
+    QCOMPARE(m_prompter->texts(), QStringList{"磁盘已满"});
+    QCOMPARE(m_prompter->last().icon, ui::Icon::None);
+    QVERIFY(m_window->isEntry());
+    QCOMPARE(storedOperators().size(), 1);
+}
+
+void TestOperators::newOperatorLogsInWithOnlyThoseTools() {
+    open();
+    press("Cmdadd");
+    type(0, "仓管员");
+    type(1, "123");
+    for (int column : {1, 2, 5})
+        right(column)->setChecked(true);
+    press("CmdOK");
+    delete m_window;
+
+    // The next start: the log-in applies the new operator's rights to the main window.
+    shell::WindowRegistry registry;
+    shell::MainWindow main(registry);
+    const login::Attempt attempt = login::checkLogin("仓管员", "123");
+    QVERIFY(attempt.outcome == login::Outcome::Success);
+    app::AppContext context;
+    login::applyRights(attempt.rights, main.bands(), context);
+    QStringList governedAndOn;
+    const QStringList governed{"Tool44", "Tool45", "Tool46", "Tool47", "Tool49", "Tool50", "Tool48",
+                               "Tool60", "Tool61", "Tool62", "Tool63", "Tool64", "Tool4",  "Tool5",
+                               "Tool41", "Tool66", "Tool67", "Tool68", "Tool70", "Tool71", "Tool51",
+                               "Tool54", "Tool57", "Tool58", "Tool59", "Tool55", "Tool56"};
+    for (const QString& name : governed)
+        if (main.findChild<bands::Tool*>(name)->isEnabled())
+            governedAndOn << name;
+    QCOMPARE(governedAndOn, (QStringList{"Tool44", "Tool45", "Tool49"}));
+    QVERIFY(!context.rightDelete);
+    QVERIFY(!context.rightModify);
+}
+
+// Whatever is pressed in whatever order, the table always holds an operator who can log in and open
+// this window, and every stored name is usable and unique.
+void TestOperators::randomPressesKeepSomeoneWhoManagesOperators() {
+    addOperator("zs", {});
+    open();
+    QRandomGenerator random(20041);
+    const char* const buttons[] = {"Cmdadd", "Cmdedit", "Cmddelete", "CmdOK", "Cmdcancel",
+                                   "cmdqd",  "cmdxq",   "cmdnext",   "cmdmd"};
+    const QStringList names{"", " a", "admin", "ADMIN", "zs", "ls", "ww", "王", "赵", "钱", "孙", "李"};
+    int largest = 0;
+    for (int step = 0; step < 1500; ++step) {
+        const int action = random.bounded(12);
+        if (action < 9) {
+            m_prompter->answers << (random.bounded(2) ? ui::Answer::Yes : ui::Answer::No);
+            auto* button = m_window->findChild<QPushButton*>(buttons[action]);
+            if (button->isEnabled())
+                button->click();
+            m_prompter->answers.clear();
+        } else if (m_window->isEntry()) {
+            if (action == 9)
+                type(0, names.at(random.bounded(int(names.size()))));
+            else if (action == 10)
+                type(1, random.bounded(2) ? QString() : QStringLiteral("pw"));
+            else
+                right(random.bounded(29) + 1)->setChecked(random.bounded(2));
+        }
+        const db::RecordSet stored = db::query("SELECT name, pass, t25 FROM hn_pass");
+        int managers = 0;
+        QStringList seen;
+        for (int i = 0; i < stored.recordCount(); ++i) {
+            const QString name = stored.valueAt(i, "name").toString();
+            QVERIFY2(!name.isEmpty() && name.trimmed() == name, qPrintable(name));
+            QVERIFY2(!seen.contains(name.toLower()), qPrintable(name));
+            seen << name.toLower();
+            QVERIFY(!stored.valueAt(i, "pass").isNull());
+            if (stored.valueAt(i, "t25").toString() == "True")
+                ++managers;
+        }
+        QVERIFY2(managers > 0, qPrintable(QString::number(step)));
+        largest = qMax(largest, stored.recordCount());
+    }
+    QVERIFY(largest > 3); // the walk did store new operators
+}
+
+// The operators window sits over the work area a little further in; the other three keep their own
+// position and size.
+void TestOperators::toolsOpenTheAdministrationWindows() {
+    shell::WindowRegistry registry;
+    admin::registerAdminWindows(registry);
+    shell::MainWindow main(registry);
+    main.show();
+    const struct {
+        const char* tool;
+        const char* window;
+        const char* caption;
+    } tools[] = {{"Tool59", "sys_QXSZ", "系统权限分配管理"},
+                 {"Tool6", "frmODBCLogon", "服务器连接设置"},
+                 {"Tool42", "sYS_ReS_BaK", "数据库备份与恢复"},
+                 {"Tool20", "Sys_XTYh", "系统数据库优化处理"}};
+    for (const auto& [tool, name, caption] : tools) {
+        main.toolClick(tool);
+        QWidget* window = registry.window(name);
+        QVERIFY2(window, name);
+        QCOMPARE(window->windowTitle(), QString(caption));
+    }
+    const shell::TwipRect placed = shell::placedGeometry(shell::currentFrame(), shell::Placement::Operators);
+    const QPoint origin = shell::currentFrame().origin;
+    QCOMPARE(registry.window("sys_QXSZ")->pos(),
+             origin + QPoint(ui::toPixels(placed.left), ui::toPixels(placed.top)));
+    QCOMPARE(registry.window("sys_QXSZ")->height(), ui::toPixels(placed.height));
+    QVERIFY(registry.window("Sys_XTYh")->width() < ui::toPixels(placed.width));
+    for (QWidget* window : registry.openWindows())
+        delete window;
+}
+
+QTEST_MAIN(TestOperators)
+#include "tst_operators.moc"

@@ -1,0 +1,246 @@
+#include "admin/tidy.h"
+#include "admin/tidywindow.h"
+#include "app/db/dberror.h"
+#include "app/db/sql.h"
+#include "app/shell/windowregistry.h"
+#include "tests/admin/editingwindow.h"
+#include "tests/support/scriptedprompter.h"
+#include "tests/support/testdatabase.h"
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QtTest>
+#include <memory>
+
+namespace {
+
+const QString intro = QStringLiteral("注：定期优化数据可以，改正录入错误，增强系统稳定性。");
+const QString finished = QStringLiteral("系统优化处理完毕！欢迎使用。");
+
+// The rows of table, each as its listed columns joined by '|', Null shown as "∅", in id order.
+QStringList rows(const QString& table, const QStringList& columns) {
+    const db::RecordSet set =
+        db::query(QStringLiteral("SELECT %1 FROM %2 ORDER BY id").arg(columns.join(','), table));
+    QStringList result;
+    for (int i = 0; i < set.recordCount(); ++i) {
+        QStringList values;
+        for (const QString& column : columns) {
+            const QVariant value = set.valueAt(i, column);
+            values << (value.isNull() ? QStringLiteral("∅") : value.toString());
+        }
+        result << values.join('|');
+    }
+    return result;
+}
+
+void insert(const QString& table, const QStringList& columns, const QVariantList& values) {
+    QStringList marks;
+    for (qsizetype i = 0; i < columns.size(); ++i)
+        marks << "?";
+    db::exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, columns.join(','), marks.join(',')),
+             values);
+}
+
+struct DocumentTables {
+    const char* header;
+    const char* lines;
+    const char* number;
+};
+
+const DocumentTables documentTables[] = {
+    {"ck_cprk_h", "ck_cprk_b", "rkdh"},   {"ck_bcprk_h", "ck_bcprk_b", "rkdh"},
+    {"ck_ccprk_h", "ck_ccprk_b", "rkdh"}, {"ck_ylrk_h", "ck_ylrk_b", "rkdh"},
+    {"ck_ylck_h", "ck_ylck_b", "ckdh"},   {"ck_cpck_h", "ck_cpck_b", "ckdh"},
+    {"ck_ccpck_h", "ck_ccpck_b", "ckdh"}, {"ck_bcpck_h", "ck_bcpck_b", "ckdh"},
+};
+
+// A survivor and a victim for every rule, and the edge cases the rules must keep.
+void plantFixture() {
+    insert("sys_gzry", {"name"}, {"张三"});
+    insert("sys_gzry", {"name"}, {""});
+    insert("sys_gzry", {"name"}, {QVariant()});
+    insert("sys_bmsz", {"bmbh", "bmmc"}, {"01", "成品仓库"});
+    insert("sys_bmsz", {"bmbh", "bmmc"}, {"02", QVariant()});
+    insert("sys_bmsz", {"bmbh", "bmmc"}, {"03", ""});
+    insert("sys_gsmc", {"yymc", "jybm"}, {"木器厂", ""}); // a factory without an English name stays
+    insert("sys_gsmc", {"yymc", "jybm"}, {"", "Works"});
+    insert("sys_gsmc", {"yymc", "jybm"}, {QVariant(), "Works"});
+    insert("sys_jldw", {"jldw"}, {"件"});
+    insert("sys_jldw", {"jldw"}, {""});
+    insert("sys_jldw", {"jldw"}, {QVariant()});
+    for (const auto& [header, lines, number] : documentTables) {
+        const QString n = QLatin1String(number);
+        insert(header, {n}, {"R0404190001"});
+        insert(header, {n}, {""});
+        insert(header, {n}, {QVariant()});
+        insert(lines, {n, "cpmc"}, {"R0404190001", "桌"});
+        insert(lines, {n, "cpmc"}, {"r0404190001", "椅"}); // numbers match without regard to case
+        insert(lines, {n, "cpmc"}, {"R0404190002", "孤行"});
+        insert(lines, {n, "cpmc"}, {"", "空号"});
+        insert(lines, {n, "cpmc"}, {QVariant(), "无号"}); // a Null number is kept
+    }
+    for (const auto& [header, lines] :
+         {std::pair{"yy_bzdj", "yy_bzdj_b"}, std::pair{"sys_ylmc_h", "sys_ylmc_b"}}) {
+        insert(header, {"cpbh", "cpmc"}, {"P0001", "桌"});
+        insert(header, {"cpbh", "cpmc"}, {"", "无编号"});
+        insert(header, {"cpbh", "cpmc"}, {QVariant(), "空编号"});
+        insert(lines, {"cpbh", "gg"}, {"P0001", "大"});
+        insert(lines, {"cpbh", "gg"}, {"P0002", "孤行"});
+        insert(lines, {"cpbh", "gg"}, {QVariant(), "无号"});
+    }
+}
+
+void checkSurvivors() {
+    QCOMPARE(rows("sys_gzry", {"name"}), QStringList{"张三"});
+    QCOMPARE(rows("sys_bmsz", {"bmbh"}), QStringList{"01"});
+    QCOMPARE(rows("sys_gsmc", {"yymc", "jybm"}), QStringList{"木器厂|"});
+    QCOMPARE(rows("sys_jldw", {"jldw"}), QStringList{"件"});
+    for (const auto& [header, lines, number] : documentTables) {
+        const QString n = QLatin1String(number);
+        QCOMPARE(rows(header, {n}), QStringList{"R0404190001"});
+        QCOMPARE(rows(lines, {"cpmc"}), (QStringList{"桌", "椅", "无号"}));
+    }
+    for (const auto& [header, lines] :
+         {std::pair{"yy_bzdj", "yy_bzdj_b"}, std::pair{"sys_ylmc_h", "sys_ylmc_b"}}) {
+        QCOMPARE(rows(header, {"cpbh"}), QStringList{"P0001"});
+        QCOMPARE(rows(lines, {"gg"}), (QStringList{"大", "无号"}));
+    }
+}
+
+} // namespace
+
+class TestTidy : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void statementsAndBar();
+    void tidyKeepsSurvivorsAndDeletesVictims();
+    void stockTotalsUntouched();
+    void failureLeavesEverything();
+    void windowRunsAndShowsProgress();
+    void refusedDuringAnEntry();
+
+private:
+    std::unique_ptr<ScriptedPrompter> m_prompter;
+    std::unique_ptr<TestDatabase> m_database;
+    std::unique_ptr<shell::WindowRegistry> m_registry;
+    admin::TidyWindow* m_window = nullptr;
+};
+
+void TestTidy::init() {
+    m_prompter = std::make_unique<ScriptedPrompter>();
+    m_database = std::make_unique<TestDatabase>();
+    m_registry = std::make_unique<shell::WindowRegistry>();
+    m_registry->add("Sys_XTYh", [this] { return new admin::TidyWindow(*m_registry); });
+    m_registry->add("CK_cprk_Djb", [] { return new EditingWindow; });
+    m_window = static_cast<admin::TidyWindow*>(m_registry->open("Sys_XTYh"));
+    plantFixture();
+}
+
+void TestTidy::cleanup() {
+    for (QWidget* window : m_registry->openWindows())
+        delete window;
+    m_registry.reset();
+    m_database.reset();
+    m_prompter.reset();
+}
+
+void TestTidy::statementsAndBar() {
+    const auto statements = admin::tidyStatements();
+    QCOMPARE(statements.size(), 24);
+    QStringList tables;
+    QList<int> bar;
+    for (const admin::TidyStatement& statement : statements) {
+        tables << statement.sql.section(' ', 2, 2);
+        bar << statement.barAfter;
+    }
+    QCOMPARE(tables, (QStringList{"sys_gzry",   "sys_bmsz",   "sys_gsmc",   "ck_cprk_h",  "ck_cprk_b",
+                                  "ck_bcprk_h", "ck_bcprk_b", "ck_ccprk_h", "ck_ccprk_b", "ck_ylrk_h",
+                                  "ck_ylrk_b",  "ck_ylck_h",  "ck_ylck_b",  "ck_cpck_h",  "ck_cpck_b",
+                                  "ck_ccpck_h", "ck_ccpck_b", "ck_bcpck_h", "ck_bcpck_b", "sys_jldw",
+                                  "yy_bzdj",    "yy_bzdj_b",  "sys_ylmc_h", "sys_ylmc_b"}));
+    QCOMPARE(bar, (QList<int>{50, -1, 100, -1, -1, -1, -1,   -1, 200, -1, 600, -1,
+                              -1, -1, 800, -1, -1, -1, 1000, -1, -1,  -1, -1,  -1}));
+}
+
+void TestTidy::tidyKeepsSurvivorsAndDeletesVictims() {
+    QList<int> reported;
+    admin::tidyDatabase([&](int statement) { reported << statement; });
+    QCOMPARE(reported.size(), 24);
+    QCOMPARE(reported.last(), 23);
+    checkSurvivors();
+    // A second run finds nothing more.
+    admin::tidyDatabase();
+    checkSurvivors();
+}
+
+void TestTidy::stockTotalsUntouched() {
+    insert("ck_cp_hzk", {"cpbh", "sl"}, {"", 0});
+    insert("ck_cp_hzk", {"cpbh", "sl"}, {QVariant(), 5});
+    admin::tidyDatabase();
+    QCOMPARE(rows("ck_cp_hzk", {"sl"}).size(), 2);
+}
+
+void TestTidy::failureLeavesEverything() {
+    db::exec("DROP TABLE sys_ylmc_b"); // the last statement fails
+    QVERIFY_THROWS_EXCEPTION(db::DbError, admin::tidyDatabase());
+    QCOMPARE(rows("sys_gzry", {"name"}).size(), 3);
+    QCOMPARE(rows("ck_cprk_b", {"cpmc"}).size(), 5);
+
+    m_window->findChild<QPushButton*>("Command1")->click();
+    QCOMPARE(m_prompter->messages.size(), 1);
+    QCOMPARE(m_prompter->last().icon, ui::Icon::None);
+    QVERIFY(m_prompter->last().text.contains("sys_ylmc_b"));
+    QCOMPARE(m_window->findChild<QLabel*>("L1")->text(), intro);
+    QCOMPARE(m_window->findChild<QProgressBar*>("ProgressBar1")->value(), 0);
+    QCOMPARE(rows("sys_jldw", {"jldw"}).size(), 3);
+}
+
+void TestTidy::windowRunsAndShowsProgress() {
+    QCOMPARE(m_window->windowTitle(), QString("系统数据库优化处理"));
+    auto* label = m_window->findChild<QLabel*>("L1");
+    auto* bar = m_window->findChild<QProgressBar*>("ProgressBar1");
+    auto* run = m_window->findChild<QPushButton*>("Command1");
+    QCOMPARE(label->text(), intro);
+    QCOMPARE(m_window->findChild<QLabel*>("Label1")->text(), QString("优化进程提示:"));
+    QCOMPARE(run->text(), QString("优化"));
+    QCOMPARE(m_window->findChild<QPushButton*>("Command2")->text(), QString("退出"));
+
+    QTest::mousePress(run, Qt::LeftButton);
+    QCOMPARE(label->text(), QString("请稍侯.........."));
+    QList<int> values;
+    QStringList texts;
+    connect(bar, &QProgressBar::valueChanged, this, [&](int value) {
+        values << value;
+        texts << label->text();
+    });
+    QTest::mouseRelease(run, Qt::LeftButton);
+    QCOMPARE(values, (QList<int>{50, 100, 200, 600, 800, 1000, 0}));
+    QCOMPARE(texts.first(), QString("正在整理数据..........  "));
+    QCOMPARE(bar->maximum(), 1000);
+    QCOMPARE(label->text(), finished);
+    QVERIFY(m_prompter->messages.isEmpty());
+    checkSurvivors();
+}
+
+void TestTidy::refusedDuringAnEntry() {
+    auto* entry = static_cast<EditingWindow*>(m_registry->open("CK_cprk_Djb"));
+    entry->editing = true;
+    auto* run = m_window->findChild<QPushButton*>("Command1");
+    QTest::mouseClick(run, Qt::LeftButton);
+    QCOMPARE(m_prompter->texts(), QStringList{"有窗口正在录入或修改数据，请先确认或取消，再进行数据整理。"});
+    QCOMPARE(m_prompter->last().icon, ui::Icon::Stop);
+    QCOMPARE(m_prompter->last().title, QString("系统提示"));
+    QCOMPARE(m_window->findChild<QLabel*>("L1")->text(), intro);
+    QCOMPARE(rows("ck_cprk_b", {"cpmc"}).size(), 5);
+
+    entry->editing = false;
+    QTest::mouseClick(run, Qt::LeftButton);
+    QCOMPARE(m_window->findChild<QLabel*>("L1")->text(), finished);
+    checkSurvivors();
+}
+
+QTEST_MAIN(TestTidy)
+#include "tst_tidy.moc"
