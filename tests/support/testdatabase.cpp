@@ -1,6 +1,7 @@
 #include "tests/support/testdatabase.h"
 
 #include "app/db/database.h"
+#include "app/db/sql.h"
 #include "tools/schemaloader.h"
 
 #include <stdexcept>
@@ -18,4 +19,16 @@ TestDatabase::TestDatabase() : m_path(m_dir.filePath(QStringLiteral("data_link.m
 
 TestDatabase::~TestDatabase() {
     db::Database::close();
+}
+
+QStringList queryRows(const QString& sql) {
+    const db::RecordSet result = db::query(sql);
+    QStringList rows;
+    for (int i = 0; i < result.recordCount(); ++i) {
+        QStringList values;
+        for (const QVariant& value : result.row(i))
+            values << (value.isNull() ? QStringLiteral("NULL") : value.toString());
+        rows << values.join(u'|');
+    }
+    return rows;
 }
