@@ -99,6 +99,8 @@ private slots:
     void pickerShowsWithoutMovingAnything();
     void quantityIsWhatAStockRoomHolds_data();
     void quantityIsWhatAStockRoomHolds();
+    void windowGoesWithACellOpen_data();
+    void windowGoesWithACellOpen();
 
 private:
     DocumentFixture* m_f = nullptr;
@@ -859,6 +861,40 @@ void TestDocumentWindow::quantityIsWhatAStockRoomHolds() {
     QVERIFY(inEntryState(*m_f)); // the clerk corrects the quantity
     QCOMPARE(DocumentFixture::count("ck_cprk_h"), 0);
     QCOMPARE(DocumentFixture::count("ck_cp_hzk"), 0);
+}
+
+// A window destroyed while a cell is open, the editor holding the focus (as after a 取消 that failed,
+// which gives the typing back), stores nothing into the rows and runs none of its handlers as it goes.
+void TestDocumentWindow::windowGoesWithACellOpen_data() {
+    QTest::addColumn<bool>("cancelFails");
+    QTest::newRow("typing") << false;
+    QTest::newRow("after a cancel that failed") << true;
+}
+
+void TestDocumentWindow::windowGoesWithACellOpen() {
+    QFETCH(bool, cancelFails);
+    m_f->open();
+    m_f->enterDocument("Tab", 3);
+    m_f->button("Cmdedit")->click();
+    m_f->window()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_f->window()));
+    QLineEdit* editor = startTyping(m_f->lines(), 0, "sl", "7");
+    QVERIFY(editor);
+    editor->setFocus();
+    QVERIFY(editor->hasFocus());
+    if (cancelFails) {
+        db::exec(
+            "CREATE TEMP TRIGGER refuse BEFORE UPDATE ON ck_cp_hzk BEGIN SELECT RAISE(ABORT, 'locked'); END");
+        m_f->button("Cmdcancel")->click();
+        QVERIFY(m_f->window()->isEditing());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        editor = m_f->lines()->viewport()->findChild<QLineEdit*>();
+        QVERIFY(editor && editor->hasFocus());
+    }
+    QSignalSpy commits(m_f->lines(), &grid::BoundGrid::columnCommitted);
+    delete m_f->window();
+    QCOMPARE(commits.count(), 0);
+    QCOMPARE(storedLine("sl"), QStringLiteral("3"));
 }
 
 #include "tst_documentwindow.moc"
