@@ -6,6 +6,7 @@
 #include "app/ui/dialogprompter.h"
 #include "app/ui/qttranslations.h"
 #include "documents/documentwindows.h"
+#include "documents/openentries.h"
 #include "login/loginwindow.h"
 #include "masterdata/masterdatawindows.h"
 #include "reports/reportwindows.h"
@@ -24,7 +25,8 @@ int main(int argc, char* argv[]) {
     documents::registerDocumentWindows(shell::windows());
     masterdata::registerMasterDataWindows(shell::windows());
     reports::registerReportWindows(shell::windows());
-    shell::Startup startup(shell::windows(), {db::Database::defaultPath(), 1000, login::showLogIn});
+    shell::Startup startup(shell::windows(), {db::Database::defaultPath(), 1000, login::showLogIn,
+                                              documents::finishOpenEntries});
     const bool loggedIn = startup.run();
     if (!loggedIn || prompter.exitCode())
         return prompter.exitCode().value_or(0);
