@@ -8,6 +8,7 @@
 #include "app/shell/windowregistry.h"
 #include "documents/documentkind.h"
 #include "documents/openentries.h"
+#include "tests/documents/stockbalance.h"
 #include "tests/support/scriptedprompter.h"
 #include "tests/support/testdatabase.h"
 
@@ -67,28 +68,6 @@ void typeNewDocument(const DocumentKind& kind, const QString& number, int lines)
 
 double total() {
     return db::query(QStringLiteral("SELECT total(sl) AS s FROM ck_cp_hzk")).value("s").toDouble();
-}
-
-// Receipts minus issues over the lines that a header holds.
-double storedBalance() {
-    double balance = 0;
-    for (const DocumentKind* kind : {&receipt(), &issue()})
-        balance += (kind->isReceipt() ? 1 : -1) *
-                   db::query(QStringLiteral("SELECT total(sl) AS s FROM %1 WHERE %2 IN (SELECT %2 FROM %3)")
-                                 .arg(kind->linesTable, kind->numberColumn(), kind->headerTable))
-                       .value("s")
-                       .toDouble();
-    return balance;
-}
-
-int unheldLines() {
-    int lines = 0;
-    for (const DocumentKind* kind : {&receipt(), &issue()})
-        lines += db::query(QStringLiteral("SELECT count(*) AS n FROM %1 WHERE %2 NOT IN (SELECT %2 FROM %3)")
-                               .arg(kind->linesTable, kind->numberColumn(), kind->headerTable))
-                     .value("n")
-                     .toInt();
-    return lines;
 }
 
 QStringList journal() {
@@ -159,8 +138,8 @@ void TestOpenEntries::startUpFinishesWhatACrashLeftOpen() {
         QCOMPARE(prompter.last().text.split(u'\n').mid(1), said);
     }
     QCOMPARE(total(), 3.0);
-    QCOMPARE(storedBalance(), 3.0);
-    QCOMPARE(unheldLines(), 0);
+    QCOMPARE(stockMismatch(posting::StockClassCode::Finished), QString());
+    QCOMPARE(unheldLines(receipt()) + unheldLines(issue()), 0);
     QCOMPARE(journal(), QStringList());
 }
 
