@@ -1,15 +1,12 @@
-#include "admin/adminwindows.h"
 #include "app/db/database.h"
 #include "app/report/previewdialog.h"
 #include "app/shell/startup.h"
 #include "app/shell/windowregistry.h"
 #include "app/ui/dialogprompter.h"
 #include "app/ui/qttranslations.h"
-#include "documents/documentwindows.h"
+#include "app/windowset.h"
 #include "documents/openentries.h"
 #include "login/loginwindow.h"
-#include "masterdata/masterdatawindows.h"
-#include "reports/reportwindows.h"
 
 #include <QApplication>
 
@@ -20,11 +17,7 @@ int main(int argc, char* argv[]) {
     ui::DialogPrompter prompter(report::showPreviewDialog);
     ui::setPrompter(&prompter);
 
-    shell::registerShellWindows(shell::windows());
-    admin::registerAdminWindows(shell::windows());
-    documents::registerDocumentWindows(shell::windows());
-    masterdata::registerMasterDataWindows(shell::windows());
-    reports::registerReportWindows(shell::windows());
+    app::registerWindows(shell::windows());
     shell::Startup startup(shell::windows(), {db::Database::defaultPath(), 1000, login::showLogIn,
                                               documents::finishOpenEntries});
     const bool loggedIn = startup.run();

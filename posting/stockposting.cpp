@@ -10,11 +10,8 @@
 namespace posting {
 namespace {
 
-// Quantities are kept to this many decimals, so a total that returns to zero reads exactly zero.
-constexpr int kDecimals = 6;
-
 double rounded(double quantity) {
-    const double scale = std::pow(10.0, kDecimals);
+    const double scale = std::pow(10.0, quantityDecimals);
     return std::round(quantity * scale) / scale + 0.0; // + 0.0 turns -0 into 0
 }
 
@@ -39,7 +36,7 @@ void StockPosting::apply(const db::RecordSet& lines, int sign) const {
     const QString update =
         QStringLiteral("UPDATE %1 SET sl = round(ifnull(sl, 0) + ?, %2), kcsx = ?, kcxx = ? WHERE %3")
             .arg(m_class.totalsTable)
-            .arg(kDecimals)
+            .arg(quantityDecimals)
             .arg(where);
     QStringList marks;
     for (int i = 0; i < m_class.insertColumns.size(); ++i)

@@ -10,6 +10,10 @@ namespace posting {
 
 enum class Direction { Receipt, Issue };
 
+// Posting keeps every stock quantity to this many decimals, so a total that returns to zero reads
+// exactly zero; whatever sums or tests the totals does so at the same precision.
+inline constexpr int quantityDecimals = 6;
+
 // Keeps the stock totals of one class in step with its documents: posting a receipt adds each line's
 // quantity to the row of the line's stock key, posting an issue takes it out; unposting does the
 // reverse. A key without a row gets one, so the totals always equal receipts minus issues, even after

@@ -1,13 +1,11 @@
 #include "reports/movementqueries.h"
 
 #include "app/db/sql.h"
+#include "posting/stockposting.h"
 #include "reports/filters.h"
 
 namespace reports {
 namespace {
-
-// Posting rounds every quantity to this many decimals; a sum is shown at the same precision.
-constexpr int postingDecimals = 6;
 
 QString lineColumns(const QStringList& columns) {
     QStringList qualified;
@@ -107,7 +105,7 @@ db::RecordSet summariseMovements(const MovementKind& kind, const QStringList& te
         order << "cplb";
 
     QString select = QStringLiteral("SELECT ") + lineColumns(items) +
-                     QStringLiteral(", round(total(b.sl), %1) AS sl, b.ckmc").arg(postingDecimals);
+                     QStringLiteral(", round(total(b.sl), %1) AS sl, b.ckmc").arg(posting::quantityDecimals);
     if (kind.document->hasGoodsType())
         select += QStringLiteral(", b.cp_lx");
     const Condition where = periodLines(kind, texts, period);

@@ -2,13 +2,11 @@
 
 #include "app/db/sql.h"
 #include "app/db/transaction.h"
+#include "posting/stockposting.h"
 #include "reports/filters.h"
 
 namespace reports {
 namespace {
-
-// Posting rounds every total to this many decimals; a total is zero when it reads zero there.
-constexpr int postingDecimals = 6;
 
 // The mark of a row: above the upper limit wins over below the lower one, as it always has where a
 // lower limit lies above the upper.
@@ -41,7 +39,7 @@ void maintainTotals(const StatisticsKind& kind) {
                  markValues + markValues);
     }
     db::exec(QStringLiteral("DELETE FROM %1 WHERE round(val(sl), ?) = 0").arg(kind.table()),
-             {postingDecimals});
+             {posting::quantityDecimals});
     transaction.commit();
 }
 

@@ -61,7 +61,6 @@ public:
     void restore(const Checkpoint& checkpoint);
 
     void setAddRowVisible(bool visible);
-    bool addRowVisible() const { return m_addRowVisible; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;

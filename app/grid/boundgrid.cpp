@@ -232,26 +232,8 @@ int BoundGrid::currentColumn() const {
     return listColumn(currentIndex().column());
 }
 
-void BoundGrid::setCurrentColumn(int column) {
-    const int section = modelColumn(column);
-    if (section >= 0)
-        setCurrentIndex(m_control->index(qMax(0, currentIndex().row()), section));
-}
-
 QModelIndex BoundGrid::cellIndex(int row, int column) const {
     return m_control ? m_control->index(row, modelColumn(column)) : QModelIndex();
-}
-
-QVariant BoundGrid::cellValue(int column) const {
-    if (!m_control || !m_control->hasCurrent() || column < 0 || column >= m_columns.size())
-        return {};
-    return m_control->value(m_columns.at(column).field);
-}
-
-void BoundGrid::setCellValue(int column, const QVariant& value) {
-    if (!m_control || !m_control->hasCurrent())
-        throw db::DbError(tr("当前记录不存在"));
-    m_control->setValue(m_columns.at(column).field, value);
 }
 
 void BoundGrid::setColumnChoices(int column, const QString& caption, const QStringList& values) {

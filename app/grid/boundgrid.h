@@ -58,12 +58,8 @@ public:
     };
     TypedCell takeEdit();
     void resumeEdit(const TypedCell& cell);
-    void setCurrentColumn(int column);
     // The model index of a cell: a row of the grid and a column of the list.
     QModelIndex cellIndex(int row, int column) const;
-    // A cell of the control's current row.
-    QVariant cellValue(int column) const;
-    void setCellValue(int column, const QVariant& value);
     // Gives a column's cells a drop-down value list headed by caption: the cell offers these values
     // and still takes any text typed into it. Called again, it replaces the values.
     void setColumnChoices(int column, const QString& caption, const QStringList& values);

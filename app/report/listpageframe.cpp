@@ -1,6 +1,7 @@
 #include "app/report/listpageframe.h"
 
 #include "app/appcontext.h"
+#include "app/report/reportstyle.h"
 #include "app/ui/prompter.h"
 
 #include <QDateTime>
@@ -8,11 +9,7 @@
 namespace report {
 namespace {
 
-const QString song = QStringLiteral("宋体");
-const QString ming = QStringLiteral("細明體");
 constexpr double furnitureSize = 9.75;
-constexpr double tableSize = 11.25;
-constexpr int lineHeight = 283;
 
 constexpr int titleTop = 850;
 constexpr int companyTop = 1417;
@@ -21,7 +18,6 @@ constexpr int dateWidth = 3685;
 constexpr int headingRuleTop = 2126;
 constexpr int headingTop = 2268;
 constexpr int headingRuleBottom = 2551;
-constexpr int detailRule = 425;
 constexpr int warehouseRule = 425;
 constexpr int categoryRule = 283;
 
@@ -85,15 +81,15 @@ void addListPageFrame(Layout& layout, const ListFrame& frame) {
     layout.pageHeader.name = QStringLiteral("PageHeader");
     layout.pageHeader.height = frame.pageHeaderHeight;
     QList<Item>& header = layout.pageHeader.items;
-    header << label("L_BT", QString(), frame.tableLeft, titleTop, width, 567, {song, 18, true}, Align::Center)
-           << label("l_gsmc", QString(), frame.tableLeft, companyTop, width, 426, {song, 12, true},
+    header << label("L_BT", QString(), frame.tableLeft, titleTop, width, 567, {songFace, 18, true},
                     Align::Center)
-           << label("Label104", QStringLiteral("制表:"), frame.tableLeft, operatorTop, 567, lineHeight,
-                    {song, furnitureSize}, Align::Left)
-           << label("L_Zb", QString(), 709, operatorTop, 1275, lineHeight, {song, furnitureSize},
+           << label("l_gsmc", QString(), frame.tableLeft, companyTop, width, 426, companyFont, Align::Center)
+           << label("Label104", QStringLiteral("制表:"), frame.tableLeft, operatorTop, 567, textLineHeight,
+                    {songFace, furnitureSize}, Align::Left)
+           << label("L_Zb", QString(), 709, operatorTop, 1275, textLineHeight, {songFace, furnitureSize},
                     Align::Center)
-           << label("L_DATE", QString(), frame.tableRight - dateWidth, operatorTop, dateWidth, lineHeight,
-                    {song, furnitureSize}, Align::Right)
+           << label("L_DATE", QString(), frame.tableRight - dateWidth, operatorTop, dateWidth, textLineHeight,
+                    {songFace, furnitureSize}, Align::Right)
            << across(frame, "HeadingTop", headingRuleTop);
     ruleRow(header, frame, "Heading", headingRuleTop, headingRuleBottom);
 
@@ -101,16 +97,16 @@ void addListPageFrame(Layout& layout, const ListFrame& frame) {
     layout.pageFooter.height = frame.pageFooterHeight;
     const int left = frame.pageTextLeft;
     const int step = frame.footerStep;
-    Item count = field("Field48", QString(), left + step + 567, 0, 425, lineHeight, {song, furnitureSize},
-                       Align::Left);
+    Item count = field("Field48", QString(), left + step + 567, 0, 425, textLineHeight,
+                       {songFace, furnitureSize}, Align::Left);
     count.summary = Item::Summary::PageCount;
-    layout.pageFooter.items << label("L_cur_Page", QString(), left, 0, 1276, lineHeight,
-                                     {song, furnitureSize}, Align::Center)
-                            << label("Label105", QStringLiteral("共计："), left + step, 0, 709, lineHeight,
-                                     {song, furnitureSize}, Align::Left)
+    layout.pageFooter.items << label("L_cur_Page", QString(), left, 0, 1276, textLineHeight,
+                                     {songFace, furnitureSize}, Align::Center)
+                            << label("Label105", QStringLiteral("共计："), left + step, 0, 709,
+                                     textLineHeight, {songFace, furnitureSize}, Align::Left)
                             << count
-                            << label("Label113", QStringLiteral("页"), left + step + 992, 0, 283, lineHeight,
-                                     {song, furnitureSize}, Align::Left);
+                            << label("Label113", QStringLiteral("页"), left + step + 992, 0, 283,
+                                     textLineHeight, {songFace, furnitureSize}, Align::Left);
 
     layout.sectionFormat.insert(layout.pageHeader.name, fillPageHeader);
     layout.sectionFormat.insert(layout.pageFooter.name, fillPageFooter);
@@ -123,18 +119,18 @@ void addListColumns(Layout& layout, const ListFrame& frame, const QList<ListColu
     for (int i = 0; i < columns.size(); ++i) {
         const ListColumn& column = columns.at(i);
         const int width = column.right - column.left;
-        header << label(column.headingName, column.heading, column.left, headingTop, width, lineHeight,
-                        {ming, tableSize}, Align::Center);
-        detail << field(column.fieldName, column.column, column.left, detailFieldTop, width, lineHeight,
-                        {song, tableSize}, column.align);
+        header << label(column.headingName, column.heading, column.left, headingTop, width, textLineHeight,
+                        {mingFace, tableTextSize}, Align::Center);
+        detail << field(column.fieldName, column.column, column.left, detailFieldTop, width, textLineHeight,
+                        {songFace, tableTextSize}, column.align);
         // The table's edges are ruled with the row; these are the boundaries between columns.
         if (i > 0) {
             header << vertical(QStringLiteral("HeadingRule%1").arg(i), column.left, headingRuleTop,
                                headingRuleBottom);
-            detail << vertical(QStringLiteral("RowRule%1").arg(i), column.left, 0, detailRule);
+            detail << vertical(QStringLiteral("RowRule%1").arg(i), column.left, 0, rowRuleDepth);
         }
     }
-    ruleRow(detail, frame, "Row", 0, detailRule);
+    ruleRow(detail, frame, "Row", 0, rowRuleDepth);
 }
 
 Group listGroup(const ListFrame& frame, ListGroupRow row, int level, int headerHeight,
@@ -146,7 +142,8 @@ Group listGroup(const ListFrame& frame, ListGroupRow row, int level, int headerH
     group.header = {QStringLiteral("GroupHeader%1").arg(level), headerHeight, {}};
     group.footer = {QStringLiteral("GroupFooter%1").arg(level), 0, {}};
     group.header.items << field(groupField.name, groupField.column, groupField.left, 0, groupField.width,
-                                bottom, warehouse ? Font{song, 12, true} : Font{song, tableSize, true},
+                                bottom,
+                                warehouse ? Font{songFace, 12, true} : Font{songFace, tableTextSize, true},
                                 warehouse ? Align::Center : Align::Left);
     ruleRow(group.header.items, frame, QStringLiteral("Group%1Rule").arg(level), 0, bottom);
     return group;

@@ -105,10 +105,6 @@ bands::Band* bandOf(const bands::ActiveBar& bar, const QString& name) {
 
 } // namespace
 
-std::span<const BandEntry> bandTable() {
-    return bands;
-}
-
 std::span<const ToolEntry> toolTable() {
     return tools;
 }

@@ -38,7 +38,6 @@ inline constexpr int deleteRight = 26;
 inline constexpr int modifyRight = 27;
 inline constexpr int rightCount = 29;
 
-std::span<const BandEntry> bandTable();
 // Every tool, band by band, in the order each band shows them.
 std::span<const ToolEntry> toolTable();
 // Exact and case-sensitive; nullptr for a name that is no tool.
