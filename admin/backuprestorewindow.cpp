@@ -1,6 +1,7 @@
 #include "admin/backuprestorewindow.h"
 
 #include "admin/editingrefusal.h"
+#include "admin/operators.h"
 #include "app/appcontext.h"
 #include "app/db/database.h"
 #include "app/db/databasefile.h"
@@ -98,7 +99,7 @@ void BackupRestoreWindow::restore() {
     if (noNameChosen(source))
         return;
     try {
-        db::restoreDatabase(source, keptCopyPath());
+        db::restoreDatabase(source, keptCopyPath(), checkRestoredOperators);
     } catch (const db::NotStockroomFile& refusal) {
         ui::stop(this, refusal.description());
         return;

@@ -1,7 +1,9 @@
 #include "admin/operators.h"
 
+#include "app/db/databasefile.h"
 #include "app/db/sql.h"
 #include "app/db/tablenames.h"
+#include "login/logincheck.h"
 #include "login/rights.h"
 
 namespace admin {
@@ -32,6 +34,30 @@ int operatorCount() {
     return db::query(QStringLiteral("SELECT count(*) AS n FROM %1").arg(db::tables::operators))
         .value(QStringLiteral("n"))
         .toInt();
+}
+
+void checkRestoredOperators(sqlite3* file) {
+    // The log-in finds the first operator of a name, in any case (name is NOCASE in a file that passed
+    // the structure check).
+    const db::RecordSet operators = db::query(
+        file, QStringLiteral("SELECT name, pass, t%1 AS operators_right FROM %2 AS p WHERE NOT EXISTS "
+                             "(SELECT 1 FROM %2 AS q WHERE q.name = p.name AND q.id < p.id)")
+                  .arg(operatorsRight)
+                  .arg(db::tables::operators));
+    bool anyCanLogIn = false;
+    for (int i = 0; i < operators.recordCount(); ++i) {
+        if (!login::canLogIn(operators.valueAt(i, QStringLiteral("name")),
+                             operators.valueAt(i, QStringLiteral("pass"))))
+            continue;
+        anyCanLogIn = true;
+        if (login::Rights::grants(operators.valueAt(i, QStringLiteral("operators_right")).toString()))
+            return;
+    }
+    throw db::NotStockroomFile(
+        anyCanLogIn ? QStringLiteral(
+                          "所选数据库中没有能登录并拥有“系统权限分配”权限的操作员，恢复后将无人能管理操作员，"
+                          "不能恢复。")
+                    : QStringLiteral("所选数据库中没有能登录的操作员，恢复后将无人能登录本系统，不能恢复。"));
 }
 
 } // namespace admin

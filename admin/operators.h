@@ -2,6 +2,8 @@
 
 #include <QString>
 
+struct sqlite3;
+
 namespace admin {
 
 // The right that opens the operators window (t25): without an operator holding it, nobody could ever
@@ -15,5 +17,9 @@ bool operatorNameTaken(const QString& name, qint64 exceptId);
 int otherOperatorsHoldingOperatorsRight(qint64 exceptId);
 // Raises DbError.
 int operatorCount();
+// Refuses (db::NotStockroomFile) a database offered for restore after which nobody could log in, or
+// nobody could manage the operators: one operator at least must be able to log in and hold the
+// operators right.
+void checkRestoredOperators(sqlite3* file);
 
 } // namespace admin

@@ -1,5 +1,6 @@
 #include "app/db/database.h"
 #include "app/report/previewdialog.h"
+#include "app/shell/orderlyend.h"
 #include "app/shell/startup.h"
 #include "app/shell/windowregistry.h"
 #include "app/ui/dialogprompter.h"
@@ -18,6 +19,7 @@ int main(int argc, char* argv[]) {
     ui::setPrompter(&prompter);
 
     app::registerWindows(shell::windows());
+    const shell::OrderlyEnd orderlyEnd(shell::windows());
     shell::Startup startup(shell::windows(), {db::Database::defaultPath(), 1000, login::showLogIn,
                                               documents::finishOpenEntries});
     const bool loggedIn = startup.run();

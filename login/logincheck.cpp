@@ -36,6 +36,11 @@ Attempt checkLogin(const QString& typedName, const QString& typedPassword) {
     return attempt;
 }
 
+bool canLogIn(const QVariant& name, const QVariant& password) {
+    const QString text = db::vbText(name);
+    return !name.isNull() && !password.isNull() && !text.isEmpty() && db::vbTrim(text) == text;
+}
+
 QString statusText(const QString& companyName, const QString& operatorName, const QTime& time) {
     return companyName + QStringLiteral("     操作员 :") + operatorName +
            QStringLiteral("          操作时间:") + time.toString(QStringLiteral("HH:mm:ss"));

@@ -1,5 +1,6 @@
 #include "posting/stockposting.h"
 
+#include "app/db/dberror.h"
 #include "app/db/recordset.h"
 #include "app/db/sql.h"
 #include "app/db/transaction.h"
@@ -13,6 +14,17 @@ namespace {
 double rounded(double quantity) {
     const double scale = std::pow(10.0, quantityDecimals);
     return std::round(quantity * scale) / scale + 0.0; // + 0.0 turns -0 into 0
+}
+
+// The largest quantity, and stock total, a stock room holds; doubles keep six decimals exactly up to it.
+constexpr double kLimit = 999999999.0;
+
+bool withinLimit(double quantity) {
+    return std::isfinite(quantity) && std::abs(quantity) <= kLimit;
+}
+
+QString rangeText() {
+    return QStringLiteral("超出了库存能记的范围（-999,999,999 到 999,999,999），库存没有变动。");
 }
 
 } // namespace
@@ -34,7 +46,8 @@ void StockPosting::apply(const db::RecordSet& lines, int sign) const {
         conditions << column + QStringLiteral(" = ?");
     const QString where = conditions.join(QStringLiteral(" AND "));
     const QString update =
-        QStringLiteral("UPDATE %1 SET sl = round(ifnull(sl, 0) + ?, %2), kcsx = ?, kcxx = ? WHERE %3")
+        QStringLiteral(
+            "UPDATE %1 SET sl = round(ifnull(sl, 0) + ?, %2), kcsx = ?, kcxx = ? WHERE %3 RETURNING sl")
             .arg(m_class.totalsTable)
             .arg(quantityDecimals)
             .arg(where);
@@ -52,11 +65,27 @@ void StockPosting::apply(const db::RecordSet& lines, int sign) const {
         QVariantList key;
         for (const QString& column : m_class.keyColumns)
             key << db::vbText(lines.valueAt(row, column)); // a missing value is the empty text
-        const double quantity = rounded(sign * db::vbVal(lines.valueAt(row, QStringLiteral("sl"))));
+        const QString item = db::vbText(lines.valueAt(row, QStringLiteral("cpmc")));
+        // An infinite or absurd quantity (a pasted long number) would turn the total into one that can
+        // never be taken back out: the whole action is refused instead.
+        const double typed = db::vbVal(lines.valueAt(row, QStringLiteral("sl")));
+        if (!withinLimit(typed))
+            throw db::DbError(
+                QStringLiteral("“%1”的数量 %2 %3请改正数量。")
+                    .arg(item, db::vbText(lines.valueAt(row, QStringLiteral("sl"))), rangeText()));
+        const double quantity = rounded(sign * typed);
         const QString upper = db::vbText(lines.valueAt(row, QStringLiteral("kcsx")));
         const QString lower = db::vbText(lines.valueAt(row, QStringLiteral("kcxx")));
         // The key's row takes the quantity; a key without a row gets one.
-        if (updateStatement.exec(QVariantList{quantity, upper, lower} + key) > 0)
+        const db::RecordSet total = updateStatement.query(QVariantList{quantity, upper, lower} + key);
+        for (int i = 0; i < total.recordCount(); ++i) {
+            const QVariant sum = total.row(i).constFirst();
+            if (!withinLimit(db::vbVal(sum)))
+                throw db::DbError(QStringLiteral("“%1”在“%2”的库存数将成为 %3，%4")
+                                      .arg(item, db::vbText(lines.valueAt(row, QStringLiteral("ckmc"))),
+                                           db::vbText(sum), rangeText()));
+        }
+        if (!total.isEmpty())
             continue;
         QVariantList values;
         for (const QString& column : m_class.insertColumns) {

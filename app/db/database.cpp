@@ -1,7 +1,7 @@
 #include "app/db/database.h"
 
+#include "app/db/databasefile.h"
 #include "app/db/dberror.h"
-#include "app/db/suppliedschema.h"
 #include "app/db/tablenames.h"
 #include "app/db/vbtext.h"
 
@@ -41,6 +41,10 @@ void sqliteVal(sqlite3_context* context, int, sqlite3_value** argv) {
     }
 }
 
+QString describe(const QSqlError& error) {
+    return failureDescription(error.nativeErrorCode().toInt(), error.text());
+}
+
 sqlite3* nativeHandle(const QSqlDatabase& database) {
     const QVariant handle = database.driver()->handle();
     if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
@@ -51,7 +55,7 @@ sqlite3* nativeHandle(const QSqlDatabase& database) {
 // The tables of the open file, by lower-case name.
 QSet<QString> tablesOf(QSqlQuery& query) {
     if (!query.exec(QStringLiteral("SELECT lower(name) FROM sqlite_master WHERE type = 'table'")))
-        throw DbError(query.lastError().text());
+        throw DbError(describe(query.lastError()));
     QSet<QString> names;
     while (query.next())
         names.insert(query.value(0).toString());
@@ -81,7 +85,7 @@ void addOwnTables(const QSqlDatabase& database) {
         return;
     const auto run = [&](const QString& sql) {
         if (!query.exec(sql))
-            throw DbError(query.lastError().text());
+            throw DbError(describe(query.lastError()));
     };
     run(QStringLiteral("BEGIN IMMEDIATE"));
     try {
@@ -114,7 +118,7 @@ void Database::open(const QString& path) {
     database.setDatabaseName(uri.toString(QUrl::FullyEncoded) + QStringLiteral("?mode=rw"));
     database.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"));
     if (!database.open()) {
-        const QString reason = database.lastError().text();
+        const QString reason = describe(database.lastError());
         database = QSqlDatabase();
         QSqlDatabase::removeDatabase(connectionName());
         throw DbError(reason);
@@ -133,7 +137,7 @@ void Database::open(const QString& path) {
         QSqlQuery check(database);
         // Reading the schema proves the file is a database and not merely a file of that name.
         if (!check.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
-            const QString reason = check.lastError().text();
+            const QString reason = describe(check.lastError());
             check = QSqlQuery();
             refuse(reason);
         }
@@ -183,6 +187,12 @@ sqlite3* Database::handle() {
 
 void Database::snapshotTo(const QString& target) {
     const QFileInfo info(target);
+    // The copy is renamed over the target: a device, a pipe or a folder of that name would be replaced
+    // by a file, or the rename fail half-way.
+    if (info.exists() && !info.isFile())
+        throw DbError(
+            QCoreApplication::translate("db", "%1 不是普通文件，不能作为数据库的副本，请另选文件名。")
+                .arg(QDir::toNativeSeparators(target)));
     QString temporary;
     {
         QTemporaryFile placeholder(info.absoluteDir().filePath(info.fileName() + QStringLiteral(".XXXXXX")));
@@ -196,7 +206,7 @@ void Database::snapshotTo(const QString& target) {
     vacuum.addBindValue(temporary);
     if (!vacuum.exec()) {
         QFile::remove(temporary);
-        throw DbError(vacuum.lastError().text());
+        throw DbError(describe(vacuum.lastError()));
     }
     if (std::rename(QFile::encodeName(temporary).constData(),
                     QFile::encodeName(info.absoluteFilePath()).constData()) != 0) {

@@ -26,7 +26,8 @@ public:
     static sqlite3* handle();
 
     // Writes a consistent copy of the open database to target: first a temporary file beside it, then
-    // renamed over it, so a failed copy never destroys the one that was there.
+    // renamed over it, so a failed copy never destroys the one that was there. The target is a regular
+    // file or a new name; anything else (a device, a pipe, a folder) raises DbError.
     static void snapshotTo(const QString& target);
 
 private:

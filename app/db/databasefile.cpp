@@ -8,9 +8,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSet>
+#include <QHash>
+#include <QRegularExpression>
 #include <QTemporaryFile>
 #include <cstdio>
+#include <memory>
 #include <sqlite3.h>
 #include <sys/stat.h>
 
@@ -30,30 +32,43 @@ bool sameFile(const QString& a, const QString& b) {
            first.st_ino == second.st_ino;
 }
 
-// A read-only look into a file that may be anything; closed when it goes out of scope.
-class ForeignFile {
+// A look into a file that may be anything, or into the supplied schema held in memory; closed when it
+// goes out of scope.
+class SqliteFile {
 public:
-    explicit ForeignFile(const QString& path) {
-        if (sqlite3_open_v2(QFile::encodeName(path).constData(), &m_handle, SQLITE_OPEN_READONLY, nullptr) !=
-            SQLITE_OK)
+    SqliteFile(const QByteArray& name, int flags) {
+        if (sqlite3_open_v2(name.constData(), &m_handle, flags, nullptr) != SQLITE_OK)
             refuse();
     }
-    ~ForeignFile() { sqlite3_close(m_handle); }
-    ForeignFile(const ForeignFile&) = delete;
-    ForeignFile& operator=(const ForeignFile&) = delete;
+    ~SqliteFile() { sqlite3_close(m_handle); }
+    SqliteFile(const SqliteFile&) = delete;
+    SqliteFile& operator=(const SqliteFile&) = delete;
 
-    // The first column of every row of sql; a file that is no database fails here.
-    QStringList column(const char* sql) const {
+    sqlite3* handle() const { return m_handle; }
+
+    // The rows of sql, each cell as text; a file that is no database fails here.
+    QList<QStringList> rows(const char* sql) const {
         sqlite3_stmt* statement = nullptr;
         if (sqlite3_prepare_v2(m_handle, sql, -1, &statement, nullptr) != SQLITE_OK)
             refuse();
-        QStringList values;
+        QList<QStringList> values;
         int step;
-        while ((step = sqlite3_step(statement)) == SQLITE_ROW)
-            values << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
+        while ((step = sqlite3_step(statement)) == SQLITE_ROW) {
+            QStringList row;
+            for (int i = 0; i < sqlite3_column_count(statement); ++i)
+                row << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, i)));
+            values << row;
+        }
         sqlite3_finalize(statement);
         if (step != SQLITE_DONE)
             refuse();
+        return values;
+    }
+
+    QStringList column(const char* sql) const {
+        QStringList values;
+        for (const QStringList& row : rows(sql))
+            values << row.first();
         return values;
     }
 
@@ -64,6 +79,99 @@ public:
 private:
     sqlite3* m_handle = nullptr;
 };
+
+// The supplied schema, as the build makes every new database from it.
+const SqliteFile& suppliedSchema() {
+    static const std::unique_ptr<SqliteFile> schema = [] {
+        QFile script(QStringLiteral(":/db/schema.sql"));
+        if (!script.open(QIODevice::ReadOnly))
+            throw DbError(tr("程序缺少数据库结构说明"));
+        auto memory = std::make_unique<SqliteFile>(":memory:", SQLITE_OPEN_READWRITE);
+        if (sqlite3_exec(memory->handle(), script.readAll().constData(), nullptr, nullptr, nullptr) !=
+            SQLITE_OK)
+            throw DbError(QString::fromUtf8(sqlite3_errmsg(memory->handle())));
+        return memory;
+    }();
+    return *schema;
+}
+
+// A definition as SQLite keeps it, told apart from another only by what it means: case, blanks and
+// comments aside.
+QString normalized(QString sql) {
+    static const QRegularExpression comment(QStringLiteral("--[^\n]*"));
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    static const QRegularExpression aroundPunctuation(QStringLiteral("\\s*([(),])\\s*"));
+    return sql.remove(comment)
+        .replace(blanks, QStringLiteral(" "))
+        .replace(aroundPunctuation, QStringLiteral("\\1"))
+        .trimmed()
+        .toLower();
+}
+
+// The objects of a database by kind and lower-case name, with their normalized definitions. SQLite's
+// own statistics and counters (sqlite_stat1, sqlite_sequence) change nothing the program does.
+QHash<QString, QHash<QString, QString>> objects(const SqliteFile& file) {
+    QHash<QString, QHash<QString, QString>> byKind;
+    for (const QStringList& row :
+         file.rows("SELECT type, name, sql FROM sqlite_master WHERE NOT (type = 'table' "
+                   "AND (name = 'sqlite_sequence' OR name LIKE 'sqlite\\_stat%' ESCAPE '\\'))"))
+        byKind[row.at(0)].insert(row.at(1).toLower(), normalized(row.at(2)));
+    return byKind;
+}
+
+void checkStructure(const SqliteFile& file) {
+    const auto schema = objects(suppliedSchema());
+    const auto present = objects(file);
+    const QHash<QString, QString> tables = present.value(QStringLiteral("table"));
+    QStringList missing;
+    for (const QString& table : tables::all())
+        if (!tables.contains(table.toLower()))
+            missing << table;
+    if (missing.size() == tables::all().size())
+        SqliteFile::refuse();
+    if (!missing.isEmpty())
+        throw NotStockroomFile(
+            tr("所选文件缺少本系统的数据表（%1），不能恢复。").arg(missing.join(QStringLiteral("、"))));
+    // A trigger of its own would run inside every posting; a table defined otherwise (other columns, a
+    // constraint) would make every later confirm fail. The kinds are judged in this order, the names in
+    // theirs, so that one file always gets one reason.
+    const QList<std::pair<QString, const char*>> kinds{
+        {QStringLiteral("trigger"), "所选数据库含有本系统没有的触发器（%1），不能恢复。"},
+        {QStringLiteral("view"), "所选数据库含有本系统没有的视图（%1），不能恢复。"},
+        {QStringLiteral("table"), "所选数据库含有本系统没有的数据表（%1），不能恢复。"},
+        {QStringLiteral("index"), "所选数据库含有本系统没有的索引（%1），不能恢复。"}};
+    for (const auto& [kind, unknown] : kinds) {
+        const QHash<QString, QString> known = schema.value(kind);
+        const QHash<QString, QString> own = present.value(kind);
+        QStringList names = own.keys();
+        names.sort();
+        for (const QString& name : names) {
+            const auto definition = known.constFind(name);
+            if (definition == known.cend())
+                throw NotStockroomFile(tr(unknown).arg(name));
+            if (*definition != own.value(name))
+                throw NotStockroomFile((kind == u"table"
+                                            ? tr("所选数据库中数据表 %1 的列或约束与本系统的不同，不能恢复。")
+                                            : tr("所选数据库中索引 %1 与本系统的不同，不能恢复。"))
+                                           .arg(name));
+        }
+    }
+}
+
+void checkOpenFile(const SqliteFile& file, const FileCheck& check) {
+    const QStringList integrity = file.column("PRAGMA integrity_check");
+    if (integrity != QStringList{QStringLiteral("ok")})
+        throw NotStockroomFile(tr("所选数据库文件已损坏，不能恢复。"));
+    checkStructure(file);
+    if (check)
+        check(file.handle());
+}
+
+// The files SQLite may keep beside a database while it works on it.
+void removeCompanions(const QString& path) {
+    for (const char* suffix : {"-journal", "-wal", "-shm"})
+        QFile::remove(path + QLatin1String(suffix));
+}
 
 // Copies source, byte for byte, to a new file in folder; returns its name.
 QString copyBeside(const QString& source, const QString& folder) {
@@ -101,12 +209,20 @@ void replaceFile(const QString& from, const QString& to) {
 
 } // namespace
 
+QString suppliedTableDefinition(const QString& table) {
+    for (const QStringList& row :
+         suppliedSchema().rows("SELECT name, sql FROM sqlite_master WHERE type = 'table'"))
+        if (row.at(0) == table)
+            return row.at(1);
+    throw DbError(tr("程序缺少数据表 %1 的结构说明").arg(table));
+}
+
 bool isDatabaseFile(const QString& path) {
     if (Database::path().isEmpty())
         return false;
     const QString target = QFileInfo(path).absoluteFilePath();
-    for (const QString& suffix :
-         {QString(), QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
+    for (const QString& suffix : {QString(), QStringLiteral("-journal"), QStringLiteral("-wal"),
+                                  QStringLiteral("-shm"), QStringLiteral("-lock")}) {
         const QString name = Database::path() + suffix;
         if (target == name || sameFile(target, name))
             return true;
@@ -114,33 +230,24 @@ bool isDatabaseFile(const QString& path) {
     return false;
 }
 
-void checkStockroomFile(const QString& path) {
-    const ForeignFile file(path);
-    const QStringList integrity = file.column("PRAGMA integrity_check");
-    if (integrity != QStringList{QStringLiteral("ok")})
-        throw NotStockroomFile(tr("所选数据库文件已损坏，不能恢复。"));
-    QSet<QString> present;
-    for (const QString& table : file.column("SELECT name FROM sqlite_master WHERE type = 'table'"))
-        present.insert(table.toLower());
-    QStringList missing;
-    for (const QString& table : tables::all())
-        if (!present.contains(table.toLower()))
-            missing << table;
-    if (missing.size() == tables::all().size())
-        ForeignFile::refuse();
-    if (!missing.isEmpty())
-        throw NotStockroomFile(
-            tr("所选文件缺少本系统的数据表（%1），不能恢复。").arg(missing.join(QStringLiteral("、"))));
-}
-
-void restoreDatabase(const QString& source, const QString& keptCopy) {
+void restoreDatabase(const QString& source, const QString& keptCopy, const FileCheck& check) {
     const QString database = Database::path();
     const QString copy = copyBeside(source, QFileInfo(database).absolutePath());
     try {
-        checkStockroomFile(copy);
+        {
+            const SqliteFile file(QFile::encodeName(copy), SQLITE_OPEN_READWRITE);
+            checkOpenFile(file, check);
+            // The program's own journal mode: the file on disk is whole between transactions and
+            // nothing stays beside it. A file in WAL mode is turned over once, here.
+            if (file.column("PRAGMA journal_mode") != QStringList{QStringLiteral("delete")} &&
+                file.column("PRAGMA journal_mode = DELETE") != QStringList{QStringLiteral("delete")})
+                throw DbError(tr("所选数据库无法转换为本系统的日志方式，不能恢复。"));
+        }
+        removeCompanions(copy);
         Database::snapshotTo(keptCopy);
     } catch (...) {
         QFile::remove(copy);
+        removeCompanions(copy);
         throw;
     }
     Database::close();

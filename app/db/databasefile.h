@@ -3,6 +3,9 @@
 #include "app/db/dberror.h"
 
 #include <QString>
+#include <functional>
+
+struct sqlite3;
 
 namespace db {
 
@@ -13,18 +16,27 @@ public:
 };
 
 // True when path names the open database file, under this or any other name (a link, another
-// spelling of the path), or one of the files SQLite keeps beside it while it works. Writing a copy
-// there would destroy the database.
+// spelling of the path), one of the files SQLite keeps beside it while it works, or its lock file.
+// Writing a copy there would destroy the database or free its lock.
 bool isDatabaseFile(const QString& path);
 
-// Raises DbError, with a description for the operator, unless the file at path is a stock-room
-// database: it opens as SQLite, passes the integrity check and holds every table of the schema.
-void checkStockroomFile(const QString& path);
+// What the layers above require of a database before it replaces the one in use (its operators):
+// given a connection to the file, raises NotStockroomFile with the reason to refuse it.
+using FileCheck = std::function<void(sqlite3* file)>;
 
-// Replaces the open database with a copy of source. The source is copied beside the database and
-// checked there first (checkStockroomFile); then the current database is kept as a consistent copy at
-// keptCopy, the copy renamed over the database file and the connection reopened on it. Raises DbError
-// when anything fails; the database is then the one that was open before.
-void restoreDatabase(const QString& source, const QString& keptCopy);
+// Replaces the open database with a copy of source. The source is copied beside the database and checked
+// there first: it must open as SQLite and pass the integrity check; hold every table of the supplied
+// schema (a table the schema gained later may be missing), each defined as the schema defines it, and no
+// trigger, view, table or index of its own (an index of the schema may be missing: a database made
+// before it works without it); and pass check. Each refusal is a NotStockroomFile naming its reason.
+// The copy is put into the program's journal mode, the rollback journal, whatever its own; then
+// the current database is kept as a consistent copy at keptCopy, the copy renamed over the database
+// file and the connection reopened on it. Raises DbError when anything fails; the database is then the
+// one that was open before, untouched, and nothing is left beside it.
+void restoreDatabase(const QString& source, const QString& keptCopy, const FileCheck& check = {});
+
+// The CREATE statement of a table of the supplied schema; raises DbError when the schema has no such
+// table.
+QString suppliedTableDefinition(const QString& table);
 
 } // namespace db

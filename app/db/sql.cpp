@@ -15,18 +15,12 @@
 namespace db {
 namespace {
 
-// The only guard against a code typed twice in a record window is a unique index: its refusal reaches the
-// clerk, so it is said in Chinese; the database's own text stays in brackets for whoever has to trace it.
 QString describeFailure(sqlite3* handle) {
-    const QString description = QString::fromUtf8(sqlite3_errmsg(handle));
-    const int code = sqlite3_extended_errcode(handle);
-    if (code == SQLITE_CONSTRAINT_UNIQUE || code == SQLITE_CONSTRAINT_PRIMARYKEY)
-        return QStringLiteral("该编号已经存在，不能重复，请核对！（%1）").arg(description);
-    return description;
+    return failureDescription(sqlite3_extended_errcode(handle), QString::fromUtf8(sqlite3_errmsg(handle)));
 }
 
 [[noreturn]] void fail(sqlite3* handle) {
-    throw DbError(QString::fromUtf8(sqlite3_errmsg(handle)));
+    throw DbError(describeFailure(handle));
 }
 
 // A value the driver would bind as Null.
@@ -159,8 +153,7 @@ RecordSet readAll(sqlite3_stmt* statement) {
     return RecordSet(columns, rows);
 }
 
-sqlite3_stmt* prepare(const QString& sql) {
-    sqlite3* handle = Database::handle();
+sqlite3_stmt* prepare(sqlite3* handle, const QString& sql) {
     sqlite3_stmt* statement = nullptr;
     const void* tail = nullptr;
     if (sqlite3_prepare16_v2(handle, sql.utf16(), int(sql.size() * sizeof(QChar)), &statement, &tail) !=
@@ -188,11 +181,17 @@ RecordSet query(const QString& sql, const QVariantList& params) {
     return Statement(sql).query(params);
 }
 
+RecordSet query(sqlite3* connection, const QString& sql, const QVariantList& params) {
+    return Statement(connection, sql).query(params);
+}
+
 int exec(const QString& sql, const QVariantList& params) {
     return Statement(sql).exec(params);
 }
 
-Statement::Statement(const QString& sql) : m_statement(prepare(sql)) {}
+Statement::Statement(const QString& sql) : Statement(Database::handle(), sql) {}
+
+Statement::Statement(sqlite3* connection, const QString& sql) : m_statement(prepare(connection, sql)) {}
 
 RecordSet Statement::query(const QVariantList& params) {
     run(m_statement.get(), params);

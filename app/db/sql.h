@@ -7,6 +7,7 @@
 #include <QVariantList>
 #include <memory>
 
+struct sqlite3;
 struct sqlite3_stmt;
 
 namespace db {
@@ -14,6 +15,8 @@ namespace db {
 // Statements on the process's connection. Values always travel as bound parameters; a failure raises
 // DbError with the database's description.
 RecordSet query(const QString& sql, const QVariantList& params = {});
+// A query on another connection: a file looked into before it may replace the database.
+RecordSet query(sqlite3* connection, const QString& sql, const QVariantList& params = {});
 // Executes one statement and returns the number of rows it changed.
 int exec(const QString& sql, const QVariantList& params = {});
 // The first column of a query's rows as texts, Null values left out.
@@ -23,6 +26,7 @@ QStringList columnValues(const QString& sql, const QVariantList& params = {});
 class Statement {
 public:
     explicit Statement(const QString& sql);
+    Statement(sqlite3* connection, const QString& sql);
     RecordSet query(const QVariantList& params = {});
     int exec(const QVariantList& params = {});
 

@@ -18,15 +18,34 @@ QString vbTrim(const QString& text) {
 
 namespace {
 
-// One reading for QString and for the UTF-8 text the database hands its val() function; a non-ASCII
-// unit is never a digit.
+// What a character of a number means to the reading: a Chinese input method in full-width mode types
+// digits, sign and point as full-width forms (U+FF10 …) and the blank as the ideographic space U+3000,
+// which read as their ASCII counterparts. Any other non-ASCII character ends the number.
+char32_t asciiCounterpart(char32_t c) {
+    if (c >= U'０' && c <= U'９')
+        return c - U'０' + U'0';
+    switch (c) {
+    case U'＋':
+        return U'+';
+    case U'－':
+        return U'-';
+    case U'．':
+        return U'.';
+    case U'\u3000':
+        return U' ';
+    default:
+        return c;
+    }
+}
+
+// One reading for QString and for the UTF-8 text the database hands its val() function.
 template <typename Char> class ValReader {
 public:
     ValReader(const Char* text, qsizetype n) {
         // Blanks, tabs and line feeds anywhere in the text are skipped: " 1 2" reads 12.
         m_packed.reserve(size_t(n));
         for (qsizetype i = 0; i < n; ++i) {
-            const auto c = char32_t(std::make_unsigned_t<Char>(text[i]));
+            const char32_t c = asciiCounterpart(nextCharacter(text, n, i));
             if (c == u' ' || c == u'\t' || c == u'\n')
                 continue;
             m_packed.push_back(c < 0x80 ? char(c) : '\x7f'); // anything else ends the number
@@ -103,6 +122,21 @@ private:
         double value = 0.0;
         const auto [stop, error] = std::from_chars(first, last, value);
         return error == std::errc() && stop == last ? value : 0.0;
+    }
+
+    // The character at i, leaving i on its last unit. UTF-16 characters outside the first plane and
+    // UTF-8 sequences longer than three bytes are never part of a number and need no decoding.
+    static char32_t nextCharacter(const Char* text, qsizetype n, qsizetype& i) {
+        const auto unit = char32_t(std::make_unsigned_t<Char>(text[i]));
+        if constexpr (sizeof(Char) == 1) {
+            if ((unit & 0xF0) == 0xE0 && i + 2 < n) {
+                const auto second = char32_t(std::make_unsigned_t<Char>(text[i + 1]));
+                const auto third = char32_t(std::make_unsigned_t<Char>(text[i + 2]));
+                i += 2;
+                return ((unit & 0x0F) << 12) | ((second & 0x3F) << 6) | (third & 0x3F);
+            }
+        }
+        return unit;
     }
 
     std::string m_packed;

@@ -18,6 +18,15 @@
 
 namespace grid {
 
+namespace {
+
+const QRegularExpression& digit() {
+    static const QRegularExpression any(QStringLiteral("[0-9０-９]"));
+    return any;
+}
+
+} // namespace
+
 // Edits a cell with a line edit, reports each keystroke, and keeps a number column to numbers.
 class CellDelegate : public QStyledItemDelegate {
 public:
@@ -56,7 +65,8 @@ public:
             m_grid->m_editor = editor;
         }
         if (column >= 0 && m_grid->m_columns.at(column).number) {
-            static const QRegularExpression number(QStringLiteral("-?[0-9]*\\.?[0-9]*"));
+            // Full-width forms are what a Chinese input method types in its full-width mode.
+            static const QRegularExpression number(QStringLiteral("[-－]?[0-9０-９]*[.．]?[0-9０-９]*"));
             editor->setValidator(new QRegularExpressionValidator(number, editor));
         }
         connect(editor, &QLineEdit::textEdited, m_grid,
@@ -86,7 +96,7 @@ public:
         const int column = m_grid->listColumn(index.column());
         QVariant value = text;
         if (column >= 0 && m_grid->m_columns.at(column).number)
-            value = text.isEmpty() || text == u"-" || text == u"." ? QVariant() : QVariant(db::vbVal(text));
+            value = text.contains(digit()) ? QVariant(db::vbVal(text)) : QVariant(); // "", "-", "." hold none
         try {
             model->setData(index, value);
             emit m_grid->columnCommitted(column);

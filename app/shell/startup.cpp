@@ -2,6 +2,7 @@
 
 #include "app/appcontext.h"
 #include "app/db/database.h"
+#include "app/db/databaselock.h"
 #include "app/db/dberror.h"
 #include "app/shell/companyvalues.h"
 #include "app/shell/mainwindow.h"
@@ -36,6 +37,15 @@ bool Startup::run() {
 
     try {
         db::Database::open(m_options.databasePath);
+        if (!db::DatabaseLock::acquire(m_options.databasePath)) {
+            db::Database::close();
+            ui::stop(&splash,
+                     QStringLiteral("数据库 %1 正由另一个程序使用。同一个数据库文件同时只能由一个程序使用，"
+                                    "请到已经打开的程序中工作。")
+                         .arg(QDir::toNativeSeparators(m_options.databasePath)));
+            ui::prompter().exitProcess(1);
+            return false;
+        }
         readCompanyValues(app::context());
     } catch (const db::DbError& error) {
         ui::failure(&splash, QStringLiteral("无法使用数据库 %1：%2")

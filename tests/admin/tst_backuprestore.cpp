@@ -16,6 +16,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
+#include <sqlite3.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -55,9 +57,12 @@ private slots:
     void backupRefusesTheDatabaseItself_data();
     void backupRefusesTheDatabaseItself();
     void backupFailureIsShown();
+    void backupTargetIsARegularFileOrANewName_data();
+    void backupTargetIsARegularFileOrANewName();
     void foreignFileIsRefused_data();
     void foreignFileIsRefused();
     void restoreClosesTheOtherWindowsAndRereadsTheCompany();
+    void walFileIsRestoredInTheRollbackJournal();
     void refusedDuringAnEntry_data();
     void refusedDuringAnEntry();
     void restoreWaitsForARecordWindowInEntry();
@@ -211,6 +216,37 @@ void TestBackupRestore::backupFailureIsShown() {
     QCOMPARE(unitNames(), QString("件"));
 }
 
+void TestBackupRestore::backupTargetIsARegularFileOrANewName_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("a named pipe") << "fifo";
+    QTest::newRow("a folder") << "folder";
+    QTest::newRow("a link to a device") << "device";
+}
+
+// The copy is renamed over the chosen name: what is there must be a file to be replaced.
+void TestBackupRestore::backupTargetIsARegularFileOrANewName() {
+    QFETCH(QString, kind);
+    const QString target = m_dir->filePath("备份.mdb");
+    if (kind == "fifo")
+        QCOMPARE(::mkfifo(QFile::encodeName(target).constData(), 0600), 0);
+    else if (kind == "folder")
+        QVERIFY(QDir(m_dir->path()).mkdir("备份.mdb"));
+    else
+        QVERIFY(QFile::link("/dev/null", target));
+    const QFileInfo before(target);
+    m_prompter->saveFiles << target;
+    m_window->findChild<QPushButton*>("cmdback")->click();
+    QCOMPARE(m_prompter->messages.size(), 1);
+    QCOMPARE(m_prompter->last().text,
+             QDir::toNativeSeparators(target) + " 不是普通文件，不能作为数据库的副本，请另选文件名。");
+    const QFileInfo after(target);
+    QCOMPARE(after.isFile(), false);
+    QCOMPARE(after.isSymLink(), before.isSymLink());
+    QCOMPARE(after.isDir(), before.isDir());
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::System | QDir::Dirs | QDir::NoDotAndDotDot),
+             QStringList{"备份.mdb"});
+}
+
 void TestBackupRestore::foreignFileIsRefused_data() {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("message");
@@ -223,6 +259,35 @@ void TestBackupRestore::foreignFileIsRefused_data() {
     QTest::newRow("missing table") << "missing"
                                    << "所选文件缺少本系统的数据表（ck_ylck_b），不能恢复。";
     QTest::newRow("missing file") << "none" << QString();
+    // A file of this system's tables with something of its own.
+    QTest::newRow("trigger") << "CREATE TRIGGER wipe AFTER INSERT ON ck_cprk_h BEGIN DELETE FROM hn_pass; END"
+                             << "所选数据库含有本系统没有的触发器（wipe），不能恢复。";
+    QTest::newRow("view") << "CREATE VIEW stock AS SELECT * FROM ck_cp_hzk"
+                          << "所选数据库含有本系统没有的视图（stock），不能恢复。";
+    QTest::newRow("other columns") << "ALTER TABLE ck_cprk_b RENAME COLUMN sl TO qty"
+                                   << "所选数据库中数据表 ck_cprk_b 的列或约束与本系统的不同，不能恢复。";
+    QTest::newRow("a column more") << "ALTER TABLE hn_pass ADD COLUMN note TEXT"
+                                   << "所选数据库中数据表 hn_pass 的列或约束与本系统的不同，不能恢复。";
+    QTest::newRow("a table of its own") << "CREATE TABLE notes (id INTEGER PRIMARY KEY, text TEXT)"
+                                        << "所选数据库含有本系统没有的数据表（notes），不能恢复。";
+    QTest::newRow("an index of its own") << "CREATE UNIQUE INDEX one_per_day ON ck_cprk_h (djrq)"
+                                         << "所选数据库含有本系统没有的索引（one_per_day），不能恢复。";
+    QTest::newRow("an index of the schema redefined")
+        << "DROP INDEX sys_jldw_jlbh; CREATE UNIQUE INDEX sys_jldw_jlbh ON sys_jldw (jldw)"
+        << "所选数据库中索引 sys_jldw_jlbh 与本系统的不同，不能恢复。";
+    const QString nobodyLogsIn = "所选数据库中没有能登录的操作员，恢复后将无人能登录本系统，不能恢复。";
+    QTest::newRow("no operator") << "DELETE FROM hn_pass" << nobodyLogsIn;
+    QTest::newRow("no operator who can log in")
+        << "UPDATE hn_pass SET name = ' admin'; "
+           "INSERT INTO hn_pass (name, pass, t25) VALUES ('clerk', NULL, 'True'), ('', 'x', 'True')"
+        << nobodyLogsIn;
+    QTest::newRow("nobody with 系统权限分配")
+        << "UPDATE hn_pass SET t25 = 'False'; INSERT INTO hn_pass (name, pass, t25) VALUES ('clerk', '', "
+           "'true')"
+        << "所选数据库中没有能登录并拥有“系统权限分配”权限的操作员，恢复后将无人能管理操作员，不能恢复。";
+    QTest::newRow("the manager hidden behind a name in another case")
+        << "INSERT INTO hn_pass (id, name, pass, t25) VALUES (0, 'ADMIN', 'x', 'False')"
+        << "所选数据库中没有能登录并拥有“系统权限分配”权限的操作员，恢复后将无人能管理操作员，不能恢复。";
 }
 
 void TestBackupRestore::foreignFileIsRefused() {
@@ -238,6 +303,10 @@ void TestBackupRestore::foreignFileIsRefused() {
         db::Database::open(file);
         if (kind == "missing")
             db::exec("DROP TABLE ck_ylck_b");
+        else if (kind != "corrupt")
+            QCOMPARE(
+                sqlite3_exec(db::Database::handle(), kind.toUtf8().constData(), nullptr, nullptr, nullptr),
+                SQLITE_OK);
         db::Database::open(m_database->path());
         if (kind == "corrupt") {
             // The free-page count in the header no longer matches: the file opens, the check fails.
@@ -261,6 +330,26 @@ void TestBackupRestore::foreignFileIsRefused() {
     QCOMPARE(unitNames(), QString("件"));
     QVERIFY(m_other);
     QCOMPARE(QDir(m_database->folder()).entryList(QDir::Files), QStringList{"data_link.mdb"});
+}
+
+// A database in WAL mode (written by another tool) is taken, in the program's own journal mode, with
+// nothing left beside it.
+void TestBackupRestore::walFileIsRestoredInTheRollbackJournal() {
+    const QString file = m_dir->filePath("wal.mdb");
+    TestDatabase::createAt(file);
+    db::Database::open(file);
+    QCOMPARE(db::query("PRAGMA journal_mode = WAL").row(0).first().toString(), QString("wal"));
+    db::exec("INSERT INTO sys_jldw (jldw) VALUES (?)", {"桶"});
+    db::Database::open(m_database->path());
+    restoreFrom(file);
+    QCOMPARE(m_prompter->texts(), QStringList{restoreDone});
+    QCOMPARE(unitNames(), QString("桶"));
+    QCOMPARE(db::query("PRAGMA journal_mode").row(0).first().toString(), QString("delete"));
+    db::exec("INSERT INTO sys_jldw (jldw) VALUES (?)", {"箱"});
+    QStringList beside = QDir(m_database->folder()).entryList(QDir::Files);
+    beside.removeAll("data_link.mdb");
+    QCOMPARE(beside.size(), 1);
+    QVERIFY2(beside.first().startsWith("data_link_恢复前_"), qPrintable(beside.join(',')));
 }
 
 void TestBackupRestore::restoreClosesTheOtherWindowsAndRereadsTheCompany() {

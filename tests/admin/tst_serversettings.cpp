@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTcpServer>
+#include <QUdpSocket>
 #include <QtTest>
 #include <memory>
 
@@ -50,6 +51,7 @@ private slots:
     void cleanup();
     void closedPortFailsWithinTheTimeout();
     void silentServerFailsWithinTheTimeout();
+    void instanceNameFailsWithinTheTimeout();
     void showsItsBoxesAndButtons();
     void emptyTableGetsARowOnlyByConfirm();
     void confirmWritesTheBoxesAndLeavesTheCopyPath();
@@ -109,6 +111,18 @@ void TestServerSettings::silentServerFailsWithinTheTimeout() {
     QVERIFY(!admin::testServerConnection(
         {QStringLiteral("127.0.0.1:%1").arg(silent.serverPort()), "sa", "", ""}, timeout));
     QVERIFY(clock.elapsed() < timeout * 1000 + 2000);
+}
+
+// host\instance first asks the server's browser (UDP 1434) for the instance's port; a browser that never
+// answers held the program far past the limit.
+void TestServerSettings::instanceNameFailsWithinTheTimeout() {
+    QUdpSocket browser; // silent: takes the question and never answers (when the port is free here)
+    browser.bind(QHostAddress::LocalHost, 1434);
+    const int timeout = 2;
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(!admin::testServerConnection({QStringLiteral("127.0.0.1\\SQLEXPRESS"), "sa", "", ""}, timeout));
+    QVERIFY2(clock.elapsed() < timeout * 1000 + 1000, qPrintable(QString::number(clock.elapsed())));
 }
 
 void TestServerSettings::showsItsBoxesAndButtons() {

@@ -1,5 +1,6 @@
 #include "app/appcontext.h"
 #include "app/db/database.h"
+#include "app/db/databaselock.h"
 #include "app/db/sql.h"
 #include "app/shell/companyvalues.h"
 #include "app/shell/mainwindow.h"
@@ -11,6 +12,9 @@
 #include <QApplication>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 class TestStartup : public QObject {
     Q_OBJECT
@@ -20,6 +24,7 @@ private slots:
     void companyValues();
     void missingDatabaseEndsWithAMessageNamingTheFile();
     void logInRunsOverTheShownMainWindow();
+    void secondProgramOnTheFileEndsBeforeItsLogIn();
 };
 
 using Row = QVariantList; // yymc, jybm, yydz, phone, fax, http
@@ -90,6 +95,40 @@ void TestStartup::logInRunsOverTheShownMainWindow() {
     QVERIFY(!splashShown);
     QVERIFY(db::Database::isOpen());
     QVERIFY(prompter.messages.isEmpty());
+}
+
+// Another program holds the file's lock (an open file of its own, as another process would have it).
+void TestStartup::secondProgramOnTheFileEndsBeforeItsLogIn() {
+    ScriptedPrompter prompter;
+    TestDatabase database;
+    db::Database::close();
+    const int other = ::open(QFile::encodeName(db::DatabaseLock::lockPath(database.path())).constData(),
+                             O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    QVERIFY(other >= 0);
+    QCOMPARE(::flock(other, LOCK_EX | LOCK_NB), 0);
+    shell::WindowRegistry registry;
+    int logIns = 0;
+    shell::Startup startup(registry, {database.path(), 0, [&](shell::MainWindow&) {
+                                          ++logIns;
+                                          return true;
+                                      }});
+    QVERIFY(!startup.run());
+    QCOMPARE(logIns, 0);
+    QCOMPARE(prompter.messages.size(), 1);
+    QVERIFY2(prompter.last().text.contains(QStringLiteral("正由另一个程序使用")),
+             qPrintable(prompter.last().text));
+    QVERIFY(prompter.last().text.contains("data_link.mdb"));
+    QCOMPARE(prompter.exits, QList<int>{1});
+    QVERIFY(!db::Database::isOpen());
+
+    ::close(other); // that program has ended
+    QVERIFY(shell::Startup(registry, {database.path(), 0,
+                                      [&](shell::MainWindow&) {
+                                          ++logIns;
+                                          return true;
+                                      }})
+                .run());
+    QCOMPARE(logIns, 1);
 }
 
 QTEST_MAIN(TestStartup)

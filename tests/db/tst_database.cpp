@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <sqlite3.h>
 
 class TestDatabaseLayer : public QObject {
     Q_OBJECT
@@ -24,6 +25,10 @@ private slots:
     void textComparesWithoutCase();
     void failuresCarryTheDatabasesDescription();
     void aRepeatedCodeIsRefusedInChinese();
+    void failuresTheClerkMeetsAreSaidInChinese_data();
+    void failuresTheClerkMeetsAreSaidInChinese();
+    void aFileInUseIsSaidInChinese();
+    void aDamagedFileIsSaidInChinese();
     void valuesKeepTheirTypesBothWays();
     void oneStatementPerCall();
     void transactionRollsBackWhenLeftWithoutCommit();
@@ -206,6 +211,79 @@ void TestDatabaseLayer::aRepeatedCodeIsRefusedInChinese() {
                  .value("n")
                  .toInt(),
              1);
+}
+
+void TestDatabaseLayer::failuresTheClerkMeetsAreSaidInChinese_data() {
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("sentence"); // empty: the database's words alone
+    QTest::newRow("busy") << SQLITE_BUSY << "数据库文件正被占用，这次操作没有完成，请稍后再试。";
+    QTest::newRow("locked") << SQLITE_LOCKED << "数据库文件正被占用，这次操作没有完成，请稍后再试。";
+    QTest::newRow("read-only")
+        << SQLITE_READONLY
+        << "数据库文件是只读的，这次操作没有保存，请让管理员检查该文件及其文件夹的写入权限。";
+    QTest::newRow("read-only, file moved")
+        << SQLITE_READONLY_DBMOVED
+        << "数据库文件是只读的，这次操作没有保存，请让管理员检查该文件及其文件夹的写入权限。";
+    QTest::newRow("disk full") << SQLITE_FULL << "磁盘已满，这次操作没有保存，请腾出磁盘空间后再试。";
+    QTest::newRow("damaged") << SQLITE_CORRUPT
+                             << "数据库文件已损坏，请停止使用本系统，并请管理员用最近的备份恢复数据库。";
+    QTest::newRow("not a database")
+        << SQLITE_NOTADB << "数据库文件已损坏，请停止使用本系统，并请管理员用最近的备份恢复数据库。";
+    QTest::newRow("i/o error") << SQLITE_IOERR
+                               << "读写数据库文件时出错，这次操作没有完成，请检查磁盘或网络后再试。";
+    QTest::newRow("write error") << SQLITE_IOERR_WRITE
+                                 << "读写数据库文件时出错，这次操作没有完成，请检查磁盘或网络后再试。";
+    QTest::newRow("cannot open") << SQLITE_CANTOPEN
+                                 << "无法打开数据库文件或它的日志文件，这次操作没有完成，请让管理员检查该文件"
+                                    "及其文件夹是否存在、能否写入。";
+    QTest::newRow("repeated code") << SQLITE_CONSTRAINT_UNIQUE << "该编号已经存在，不能重复，请核对！";
+    QTest::newRow("syntax") << SQLITE_ERROR << "";
+    QTest::newRow("other constraint") << SQLITE_CONSTRAINT_NOTNULL << "";
+}
+
+void TestDatabaseLayer::failuresTheClerkMeetsAreSaidInChinese() {
+    QFETCH(int, code);
+    QFETCH(QString, sentence);
+    const QString words = QString::fromUtf8(sqlite3_errstr(code));
+    const QString expected = sentence.isEmpty() ? words : sentence + "（" + words + "）";
+    QCOMPARE(db::failureDescription(code, words), expected);
+}
+
+// Another program in the middle of a write: the clerk is told to try again.
+void TestDatabaseLayer::aFileInUseIsSaidInChinese() {
+    TestDatabase database;
+    sqlite3* other = nullptr;
+    QCOMPARE(sqlite3_open(QFile::encodeName(database.path()).constData(), &other), SQLITE_OK);
+    QCOMPARE(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    db::exec(QStringLiteral("PRAGMA busy_timeout = 0")); // at once, not after the usual wait
+    try {
+        db::exec(QStringLiteral("INSERT INTO sys_jldw (jldw) VALUES ('件')"));
+        QFAIL("a write into a locked file must fail");
+    } catch (const db::DbError& error) {
+        QVERIFY2(error.description().startsWith(QStringLiteral("数据库文件正被占用")),
+                 qPrintable(error.description()));
+        QVERIFY2(error.description().endsWith(QStringLiteral("（database is locked）")),
+                 qPrintable(error.description()));
+    }
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+}
+
+void TestDatabaseLayer::aDamagedFileIsSaidInChinese() {
+    QTemporaryDir dir;
+    QFile file(dir.filePath("data_link.mdb"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(4096, 'x'));
+    file.close();
+    try {
+        db::Database::open(file.fileName());
+        QFAIL("a damaged file must not open");
+    } catch (const db::DbError& error) {
+        QVERIFY2(error.description().startsWith(QStringLiteral("数据库文件已损坏")),
+                 qPrintable(error.description()));
+        QVERIFY2(error.description().contains(QStringLiteral("file is not a database")),
+                 qPrintable(error.description()));
+    }
 }
 
 // Every window reads cells by these types: whole numbers, reals, text, and Null as a null text.

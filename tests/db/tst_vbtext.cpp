@@ -24,7 +24,15 @@ void TestVbText::val_data() {
     QTest::newRow("exponent") << QVariant("1e3") << 1000.0;
     QTest::newRow("bare e") << QVariant("5e") << 5.0;
     QTest::newRow("last four of a number") << QVariant("0041") << 41.0;
-    QTest::newRow("full-width digits are no number") << QVariant(QStringLiteral("１２")) << 0.0;
+    // A Chinese input method in full-width mode types these.
+    QTest::newRow("full-width digits") << QVariant(QStringLiteral("１２")) << 12.0;
+    QTest::newRow("full-width minus") << QVariant(QStringLiteral("－３")) << -3.0;
+    QTest::newRow("full-width point") << QVariant(QStringLiteral("０．５")) << 0.5;
+    QTest::newRow("full-width plus, ideographic space")
+        << QVariant(QStringLiteral("\u3000＋７\u3000８箱")) << 78.0;
+    QTest::newRow("full-width after ASCII") << QVariant(QStringLiteral("1２.５")) << 12.5;
+    QTest::newRow("other wide characters end the number") << QVariant(QStringLiteral("３Ａ4")) << 3.0;
+    QTest::newRow("NaN is no number") << QVariant("NaN") << 0.0;
     QTest::newRow("plus sign") << QVariant(" +4.25kg") << 4.25;
     QTest::newRow("Chinese after the number") << QVariant(QStringLiteral("12箱")) << 12.0;
     QTest::newRow("a number value") << QVariant(2.5) << 2.5;

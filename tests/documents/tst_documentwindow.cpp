@@ -110,6 +110,8 @@ private slots:
     void failedCancelKeepsTheTypedCell();
     void failingRelistingRollsTheActionBack();
     void enterInTheAddRowCommitsOnce();
+    void quantityIsWhatAStockRoomHolds_data();
+    void quantityIsWhatAStockRoomHolds();
 
 private:
     DocumentFixture* m_f = nullptr;
@@ -759,4 +761,44 @@ void TestDocumentWindow::enterInTheAddRowCommitsOnce() {
 }
 
 QTEST_MAIN(TestDocumentWindow)
+void TestDocumentWindow::quantityIsWhatAStockRoomHolds_data() {
+    QTest::addColumn<QString>("typed");  // as an input method commits it
+    QTest::addColumn<QVariant>("stock"); // invalid: the confirm is refused
+    QTest::newRow("full-width digits") << QStringLiteral("１２") << QVariant(12.0);
+    QTest::newRow("full-width minus") << QStringLiteral("－３") << QVariant(-3.0);
+    QTest::newRow("full-width point") << QStringLiteral("０．５") << QVariant(0.5);
+    QTest::newRow("NaN: the cell takes no letter") << QStringLiteral("NaN") << QVariant(0.0);
+    QTest::newRow("1e9") << QStringLiteral("1000000000") << QVariant();
+    QTest::newRow("-1e9") << QStringLiteral("-1000000000") << QVariant();
+    QTest::newRow("1e303, pasted") << QString("1" + QString(303, u'0')) << QVariant();
+}
+
+void TestDocumentWindow::quantityIsWhatAStockRoomHolds() {
+    QFETCH(QString, typed);
+    QFETCH(QVariant, stock);
+    m_f->open();
+    m_f->button("Cmdadd")->click();
+    m_f->typeCell(0, "cpmc", "Tab");
+    m_f->pick(0);
+    QLineEdit* cell = m_f->openCell(0, "sl");
+    QVERIFY(cell);
+    QInputMethodEvent commit;
+    commit.setCommitString(typed);
+    QCoreApplication::sendEvent(cell, &commit);
+    m_f->lines()->commitEdit();
+    m_f->button("CmdOK")->click();
+    if (stock.isValid()) {
+        QVERIFY(m_f->prompter.messages.isEmpty());
+        QVERIFY(inBrowseState(*m_f));
+        QCOMPARE(DocumentFixture::stock("Table"), stock.toDouble());
+        return;
+    }
+    QCOMPARE(m_f->prompter.messages.size(), 1);
+    QVERIFY2(m_f->prompter.last().text.contains(QStringLiteral("超出了库存能记的范围")),
+             qPrintable(m_f->prompter.last().text));
+    QVERIFY(inEntryState(*m_f)); // the clerk corrects the quantity
+    QCOMPARE(DocumentFixture::count("ck_cprk_h"), 0);
+    QCOMPARE(DocumentFixture::count("ck_cp_hzk"), 0);
+}
+
 #include "tst_documentwindow.moc"

@@ -59,6 +59,8 @@ private slots:
     void semiFinishedKeyHasNoColour();
     void defectiveKeyKeepsGoodsTypesApart();
     void failureLeavesNoLinePosted();
+    void quantitiesAStockRoomCanHold_data();
+    void quantitiesAStockRoomCanHold();
 
 private:
     TestDatabase* m_database = nullptr;
@@ -189,6 +191,49 @@ void TestStockPosting::failureLeavesNoLinePosted() {
     const StockPosting receipt(StockClassCode::Finished, Direction::Receipt);
     QVERIFY_THROWS_EXCEPTION(db::DbError, receipt.post(lines({line(1), line(1, {{"cpmc", "坏"}})})));
     QCOMPARE(totals().recordCount(), 0);
+}
+
+void TestStockPosting::quantitiesAStockRoomCanHold_data() {
+    QTest::addColumn<QVariant>("quantity");
+    QTest::addColumn<QVariant>("total"); // after the receipt; invalid: refused
+    const QVariant refused;
+    QTest::newRow("1e303") << QVariant(1e303) << refused;
+    QTest::newRow("1e9") << QVariant(1e9) << refused;
+    QTest::newRow("-1e9") << QVariant(-1e9) << refused;
+    QTest::newRow("NaN") << QVariant(qQNaN()) << refused;
+    QTest::newRow("infinity") << QVariant(qInf()) << refused;
+    QTest::newRow("long typed number") << QVariant(QString("1" + QString(303, u'0'))) << refused;
+    QTest::newRow("total past the limit") << QVariant(999999900.0) << refused;
+    QTest::newRow("total at the limit") << QVariant(999999899.0) << QVariant(999999999.0);
+    QTest::newRow("text NaN is no number") << QVariant("NaN") << QVariant(100.0);
+    QTest::newRow("full-width digits") << QVariant(QStringLiteral("１２")) << QVariant(112.0);
+    QTest::newRow("full-width minus") << QVariant(QStringLiteral("－３")) << QVariant(97.0);
+    QTest::newRow("full-width point") << QVariant(QStringLiteral("０．５")) << QVariant(100.5);
+}
+
+// A quantity, or a total, that a stock room cannot hold refuses the whole posting, and says so.
+void TestStockPosting::quantitiesAStockRoomCanHold() {
+    QFETCH(QVariant, quantity);
+    QFETCH(QVariant, total);
+    const StockPosting receipt(StockClassCode::Finished, Direction::Receipt);
+    receipt.post(lines({line(100)}));
+    const db::RecordSet document = lines({line(1, {{"cpmc", "书桌"}}), line(0, {{"sl", quantity}})});
+    if (!total.isValid()) {
+        try {
+            receipt.post(document);
+            QFAIL("the posting must be refused");
+        } catch (const db::DbError& error) {
+            QVERIFY2(error.description().contains(QStringLiteral("超出了库存能记的范围")),
+                     qPrintable(error.description()));
+        }
+        QCOMPARE(totals().recordCount(), 1);
+        QCOMPARE(totals().value("sl").toDouble(), 100.0);
+        return;
+    }
+    receipt.post(document);
+    const db::RecordSet rows = totals();
+    QCOMPARE(rows.recordCount(), 2);
+    QCOMPARE(rows.value("sl").toDouble(), total.toDouble());
 }
 
 QTEST_GUILESS_MAIN(TestStockPosting)
