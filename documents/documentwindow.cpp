@@ -179,19 +179,9 @@ void DocumentWindow::buildScreen() {
     setTabOrder(m_combo[0], m_combo[1]);
     setTabOrder(m_combo[1], m_combo[2]);
     setTabOrder(m_combo[2], m_text[2]);
+    boxes->setColumnStretch(4, 2); // the boxes keep their width; the frame's right part stays free
 
-    m_picker = new QTableView(frame3);
-    m_picker->setObjectName("TDBGrid2");
-    m_picker->setAccessibleName("TDBGrid2");
-    m_picker->setModel(m_pickerModel);
-    m_picker->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_picker->setSelectionBehavior(QAbstractItemView::SelectRows);
-    for (int i = 0; i < m_pickerModel->columns().size(); ++i)
-        m_picker->setColumnHidden(i, !m_pickerModel->columns().at(i).visible);
-    m_picker->setMinimumHeight(150);
-    m_picker->hide();
-    boxes->addWidget(m_picker, 0, 4, 3, 1);
-    boxes->setColumnStretch(4, 2);
+    buildPicker();
     connect(m_picker, &QTableView::clicked, this, [this](const QModelIndex& index) { pick(index.row()); });
 
     m_linesGrid = new grid::BoundGrid(this);
@@ -235,6 +225,7 @@ void DocumentWindow::buildScreen() {
     if (m_kind.hasGoodsType())
         right->addWidget(buildGoodsTypeStrip());
     right->addWidget(m_linesGrid, 1);
+    right->addWidget(m_pickerArea);
     right->addWidget(frame2);
     auto* layout = new QHBoxLayout(this);
     layout->addLayout(left);
@@ -256,12 +247,45 @@ void DocumentWindow::buildScreen() {
         if (m_add->isEnabled())
             ui::guarded(this, [&] { listDay(day); });
     });
-    connect(m_combo[1], qOverload<int>(&QComboBox::activated), this, &DocumentWindow::chooseWarehouse);
+    grid::onPick(m_combo[1], this, [this](int index) { chooseWarehouse(index); });
     // An action re-lists the lines itself, inside its own transaction.
     connect(m_text[0], &QLineEdit::textChanged, this, [this] {
         if (!m_inAction)
             ui::guarded(this, [this] { listLines(); });
     });
+}
+
+// The picker has a place of its own under the lines, held for as long as a document is entered: showing it
+// moves nothing, and the lines stay usable beside eight of its rows with every column in view.
+void DocumentWindow::buildPicker() {
+    m_pickerArea = new QWidget(this);
+    m_picker = new QTableView(m_pickerArea);
+    m_picker->setObjectName("TDBGrid2");
+    m_picker->setAccessibleName("TDBGrid2");
+    m_picker->setModel(m_pickerModel);
+    m_picker->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_picker->setSelectionBehavior(QAbstractItemView::SelectRows);
+    for (int i = 0; i < m_pickerModel->columns().size(); ++i)
+        m_picker->setColumnHidden(i, !m_pickerModel->columns().at(i).visible);
+    // The name takes what the other columns leave; they take what the rows in view need, at least a
+    // caption's width with air around it. Measuring only the rows in view keeps a keystroke over a large
+    // catalogue quick.
+    QHeaderView* columns = m_picker->horizontalHeader();
+    columns->setSectionResizeMode(QHeaderView::ResizeToContents);
+    columns->setResizeContentsPrecision(0);
+    const QFontMetrics metrics = m_picker->fontMetrics();
+    columns->setMinimumSectionSize(metrics.horizontalAdvance(QStringLiteral("库存上限")) +
+                                   2 * metrics.height());
+    columns->setSectionResizeMode(grid::columnOf(m_pickerModel->columns(), "cpmc"), QHeaderView::Stretch);
+    m_picker->hide();
+    auto* area = new QVBoxLayout(m_pickerArea);
+    area->setContentsMargins(0, 0, 0, 0);
+    area->addWidget(m_picker);
+    constexpr int rowsShown = 8;
+    m_pickerArea->setFixedHeight(columns->sizeHint().height() +
+                                 rowsShown * m_picker->verticalHeader()->defaultSectionSize() +
+                                 2 * m_picker->frameWidth());
+    m_pickerArea->hide();
 }
 
 QWidget* DocumentWindow::buildGoodsTypeStrip() {
@@ -364,6 +388,7 @@ void DocumentWindow::setEntryState(bool entry) {
     for (QComboBox* combo : m_combo)
         combo->setEnabled(entry);
     m_linesGrid->setEditable(entry);
+    m_pickerArea->setVisible(entry);
     if (!entry)
         m_picker->hide();
 }

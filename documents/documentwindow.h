@@ -48,6 +48,7 @@ protected:
 
 private:
     void buildScreen();
+    void buildPicker();
     QWidget* buildGoodsTypeStrip();
     void bindHeader();
     void load();
@@ -105,6 +106,7 @@ private:
     grid::BoundGrid* m_list;
     grid::BoundGrid* m_linesGrid;
     QTableView* m_picker;
+    QWidget* m_pickerArea;               // the picker's place, held during entry
     QButtonGroup* m_goodsType = nullptr; // the goods-type options, where the window has them
     QLineEdit* m_text[3];
     QComboBox* m_combo[3];

@@ -6,6 +6,7 @@
 #include "app/db/sql.h"
 #include "app/db/vbtext.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QtDebug>
 
@@ -17,11 +18,12 @@ QString autoCopyTarget() {
     if (settings.isEmpty())
         return {};
     const QString path = db::vbTrim(settings.text(QStringLiteral("s_path")));
-    if (path.isEmpty() || !QDir::isAbsolutePath(path))
+    if (path.isEmpty())
         return {};
-    if (db::isDatabaseFile(path))
+    const QString target = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(path);
+    if (db::isDatabaseFile(target))
         return {};
-    return path;
+    return target;
 }
 
 void autoCopy() {

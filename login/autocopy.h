@@ -4,8 +4,9 @@
 
 namespace login {
 
-// Where the automatic copy goes: s_path of the first settings row, trimmed; empty when no copy is to be
-// made (no row, no path, a path that is not absolute, or the database file itself). Raises DbError.
+// Where the automatic copy goes: s_path of the first settings row, trimmed, a relative path read against
+// the program's folder; empty when no copy is to be made (no row, no path, or the database file
+// itself). Raises DbError.
 QString autoCopyTarget();
 // Copies the database to its target after a log-in attempt. Silent: a failure is only noted on stderr,
 // and the previous copy survives it.

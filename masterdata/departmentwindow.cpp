@@ -106,7 +106,7 @@ void DepartmentWindow::prepareNew() {
     const QString label = db::vbTrim(preset);
     if (!isLabel(label)) {
         // Confirming then files the department at the top level.
-        ui::exclamation(this, "预设的上级部门应为“部门名称|部门编号”，新部门将作为顶层部门。");
+        ui::failure(this, "预设的上级部门应为“部门名称|部门编号”，新部门将作为顶层部门。");
         m_text[2]->clear();
         return;
     }

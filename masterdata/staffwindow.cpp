@@ -106,7 +106,7 @@ void StaffWindow::prepareNew() {
     if (!department.isEmpty()) {
         // A department label reads "name|code".
         if (!isLabel(department)) {
-            ui::exclamation(this, "预设部门应为“部门名称|部门编号”，请在部门图示中点选部门。");
+            ui::failure(this, "预设部门应为“部门名称|部门编号”，请在部门图示中点选部门。");
             m_text[2]->clear();
             return;
         }

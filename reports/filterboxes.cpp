@@ -5,9 +5,7 @@
 #include "app/ui/prompter.h"
 
 #include <QComboBox>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 
 namespace reports {
 
@@ -17,26 +15,14 @@ FilterBoxes::FilterBoxes(QWidget* parent, const QStringList& captions)
         auto* box = new QComboBox(parent);
         box->setObjectName(QStringLiteral("Combo1_%1").arg(i));
         grid::keepTypedText(box); // what the operator types is the filter
-        box->lineEdit()->installEventFilter(this);
         box->setMinimumContentsLength(8);
         auto* label = new QLabel(captions.at(i), parent);
         label->setObjectName(QStringLiteral("Label1_%1").arg(i));
         label->setBuddy(box);
-        connect(box, &QComboBox::activated, this, [this, i] { emit picked(i); });
+        grid::onPick(box, this, [this, i](int) { emit picked(i); });
         m_boxes << box;
         m_labels << label;
     }
-}
-
-// Enter on typed text that equals an entry would announce it as a pick; only a pick from the list is
-// one, and typed text waits for the next query.
-bool FilterBoxes::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter)
-            return true;
-    }
-    return QObject::eventFilter(watched, event);
 }
 
 QStringList FilterBoxes::texts() const {

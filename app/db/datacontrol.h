@@ -61,6 +61,7 @@ public:
     void restore(const Checkpoint& checkpoint);
 
     void setAddRowVisible(bool visible);
+    bool addRowVisible() const { return m_addRowVisible; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;

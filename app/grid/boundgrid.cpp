@@ -207,15 +207,19 @@ void BoundGrid::followControl() {
     m_following = true;
     const int row = m_control->hasCurrent() ? m_control->currentRow() : -1;
     const QModelIndex current = currentIndex();
-    if (row < 0)
-        selectionModel()->clearCurrentIndex();
-    else if (current.row() != row)
+    if (row < 0) {
+        // Past its last record the control stands where the add row is: the grid may stay there.
+        const int records = m_control->recordCount();
+        if (!(m_control->addRowVisible() && m_control->currentRow() == records && current.row() == records))
+            selectionModel()->clearCurrentIndex();
+    } else if (current.row() != row)
         setCurrentIndex(m_control->index(row, current.isValid() ? current.column() : firstShownSection()));
     m_following = false;
 }
 
+// Entering the add row moves the control past its last record, so the line left is written then too.
 void BoundGrid::rowEntered(int row) {
-    if (m_following || !m_control || row < 0 || row >= m_control->recordCount() ||
+    if (m_following || !m_control || row < 0 || row > m_control->recordCount() ||
         row == m_control->currentRow())
         return;
     m_following = true;

@@ -24,8 +24,9 @@ struct GridColumn {
 int columnOf(const QList<GridColumn>& columns, const QString& field);
 
 // A grid over a data control. Its columns are addressed by their index in the column list given to
-// bind(), whatever the control's field order. Moving to another row moves the control, which writes the
-// row left behind; with adding allowed, typing into the trailing empty row appends a record. While the
+// bind(), whatever the control's field order. Moving to another row, the trailing empty row included,
+// moves the control, which writes the row left behind; with adding allowed, typing into the trailing
+// empty row appends a record. While the
 // grid is editable, a click on a row's header selects the whole row and Delete removes it at once.
 class BoundGrid : public QTableView {
     Q_OBJECT

@@ -4,14 +4,50 @@
 #include "app/db/sql.h"
 
 #include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 
 namespace grid {
+namespace {
+
+// The text part of a list box, knowing when its editing finishes: the box then announces a typed text
+// that equals an entry as picked, and that is no pick.
+class TypedTextEdit : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+    bool finishing() const { return m_finishing; }
+
+protected:
+    void focusOutEvent(QFocusEvent* event) override {
+        const QScopedValueRollback finishing(m_finishing, true);
+        QLineEdit::focusOutEvent(event);
+    }
+    void keyPressEvent(QKeyEvent* event) override {
+        const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+        const QScopedValueRollback finishing(m_finishing, m_finishing || enter);
+        QLineEdit::keyPressEvent(event);
+    }
+
+private:
+    bool m_finishing = false;
+};
+
+} // namespace
 
 void keepTypedText(QComboBox* box) {
-    box->setEditable(true);
+    box->setLineEdit(new TypedTextEdit(box));
     box->setInsertPolicy(QComboBox::NoInsert);
     box->setCompleter(nullptr);
+}
+
+void onPick(QComboBox* box, QObject* context, const std::function<void(int)>& pick) {
+    QObject::connect(box, &QComboBox::activated, context, [box, pick](int index) {
+        const auto* edit = dynamic_cast<const TypedTextEdit*>(box->lineEdit());
+        if (!edit || !edit->finishing())
+            pick(index);
+    });
 }
 
 void showText(QComboBox* box, const QString& text) {

@@ -3,8 +3,10 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <functional>
 
 class QComboBox;
+class QObject;
 
 namespace grid {
 
@@ -12,6 +14,11 @@ namespace grid {
 // completion lengthens a typed text to an entry it begins ("成" to "成品仓库"), as the stock room's lists
 // never did.
 void keepTypedText(QComboBox* box);
+
+// Runs pick, with the entry's index, when the operator picks an entry of such a box's list with the mouse
+// or the keys. Qt announces a typed text that equals an entry as picked when the box is left or Enter is
+// pressed; that runs nothing here: typed text waits for whatever reads the box next.
+void onPick(QComboBox* box, QObject* context, const std::function<void(int)>& pick);
 
 // Shows a text in a box that also takes typed text. The entry it equals (in any case) becomes the list's
 // current one, so the list drops down at it and Up and Down move on from it.

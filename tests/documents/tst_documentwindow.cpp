@@ -5,6 +5,7 @@
 #include "app/grid/boundgrid.h"
 #include "documents/documentwindow.h"
 #include "tests/documents/documentfixture.h"
+#include "tests/support/gridtyping.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -110,6 +111,12 @@ private slots:
     void failedCancelKeepsTheTypedCell();
     void failingRelistingRollsTheActionBack();
     void enterInTheAddRowCommitsOnce();
+    void leftLineIsWritten_data();
+    void leftLineIsWritten();
+    void typedWarehouseRelabelsNothing_data();
+    void typedWarehouseRelabelsNothing();
+    void pickerShowsWithoutMovingAnything_data();
+    void pickerShowsWithoutMovingAnything();
     void quantityIsWhatAStockRoomHolds_data();
     void quantityIsWhatAStockRoomHolds();
 
@@ -758,6 +765,129 @@ void TestDocumentWindow::enterInTheAddRowCommitsOnce() {
     QCoreApplication::processEvents();
     QCOMPARE(DocumentFixture::count("ck_cprk_b"), 1);
     QCOMPARE(storedLine("cpmc"), QStringLiteral("Desk"));
+}
+
+// However the clerk leaves a changed line, the blank new row included, it is written then: a cancel of the
+// edit keeps it and posts it.
+void TestDocumentWindow::leftLineIsWritten_data() {
+    leavingRows();
+}
+
+void TestDocumentWindow::leftLineIsWritten() {
+    QFETCH(int, line);
+    QFETCH(QString, how);
+    QFETCH(int, target);
+    m_f->open();
+    m_f->button("Cmdadd")->click();
+    m_f->enterLine(0, "Tab", "2");
+    m_f->enterLine(1, "Chair", "2");
+    m_f->button("CmdOK")->click();
+    const QString name = line == 0 ? "Table" : "Chair";
+    QCOMPARE(DocumentFixture::stock(name), 2.0);
+    m_f->button("Cmdedit")->click();
+    QVERIFY(startTyping(m_f->lines(), line, "sl", "11"));
+    leaveTyping(m_f->lines(), how, target);
+    m_f->button("Cmdcancel")->click();
+    QVERIFY(inBrowseState(*m_f));
+    QCOMPARE(db::query("SELECT sl FROM ck_cprk_b WHERE cpmc = ?", {name}).value("sl").toDouble(), 11.0);
+    QCOMPARE(DocumentFixture::stock(name), 11.0);
+    QCOMPARE(DocumentFixture::count("ck_cprk_b"), 2);
+}
+
+// A warehouse typed into its box relabels no line however the box is left; one picked from the list, with
+// the mouse or the keys, relabels every stored line at once.
+void TestDocumentWindow::typedWarehouseRelabelsNothing_data() {
+    QTest::addColumn<QString>("leave");
+    QTest::addColumn<QString>("lines");
+    QTest::newRow("Enter") << "Enter"
+                           << "成品仓库";
+    QTest::newRow("another box") << "focus"
+                                 << "成品仓库";
+    QTest::newRow("pick by mouse") << "mouse"
+                                   << "二号仓库";
+    QTest::newRow("pick by keys") << "keys"
+                                  << "二号仓库";
+}
+
+void TestDocumentWindow::typedWarehouseRelabelsNothing() {
+    QFETCH(QString, leave);
+    QFETCH(QString, lines);
+    m_f->open();
+    m_f->enterDocument("Tab", 3);
+    m_f->button("Cmdedit")->click();
+    QApplication::setActiveWindow(m_f->window());
+    QComboBox* warehouse = m_f->combo(1);
+    const int entry = warehouse->findText("二号仓库");
+    warehouse->setFocus();
+    warehouse->lineEdit()->selectAll();
+    QTest::sendKeyEvent(QTest::Click, warehouse, Qt::Key_unknown, QStringLiteral("二号仓库"), {});
+    QCOMPARE(warehouse->currentText(), QStringLiteral("二号仓库"));
+    if (leave == "Enter") {
+        QTest::keyClick(warehouse, Qt::Key_Return);
+        QVERIFY(!warehouse->hasFocus());
+    } else if (leave == "focus") {
+        m_f->text(2)->setFocus();
+    } else if (leave == "mouse") {
+        clickListEntry(warehouse, entry);
+    } else {
+        warehouse->setCurrentIndex(entry == 0 ? 1 : entry - 1);
+        QTest::keyClick(warehouse, entry == 0 ? Qt::Key_Up : Qt::Key_Down);
+    }
+    QCOMPARE(warehouse->currentText(), QStringLiteral("二号仓库"));
+    QCOMPARE(storedLine("ckmc"), lines);
+    m_f->button("CmdOK")->click();
+    QCOMPARE(db::query("SELECT ckmc FROM ck_cprk_h").text("ckmc"), QStringLiteral("二号仓库"));
+}
+
+// At the first letter typed into a line the picker shows in a place of its own, at the window's size on a
+// 1440×1024 screen: the header boxes and the lines grid stay where they were, the line typed stays in view,
+// and eight catalogue lines show with every column.
+void TestDocumentWindow::pickerShowsWithoutMovingAnything_data() {
+    QTest::addColumn<QString>("window");
+    QTest::newRow("finished-product receipts") << "CK_cprk_Djb";
+    QTest::newRow("semi-finished receipts") << "Ck_BcPRk_DjB";
+    QTest::newRow("defective-goods issues") << "Ck_CcPcK_DjB";
+}
+
+void TestDocumentWindow::pickerShowsWithoutMovingAnything() {
+    QFETCH(QString, window);
+    for (int i = 1; i <= 9; ++i)
+        db::exec("INSERT INTO yy_bzdj_b (cpbh, cplb, cpmc, gg, caizh, yanse, dw, kcsx, kcxx) VALUES "
+                 "(?, '办公家具', ?, '1600*800*760', '胡桃木', '胡桃色', '张', '1000', '100')",
+                 {QStringLiteral("P%1").arg(i + 10, 4, 10, QChar('0')),
+                  QStringLiteral("Standing desk %1").arg(i)});
+    m_f->open(window);
+    QWidget* w = m_f->window();
+    w->resize(1305, 878);
+    m_f->button("Cmdadd")->click();
+    grid::BoundGrid* lines = m_f->lines();
+    for (int row = 0; row < 30; ++row)
+        m_f->typeCell(row, "dw", "pc"); // lines enough to fill the grid: the one typed next is the last
+    const int typed = lines->control()->recordCount();
+    QCoreApplication::processEvents();
+    const auto placeOf = [w](const QWidget* widget) {
+        return QRect(widget->mapTo(w, QPoint()), widget->size());
+    };
+    const QRect number = placeOf(m_f->text(0));
+    const QRect grid = placeOf(lines);
+    QVERIFY(startTyping(lines, typed, "cpmc", "a"));
+    QCoreApplication::processEvents();
+    QTableView* picker = m_f->picker();
+    QVERIFY(picker->isVisible());
+    QCOMPARE(placeOf(m_f->text(0)), number);
+    QCOMPARE(placeOf(lines), grid);
+    QVERIFY(lines->viewport()->rect().contains(lines->visualRect(lines->currentIndex())));
+    int rowsInView = 0;
+    for (int row = 0; row < picker->model()->rowCount(); ++row)
+        rowsInView += picker->viewport()->rect().contains(picker->visualRect(picker->model()->index(row, 0)));
+    QVERIFY2(rowsInView >= 8, qPrintable(QString::number(rowsInView)));
+    for (int column = 0; column < picker->model()->columnCount(); ++column) {
+        if (picker->isColumnHidden(column))
+            continue;
+        const QRect cell = picker->visualRect(picker->model()->index(0, column));
+        QVERIFY2(picker->viewport()->rect().contains(cell),
+                 qPrintable(picker->model()->headerData(column, Qt::Horizontal).toString()));
+    }
 }
 
 QTEST_MAIN(TestDocumentWindow)

@@ -16,8 +16,9 @@ private slots:
     void target();
 };
 
-// In the paths below, %DIR% stands for a scratch folder, %DB% for the database file itself and %LINK%
-// for a link to it.
+// In the paths below, %DIR% stands for a scratch folder in the program's folder, %REL% for the same
+// folder named relative to the program's folder, %DB% for the database file itself and %LINK% for a link
+// to it.
 void TestAutoCopy::target_data() {
     QTest::addColumn<QVariantList>("paths"); // s_path of each settings row, in order
     QTest::addColumn<QString>("expected");   // the copy made, or empty
@@ -30,7 +31,9 @@ void TestAutoCopy::target_data() {
     QTest::newRow("blanks around a valid path")
         << QVariantList{"  %DIR%/copy.mdb  "} << "%DIR%/copy.mdb" << true;
     QTest::newRow("missing folder") << QVariantList{"%DIR%/none/copy.mdb"} << QString() << true;
-    QTest::newRow("relative path") << QVariantList{"copy.mdb"} << QString() << false;
+    QTest::newRow("relative path") << QVariantList{"%REL%/copy.mdb"} << "%DIR%/copy.mdb" << true;
+    QTest::newRow("blanks around a relative path")
+        << QVariantList{" %REL%/copy.mdb "} << "%DIR%/copy.mdb" << true;
     QTest::newRow("the database itself") << QVariantList{"%DB%"} << QString() << false;
     QTest::newRow("the database under another name") << QVariantList{"%LINK%"} << QString() << false;
     QTest::newRow("the database's journal") << QVariantList{"%DB%-journal"} << QString() << false;
@@ -44,11 +47,20 @@ void TestAutoCopy::target() {
     QFETCH(bool, attempted);
     ScriptedPrompter prompter;
     TestDatabase database;
-    QTemporaryDir dir;
+    const QDir program(QCoreApplication::applicationDirPath());
+    QTemporaryDir dir(program.filePath("autocopy-XXXXXX"));
+    // The working folder is another: a relative path counts from the program's folder all the same.
+    QTemporaryDir elsewhere;
+    const QString working = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(elsewhere.path()));
+    const auto back = qScopeGuard([&] { QDir::setCurrent(working); });
     const QString link = database.folder() + "/alias.mdb";
     QVERIFY(QFile::link(database.path(), link));
     const auto resolve = [&](QString path) {
-        return path.replace("%DIR%", dir.path()).replace("%DB%", database.path()).replace("%LINK%", link);
+        return path.replace("%DIR%", dir.path())
+            .replace("%REL%", program.relativeFilePath(dir.path()))
+            .replace("%DB%", database.path())
+            .replace("%LINK%", link);
     };
     for (const QVariant& path : paths)
         db::exec("INSERT INTO data_link (s_path) VALUES (?)",

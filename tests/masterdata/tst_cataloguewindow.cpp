@@ -155,6 +155,27 @@ private slots:
         QCOMPARE(m_f->text(1)->text(), "Desk");
     }
 
+    // However the operator leaves a changed line, the blank new row included, it is written then: a
+    // cancel of the edit keeps it.
+    void leftLineIsWritten_data() { leavingRows(); }
+    void leftLineIsWritten() {
+        QFETCH(int, line);
+        QFETCH(QString, how);
+        QFETCH(int, target);
+        auto* w = qobject_cast<CatalogueWindow*>(m_f->open("yy_cpbj"));
+        grid::BoundGrid* lines = m_f->grid("TDBGrid1");
+        const QString size = lines->control()->valueAt(line, "gg").toString();
+        w->edit();
+        QVERIFY(startTyping(lines, line, "KCSX", "11"));
+        leaveTyping(lines, how, target);
+        w->cancel();
+        QVERIFY(!w->isEntry());
+        QCOMPARE(
+            MasterDataFixture::value("SELECT kcsx FROM yy_bzdj_b WHERE cpbh = 'P0001' AND gg = ?", {size}),
+            "11");
+        QCOMPARE(MasterDataFixture::count("SELECT * FROM yy_bzdj_b WHERE cpbh = 'P0001'"), 2);
+    }
+
     void deleteAsksAndTakesTheLines_data() { bothCatalogues_data(); }
     void deleteAsksAndTakesTheLines() {
         QFETCH(QString, window);

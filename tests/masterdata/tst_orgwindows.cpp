@@ -20,6 +20,12 @@ using masterdata::TreeNode;
 
 namespace {
 
+// A failure's description is shown with OK only, no icon and the application's title.
+bool isFailureBox(const ui::Message& message) {
+    return message.icon == ui::Icon::None && message.buttons == ui::Buttons::Ok &&
+           message.title == QCoreApplication::applicationName();
+}
+
 // Two top-level departments, two sub-departments, an orphan whose parent is gone and a third level;
 // staff under a top-level department, under a sub-department (twice the same), and under the orphan.
 void seedOrganisation() {
@@ -145,6 +151,7 @@ private slots:
         w->add();
         QVERIFY(w->isEntry());
         QVERIFY(m_f->prompter.last().text.contains("部门名称|部门编号"));
+        QVERIFY(isFailureBox(m_f->prompter.last()));
         QCOMPARE(m_f->text(0)->text(), "B0007");
         m_f->text(1)->setText("新部门");
         w->confirm();
@@ -258,6 +265,7 @@ private slots:
         w->add();
         QVERIFY(w->isEntry());
         QVERIFY(m_f->prompter.last().text.contains("部门名称|部门编号"));
+        QVERIFY(isFailureBox(m_f->prompter.last()));
         QCOMPARE(m_f->text(0)->text(), "车间");
         w->cancel();
         QCOMPARE(MasterDataFixture::count("SELECT * FROM sys_gzry"), 5);

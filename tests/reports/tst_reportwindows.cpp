@@ -7,6 +7,7 @@
 #include "reports/reportwindows.h"
 #include "reports/statisticswindow.h"
 #include "tests/reports/reportdata.h"
+#include "tests/support/gridtyping.h"
 #include "tests/support/scriptedprompter.h"
 #include "tests/support/testdatabase.h"
 
@@ -113,6 +114,8 @@ private slots:
     void movementDetailPrintHeadsTheNumberByDirection();
     void filterListFailureIsReportedOnce();
     void failedUpkeepIsReportedAndTheTableListed();
+    void typedFilterRunsOnlyAsAPick_data();
+    void typedFilterRunsOnlyAsAPick();
 
 private:
     Screen open(const QString& name);
@@ -455,6 +458,88 @@ void TestReportWindows::failedUpkeepIsReportedAndTheTableListed() {
     // Nothing half-done: no mark was kept, no row deleted; the table is listed as it stands.
     QCOMPARE(screen.columnTexts("示警"), (QStringList{"", ""}));
     QCOMPARE(reportdata::count("ck_cp_hzk"), 2);
+}
+
+// A name typed into its list, with a size typed beside it, is no pick however the list is left: it takes
+// effect at the next query, and the print of a statistics window shows the rows as listed before. A pick
+// from the list, by mouse or keys, refills the sizes and queries at once.
+void TestReportWindows::typedFilterRunsOnlyAsAPick_data() {
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("leave"); // "focus", "mouse", "keys" or the button clicked
+    QTest::addColumn<QStringList>("listed");
+    QTest::addColumn<QString>("size");
+    QTest::addColumn<int>("sizes");
+    QTest::addColumn<QStringList>("printed");
+    const QStringList all{"Chair", "Desk", "Desk"};
+    const QStringList typed{"Desk"};
+    const QStringList picked{"Desk", "Desk"};
+    for (const char* window : {"Ck_CP_KcTjB", "Ck_CpRk_CxTjB"}) {
+        const bool statistics = QByteArray(window) == "Ck_CP_KcTjB";
+        const auto row = [&](const char* leave) -> QTestData& {
+            return QTest::addRow("%s %s", window, leave) << QString(window) << QString(leave);
+        };
+        row("focus") << all << "1200" << 3 << QStringList();
+        row("CMD_FinD") << typed << "1200" << 3 << QStringList();
+        row("Cmd_Prt") << (statistics ? all : typed) << "1200" << 3 << (statistics ? all : typed);
+        row("Command1") << all << "" << 3 << QStringList();
+        if (!statistics)
+            row("CMD_HzTj") << typed << "1200" << 3 << typed;
+        row("mouse") << picked << "" << 2 << QStringList();
+        row("keys") << picked << "" << 2 << QStringList();
+    }
+}
+
+void TestReportWindows::typedFilterRunsOnlyAsAPick() {
+    QFETCH(QString, window);
+    QFETCH(QString, leave);
+    QFETCH(QStringList, listed);
+    QFETCH(QString, size);
+    QFETCH(int, sizes);
+    QFETCH(QStringList, printed);
+    const QDate today = m_prompter->clock.date();
+    const auto add = [&](const char* number, const char* name, const char* gg) {
+        if (window == "Ck_CP_KcTjB") {
+            addTotal("成品仓库", name, gg, 50);
+            return;
+        }
+        reportdata::addHeader("ck_cprk", "rkdh", number, today.toString(Qt::ISODate));
+        reportdata::addLine("ck_cprk",
+                            {{"rkdh", number}, {"ckmc", "成品仓库"}, {"cpmc", name}, {"gg", gg}, {"sl", 50}});
+    };
+    add("R1", "Desk", "1200");
+    add("R2", "Desk", "1500");
+    add("R3", "Chair", "450");
+    const Screen screen = open(window);
+    QApplication::setActiveWindow(screen.window);
+    QComboBox* names = screen.box(3);
+    QComboBox* sizeBox = screen.box(4);
+    const int desk = names->findText("Desk");
+    for (QComboBox* box : {sizeBox, names}) {
+        box->setFocus();
+        QTest::keyClicks(box, box == names ? "Desk" : "1200");
+    }
+    if (leave == "focus") {
+        screen.box(0)->setFocus();
+    } else if (leave == "mouse") {
+        clickListEntry(names, desk);
+    } else if (leave == "keys") {
+        for (int i = 0; i <= desk; ++i) // each entry the keys reach is picked
+            QTest::keyClick(names, Qt::Key_Down);
+    } else {
+        QTest::mouseClick(screen.get<QPushButton>(leave), Qt::LeftButton);
+    }
+    QStringList shown = screen.columnTexts("产品名称");
+    shown.sort();
+    QCOMPARE(shown, listed);
+    QCOMPARE(sizeBox->currentText(), size);
+    QCOMPARE(sizeBox->count(), sizes);
+    QStringList printedNames;
+    for (const report::PageSet& pages : m_previews)
+        for (const report::Page& page : pages.pages())
+            printedNames << page.texts("Field25");
+    printedNames.sort();
+    QCOMPARE(printedNames, printed);
+    QVERIFY(m_prompter->messages.isEmpty());
 }
 
 QTEST_MAIN(TestReportWindows)

@@ -2,22 +2,60 @@
 
 #include "app/grid/boundgrid.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QtTest>
 
-void typeIntoCell(grid::BoundGrid* grid, int row, const QString& field, const QString& text) {
+QLineEdit* startTyping(grid::BoundGrid* grid, int row, const QString& field, const QString& text) {
     const int column = grid::columnOf(grid->columns(), field);
-    QVERIFY(column >= 0);
     const QModelIndex index = grid->cellIndex(row, column);
-    QVERIFY(index.isValid());
+    if (column < 0 || !index.isValid())
+        return nullptr;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // editors closed before
     grid->setCurrentIndex(index);
     grid->edit(index);
     auto* editor = grid->viewport()->findChild<QLineEdit*>();
-    QVERIFY(editor);
+    if (!editor)
+        return nullptr;
     editor->selectAll();
     if (text.isEmpty())
         QTest::keyClick(editor, Qt::Key_Backspace); // clearing is typing too
     QTest::keyClicks(editor, text);
+    return editor;
+}
+
+void typeIntoCell(grid::BoundGrid* grid, int row, const QString& field, const QString& text) {
+    QVERIFY(startTyping(grid, row, field, text));
     grid->commitEdit();
+}
+
+void leaveTyping(grid::BoundGrid* grid, const QString& how, int target) {
+    auto* editor = grid->viewport()->findChild<QLineEdit*>();
+    QVERIFY(editor);
+    if (how == u"click") {
+        const QModelIndex cell = grid->model()->index(target, grid->currentIndex().column());
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
+    } else {
+        QTest::keyClick(editor, how == u"Down" ? Qt::Key_Down : Qt::Key_Up);
+    }
+    QCOMPARE(grid->currentIndex().row(), target);
+}
+
+void leavingRows() {
+    QTest::addColumn<int>("line");
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("target");
+    QTest::newRow("click on the blank new row") << 1 << "click" << 2;
+    QTest::newRow("Down into the blank new row") << 1 << "Down" << 2;
+    QTest::newRow("click on the line above") << 1 << "click" << 0;
+    QTest::newRow("Up to the line above") << 1 << "Up" << 0;
+    QTest::newRow("click on the line below") << 0 << "click" << 1;
+    QTest::newRow("Down to the line below") << 0 << "Down" << 1;
+}
+
+void clickListEntry(QComboBox* box, int entry) {
+    box->showPopup();
+    QAbstractItemView* list = box->view();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualRect(list->model()->index(entry, 0)).center());
 }
