@@ -1,15 +1,14 @@
 #include "masterdata/cataloguewindow.h"
 
 #include "app/db/datacontrol.h"
-#include "app/db/sql.h"
 #include "app/db/vbtext.h"
 #include "app/grid/boundgrid.h"
 #include "app/grid/fieldbinding.h"
 #include "app/grid/listfill.h"
 #include "app/ui/failures.h"
+#include "masterdata/catalogueentry.h"
 #include "masterdata/cataloguekind.h"
 #include "masterdata/catalogueprint.h"
-#include "masterdata/codenumbering.h"
 #include "masterdata/recordlist.h"
 
 #include <QComboBox>
@@ -23,7 +22,7 @@
 namespace masterdata {
 namespace {
 
-// Columns of the lines grid; the cell values list and the stamp address them by these positions.
+// Columns of the lines grid; the value lists and the stamp address them by these positions.
 enum LineColumn { Size, Material, Colour, Unit, Upper, Lower, Price, Code, Class, Name };
 
 QList<grid::GridColumn> lineColumns(const CatalogueKind& kind) {
@@ -48,9 +47,13 @@ shell::RecordDesign design() {
 } // namespace
 
 CatalogueWindow::CatalogueWindow(const CatalogueKind& kind, QWidget* parent)
-    : RecordWindow(kind.windowName, kind.caption, design(), parent), m_kind(kind),
-      m_lines(new db::DataControl(this)) {
-    addDataControl(m_lines);
+    : CatalogueWindow(kind, new CatalogueEntry(kind), parent) {}
+
+CatalogueWindow::CatalogueWindow(const CatalogueKind& kind, CatalogueEntry* entry, QWidget* parent)
+    : RecordWindow(kind.windowName, kind.caption, design(), parent, entry->items()), m_kind(kind),
+      m_entry(entry) {
+    m_entry->setParent(this);
+    addDataControl(m_entry->lines());
     buildScreen();
     start();
 }
@@ -72,32 +75,36 @@ void CatalogueWindow::buildScreen() {
     auto* frame = new QGroupBox(this);
     frame->setObjectName("Frame1");
     auto* boxes = new QGridLayout(frame);
-    for (int i = 0; i < 3; ++i) {
-        m_text[i] = new QLineEdit(frame);
-        m_text[i]->setObjectName(QStringLiteral("Text_%1").arg(i));
-    }
-    m_class = new QComboBox(frame);
-    m_class->setObjectName("Combo_0");
-    grid::keepTypedText(m_class);
+    const auto lineBox = [frame](int index) {
+        auto* box = new QLineEdit(frame);
+        box->setObjectName(QStringLiteral("Text_%1").arg(index));
+        return box;
+    };
+    m_codeBox = lineBox(0);
+    m_nameBox = lineBox(1);
+    m_remarkBox = lineBox(2);
+    m_classBox = new QComboBox(frame);
+    m_classBox->setObjectName("Combo_0");
+    grid::keepTypedText(m_classBox);
     // The code is the window's own: shown, never typed.
-    m_text[0]->setEnabled(false);
-    m_text[0]->setAccessibleName(m_kind.itemWord + "编号");
-    boxes->addWidget(m_text[0], 0, 1);
+    m_codeBox->setEnabled(false);
+    m_codeBox->setAccessibleName(m_kind.itemWord + "编号");
+    boxes->addWidget(m_codeBox, 0, 1);
     const auto addRow = [&](int row, const QString& caption, QWidget* box) {
         auto* label = new QLabel(caption, frame);
         label->setBuddy(box);
         boxes->addWidget(label, row, 0);
         boxes->addWidget(box, row, 1);
     };
-    addRow(1, m_kind.itemWord + "类别:", m_class);
-    addRow(2, m_kind.itemWord + "名称:", m_text[1]);
-    addRow(3, "备    注:", m_text[2]);
-    setTabOrder(m_class, m_text[1]);
-    setTabOrder(m_text[1], m_text[2]);
-    addInput(m_class);
-    addInput(m_text[1]);
-    addInput(m_text[2]);
-    setArrowCycle({m_text[0], m_text[1], m_text[2]});
+    addRow(1, m_kind.itemWord + "类别:", m_classBox);
+    addRow(2, m_kind.itemWord + "名称:", m_nameBox);
+    addRow(3, "备    注:", m_remarkBox);
+    setTabOrder(m_classBox, m_nameBox);
+    setTabOrder(m_nameBox, m_remarkBox);
+    addInput(m_classBox);
+    addInput(m_nameBox);
+    addInput(m_remarkBox);
+    setArrowCycle({m_codeBox, m_nameBox, m_remarkBox});
 
     m_linesGrid = new grid::BoundGrid(this);
     m_linesGrid->setObjectName("TDBGrid1");
@@ -105,9 +112,10 @@ void CatalogueWindow::buildScreen() {
 
     m_copy = makeButton("CMd_LC", "另存");
     m_print = makeButton("Cmdprint", "打印");
-    for (QWidget* control : {static_cast<QWidget*>(m_search), static_cast<QWidget*>(m_list),
-                             static_cast<QWidget*>(m_copy), static_cast<QWidget*>(m_print)})
+    for (QWidget* control :
+         {static_cast<QWidget*>(m_search), static_cast<QWidget*>(m_copy), static_cast<QWidget*>(m_print)})
         addBrowseOnly(control);
+    addRecordList(m_list);
 
     auto* right = new QVBoxLayout;
     right->addWidget(frame);
@@ -120,111 +128,63 @@ void CatalogueWindow::buildScreen() {
     connect(m_search, &QLineEdit::textChanged, this, &CatalogueWindow::search);
     connect(m_copy, &QPushButton::clicked, this, &CatalogueWindow::copyItem);
     connect(m_print, &QPushButton::clicked, this, &CatalogueWindow::print);
-    connect(m_text[0], &QLineEdit::textChanged, this, [this] { ui::guarded(this, [this] { listLines(); }); });
     connect(m_linesGrid, &grid::BoundGrid::columnCommitted, this, [this](int column) {
         if (column == Size && isEntry())
-            stamp(m_lines->currentRow(), false);
-    });
-    // No line is stored during entry without its item's code, class and name.
-    connect(m_lines, &db::DataControl::aboutToWrite, this, [this](int row) {
-        if (isEntry())
-            stamp(row, true);
+            m_entry->stampLine(m_entry->lines()->currentRow());
     });
 }
 
 void CatalogueWindow::load() {
-    m_lines->setQuery(m_kind.linesTable, "cpbh = ?", {QString()});
-    m_lines->refresh();
-    m_linesGrid->bind(m_lines, lineColumns(m_kind));
+    m_entry->listItems();
+    m_linesGrid->bind(m_entry->lines(), lineColumns(m_kind));
     combo_load();
     base_com_load();
-    m_linesGrid->setColumnChoices(
-        Unit, "单位",
-        db::columnValues("SELECT DISTINCT jldw FROM sys_jldw WHERE jldw IS NOT NULL ORDER BY jldw"));
-    records()->setQuery(m_kind.headerTable, {}, {}, "cpbh, cpmc");
-    records()->refresh();
+    m_linesGrid->setColumnChoices(Unit, "单位", CatalogueEntry::unitNames());
     m_list->bind(records(), {{"cpbh", m_kind.itemWord + "编号"}, {"cpmc", m_kind.itemWord + "名称"}});
-    grid::FieldBinding::bind(records(), "cpbh", m_text[0]);
-    grid::FieldBinding::bind(records(), "cpmc", m_text[1]);
-    grid::FieldBinding::bind(records(), "beizhu", m_text[2]);
-    grid::FieldBinding::bind(records(), "cplb", m_class);
-    listLines();
+    grid::FieldBinding::bind(records(), "cpbh", m_codeBox);
+    grid::FieldBinding::bind(records(), "cpmc", m_nameBox);
+    grid::FieldBinding::bind(records(), "beizhu", m_remarkBox);
+    grid::FieldBinding::bind(records(), "cplb", m_classBox);
 }
 
 void CatalogueWindow::combo_load() {
-    grid::refillList(m_class, QStringLiteral("SELECT DISTINCT cplb FROM %1").arg(m_kind.headerTable));
+    grid::refillList(m_classBox, [this] { return m_entry->itemClasses(); });
 }
 
 void CatalogueWindow::base_com_load() {
-    m_linesGrid->setColumnChoices(
-        Material, "木种",
-        db::columnValues(
-            QStringLiteral("SELECT DISTINCT caizh FROM %1 WHERE caizh IS NOT NULL ORDER BY caizh")
-                .arg(m_kind.linesTable)));
-}
-
-QString CatalogueWindow::code() const {
-    return db::vbTrim(m_text[0]->text());
+    m_linesGrid->setColumnChoices(Material, "木种", m_entry->materials());
 }
 
 void CatalogueWindow::search(const QString& text) {
-    ui::guarded(this, [&] {
-        records()->setQuery(m_kind.headerTable, "cpmc LIKE ?", {u'%' + db::vbTrim(text) + u'%'}, "cpmc");
-        records()->refresh();
-    });
+    ui::guarded(this, [&] { m_entry->search(text); });
 }
 
-// The lines grid lists the lines of the code shown.
-void CatalogueWindow::listLines() {
-    m_linesGrid->commitEdit();
-    m_lines->update();
-    m_lines->setQuery(m_kind.linesTable, "cpbh = ?", {code()});
-    m_lines->refresh();
+void CatalogueWindow::currentMoved() {
+    m_entry->listLines();
 }
 
-void CatalogueWindow::stamp(int row, bool onlyMissing) {
-    if (row < 0 || row >= m_lines->recordCount())
-        return;
-    const auto set = [&](const QString& field, const QString& value) {
-        if (!onlyMissing || db::vbText(m_lines->valueAt(row, field)).isEmpty())
-            m_lines->setValueAt(row, field, value);
-    };
-    set("cpbh", code());
-    set("cplb", db::vbTrim(m_class->currentText()));
-    set("cpmc", db::vbTrim(m_text[1]->text()));
-}
-
-void CatalogueWindow::prepareNew() {
-    m_text[0]->setText(nextCode(
-        m_kind.letter, QList<CodeSource>{{m_kind.headerTable, "cpbh"}, {m_kind.linesTable, "cpbh"}}));
+void CatalogueWindow::addRecord() {
+    m_entry->addNew();
 }
 
 void CatalogueWindow::copyItem() {
     if (isEntry() || !records()->hasCurrent())
         return;
-    const QString itemClass = db::vbTrim(m_class->currentText());
-    const QString name = db::vbTrim(m_text[1]->text());
-    const QString remark = db::vbTrim(m_text[2]->text());
-    QList<QVariantList> lines;
-    for (int row = 0; row < m_lines->recordCount(); ++row) {
-        QVariantList values;
-        for (const QString& column : m_kind.copiedColumns)
-            values << db::vbText(m_lines->valueAt(row, column));
-        lines << values;
-    }
+    const CatalogueEntry::ItemCopy copy = m_entry->copyOfCurrent();
     add();
-    if (!isEntry())
-        return;
-    m_copiedLines = lines;
-    m_class->setEditText(itemClass);
-    m_text[1]->setText(name);
-    m_text[2]->setText(remark);
+    if (isEntry())
+        m_entry->takeCopy(copy);
 }
 
 void CatalogueWindow::print() {
     if (isEntry())
         return;
-    ui::guarded(this, [this] { printCatalogue(this, m_kind, m_text[0]->text()); });
+    ui::guarded(this, [this] { printCatalogue(this, m_kind, m_codeBox->text()); });
+}
+
+bool CatalogueWindow::beginEdit() {
+    m_entry->edit();
+    return true;
 }
 
 void CatalogueWindow::endTyping(bool keep) {
@@ -232,62 +192,22 @@ void CatalogueWindow::endTyping(bool keep) {
 }
 
 void CatalogueWindow::write() {
-    m_confirmedAdd = entry() == Entry::Adding;
-    m_lines->updateBatch();
-    records()->updateBatch();
-    const QString itemCode = db::vbTrim(records()->text("cpbh"));
-    if (!m_copiedLines.isEmpty()) {
-        db::Statement insert(QStringLiteral("INSERT INTO %1 (cpbh, %2) VALUES (?%3)")
-                                 .arg(m_kind.linesTable, m_kind.copiedColumns.join(u", "),
-                                      QStringLiteral(", ?").repeated(m_kind.copiedColumns.size())));
-        for (const QVariantList& values : m_copiedLines)
-            insert.exec(QVariantList{itemCode} + values);
-    }
-    // Whatever was typed in which order, the lines carry their item's name and class.
-    db::exec(QStringLiteral("UPDATE %1 SET cpmc = ?, cplb = ? WHERE cpbh = ?").arg(m_kind.linesTable),
-             {records()->value("cpmc"), records()->value("cplb"), itemCode});
+    m_entry->confirm();
 }
 
 void CatalogueWindow::afterConfirm() {
-    m_copiedLines.clear();
     combo_load();
     base_com_load();
-    if (m_confirmedAdd) {
-        records()->refresh();
-        if (records()->recordCount() > 0)
-            records()->moveLast();
-    }
-    listLines();
 }
 
 void CatalogueWindow::discard() {
-    m_lines->cancelBatch();
-    // The lines listed under a new code are those typed for it. They go one by one, so that lines
-    // another program stored under the same code meanwhile stay.
-    if (entry() == Entry::Adding) {
-        while (m_lines->recordCount() > 0) {
-            m_lines->moveFirst();
-            m_lines->deleteCurrent();
-        }
-    }
-    records()->cancelBatch();
+    m_entry->cancel();
 }
 
-void CatalogueWindow::afterCancel() {
-    m_copiedLines.clear();
-    RecordWindow::afterCancel();
-    listLines();
-}
+void CatalogueWindow::afterCancel() {}
 
 void CatalogueWindow::removeCurrent() {
-    db::exec(QStringLiteral("DELETE FROM %1 WHERE cpbh = ?").arg(m_kind.linesTable), {code()});
-    records()->deleteCurrent();
-}
-
-void CatalogueWindow::afterDelete() {
-    if (records()->recordCount() > 0)
-        records()->refresh();
-    listLines();
+    m_entry->deleteItem();
 }
 
 void CatalogueWindow::entryChanged(bool entry) {

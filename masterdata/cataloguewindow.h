@@ -2,9 +2,6 @@
 
 #include "app/shell/recordwindow.h"
 
-#include <QList>
-#include <QVariantList>
-
 class QComboBox;
 class QLineEdit;
 
@@ -14,56 +11,57 @@ class BoundGrid;
 
 namespace masterdata {
 
+class CatalogueEntry;
 struct CatalogueKind;
 
 // A catalogue window, product or raw material: the items in a searchable list, the item shown in its
 // code, class, name and remark boxes, its stock items in the lines grid with value lists for material
-// and unit, the copy of an item into a new one, and the catalogue print. Every line written during entry
-// carries its item's code, class and name; a copy's lines are written only with the new item.
+// and unit, the copy of an item into a new one, and the catalogue print. The rules of the catalogue are
+// its CatalogueEntry's; the window shows the entry's data and what each action left once it has
+// returned.
 class CatalogueWindow : public shell::RecordWindow {
     Q_OBJECT
 public:
     explicit CatalogueWindow(const CatalogueKind& kind, QWidget* parent = nullptr);
 
     const CatalogueKind& kind() const { return m_kind; }
-    // Refills the class list, keeping the text shown.
-    void combo_load();
-    // Re-reads the materials in use into the material value list.
-    void base_com_load();
     // Copies the item shown into a new item, to be confirmed or cancelled.
     void copyItem();
     void print();
 
 protected:
     void load() override;
-    void prepareNew() override;
+    void addRecord() override;
+    bool beginEdit() override;
     void endTyping(bool keep) override;
     void write() override;
     void afterConfirm() override;
     void discard() override;
     void afterCancel() override;
     void removeCurrent() override;
-    void afterDelete() override;
+    void currentMoved() override;
     void entryChanged(bool entry) override;
 
 private:
+    CatalogueWindow(const CatalogueKind& kind, CatalogueEntry* entry, QWidget* parent);
+
     void buildScreen();
     void search(const QString& text);
-    void listLines();
-    QString code() const;
-    void stamp(int row, bool onlyMissing);
+    // Refills the class list, keeping the text shown.
+    void combo_load();
+    // Re-reads the materials in use into the material value list.
+    void base_com_load();
 
     const CatalogueKind& m_kind;
-    db::DataControl* m_lines;
-    // The lines of the item copied, held until the new item is confirmed.
-    QList<QVariantList> m_copiedLines;
-    bool m_confirmedAdd = false;
+    CatalogueEntry* m_entry;
 
     grid::BoundGrid* m_list;
     grid::BoundGrid* m_linesGrid;
     QLineEdit* m_search;
-    QLineEdit* m_text[3];
-    QComboBox* m_class;
+    QLineEdit* m_codeBox;
+    QLineEdit* m_nameBox;
+    QLineEdit* m_remarkBox;
+    QComboBox* m_classBox;
     QPushButton* m_copy;
     QPushButton* m_print;
 };

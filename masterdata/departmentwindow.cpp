@@ -30,8 +30,11 @@ shell::RecordDesign design() {
 } // namespace
 
 DepartmentWindow::DepartmentWindow(QWidget* parent)
-    : OrgWindow("sys_bmsz", "部门名称设置", design(), 3, parent) {
+    : OrgWindow("sys_bmsz", "部门名称设置", design(), parent) {
     resize(667, 454);
+    m_codeBox = makeBox(0);
+    m_nameBox = makeBox(1);
+    m_parentBox = makeBox(2);
 
     auto* presetFrame = new QGroupBox("预设上级部门", this);
     auto* presetRow = new QHBoxLayout(presetFrame);
@@ -44,19 +47,21 @@ DepartmentWindow::DepartmentWindow(QWidget* parent)
     presetRow->addWidget(m_preset, 1);
 
     auto* boxes = new QGridLayout;
-    const QString captions[3] = {"部门编号：", "部门名称:", "上级部门："};
-    for (int i = 0; i < 3; ++i) {
-        auto* label = new QLabel(captions[i], this);
-        label->setBuddy(m_text[i]);
-        boxes->addWidget(label, i, 0);
-        boxes->addWidget(m_text[i], i, 1);
-    }
-    setArrowCycle({m_text[0], m_text[1], m_text[2]});
+    const auto addRow = [&](int row, const QString& caption, QLineEdit* box) {
+        auto* label = new QLabel(caption, this);
+        label->setBuddy(box);
+        boxes->addWidget(label, row, 0);
+        boxes->addWidget(box, row, 1);
+    };
+    addRow(0, "部门编号：", m_codeBox);
+    addRow(1, "部门名称:", m_nameBox);
+    addRow(2, "上级部门：", m_parentBox);
+    setArrowCycle({m_codeBox, m_nameBox, m_parentBox});
 
     arrange(presetFrame, boxes, new QLabel("注：部门设置，是公司相应的基本资料，分两层管理。", this));
 
     const auto b = [this](const char* name) -> QWidget* { return button(name); };
-    setTabChain({m_text[0], m_text[1], m_text[2], b("Cmdreturn"), b("Cmdcancel"), b("Cmdedit"),
+    setTabChain({m_codeBox, m_nameBox, m_parentBox, b("Cmdreturn"), b("Cmdcancel"), b("Cmdedit"),
                  b("Cmddelete"), b("CmdOK"), b("Cmdadd"), b("cmdqd"), b("cmdxq"), b("cmdnext"), b("cmdmd"),
                  m_tree, m_preset});
     start();
@@ -67,9 +72,9 @@ void DepartmentWindow::load() {
     combo_load();
     records()->setQuery("sys_bmsz");
     records()->refresh();
-    grid::FieldBinding::bind(records(), "bmbh", m_text[0]);
-    grid::FieldBinding::bind(records(), "bmmc", m_text[1]);
-    grid::FieldBinding::bind(records(), "sjbm", m_text[2]);
+    grid::FieldBinding::bind(records(), "bmbh", m_codeBox);
+    grid::FieldBinding::bind(records(), "bmmc", m_nameBox);
+    grid::FieldBinding::bind(records(), "sjbm", m_parentBox);
 }
 
 void DepartmentWindow::tree_load() {
@@ -78,9 +83,7 @@ void DepartmentWindow::tree_load() {
 }
 
 void DepartmentWindow::combo_load() {
-    grid::refillList(m_preset,
-                     "SELECT IFNULL(bmmc, '') || '|' || IFNULL(bmbh, '') FROM sys_bmsz WHERE sjbm = '无' "
-                     "GROUP BY bmmc, bmbh ORDER BY MIN(id)");
+    grid::refillList(m_preset, &topDepartmentLabels);
 }
 
 void DepartmentWindow::nodeClicked(QTreeWidgetItem* item) {
@@ -96,45 +99,45 @@ void DepartmentWindow::nodeClicked(QTreeWidgetItem* item) {
 }
 
 void DepartmentWindow::prepareNew() {
-    m_text[0]->setFocus();
-    m_text[0]->setText(nextCode(u'B', QList<CodeSource>{{"sys_bmsz", "bmbh"}}));
+    m_codeBox->setFocus();
+    m_codeBox->setText(nextCode(u'B', QList<CodeSource>{{"sys_bmsz", "bmbh"}}));
     const QString preset = m_preset->currentText();
     if (preset.isEmpty()) {
-        m_text[2]->clear();
+        m_parentBox->clear();
         return;
     }
     const QString label = db::vbTrim(preset);
     if (!isLabel(label)) {
         // Confirming then files the department at the top level.
         ui::failure(this, "预设的上级部门应为“部门名称|部门编号”，新部门将作为顶层部门。");
-        m_text[2]->clear();
+        m_parentBox->clear();
         return;
     }
     // A preset entry reads "name|code"; the parent is the name.
-    m_text[2]->setText(labelName(label));
+    m_parentBox->setText(labelName(label));
 }
 
 bool DepartmentWindow::accept() {
-    if (m_text[0]->text().isEmpty()) {
+    if (m_codeBox->text().isEmpty()) {
         ui::exclamation(this, "部门编号不能为空");
-        m_text[0]->setFocus();
+        m_codeBox->setFocus();
         return false;
     }
-    if (m_text[0]->text().toUcs4().size() != 5) { // characters, not bytes
+    if (m_codeBox->text().toUcs4().size() != 5) { // characters, not bytes
         ui::exclamation(this, "部门编号约定5位");
         return false;
     }
-    if (m_text[1]->text().isEmpty()) {
+    if (m_nameBox->text().isEmpty()) {
         ui::exclamation(this, "部门名称不能为空.");
-        m_text[0]->setFocus();
+        m_codeBox->setFocus();
         return false;
     }
     return true;
 }
 
 void DepartmentWindow::write() {
-    if (m_text[2]->text().isEmpty())
-        m_text[2]->setText("无");
+    if (m_parentBox->text().isEmpty())
+        m_parentBox->setText("无");
     RecordWindow::write();
 }
 
@@ -142,7 +145,7 @@ void DepartmentWindow::entryChanged(bool entry) {
     // A parent is never typed: it comes from the preset parent when a department is added. Once a
     // department is entered the parent box rests for good.
     if (entry)
-        m_text[2]->setEnabled(false);
+        m_parentBox->setEnabled(false);
 }
 
 } // namespace masterdata

@@ -3,6 +3,7 @@
 #include "masterdata/orgwindow.h"
 
 class QComboBox;
+class QLineEdit;
 
 namespace masterdata {
 
@@ -13,10 +14,6 @@ class DepartmentWindow : public OrgWindow {
 public:
     explicit DepartmentWindow(QWidget* parent = nullptr);
 
-    // Builds the department tree again from the table.
-    void tree_load() override;
-    // Refills the preset-parent list with the top-level departments, keeping its text.
-    void combo_load() override;
     void nodeClicked(QTreeWidgetItem* item) override;
 
 protected:
@@ -27,6 +24,14 @@ protected:
     void entryChanged(bool entry) override;
 
 private:
+    // Builds the department tree again from the table.
+    void tree_load() override;
+    // Refills the preset-parent list with the top-level departments, keeping its text.
+    void combo_load() override;
+
+    QLineEdit* m_codeBox;
+    QLineEdit* m_nameBox;
+    QLineEdit* m_parentBox;
     QComboBox* m_preset;
 };
 

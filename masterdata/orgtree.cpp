@@ -112,6 +112,18 @@ TreeNode staffTree() {
     return departmentsTree(QStringLiteral("部门图示"), QStringLiteral("bmmc"), true);
 }
 
+QStringList topDepartmentLabels() {
+    const db::RecordSet tops = departmentsUnder(topLevelParent);
+    QStringList labels;
+    for (int i = 0; i < tops.recordCount(); ++i)
+        labels << nodeLabel(db::vbText(tops.valueAt(i, "bmmc")), db::vbText(tops.valueAt(i, "bmbh")));
+    return labels;
+}
+
+QStringList staffPosts() {
+    return db::columnValues("SELECT DISTINCT zhwu FROM sys_gzry WHERE zhwu IS NOT NULL");
+}
+
 void showTree(QTreeWidget* widget, const TreeNode& root) {
     widget->clear();
     auto* item = new QTreeWidgetItem(widget, {root.label});

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -38,6 +39,12 @@ TreeNode departmentTree();
 // sub-departments, each with its own staff ("name"), then its own staff ("c_namef"); departments are
 // tagged "bmmc". A query that fails leaves its branch empty.
 TreeNode staffTree();
+
+// The top-level departments as labels, each once, in the order they were stored: the preset parents of
+// the departments window. A query that fails gives none.
+QStringList topDepartmentLabels();
+// The posts the staff hold, each once: the preset posts of the staff window.
+QStringList staffPosts();
 
 // Shows a tree in the widget, everything in it before removed.
 void showTree(QTreeWidget* widget, const TreeNode& root);

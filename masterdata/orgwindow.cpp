@@ -10,7 +10,7 @@
 namespace masterdata {
 
 OrgWindow::OrgWindow(const QString& name, const QString& caption, const shell::RecordDesign& design,
-                     int boxCount, QWidget* parent)
+                     QWidget* parent)
     : RecordWindow(name, caption, design, parent), m_tree(new QTreeWidget(this)) {
     m_tree->setObjectName("TreeView1");
     m_tree->setAccessibleName("TreeView1");
@@ -18,12 +18,15 @@ OrgWindow::OrgWindow(const QString& name, const QString& caption, const shell::R
     m_tree->setMinimumWidth(220);
     addBrowseOnly(m_tree);
     connect(m_tree, &QTreeWidget::itemClicked, this, &OrgWindow::nodeClicked);
-    for (int i = 0; i < boxCount; ++i) {
-        auto* box = new QLineEdit(this);
-        box->setObjectName(QStringLiteral("Text_%1").arg(i));
-        addInput(box);
-        m_text << box;
-    }
+}
+
+QLineEdit* OrgWindow::makeBox(int index) {
+    auto* box = new QLineEdit(this);
+    box->setObjectName(QStringLiteral("Text_%1").arg(index));
+    addInput(box);
+    if (index == 0)
+        m_firstBox = box;
+    return box;
 }
 
 void OrgWindow::arrange(QWidget* presetFrame, QLayout* boxes, QWidget* note) {
@@ -40,14 +43,14 @@ void OrgWindow::arrange(QWidget* presetFrame, QLayout* boxes, QWidget* note) {
 }
 
 void OrgWindow::afterConfirm() {
-    m_text[0]->setFocus();
+    m_firstBox->setFocus();
     records()->refresh();
     tree_load();
     combo_load();
 }
 
 void OrgWindow::afterCancel() {
-    m_text[0]->setFocus();
+    m_firstBox->setFocus();
     RecordWindow::afterCancel();
 }
 

@@ -2,8 +2,6 @@
 
 #include "app/shell/recordwindow.h"
 
-#include <QList>
-
 class QLayout;
 class QLineEdit;
 class QTreeWidget;
@@ -16,18 +14,16 @@ namespace masterdata {
 class OrgWindow : public shell::RecordWindow {
     Q_OBJECT
 public:
-    // Builds the tree again from the tables.
-    virtual void tree_load() = 0;
-    // Refills the preset list from the tables, keeping its text.
-    virtual void combo_load() = 0;
     // What a click on a node does.
     virtual void nodeClicked(QTreeWidgetItem* item) = 0;
 
 protected:
-    // Makes the tree TreeView1 and the boxes Text_0 to Text_<boxCount - 1>, each an input.
-    OrgWindow(const QString& name, const QString& caption, const shell::RecordDesign& design, int boxCount,
+    // Makes the tree TreeView1.
+    OrgWindow(const QString& name, const QString& caption, const shell::RecordDesign& design,
               QWidget* parent);
 
+    // Makes the input box Text_<index>. The box of index 0 takes the focus after a confirm or cancel.
+    QLineEdit* makeBox(int index);
     // The tree on the left; on the right the preset frame, the boxes, a note where there is one, and the
     // buttons at the foot.
     void arrange(QWidget* presetFrame, QLayout* boxes, QWidget* note = nullptr);
@@ -38,7 +34,14 @@ protected:
     void afterDelete() override;
 
     QTreeWidget* m_tree;
-    QList<QLineEdit*> m_text;
+
+private:
+    // Builds the tree again from the tables.
+    virtual void tree_load() = 0;
+    // Refills the preset list from the tables, keeping its text.
+    virtual void combo_load() = 0;
+
+    QLineEdit* m_firstBox = nullptr;
 };
 
 } // namespace masterdata

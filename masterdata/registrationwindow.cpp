@@ -21,33 +21,19 @@ shell::RecordDesign design() {
     return design;
 }
 
-struct Box {
-    const char* column;
-    const char* caption;
-};
-
-const Box boxes[6] = {{"yymc", "工厂名称："},  {"jybm", "英文名称："}, {"yydz", "工厂地址："},
-                      {"phone", "电话号码："}, {"fax", "传真号码："},  {"http", "工厂网址："}};
-
 } // namespace
 
 RegistrationWindow::RegistrationWindow(QWidget* parent)
     : RecordWindow("Sys_YYsz", "工厂注册_报表表头设置", design(), parent) {
     resize(600, 380);
     auto* grid = new QGridLayout;
-    QList<QWidget*> cycle;
-    for (int i = 0; i < 6; ++i) {
-        m_text[i] = new QLineEdit(this);
-        m_text[i]->setObjectName(QStringLiteral("Text_%1").arg(i));
-        auto* label = new QLabel(boxes[i].caption, this);
-        label->setObjectName(QStringLiteral("Label2_%1").arg(i));
-        label->setBuddy(m_text[i]);
-        grid->addWidget(label, i, 0);
-        grid->addWidget(m_text[i], i, 1);
-        addInput(m_text[i]);
-        cycle << m_text[i];
-    }
-    setArrowCycle(cycle);
+    m_nameBox = addLabelledBox(grid, 0, "工厂名称：", "Label2");
+    m_englishNameBox = addLabelledBox(grid, 1, "英文名称：", "Label2");
+    m_addressBox = addLabelledBox(grid, 2, "工厂地址：", "Label2");
+    m_phoneBox = addLabelledBox(grid, 3, "电话号码：", "Label2");
+    m_faxBox = addLabelledBox(grid, 4, "传真号码：", "Label2");
+    m_webBox = addLabelledBox(grid, 5, "工厂网址：", "Label2");
+    setArrowCycle({m_nameBox, m_englishNameBox, m_addressBox, m_phoneBox, m_faxBox, m_webBox});
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addStretch(1);
@@ -58,14 +44,18 @@ RegistrationWindow::RegistrationWindow(QWidget* parent)
 void RegistrationWindow::load() {
     records()->setQuery("sys_gsmc");
     records()->refresh();
-    for (int i = 0; i < 6; ++i)
-        grid::FieldBinding::bind(records(), boxes[i].column, m_text[i]);
+    grid::FieldBinding::bind(records(), "yymc", m_nameBox);
+    grid::FieldBinding::bind(records(), "jybm", m_englishNameBox);
+    grid::FieldBinding::bind(records(), "yydz", m_addressBox);
+    grid::FieldBinding::bind(records(), "phone", m_phoneBox);
+    grid::FieldBinding::bind(records(), "fax", m_faxBox);
+    grid::FieldBinding::bind(records(), "http", m_webBox);
 }
 
 bool RegistrationWindow::accept() {
-    if (m_text[0]->text().isEmpty()) {
+    if (m_nameBox->text().isEmpty()) {
         ui::exclamation(this, QStringLiteral("医院名称不能为空") + QChar(0xE024));
-        m_text[0]->setFocus();
+        m_nameBox->setFocus();
         return false;
     }
     return true;
@@ -73,15 +63,15 @@ bool RegistrationWindow::accept() {
 
 void RegistrationWindow::write() {
     // Address, phone, fax and web address are never stored empty; the English name may be.
-    for (int i : {5, 2, 3, 4}) {
-        if (m_text[i]->text().isEmpty())
-            m_text[i]->setText(QStringLiteral("  "));
+    for (QLineEdit* box : {m_webBox, m_addressBox, m_phoneBox, m_faxBox}) {
+        if (box->text().isEmpty())
+            box->setText(QStringLiteral("  "));
     }
     RecordWindow::write();
 }
 
 void RegistrationWindow::afterConfirm() {
-    m_text[0]->setFocus();
+    m_nameBox->setFocus();
     if (records()->recordCount() == 0)
         return;
     records()->moveFirst();
@@ -90,7 +80,7 @@ void RegistrationWindow::afterConfirm() {
 }
 
 void RegistrationWindow::afterCancel() {
-    m_text[0]->setFocus();
+    m_nameBox->setFocus();
     RecordWindow::afterCancel();
 }
 

@@ -22,7 +22,12 @@ protected:
     void afterDelete() override;
 
 private:
-    QLineEdit* m_text[6];
+    QLineEdit* m_nameBox;
+    QLineEdit* m_englishNameBox;
+    QLineEdit* m_addressBox;
+    QLineEdit* m_phoneBox;
+    QLineEdit* m_faxBox;
+    QLineEdit* m_webBox;
 };
 
 } // namespace masterdata

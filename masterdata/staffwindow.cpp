@@ -27,8 +27,13 @@ shell::RecordDesign design() {
 
 } // namespace
 
-StaffWindow::StaffWindow(QWidget* parent) : OrgWindow("sys_gzry", "系统操作员设置", design(), 4, parent) {
+StaffWindow::StaffWindow(QWidget* parent) : OrgWindow("sys_gzry", "系统操作员设置", design(), parent) {
     resize(612, 398);
+    // The boxes are numbered as the staff table's form had them: 0 department, 1 name, 2 post, 3 code.
+    m_departmentBox = makeBox(0);
+    m_nameBox = makeBox(1);
+    m_postBox = makeBox(2);
+    m_staffCodeBox = makeBox(3);
 
     auto* presetFrame = new QGroupBox("预设部门及职务", this);
     auto* presets = new QFormLayout(presetFrame);
@@ -41,19 +46,19 @@ StaffWindow::StaffWindow(QWidget* parent) : OrgWindow("sys_gzry", "系统操作�
     presets->addRow("职务:", m_presetPost);
 
     auto* boxes = new QFormLayout;
-    boxes->addRow("部门名称:", m_text[0]);
-    boxes->addRow("人员编号:", m_text[3]);
-    boxes->addRow("姓    名:", m_text[1]);
-    boxes->addRow("职    务:", m_text[2]);
+    boxes->addRow("部门名称:", m_departmentBox);
+    boxes->addRow("人员编号:", m_staffCodeBox);
+    boxes->addRow("姓    名:", m_nameBox);
+    boxes->addRow("职    务:", m_postBox);
     // The keys follow the boxes' numbers, not their order on the screen.
-    setArrowCycle({m_text[0], m_text[1], m_text[2], m_text[3]});
+    setArrowCycle({m_departmentBox, m_nameBox, m_postBox, m_staffCodeBox});
 
     arrange(presetFrame, boxes);
 
     const auto b = [this](const char* name) -> QWidget* { return button(name); };
-    setTabChain({m_text[0], m_text[1], m_text[2], b("cmdmd"), b("cmdnext"), b("cmdxq"), b("cmdqd"),
+    setTabChain({m_departmentBox, m_nameBox, m_postBox, b("cmdmd"), b("cmdnext"), b("cmdxq"), b("cmdqd"),
                  b("Cmdadd"), b("CmdOK"), b("Cmddelete"), b("Cmdedit"), b("Cmdcancel"), b("Cmdreturn"),
-                 m_tree, m_presetPost, m_presetDepartment, m_text[3]});
+                 m_tree, m_presetPost, m_presetDepartment, m_staffCodeBox});
     start();
 }
 
@@ -61,10 +66,10 @@ void StaffWindow::load() {
     tree_load();
     records()->setQuery("sys_gzry");
     records()->refresh();
-    grid::FieldBinding::bind(records(), "bmmc", m_text[0]);
-    grid::FieldBinding::bind(records(), "name", m_text[1]);
-    grid::FieldBinding::bind(records(), "zhwu", m_text[2]);
-    grid::FieldBinding::bind(records(), "zgbh", m_text[3]);
+    grid::FieldBinding::bind(records(), "bmmc", m_departmentBox);
+    grid::FieldBinding::bind(records(), "name", m_nameBox);
+    grid::FieldBinding::bind(records(), "zhwu", m_postBox);
+    grid::FieldBinding::bind(records(), "zgbh", m_staffCodeBox);
     combo_load();
 }
 
@@ -74,7 +79,7 @@ void StaffWindow::tree_load() {
 }
 
 void StaffWindow::combo_load() {
-    grid::refillList(m_presetPost, "SELECT DISTINCT zhwu FROM sys_gzry WHERE zhwu IS NOT NULL");
+    grid::refillList(m_presetPost, &staffPosts);
 }
 
 void StaffWindow::nodeClicked(QTreeWidgetItem* item) {
@@ -97,23 +102,23 @@ void StaffWindow::nodeClicked(QTreeWidgetItem* item) {
 void StaffWindow::prepareNew() {
     const QString department = m_presetDepartment->text();
     const QString post = m_presetPost->currentText();
-    m_text[0]->setText(department);
+    m_departmentBox->setText(department);
     if (department.isEmpty() && post.isEmpty()) {
-        m_text[2]->clear();
-        m_text[0]->clear();
+        m_postBox->clear();
+        m_departmentBox->clear();
         return;
     }
     if (!department.isEmpty()) {
         // A department label reads "name|code".
         if (!isLabel(department)) {
             ui::failure(this, "预设部门应为“部门名称|部门编号”，请在部门图示中点选部门。");
-            m_text[2]->clear();
+            m_postBox->clear();
             return;
         }
-        m_text[0]->setText(labelName(department));
+        m_departmentBox->setText(labelName(department));
         records()->setValue("bmbh", labelCode(department));
     }
-    m_text[2]->setText(post);
+    m_postBox->setText(post);
 }
 
 bool StaffWindow::accept() {
@@ -123,14 +128,14 @@ bool StaffWindow::accept() {
         focus->setFocus();
         return false;
     };
-    if (m_text[0]->text().isEmpty())
-        return refuse("部门不能为空", m_text[0]);
-    if (m_text[1]->text().isEmpty())
-        return refuse("姓名不能为空", m_text[0]);
-    if (m_text[2]->text().isEmpty())
-        return refuse("职务不能为空", m_text[0]);
-    if (db::vbTrim(m_text[3]->text()).toUcs4().size() != 5)
-        return refuse("编号必须是5位,请核对.", m_text[3]);
+    if (m_departmentBox->text().isEmpty())
+        return refuse("部门不能为空", m_departmentBox);
+    if (m_nameBox->text().isEmpty())
+        return refuse("姓名不能为空", m_departmentBox);
+    if (m_postBox->text().isEmpty())
+        return refuse("职务不能为空", m_departmentBox);
+    if (db::vbTrim(m_staffCodeBox->text()).toUcs4().size() != 5)
+        return refuse("编号必须是5位,请核对.", m_staffCodeBox);
     return true;
 }
 

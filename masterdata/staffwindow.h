@@ -8,17 +8,12 @@ class QLineEdit;
 namespace masterdata {
 
 // The staff: department, staff code, name and post of each member, the departments with their staff in
-// a tree, and a preset department and post for the next member added. Its boxes: 0 department, 1 name,
-// 2 post, 3 staff code.
+// a tree, and a preset department and post for the next member added.
 class StaffWindow : public OrgWindow {
     Q_OBJECT
 public:
     explicit StaffWindow(QWidget* parent = nullptr);
 
-    // Builds the tree of departments and staff again from the tables.
-    void tree_load() override;
-    // Refills the post list with the posts in use, keeping its text.
-    void combo_load() override;
     void nodeClicked(QTreeWidgetItem* item) override;
 
 protected:
@@ -29,6 +24,15 @@ protected:
     void afterDelete() override;
 
 private:
+    // Builds the tree of departments and staff again from the tables.
+    void tree_load() override;
+    // Refills the post list with the posts in use, keeping its text.
+    void combo_load() override;
+
+    QLineEdit* m_departmentBox;
+    QLineEdit* m_nameBox;
+    QLineEdit* m_postBox;
+    QLineEdit* m_staffCodeBox;
     QLineEdit* m_presetDepartment;
     QComboBox* m_presetPost;
 };

@@ -30,18 +30,10 @@ UnitWindow::UnitWindow(QWidget* parent) : RecordWindow("sys_JLDW", "计量单位
     addBrowseOnly(m_list);
 
     auto* boxes = new QGridLayout;
-    const QString captions[3] = {"编    号:", "计量单位:", "备    注:"};
-    for (int i = 0; i < 3; ++i) {
-        m_text[i] = new QLineEdit(this);
-        m_text[i]->setObjectName(QStringLiteral("Text_%1").arg(i));
-        auto* label = new QLabel(captions[i], this);
-        label->setObjectName(QStringLiteral("Label1_%1").arg(i));
-        label->setBuddy(m_text[i]);
-        boxes->addWidget(label, i, 0);
-        boxes->addWidget(m_text[i], i, 1);
-        addInput(m_text[i]);
-    }
-    setArrowCycle({m_text[0], m_text[1], m_text[2]});
+    m_codeBox = addLabelledBox(boxes, 0, "编    号:", "Label1");
+    m_nameBox = addLabelledBox(boxes, 1, "计量单位:", "Label1");
+    m_remarkBox = addLabelledBox(boxes, 2, "备    注:", "Label1");
+    setArrowCycle({m_codeBox, m_nameBox, m_remarkBox});
     auto* hint = new QLabel("注:一般名称为英文公制，请注意填写。", this);
     hint->setObjectName("Label1_3");
 
@@ -60,32 +52,32 @@ void UnitWindow::load() {
     records()->setQuery("sys_jldw");
     records()->refresh();
     m_list->bind(records(), {{"jlbh", "计量编号"}, {"jldw", "计量单位"}});
-    grid::FieldBinding::bind(records(), "jlbh", m_text[0]);
-    grid::FieldBinding::bind(records(), "jldw", m_text[1]);
-    grid::FieldBinding::bind(records(), "beizhu", m_text[2]);
+    grid::FieldBinding::bind(records(), "jlbh", m_codeBox);
+    grid::FieldBinding::bind(records(), "jldw", m_nameBox);
+    grid::FieldBinding::bind(records(), "beizhu", m_remarkBox);
 }
 
 void UnitWindow::prepareNew() {
-    m_text[0]->setFocus();
-    m_text[0]->setText(nextCode(u'J', QList<CodeSource>{{"sys_jldw", "jlbh"}}));
+    m_codeBox->setFocus();
+    m_codeBox->setText(nextCode(u'J', QList<CodeSource>{{"sys_jldw", "jlbh"}}));
 }
 
 bool UnitWindow::accept() {
-    if (m_text[0]->text().isEmpty() || m_text[1]->text().isEmpty()) {
+    if (m_codeBox->text().isEmpty() || m_nameBox->text().isEmpty()) {
         ui::hintExclamation(this, "编号或名称不能为空");
-        m_text[0]->setFocus();
+        m_codeBox->setFocus();
         return false;
     }
     return true;
 }
 
 void UnitWindow::afterConfirm() {
-    m_text[0]->setFocus();
+    m_codeBox->setFocus();
     records()->refresh();
 }
 
 void UnitWindow::afterCancel() {
-    m_text[0]->setFocus();
+    m_codeBox->setFocus();
     RecordWindow::afterCancel();
 }
 

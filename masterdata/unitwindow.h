@@ -27,7 +27,9 @@ protected:
 
 private:
     grid::BoundGrid* m_list;
-    QLineEdit* m_text[3];
+    QLineEdit* m_codeBox;
+    QLineEdit* m_nameBox;
+    QLineEdit* m_remarkBox;
 };
 
 } // namespace masterdata

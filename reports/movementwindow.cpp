@@ -2,6 +2,7 @@
 
 #include "app/grid/recordsetmodel.h"
 #include "app/shell/placement.h"
+#include "app/ui/commandbutton.h"
 #include "app/ui/failures.h"
 #include "app/ui/prompter.h"
 #include "reports/filterboxes.h"
@@ -59,7 +60,7 @@ void MovementWindow::buildScreen() {
     startLabel->setBuddy(m_start);
     auto* endLabel = redLabel(frame, "Label1_6", QStringLiteral("至"));
     endLabel->setBuddy(m_end);
-    auto* clear = widgets::button(frame, "Command1", QStringLiteral("清除条件"));
+    auto* clear = ui::commandButton(frame, QStringLiteral("Command1"), QStringLiteral("清除条件"));
 
     auto* boxes = new QGridLayout(frame);
     const auto put = [&](int index, int row, int column) {
@@ -78,10 +79,10 @@ void MovementWindow::buildScreen() {
     put(Size, 1, 2);
     boxes->addWidget(clear, 1, 6);
 
-    auto* find = widgets::button(this, "CMD_FinD", QStringLiteral("按条件查询"));
-    auto* print = widgets::button(this, "Cmd_Prt", QStringLiteral("按条件打印"));
-    auto* summary = widgets::button(this, "CMD_HzTj", QStringLiteral("汇总统计表"));
-    auto* exit = widgets::button(this, "Cmd_Exit", QStringLiteral("关闭窗口"));
+    auto* find = ui::commandButton(this, QStringLiteral("CMD_FinD"), QStringLiteral("按条件查询"));
+    auto* print = ui::commandButton(this, QStringLiteral("Cmd_Prt"), QStringLiteral("按条件打印"));
+    auto* summary = ui::commandButton(this, QStringLiteral("CMD_HzTj"), QStringLiteral("汇总统计表"));
+    auto* exit = ui::commandButton(this, QStringLiteral("Cmd_Exit"), QStringLiteral("关闭窗口"));
     QHBoxLayout* bottom = widgets::bottomRow(this);
     for (QPushButton* b : {find, print, summary, exit})
         bottom->addWidget(b);

@@ -26,11 +26,11 @@ public:
     explicit MovementWindow(const MovementKind& kind, QWidget* parent = nullptr);
 
     const MovementKind& kind() const { return m_kind; }
+
+private:
     // Fills the five value lists from the lines table; a failure is reported once and the lists that
     // could be read are filled.
     void combo_load();
-
-private:
     void buildScreen();
     void load();
     Period period() const;

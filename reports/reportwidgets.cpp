@@ -9,7 +9,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -19,13 +18,6 @@ void setUpWindow(QWidget* window, const QString& name, const QString& caption) {
     window->setObjectName(name);
     window->setWindowTitle(caption);
     window->setAttribute(Qt::WA_DeleteOnClose);
-}
-
-QPushButton* button(QWidget* parent, const char* name, const QString& caption) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
 }
 
 QTableView* resultGrid(QWidget* parent, grid::RecordSetModel* model) {

@@ -7,7 +7,6 @@ class QGroupBox;
 class QHBoxLayout;
 class QLabel;
 class QLayout;
-class QPushButton;
 class QTableView;
 class QWidget;
 
@@ -25,8 +24,6 @@ namespace reports::widgets {
 // Names and captions the window, which is deleted when it closes.
 void setUpWindow(QWidget* window, const QString& name, const QString& caption);
 
-// A button of the window's bottom row.
-QPushButton* button(QWidget* parent, const char* name, const QString& caption);
 // The read-only result grid TDBGrid1 over a model, rows in alternating colours.
 QTableView* resultGrid(QWidget* parent, grid::RecordSetModel* model);
 // The caption line over the grid.

@@ -2,6 +2,7 @@
 
 #include "app/grid/recordsetmodel.h"
 #include "app/shell/placement.h"
+#include "app/ui/commandbutton.h"
 #include "app/ui/failures.h"
 #include "reports/filterboxes.h"
 #include "reports/listprint.h"
@@ -39,10 +40,10 @@ void StatisticsWindow::buildScreen() {
     if (m_kind.goodsType())
         m_filters->setEntries(GoodsType, goodsTypes());
 
-    auto* clear = widgets::button(this, "Command1", QStringLiteral("清除条件"));
-    auto* find = widgets::button(this, "CMD_FinD", QStringLiteral("按条件查询"));
-    auto* print = widgets::button(this, "Cmd_Prt", QStringLiteral("按条件打印"));
-    auto* exit = widgets::button(this, "Cmd_Exit", QStringLiteral("关闭窗口"));
+    auto* clear = ui::commandButton(this, QStringLiteral("Command1"), QStringLiteral("清除条件"));
+    auto* find = ui::commandButton(this, QStringLiteral("CMD_FinD"), QStringLiteral("按条件查询"));
+    auto* print = ui::commandButton(this, QStringLiteral("Cmd_Prt"), QStringLiteral("按条件打印"));
+    auto* exit = ui::commandButton(this, QStringLiteral("Cmd_Exit"), QStringLiteral("关闭窗口"));
 
     m_alarms = new QButtonGroup(this);
     if (m_kind.alarms) {

@@ -27,11 +27,11 @@ public:
     explicit StatisticsWindow(const StatisticsKind& kind, QWidget* parent = nullptr);
 
     const StatisticsKind& kind() const { return m_kind; }
+
+private:
     // Fills the five value lists from the table; a failure is reported once and the lists that could be
     // read are filled.
     void combo_load();
-
-private:
     void buildScreen();
     void load();
     void filter_refresh();

@@ -343,4 +343,14 @@ bool DataControl::setHeaderData(int section, Qt::Orientation orientation, const 
     return true;
 }
 
+void stampRow(DataControl& control, int row, const QList<std::pair<QString, QString>>& texts,
+              bool onlyMissing) {
+    if (row < 0 || row >= control.recordCount())
+        return;
+    for (const auto& [field, text] : texts) {
+        if (!onlyMissing || vbText(control.valueAt(row, field)).isEmpty())
+            control.setValueAt(row, field, text);
+    }
+}
+
 } // namespace db

@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QStringList>
 #include <QVariant>
+#include <utility>
 
 namespace db {
 
@@ -114,5 +115,10 @@ private:
     int m_current = -1;
     bool m_addRowVisible = false;
 };
+
+// Writes texts into fields of a row (a row past the end is none); with onlyMissing only into the fields
+// that hold no text yet.
+void stampRow(DataControl& control, int row, const QList<std::pair<QString, QString>>& texts,
+              bool onlyMissing);
 
 } // namespace db

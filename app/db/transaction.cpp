@@ -1,5 +1,6 @@
 #include "app/db/transaction.h"
 
+#include "app/db/datacontrol.h"
 #include "app/db/sql.h"
 
 namespace db {
@@ -28,6 +29,21 @@ void Transaction::commit() {
     exec(QStringLiteral("RELEASE ") + m_name);
     m_open = false;
     --g_depth;
+}
+
+void writeWhole(const QList<DataControl*>& controls, const std::function<void()>& action) {
+    QList<DataControl::Checkpoint> before;
+    for (const DataControl* control : controls)
+        before << control->checkpoint();
+    try {
+        Transaction transaction;
+        action();
+        transaction.commit();
+    } catch (...) {
+        for (int i = 0; i < controls.size(); ++i)
+            controls.at(i)->restore(before.at(i));
+        throw;
+    }
 }
 
 } // namespace db

@@ -1,8 +1,13 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+#include <functional>
+#include <tuple>
 
 namespace db {
+
+class DataControl;
 
 // All or nothing for an action that writes several rows: commit() keeps what was written, leaving the
 // scope without it rolls everything back. Guards nest (savepoints), so an action may call another.
@@ -19,5 +24,21 @@ private:
     QString m_name;
     bool m_open = true;
 };
+
+// Runs an action that writes, through data controls or statements, in one transaction: it takes effect
+// whole or not at all. When it fails the controls are put back as they were before it (the rows they
+// had written hold as pending again, since the writes were rolled back) and the failure passes on.
+void writeWhole(const QList<DataControl*>& controls, const std::function<void()>& action);
+// The same, putting back besides the values the action may change (the state of an entry).
+template <class... Values>
+void writeWhole(const QList<DataControl*>& controls, const std::function<void()>& action, Values&... values) {
+    const std::tuple<Values...> before{values...};
+    try {
+        writeWhole(controls, action);
+    } catch (...) {
+        std::tie(values...) = before;
+        throw;
+    }
+}
 
 } // namespace db

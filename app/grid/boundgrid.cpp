@@ -231,6 +231,8 @@ void BoundGrid::rowEntered(int row) {
     m_following = false;
     if (m_control->currentRow() != row)
         followControl();
+    else
+        emit rowChosen(row);
 }
 
 void BoundGrid::setEditable(bool editable) {

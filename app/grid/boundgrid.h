@@ -71,6 +71,9 @@ signals:
     void cellTyping(int column, const QString& text);
     // A typed cell has just been stored into its row.
     void columnCommitted(int column);
+    // The operator moved to another row, and the control with it (a move the control makes by itself is
+    // none).
+    void rowChosen(int row);
 
 protected:
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;

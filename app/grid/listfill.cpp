@@ -1,7 +1,6 @@
 #include "app/grid/listfill.h"
 
 #include "app/db/dberror.h"
-#include "app/db/sql.h"
 
 #include <QComboBox>
 #include <QKeyEvent>
@@ -56,18 +55,15 @@ void showText(QComboBox* box, const QString& text) {
     box->setEditText(text);
 }
 
-void refillList(QComboBox* box, const QString& sql, const QVariantList& params) {
+void refillList(QComboBox* box, const std::function<QStringList()>& read) {
     try {
-        const db::RecordSet rows = db::query(sql, params);
-        if (rows.isEmpty())
+        const QStringList values = read();
+        if (values.isEmpty())
             return;
         const QSignalBlocker blocker(box); // the shown text stays; refilling is no edit
         const QString shown = box->currentText();
         box->clear();
-        for (int i = 0; i < rows.recordCount(); ++i) {
-            if (!rows.row(i).first().isNull())
-                box->addItem(rows.row(i).first().toString());
-        }
+        box->addItems(values);
         showText(box, shown);
     } catch (const db::DbError&) {
     }

@@ -2,7 +2,6 @@
 
 #include <QString>
 #include <QStringList>
-#include <QVariantList>
 #include <functional>
 
 class QComboBox;
@@ -24,8 +23,8 @@ void onPick(QComboBox* box, QObject* context, const std::function<void(int)>& pi
 // current one, so the list drops down at it and Up and Down move on from it.
 void showText(QComboBox* box, const QString& text);
 
-// Refills a list from a query's first column, keeping the text shown; a query without rows leaves the
-// list as it was. A list that cannot be read keeps what it offered.
-void refillList(QComboBox* box, const QString& sql, const QVariantList& params = {});
+// Refills a list with the values read, keeping the text shown; no values leave the list as it was. A
+// list whose values cannot be read keeps what it offered.
+void refillList(QComboBox* box, const std::function<QStringList()>& read);
 
 } // namespace grid

@@ -3,22 +3,28 @@
 #include "app/appcontext.h"
 #include "app/db/datacontrol.h"
 #include "app/db/transaction.h"
+#include "app/grid/boundgrid.h"
 #include "app/shell/boxcycle.h"
+#include "app/ui/commandbutton.h"
 #include "app/ui/failures.h"
 #include "app/ui/prompter.h"
 
+#include <QCloseEvent>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 
 namespace shell {
 
 RecordWindow::RecordWindow(const QString& name, const QString& caption, const RecordDesign& design,
-                           QWidget* parent)
-    : EntryWindow(parent), m_design(design), m_records(new db::DataControl(this)) {
+                           QWidget* parent, db::DataControl* records)
+    : QWidget(parent), m_design(design), m_records(records ? records : new db::DataControl(this)) {
     setObjectName(name);
     setWindowTitle(caption);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -51,21 +57,17 @@ RecordWindow::RecordWindow(const QString& name, const QString& caption, const Re
 }
 
 QPushButton* RecordWindow::makeButton(const QString& objectName, const QString& caption) {
-    auto* b = new QPushButton(caption, this);
-    b->setObjectName(objectName);
-    b->setAutoDefault(false);
-    // A dozen buttons share one row; they give way rather than widen the window past the work area.
-    b->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    b->setMinimumWidth(48);
-    return b;
+    return ui::commandButton(this, objectName, caption, ui::ButtonWidth::Shared);
 }
 
 QWidget* RecordWindow::buttonBar(const QList<QPushButton*>& ownButtons) {
     auto* bar = new QGroupBox(this);
     bar->setObjectName("Frame2");
     auto* row = new QHBoxLayout(bar);
-    QList<QPushButton*> buttons{m_first, m_previous, m_next, m_last, m_add, m_delete, m_edit, m_ok, m_cancel};
-    buttons << ownButtons << m_return;
+    QList<QPushButton*> buttons{m_first, m_previous, m_next, m_last, m_add};
+    buttons << (m_design.editBeforeDelete ? QList<QPushButton*>{m_edit, m_delete}
+                                          : QList<QPushButton*>{m_delete, m_edit});
+    buttons << m_ok << m_cancel << ownButtons << m_return;
     for (QPushButton* b : buttons) {
         b->setParent(bar);
         row->addWidget(b);
@@ -86,6 +88,19 @@ void RecordWindow::addInput(QWidget* input) {
         combo->lineEdit()->installEventFilter(this);
 }
 
+QLineEdit* RecordWindow::addLabelledBox(QGridLayout* boxes, int row, const QString& caption,
+                                        const QString& labelArray) {
+    auto* box = new QLineEdit(this);
+    box->setObjectName(QStringLiteral("Text_%1").arg(row));
+    auto* label = new QLabel(caption, this);
+    label->setObjectName(QStringLiteral("%1_%2").arg(labelArray).arg(row));
+    label->setBuddy(box);
+    boxes->addWidget(label, row, 0);
+    boxes->addWidget(box, row, 1);
+    addInput(box);
+    return box;
+}
+
 void RecordWindow::setArrowCycle(const QList<QWidget*>& boxes) {
     m_arrowCycle = boxes;
 }
@@ -99,6 +114,12 @@ void RecordWindow::addBrowseOnly(QWidget* control) {
     m_browseOnly << control;
 }
 
+void RecordWindow::addRecordList(grid::BoundGrid* list) {
+    addBrowseOnly(list);
+    connect(list, &grid::BoundGrid::rowChosen, this,
+            [this] { ui::guarded(this, [this] { currentMoved(); }); });
+}
+
 void RecordWindow::addDataControl(db::DataControl* control) {
     m_controls << control;
 }
@@ -109,10 +130,6 @@ void RecordWindow::start() {
     m_delete->setVisible(app::context().rightDelete);
     setEntryState(false);
     ui::guarded(this, [this] { load(); });
-}
-
-bool RecordWindow::isEntry() const {
-    return m_cancel->isEnabled();
 }
 
 void RecordWindow::setEntryState(bool entry) {
@@ -132,19 +149,7 @@ void RecordWindow::setEntryState(bool entry) {
 }
 
 bool RecordWindow::writeWhole(const std::function<void()>& action) {
-    QList<db::DataControl::Checkpoint> before;
-    for (db::DataControl* control : m_controls)
-        before << control->checkpoint();
-    const bool done = ui::guarded(this, [&] {
-        db::Transaction transaction;
-        action();
-        transaction.commit();
-    });
-    if (!done) { // the rows the controls wrote were rolled back: they hold them as pending again
-        for (int i = 0; i < m_controls.size(); ++i)
-            m_controls.at(i)->restore(before.at(i));
-    }
-    return done;
+    return ui::guarded(this, [&] { db::writeWhole(m_controls, action); });
 }
 
 void RecordWindow::add() {
@@ -152,21 +157,22 @@ void RecordWindow::add() {
         return;
     m_entry = Entry::Adding;
     setEntryState(true);
-    const bool done = ui::guarded(this, [this] {
-        if (m_records->recordCount() > 0)
-            m_records->moveLast();
-        m_records->addNew();
-        prepareNew();
-    });
-    if (!done) {
+    if (!ui::guarded(this, [this] { addRecord(); })) {
         m_records->cancelBatch();
         m_entry = Entry::None;
         setEntryState(false);
     }
 }
 
+void RecordWindow::addRecord() {
+    if (m_records->recordCount() > 0)
+        m_records->moveLast();
+    m_records->addNew();
+    prepareNew();
+}
+
 void RecordWindow::edit() {
-    if (isEntry() || !m_records->hasCurrent())
+    if (isEntry() || !m_records->hasCurrent() || !beginEdit())
         return;
     m_entry = Entry::Editing;
     setEntryState(true);
@@ -193,8 +199,10 @@ void RecordWindow::cancel() {
     if (!isEntry())
         return;
     endTyping(false);
-    if (!writeWhole([this] { discard(); }))
+    if (!writeWhole([this] { discard(); })) {
+        resumeTyping();
         return;
+    }
     m_entry = Entry::None;
     setEntryState(false);
     ui::guarded(this, [this] { afterCancel(); });
@@ -223,19 +231,26 @@ void RecordWindow::removeCurrent() {
     m_records->deleteCurrent();
 }
 
-void RecordWindow::first() {
+void RecordWindow::move(const std::function<void()>& how) {
     if (isEntry())
         return;
-    ui::guarded(this, [this] {
+    ui::guarded(this, [&] {
+        const int before = m_records->currentRow();
+        how();
+        if (m_records->currentRow() != before)
+            currentMoved();
+    });
+}
+
+void RecordWindow::first() {
+    move([this] {
         if (m_records->recordCount() > 0)
             m_records->moveFirst();
     });
 }
 
 void RecordWindow::last() {
-    if (isEntry())
-        return;
-    ui::guarded(this, [this] {
+    move([this] {
         if (m_records->recordCount() > 0)
             m_records->moveLast();
     });
@@ -251,9 +266,7 @@ void RecordWindow::next() {
 
 // Next and previous stop at the ends of the list with a beep.
 void RecordWindow::step(bool forward) {
-    if (isEntry())
-        return;
-    ui::guarded(this, [&] {
+    move([&] {
         const auto pastTheEnd = [&] { return forward ? m_records->eof() : m_records->bof(); };
         if (!pastTheEnd())
             forward ? m_records->moveNext() : m_records->movePrevious();
@@ -269,12 +282,28 @@ bool RecordWindow::abandonEdit() {
     return !isEntry();
 }
 
+void RecordWindow::closeByCode() {
+    const QScopedValueRollback closing(m_closingByCode, true);
+    close();
+}
+
+void RecordWindow::closeEvent(QCloseEvent* event) {
+    if (isEntry() && !m_closingByCode) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
+}
+
 bool RecordWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress)
         return QWidget::eventFilter(watched, event);
     const auto* key = static_cast<QKeyEvent*>(event);
-    if (enterMovesOn(key))
+    // Enter and Return move the focus on as Tab does.
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+        focusNextChild();
         return true;
+    }
     // A box that cannot take the focus (the code box of the catalogues) is passed over.
     if (moveRoundBoxes(m_arrowCycle, watched, key->key()))
         return true;

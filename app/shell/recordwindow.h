@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/shell/entrywindow.h"
+#include "app/shell/editguard.h"
 #include "app/shell/placement.h"
 
 #include <QList>
@@ -9,10 +9,16 @@
 #include <array>
 #include <functional>
 
+class QGridLayout;
+class QKeyEvent;
+class QLineEdit;
 class QPushButton;
 
 namespace db {
 class DataControl;
+}
+namespace grid {
+class BoundGrid;
 }
 
 namespace shell {
@@ -26,6 +32,8 @@ struct RecordDesign {
                                               QStringLiteral("向后"), QStringLiteral("后端")};
     // Asks "是否真的删除当前记录 ？" before a delete.
     bool askBeforeDelete = false;
+    // The button row reads add, edit, delete (the document windows) rather than add, delete, edit.
+    bool editBeforeDelete = false;
     // Enter in an input moves on as Tab does, Up and Down cycle through the boxes given to setArrowCycle.
     bool keys = true;
     Placement placement = Placement::Standard;
@@ -39,21 +47,22 @@ inline std::array<QString, 4> endNavigationCaptions() {
 // A window that keeps the rows of one table through a data control, one record at a time: a browse and
 // an entry state, add, edit, delete, confirm, cancel, the four navigation buttons, the rights, the close
 // guard. Entry is modal to the window: moving the data control off a pending record would write it past
-// its checks, so navigation and every control registered as browse-only are disabled during entry.
-// Confirm writes first and returns to the browse state only when everything was written; a failure is
-// shown and the entry stays as it was. Every writing action runs in one transaction and puts the data
-// controls back as they were when it fails.
+// its checks, so navigation and every control registered as browse-only are disabled during entry, and
+// the close box does nothing until the entry is confirmed or cancelled (the window may still close
+// itself). Confirm writes first and returns to the browse state only when everything was written; a
+// failure is shown and the entry stays as it was. Every writing action runs in one transaction and puts
+// the data controls back as they were when it fails.
 //
 // A window builds its screen, registers its inputs and controls, and then calls start(); the hooks
 // below add what the window does beyond the common steps.
-class RecordWindow : public EntryWindow {
+class RecordWindow : public QWidget, public EditGuard {
     Q_OBJECT
 public:
     enum class Entry { None, Adding, Editing };
 
     Entry entry() const { return m_entry; }
-    // The entry state: confirm and cancel enabled.
-    bool isEntry() const;
+    // The entry state: a record is being added or edited.
+    bool isEntry() const { return m_entry != Entry::None; }
     db::DataControl* records() const { return m_records; }
     QPushButton* button(const QString& objectName) const;
 
@@ -73,22 +82,31 @@ public:
     bool isEditing() const override { return isEntry(); }
 
 protected:
+    // The window keeps its records in a data control of its own, or in the one given (which it does not
+    // own: a unit of rules that holds the records).
     RecordWindow(const QString& name, const QString& caption, const RecordDesign& design = {},
-                 QWidget* parent = nullptr);
+                 QWidget* parent = nullptr, db::DataControl* records = nullptr);
 
-    // The row of buttons: navigation, add, delete, edit, confirm, cancel, the window's own, return.
+    // The row of buttons: navigation, add, delete and edit (in the design's order), confirm, cancel, the
+    // window's own, return.
     QWidget* buttonBar(const QList<QPushButton*>& ownButtons = {});
     // A push button of the window's own, named and captioned.
     QPushButton* makeButton(const QString& objectName, const QString& caption);
     // An input locked in the browse state and open in the entry state (a line edit is made read-only,
     // anything else disabled).
     void addInput(QWidget* input);
+    // An input box Text_<row> with its label <labelArray>_<row> in a row of a grid: the label in the first
+    // column, the box in the second.
+    QLineEdit* addLabelledBox(QGridLayout* boxes, int row, const QString& caption, const QString& labelArray);
     // Up and Down move through these boxes in this order, cyclically, past boxes that cannot take the focus.
     void setArrowCycle(const QList<QWidget*>& boxes);
     // The order in which Tab and Enter move through these controls, the first after the last.
     void setTabChain(const QList<QWidget*>& chain);
     // A control that would move the data control or act on another record: disabled during entry.
     void addBrowseOnly(QWidget* control);
+    // The list of the records: browse-only, and a row the operator chooses in it is shown as navigation
+    // shows it.
+    void addRecordList(grid::BoundGrid* list);
     // A further data control whose rows a writing action changes: put back with the records on failure.
     void addDataControl(db::DataControl* control);
 
@@ -99,14 +117,23 @@ protected:
     // Runs a writing action in one transaction; on failure shows why and puts the data controls back as
     // they were before. Returns whether it took effect.
     bool writeWhole(const std::function<void()>& action);
+    // Closes the window whatever its state, as its return button does.
+    void closeByCode();
 
     // Hooks. load() sets the queries, binds the inputs and fills lists and trees.
     virtual void load() = 0;
-    // After the empty record is appended and the entry state entered: proposed values. A failure of the
-    // database drops the new record and returns to the browse state.
+    // Appends the new record and fills in its proposed values, in the entry state. By default the empty
+    // record goes after the last one and prepareNew() proposes its values. A failure of the database
+    // drops the new record and returns to the browse state.
+    virtual void addRecord();
     virtual void prepareNew() {}
+    // Before the entry state of an edit: what opening the current record writes (through writeWhole).
+    // Returns false to stay in the browse state.
+    virtual bool beginEdit() { return true; }
     // Ends or drops typing still open in a grid, before confirm and cancel.
     virtual void endTyping(bool /*keep*/) {}
+    // After a cancel that failed: gives back the typing that endTyping(false) put aside.
+    virtual void resumeTyping() {}
     // The checks of confirm, in their order; shows its message and returns false to keep the entry.
     virtual bool accept() { return true; }
     // Writes the entry; runs inside the transaction.
@@ -123,13 +150,19 @@ protected:
     virtual void removeCurrent();
     // After a delete that took effect.
     virtual void afterDelete() {}
+    // After navigation or the list moved the records to another record: what the window shows of it
+    // beyond its bound inputs.
+    virtual void currentMoved() {}
     // After the base has switched the buttons and inputs to a state.
     virtual void entryChanged(bool /*entry*/) {}
 
+    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void setEntryState(bool entry);
+    // Moves the records as navigation does; what the window shows follows when the record changed.
+    void move(const std::function<void()>& how);
     void step(bool forward);
 
     RecordDesign m_design;
@@ -139,6 +172,7 @@ private:
     QList<QWidget*> m_arrowCycle;
     QList<QWidget*> m_browseOnly;
     Entry m_entry = Entry::None;
+    bool m_closingByCode = false;
 
     QPushButton* m_first;
     QPushButton* m_previous;

@@ -27,7 +27,7 @@ public:
     ~DocumentFixture();
 
     documents::DocumentWindow* open(const QString& windowName = QStringLiteral("CK_cprk_Djb"));
-    documents::DocumentWindow* window() const { return m_window; }
+    documents::DocumentWindow* window() const;
 
     QPushButton* button(const char* name) const;
     QLineEdit* text(int index) const;
@@ -58,4 +58,15 @@ private:
     static void grantEveryRight();
 
     QPointer<documents::DocumentWindow> m_window;
+};
+
+// Refuses every read of a table once a row of another table has been deleted: a failure that strikes
+// after an action's writes, while it lists again.
+struct ReadRefusal {
+    QByteArray afterDeleteFrom;
+    QByteArray table;
+    bool armed = false;
+
+    void install();
+    ~ReadRefusal();
 };

@@ -1,6 +1,7 @@
 #include "tests/support/testdatabase.h"
 
 #include "app/db/database.h"
+#include "app/db/sql.h"
 #include "tools/schemaloader.h"
 
 #include <stdexcept>
@@ -22,4 +23,16 @@ TestDatabase::TestDatabase(const QString& existing) : m_path(existing) {
 
 TestDatabase::~TestDatabase() {
     db::Database::close();
+}
+
+QStringList queryRows(const QString& sql) {
+    const db::RecordSet result = db::query(sql);
+    QStringList rows;
+    for (int i = 0; i < result.recordCount(); ++i) {
+        QStringList values;
+        for (const QVariant& value : result.row(i))
+            values << (value.isNull() ? QStringLiteral("NULL") : value.toString());
+        rows << values.join(u'|');
+    }
+    return rows;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 // A fresh database made from the schema in a temporary folder, opened as the process's connection for
@@ -21,3 +22,7 @@ private:
     QTemporaryDir m_dir;
     QString m_path;
 };
+
+// The rows of a query, each as its values joined by "|", a Null written NULL: a table's content to
+// compare at a glance.
+QStringList queryRows(const QString& sql);

@@ -1,0 +1,267 @@
+#include "documents/documententry.h"
+
+#include "app/db/datacontrol.h"
+#include "app/db/dates.h"
+#include "app/db/sql.h"
+#include "app/db/transaction.h"
+#include "app/db/vbtext.h"
+#include "documents/documentnumbering.h"
+
+namespace documents {
+namespace {
+
+// The columns a picked catalogue line copies into a document line.
+QStringList copiedColumns(const DocumentKind& kind) {
+    QStringList columns{"cpbh", "cpmc", "gg", "caizh"};
+    if (kind.hasColour())
+        columns << "yanse";
+    columns << "dw"
+            << "cplb"
+            << "kcsx"
+            << "kcxx";
+    return columns;
+}
+
+QString placeholders(qsizetype count) {
+    return QStringList(count, QStringLiteral("?")).join(u", ");
+}
+
+QVariantList ids(const QSet<qint64>& set) {
+    QVariantList list;
+    for (qint64 id : set)
+        list << id;
+    return list;
+}
+
+db::RecordSet linesOf(const DocumentKind& kind, const QString& number) {
+    return db::query(
+        QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(kind.linesTable, kind.numberColumn()), {number});
+}
+
+void deleteLinesOf(const DocumentKind& kind, const QString& number) {
+    db::exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(kind.linesTable, kind.numberColumn()),
+             {number});
+}
+
+// Puts the stored lines of a number into the stock totals, or takes them out; an empty number has no
+// document and moves nothing.
+enum class StockMove { Post, Unpost };
+void moveStock(const DocumentKind& kind, StockMove move, const QString& number) {
+    if (number.isEmpty())
+        return;
+    const db::RecordSet lines = linesOf(kind, number);
+    if (lines.recordCount() == 0)
+        return;
+    const posting::StockPosting posting(kind.stockClass, kind.direction);
+    if (move == StockMove::Post)
+        posting.post(lines);
+    else
+        posting.unpost(lines);
+}
+
+} // namespace
+
+DocumentEntry::DocumentEntry(const DocumentKind& kind, QObject* parent)
+    : QObject(parent), m_kind(kind), m_header(new db::DataControl(this)), m_lines(new db::DataControl(this)) {
+    // No line is stored while a document is open without its document's number and warehouse.
+    connect(m_lines, &db::DataControl::aboutToWrite, this, [this](int row) {
+        if (m_open != Open::None)
+            stamp(row, true);
+    });
+    connect(m_lines, &db::DataControl::rowWritten, this, [this](int row) {
+        if (m_open == Open::New)
+            m_newLines.insert(m_lines->rowId(row));
+    });
+}
+
+QString DocumentEntry::numberText() const {
+    return m_header->text(m_kind.numberColumn());
+}
+
+QString DocumentEntry::number() const {
+    return db::vbTrim(numberText());
+}
+
+bool DocumentEntry::hasStoredDocument() const {
+    return m_header->hasCurrent() && !m_header->isPending(m_header->currentRow());
+}
+
+void DocumentEntry::writeWhole(const std::function<void()>& action) {
+    db::writeWhole({m_header, m_lines}, action, m_open, m_newLines);
+}
+
+void DocumentEntry::listDay(const QDate& day) {
+    m_header->setQuery(m_kind.headerTable, "djrq = ?", {db::isoDate(day)}, m_kind.numberColumn());
+    m_header->refresh();
+    listLines();
+}
+
+void DocumentEntry::listLines() {
+    m_lines->update(); // a line being typed is stored before another document's lines are listed
+    m_lines->setQuery(m_kind.linesTable, m_kind.numberColumn() + " = ?", {number()});
+    m_lines->refresh();
+}
+
+void DocumentEntry::addNew(const QDate& today) {
+    writeWhole([&] {
+        const QString number = nextDocumentNumber(m_kind, today);
+        if (m_header->recordCount() > 0)
+            m_header->moveLast();
+        m_header->addNew();
+        m_open = Open::New;
+        m_newLines.clear();
+        m_header->setValue(m_kind.numberColumn(), number);
+        m_header->setValue("djrq", db::isoDate(today));
+        m_header->setValue(m_kind.typeColumn(), m_kind.defaultType);
+        m_header->setValue("ckmc", m_kind.defaultWarehouse);
+        listLines();
+    });
+}
+
+void DocumentEntry::edit() {
+    if (!hasStoredDocument())
+        return;
+    writeWhole([this] {
+        moveStock(m_kind, StockMove::Unpost, number());
+        m_open = Open::Edited;
+        listLines();
+    });
+}
+
+void DocumentEntry::retypeNumber(const QString& typed) {
+    writeWhole([&] {
+        // As a bound box writes: an empty text over a number never set is no change.
+        const QString number = db::vbTrim(typed);
+        if (m_header->hasCurrent() && !(m_header->value(m_kind.numberColumn()).isNull() && number.isEmpty()))
+            m_header->setValue(m_kind.numberColumn(), number);
+        m_lines->update(); // the line being typed is one of the document's
+        if (m_open == Open::New && !m_newLines.isEmpty())
+            db::exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE id IN (%3)")
+                         .arg(m_kind.linesTable, m_kind.numberColumn(), placeholders(m_newLines.size())),
+                     QVariantList{this->number()} + ids(m_newLines));
+        listLines();
+    });
+}
+
+DocumentEntry::Refusal DocumentEntry::confirmRefusal() const {
+    if (m_header->hasCurrent() && m_header->isPending(m_header->currentRow()) &&
+        !db::fromIsoDate(m_header->value("djrq")).isValid())
+        return Refusal::BadDate;
+    if (number().isEmpty())
+        return Refusal::NoNumber;
+    if (m_open == Open::New && numberExists(m_kind, number()))
+        return Refusal::NumberTaken;
+    return Refusal::None;
+}
+
+bool DocumentEntry::numberTaken() const {
+    return m_open == Open::New && !number().isEmpty() && numberExists(m_kind, number());
+}
+
+void DocumentEntry::confirm() {
+    writeWhole([this] {
+        const QString number = this->number();
+        m_lines->updateBatch();
+        m_header->updateBatch();
+        moveStock(m_kind, StockMove::Post, number);
+        if (m_open == Open::New) { // the day's list again; its last document becomes current
+            m_header->refresh();
+            m_header->moveLast();
+        }
+        m_open = Open::None;
+        m_newLines.clear();
+        listLines();
+    });
+}
+
+void DocumentEntry::cancelStored(const DocumentKind& kind, const QString& number, Open open) {
+    if (open == Open::New) {
+        // The lines listed under the new number go, unless the number is a stored document's.
+        if (!numberExists(kind, number))
+            deleteLinesOf(kind, number);
+    } else if (open == Open::Edited) {
+        moveStock(kind, StockMove::Post, number);
+    }
+}
+
+void DocumentEntry::cancel() {
+    writeWhole([this] {
+        m_lines->cancelUpdate();
+        const QString newNumber = number(); // a new document's, before its header row goes
+        if (m_open == Open::New && !m_newLines.isEmpty())
+            db::exec(QStringLiteral("DELETE FROM %1 WHERE id IN (%2)")
+                         .arg(m_kind.linesTable, placeholders(m_newLines.size())),
+                     ids(m_newLines));
+        m_header->cancelBatch();
+        cancelStored(m_kind, m_open == Open::New ? newNumber : number(), m_open);
+        m_open = Open::None;
+        m_newLines.clear();
+        if (m_header->recordCount() > 0)
+            m_header->moveFirst();
+        listLines();
+    });
+}
+
+void DocumentEntry::deleteDocument() {
+    if (!hasStoredDocument())
+        return;
+    writeWhole([this] {
+        const QString number = this->number();
+        if (!number.isEmpty()) {
+            moveStock(m_kind, StockMove::Unpost, number);
+            deleteLinesOf(m_kind, number);
+        }
+        m_header->deleteCurrent();
+        if (m_header->recordCount() > 0)
+            m_header->refresh();
+        listLines();
+    });
+}
+
+void DocumentEntry::changeWarehouse(const QString& warehouse) {
+    writeWhole([&] {
+        m_lines->update();
+        db::exec(QStringLiteral("UPDATE %1 SET ckmc = ? WHERE %2 = ?")
+                     .arg(m_kind.linesTable, m_kind.numberColumn()),
+                 {warehouse, number()});
+        listLines();
+    });
+}
+
+void DocumentEntry::stampLine(int row) {
+    stamp(row, false);
+}
+
+void DocumentEntry::stamp(int row, bool onlyMissing) {
+    db::stampRow(*m_lines, row,
+                 {{m_kind.numberColumn(), number()}, {"ckmc", db::vbTrim(m_header->text("ckmc"))}},
+                 onlyMissing);
+}
+
+void DocumentEntry::pickItem(int row, const db::RecordSet& items, int item, const GoodsType* goodsType) {
+    if (row < 0 || row >= m_lines->recordCount())
+        m_lines->addNew();
+    else
+        m_lines->moveTo(row);
+    for (const QString& column : copiedColumns(m_kind)) {
+        const int source = items.columnIndex(column);
+        m_lines->setValue(column, source < 0 ? QVariant() : items.row(item).at(source));
+    }
+    // The goods type is that of the catalogue the item was read from.
+    if (goodsType) {
+        m_lines->setValue("cp_lx", goodsType->name);
+        if (!goodsType->colour.isNull())
+            m_lines->setValue("yanse", goodsType->colour);
+    }
+    stamp(m_lines->currentRow(), false);
+}
+
+QStringList warehouseNames() {
+    return db::columnValues("SELECT DISTINCT bmmc FROM sys_bmsz");
+}
+
+QStringList storekeeperNames() {
+    return db::columnValues("SELECT DISTINCT name FROM sys_gzry WHERE zhwu LIKE '%%'");
+}
+
+} // namespace documents

@@ -1,0 +1,109 @@
+#pragma once
+
+#include "documents/documentkind.h"
+#include "posting/stockposting.h"
+
+#include <QDate>
+#include <QObject>
+#include <QSet>
+#include <QStringList>
+#include <functional>
+
+namespace db {
+class DataControl;
+class RecordSet;
+} // namespace db
+
+namespace documents {
+
+// The entry of receipt or issue documents of one kind, without a window: the headers of one day (the
+// current one is the document), the current document's lines, and the rules of entering, storing,
+// cancelling and deleting a document with its stock postings. A window shows the header and lines data
+// and calls the actions; it refreshes what it shows once an action has returned.
+//
+// Every action that writes runs in one transaction: it takes effect whole or not at all, and a failure
+// raises DbError with the entry, its header and its lines as they were before.
+//
+// While a document is open every line written carries the document's number and warehouse (lines
+// belong to their document by number alone), and the lines written for a new document are kept track
+// of, so that they follow its number and go with it when it is cancelled.
+class DocumentEntry : public QObject {
+    Q_OBJECT
+public:
+    enum class Open { None, New, Edited };
+
+    explicit DocumentEntry(const DocumentKind& kind, QObject* parent = nullptr);
+
+    const DocumentKind& kind() const { return m_kind; }
+    // The headers of the listed day; the current row is the document.
+    db::DataControl* header() const { return m_header; }
+    // The current document's lines.
+    db::DataControl* lines() const { return m_lines; }
+    Open open() const { return m_open; }
+
+    // The current document's number as the header holds it, and trimmed as it is compared; empty when
+    // no document is current.
+    QString numberText() const;
+    QString number() const;
+    // A stored document is current (not a new one): what edit and delete act on.
+    bool hasStoredDocument() const;
+
+    // Lists the documents of a day, the first one current, and its lines.
+    void listDay(const QDate& day);
+    // Lists the lines of the current document; a line being written is stored first.
+    void listLines();
+
+    // A new document after the day's last: numbered and dated for today, with the default type and
+    // warehouse; not stored until it is confirmed.
+    void addNew(const QDate& today);
+    // Opens the current stored document: its lines are taken out of the stock totals until it is
+    // confirmed or cancelled.
+    void edit();
+    // The number typed over a new document's: the header takes it trimmed, and the lines already
+    // written for the document follow it.
+    void retypeNumber(const QString& typed);
+
+    // What confirm refuses, in the order it checks.
+    enum class Refusal { None, BadDate, NoNumber, NumberTaken };
+    Refusal confirmRefusal() const;
+    // A new document's number is stored already, on any day.
+    bool numberTaken() const;
+    // Stores the header and lines and posts the document. A new document's day is listed again, with
+    // its last document current.
+    void confirm();
+    // Drops the open document, the first listed document current.
+    void cancel();
+    // Deletes the current stored document with its lines, taking them out of the stock totals.
+    void deleteDocument();
+    // Moves every line of the open document to a warehouse.
+    void changeWarehouse(const QString& warehouse);
+
+    // Gives a line the document's number and warehouse.
+    void stampLine(int row);
+    // Fills a line (row; past the last, a new line) with an item of a catalogue search: its values and
+    // limits, the goods type of the catalogue it came from (where the lines carry one), the document's
+    // number and warehouse.
+    void pickItem(int row, const db::RecordSet& items, int item, const GoodsType* goodsType);
+
+    // What cancel does to the stored data of an entry, from what is known of it without its window: a
+    // new document's lines stored under its number are deleted, unless that number is a stored
+    // document's; an edited document goes back into the stock totals. Runs in the caller's transaction.
+    static void cancelStored(const DocumentKind& kind, const QString& number, Open open);
+
+private:
+    // Runs an action in one transaction; on failure puts the data and the entry's state back.
+    void writeWhole(const std::function<void()>& action);
+    void stamp(int row, bool onlyMissing);
+
+    const DocumentKind& m_kind;
+    db::DataControl* m_header;
+    db::DataControl* m_lines;
+    Open m_open = Open::None;
+    QSet<qint64> m_newLines; // the lines written for the new document
+};
+
+// The value lists of the header: warehouses and storekeepers.
+QStringList warehouseNames();
+QStringList storekeeperNames();
+
+} // namespace documents

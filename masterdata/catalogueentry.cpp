@@ -1,0 +1,172 @@
+#include "masterdata/catalogueentry.h"
+
+#include "app/db/datacontrol.h"
+#include "app/db/sql.h"
+#include "app/db/transaction.h"
+#include "app/db/vbtext.h"
+#include "masterdata/cataloguekind.h"
+#include "masterdata/codenumbering.h"
+
+namespace masterdata {
+
+CatalogueEntry::CatalogueEntry(const CatalogueKind& kind, QObject* parent)
+    : QObject(parent), m_kind(kind), m_items(new db::DataControl(this)), m_lines(new db::DataControl(this)) {
+    // No line is stored while an item is open without its item's code, class and name.
+    connect(m_lines, &db::DataControl::aboutToWrite, this, [this](int row) {
+        if (m_open != Open::None)
+            stamp(row, true);
+    });
+}
+
+QString CatalogueEntry::code() const {
+    return db::vbTrim(m_items->text("cpbh"));
+}
+
+void CatalogueEntry::writeWhole(const std::function<void()>& action) {
+    db::writeWhole({m_items, m_lines}, action, m_open, m_copiedLines);
+}
+
+void CatalogueEntry::listItems() {
+    m_items->setQuery(m_kind.headerTable, {}, {}, "cpbh, cpmc");
+    m_items->refresh();
+    listLines();
+}
+
+void CatalogueEntry::search(const QString& text) {
+    m_items->setQuery(m_kind.headerTable, "cpmc LIKE ?", {u'%' + db::vbTrim(text) + u'%'}, "cpmc");
+    m_items->refresh();
+    listLines();
+}
+
+void CatalogueEntry::listLines() {
+    m_lines->update();
+    m_lines->setQuery(m_kind.linesTable, "cpbh = ?", {code()});
+    m_lines->refresh();
+}
+
+void CatalogueEntry::addNew() {
+    writeWhole([this] {
+        const QString newCode = nextCode(
+            m_kind.letter, QList<CodeSource>{{m_kind.headerTable, "cpbh"}, {m_kind.linesTable, "cpbh"}});
+        if (m_items->recordCount() > 0)
+            m_items->moveLast();
+        m_items->addNew();
+        m_open = Open::New;
+        m_copiedLines.clear();
+        m_items->setValue("cpbh", newCode);
+        listLines();
+    });
+}
+
+CatalogueEntry::ItemCopy CatalogueEntry::copyOfCurrent() const {
+    ItemCopy copy{db::vbTrim(m_items->text("cplb")),
+                  db::vbTrim(m_items->text("cpmc")),
+                  db::vbTrim(m_items->text("beizhu")),
+                  {}};
+    for (int row = 0; row < m_lines->recordCount(); ++row) {
+        QVariantList values;
+        for (const QString& column : m_kind.copiedColumns)
+            values << db::vbText(m_lines->valueAt(row, column));
+        copy.lines << values;
+    }
+    return copy;
+}
+
+void CatalogueEntry::takeCopy(const ItemCopy& copy) {
+    // As typed into the new item's boxes: an empty text leaves a field unset.
+    const auto take = [this](const QString& field, const QString& value) {
+        if (!value.isEmpty())
+            m_items->setValue(field, value);
+    };
+    take("cplb", copy.itemClass);
+    take("cpmc", copy.name);
+    take("beizhu", copy.remark);
+    m_copiedLines = copy.lines;
+}
+
+void CatalogueEntry::edit() {
+    m_open = Open::Edited;
+}
+
+void CatalogueEntry::confirm() {
+    writeWhole([this] {
+        const bool added = m_open == Open::New;
+        m_lines->updateBatch();
+        m_items->updateBatch();
+        const QString itemCode = code();
+        if (!m_copiedLines.isEmpty()) {
+            db::Statement insert(QStringLiteral("INSERT INTO %1 (cpbh, %2) VALUES (?%3)")
+                                     .arg(m_kind.linesTable, m_kind.copiedColumns.join(u", "),
+                                          QStringLiteral(", ?").repeated(m_kind.copiedColumns.size())));
+            for (const QVariantList& values : m_copiedLines)
+                insert.exec(QVariantList{itemCode} + values);
+        }
+        // Whatever was typed in which order, the lines carry their item's name and class.
+        db::exec(QStringLiteral("UPDATE %1 SET cpmc = ?, cplb = ? WHERE cpbh = ?").arg(m_kind.linesTable),
+                 {m_items->value("cpmc"), m_items->value("cplb"), itemCode});
+        m_open = Open::None;
+        m_copiedLines.clear();
+        if (added) {
+            m_items->refresh();
+            if (m_items->recordCount() > 0)
+                m_items->moveLast();
+        }
+        listLines();
+    });
+}
+
+void CatalogueEntry::cancel() {
+    writeWhole([this] {
+        m_lines->cancelBatch();
+        if (m_open == Open::New) {
+            while (m_lines->recordCount() > 0) {
+                m_lines->moveFirst();
+                m_lines->deleteCurrent();
+            }
+        }
+        m_items->cancelBatch();
+        m_open = Open::None;
+        m_copiedLines.clear();
+        if (m_items->recordCount() > 0)
+            m_items->moveFirst();
+        listLines();
+    });
+}
+
+void CatalogueEntry::deleteItem() {
+    writeWhole([this] {
+        db::exec(QStringLiteral("DELETE FROM %1 WHERE cpbh = ?").arg(m_kind.linesTable), {code()});
+        m_items->deleteCurrent();
+        if (m_items->recordCount() > 0)
+            m_items->refresh();
+        listLines();
+    });
+}
+
+void CatalogueEntry::stampLine(int row) {
+    stamp(row, false);
+}
+
+void CatalogueEntry::stamp(int row, bool onlyMissing) {
+    db::stampRow(*m_lines, row,
+                 {{"cpbh", code()},
+                  {"cplb", db::vbTrim(m_items->text("cplb"))},
+                  {"cpmc", db::vbTrim(m_items->text("cpmc"))}},
+                 onlyMissing);
+}
+
+QStringList CatalogueEntry::itemClasses() const {
+    return db::columnValues(QStringLiteral("SELECT DISTINCT cplb FROM %1").arg(m_kind.headerTable));
+}
+
+QStringList CatalogueEntry::materials() const {
+    return db::columnValues(
+        QStringLiteral("SELECT DISTINCT caizh FROM %1 WHERE caizh IS NOT NULL ORDER BY caizh")
+            .arg(m_kind.linesTable));
+}
+
+QStringList CatalogueEntry::unitNames() {
+    return db::columnValues("SELECT DISTINCT jldw FROM sys_jldw WHERE jldw IS NOT NULL ORDER BY jldw");
+}
+
+} // namespace masterdata

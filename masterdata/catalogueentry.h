@@ -1,0 +1,92 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QStringList>
+#include <QVariantList>
+#include <functional>
+
+namespace db {
+class DataControl;
+}
+
+namespace masterdata {
+
+struct CatalogueKind;
+
+// The entry of a catalogue, product or raw material, without a window: the items (the current one is
+// shown), the current item's stock lines, and the rules of adding, copying, editing, confirming,
+// cancelling and deleting an item. A window shows the items and lines data and calls the actions; it
+// refreshes what it shows once an action has returned.
+//
+// Every action that writes runs in one transaction: it takes effect whole or not at all, and a failure
+// raises DbError with the entry, its items and its lines as they were before.
+//
+// While an item is open every line written carries the item's code, class and name (lines belong to
+// their item by code alone); a copy's lines are held until the new item is confirmed.
+class CatalogueEntry : public QObject {
+    Q_OBJECT
+public:
+    enum class Open { None, New, Edited };
+
+    // What a copy takes from the item shown: its class, name and remark, and of each line the kind's
+    // copied columns.
+    struct ItemCopy {
+        QString itemClass;
+        QString name;
+        QString remark;
+        QList<QVariantList> lines;
+    };
+
+    explicit CatalogueEntry(const CatalogueKind& kind, QObject* parent = nullptr);
+
+    const CatalogueKind& kind() const { return m_kind; }
+    db::DataControl* items() const { return m_items; }
+    db::DataControl* lines() const { return m_lines; }
+    Open open() const { return m_open; }
+    // The current item's code, trimmed; empty when none is current.
+    QString code() const;
+
+    // Lists every item, by code and name, the first current, and its lines.
+    void listItems();
+    // Lists the items whose name contains the text (trimmed; typed wildcards act as such), by name.
+    void search(const QString& text);
+    // Lists the lines of the current item; a line being written is stored first.
+    void listLines();
+
+    // A new item after the last, with the next free code; not stored until it is confirmed.
+    void addNew();
+    ItemCopy copyOfCurrent() const;
+    // The new item takes the copy's values; its lines are written with it at confirm.
+    void takeCopy(const ItemCopy& copy);
+    // Opens the current item for editing.
+    void edit();
+    // Stores the item and its lines, each line with the item's name and class. A new item's list is
+    // read again, the last item current.
+    void confirm();
+    // Drops the open item: a new item's lines are deleted one by one (lines that another program
+    // stored under the same code meanwhile stay). The first item becomes current.
+    void cancel();
+    // Deletes the current item and its lines.
+    void deleteItem();
+    // Gives a line the item's code, class and name.
+    void stampLine(int row);
+
+    // The value lists: the classes in use, the materials in use, the units of measure.
+    QStringList itemClasses() const;
+    QStringList materials() const;
+    static QStringList unitNames();
+
+private:
+    // Runs an action in one transaction; on failure puts the data and the entry's state back.
+    void writeWhole(const std::function<void()>& action);
+    void stamp(int row, bool onlyMissing);
+
+    const CatalogueKind& m_kind;
+    db::DataControl* m_items;
+    db::DataControl* m_lines;
+    Open m_open = Open::None;
+    QList<QVariantList> m_copiedLines; // the lines of the item copied, held until the new item is confirmed
+};
+
+} // namespace masterdata

@@ -1,0 +1,422 @@
+// The document rules through the entry unit alone, without a window: sequences of actions and what
+// they leave stored (headers, lines, stock totals) and open.
+#include "app/db/datacontrol.h"
+#include "app/db/dberror.h"
+#include "app/db/sql.h"
+#include "documents/cataloguesearch.h"
+#include "documents/documententry.h"
+#include "tests/documents/documentfixture.h"
+
+#include <QtTest>
+#include <functional>
+
+using documents::DocumentEntry;
+using Open = DocumentEntry::Open;
+using Refusal = DocumentEntry::Refusal;
+using Sequence = std::function<void(DocumentEntry&)>;
+Q_DECLARE_METATYPE(Sequence)
+
+namespace {
+
+const QDate today(2004, 4, 19);
+
+QString storedLine(const QString& column) {
+    return db::query(QStringLiteral("SELECT %1 AS v FROM ck_cprk_b ORDER BY id").arg(column)).text("v");
+}
+
+// A line as the picker fills it: the first item whose name contains the text, then its quantity.
+void line(DocumentEntry& e, const QString& name, double quantity) {
+    e.pickItem(e.lines()->recordCount(), documents::searchCatalogue(documents::Catalogue::Products, name), 0,
+               nullptr);
+    e.lines()->setValue("sl", quantity);
+}
+
+// A new document with one line, confirmed.
+void document(DocumentEntry& e, const QString& name, double quantity) {
+    e.addNew(today);
+    line(e, name, quantity);
+    e.confirm();
+}
+
+void fails(const QString& description, const std::function<void()>& action) {
+    try {
+        action();
+        QFAIL("the action took effect");
+    } catch (const db::DbError& error) {
+        QCOMPARE(error.description(), description);
+    }
+}
+
+void refuseWith(const QString& trigger) {
+    db::exec(QStringLiteral("CREATE TEMP TRIGGER refuse %1 BEGIN SELECT RAISE(ABORT, 'locked'); END")
+                 .arg(trigger));
+}
+
+} // namespace
+
+class TestDocumentEntry : public QObject {
+    Q_OBJECT
+private slots:
+    void init() {
+        m_f = new DocumentFixture;
+        m_entry = new DocumentEntry(*documents::documentKind("CK_cprk_Djb"));
+    }
+    void cleanup() {
+        delete m_entry;
+        delete m_f;
+    }
+
+    void sequences_data();
+    void sequences();
+    void cancelWithoutTheWindow_data();
+    void cancelWithoutTheWindow();
+    void valueListsNameWarehousesAndStorekeepers();
+
+private:
+    DocumentFixture* m_f = nullptr;
+    DocumentEntry* m_entry = nullptr;
+};
+
+void TestDocumentEntry::sequences_data() {
+    QTest::addColumn<QStringList>("setup");
+    QTest::addColumn<Sequence>("steps");
+    // What is stored afterwards: headers (number, date, type, warehouse, remark), lines (number, code,
+    // name, quantity, warehouse) and totals (name, warehouse, quantity), in the order they were stored.
+    QTest::addColumn<QStringList>("headers");
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QStringList>("totals");
+    QTest::addColumn<QString>("number"); // the current document's
+    QTest::addColumn<int>("open");
+
+    const QString r1 = "R0404190001|2004-04-19|生产入库|成品仓库|NULL";
+    const QString r2 = "R0404190002|2004-04-19|生产入库|成品仓库|NULL";
+    const QString table3 = "R0404190001|P0001|Table|3|成品仓库";
+    const QString storedHeader = "INSERT INTO ck_cprk_h (rkdh, djrq) VALUES ('R0404190001', '2004-04-19')";
+
+    QTest::newRow("a new document is numbered and filled, and waits for confirm")
+        << QStringList{} << Sequence([](DocumentEntry& e) {
+               e.addNew(today);
+               QCOMPARE(e.header()->text("djrq"), QStringLiteral("2004-04-19"));
+               QCOMPARE(e.header()->text("rklx"), QStringLiteral("生产入库"));
+               QCOMPARE(e.header()->text("ckmc"), QStringLiteral("成品仓库"));
+               QCOMPARE(e.header()->text("cgy"), QString());
+           })
+        << QStringList{} << QStringList{} << QStringList{} << "R0404190001" << int(Open::New);
+    QTest::newRow("confirm stores the document and posts it")
+        << QStringList{} << Sequence([](DocumentEntry& e) { document(e, "Tab", 3); }) << QStringList{r1}
+        << QStringList{table3} << QStringList{"Table|成品仓库|3"} << "R0404190001" << int(Open::None);
+    QTest::newRow("the next document takes the next number and is posted too")
+        << QStringList{} << Sequence([](DocumentEntry& e) {
+               document(e, "Tab", 3);
+               document(e, "Tab", 2);
+           })
+        << QStringList{r1, r2} << QStringList{table3, "R0404190002|P0001|Table|2|成品仓库"}
+        << QStringList{"Table|成品仓库|5"} << "R0404190002" << int(Open::None);
+    QTest::newRow("edit takes the lines out") << QStringList{} << Sequence([](DocumentEntry& e) {
+        document(e, "Tab", 3);
+        e.edit();
+    }) << QStringList{r1} << QStringList{table3}
+                                              << QStringList{"Table|成品仓库|0"} << "R0404190001"
+                                              << int(Open::Edited);
+    QTest::newRow("confirm of an edit posts the change") << QStringList{} << Sequence([](DocumentEntry& e) {
+        document(e, "Tab", 3);
+        e.edit();
+        e.lines()->moveTo(0);
+        e.lines()->setValue("sl", 5);
+        e.confirm();
+    }) << QStringList{r1} << QStringList{"R0404190001|P0001|Table|5|成品仓库"}
+                                                         << QStringList{"Table|成品仓库|5"} << "R0404190001"
+                                                         << int(Open::None);
+    QTest::newRow("cancel of a new document removes its lines")
+        << QStringList{storedHeader} << Sequence([](DocumentEntry& e) {
+               e.addNew(today);
+               line(e, "Tab", 3);
+               e.lines()->addNew(); // the first line is stored when the second begins
+               e.lines()->setValue("cpmc", "Desk");
+               QCOMPARE(DocumentFixture::count("ck_cprk_b"), 1);
+               e.cancel();
+           })
+        << QStringList{"R0404190001|2004-04-19|NULL|NULL|NULL"} << QStringList{} << QStringList{}
+        << "R0404190001" << int(Open::None);
+    QTest::newRow("cancel of an edit posts the stored lines again")
+        << QStringList{} << Sequence([](DocumentEntry& e) {
+               document(e, "Tab", 3);
+               e.edit();
+               e.header()->setValue("beizhu", "备注");
+               e.lines()->moveTo(0);
+               e.lines()->setValue("sl", 4);
+               e.lines()->addNew(); // leaving the line stored its new quantity
+               e.lines()->setValue("cpmc", "Desk");
+               e.lines()->setValue("sl", 9); // this line is still pending when cancel is pressed
+               e.cancel();
+           })
+        << QStringList{r1} << QStringList{"R0404190001|P0001|Table|4|成品仓库"}
+        << QStringList{"Table|成品仓库|4"} << "R0404190001" << int(Open::None);
+    QTest::newRow("delete takes the lines out and removes the document")
+        << QStringList{} << Sequence([](DocumentEntry& e) {
+               document(e, "Tab", 3);
+               document(e, "Chair", 2);
+               e.header()->moveFirst();
+               e.listLines();
+               e.deleteDocument();
+           })
+        << QStringList{r2} << QStringList{"R0404190002|P0002|Chair|2|成品仓库"}
+        << QStringList{"Table|成品仓库|0", "Chair|成品仓库|2"} << "R0404190002" << int(Open::None);
+    QTest::newRow("deleting the only document leaves none current")
+        << QStringList{} << Sequence([](DocumentEntry& e) {
+               document(e, "Tab", 3);
+               e.deleteDocument();
+               QCOMPARE(e.header()->recordCount(), 0);
+           })
+        << QStringList{} << QStringList{} << QStringList{"Table|成品仓库|0"} << "" << int(Open::None);
+    QTest::newRow("a failing confirm rolls everything back")
+        << QStringList{"CREATE TEMP TRIGGER refuse BEFORE INSERT ON ck_cp_hzk BEGIN SELECT RAISE(ABORT, "
+                       "'disk full'); END"}
+        << Sequence([](DocumentEntry& e) {
+               e.addNew(today);
+               line(e, "Tab", 3);
+               fails("disk full", [&] { e.confirm(); });
+               QCOMPARE(e.open(), Open::New);
+               QCOMPARE(DocumentFixture::count("ck_cprk_h"), 0);
+               QCOMPARE(DocumentFixture::count("ck_cp_hzk"), 0);
+               db::exec("DROP TRIGGER refuse");
+               e.confirm();
+           })
+        << QStringList{r1} << QStringList{table3} << QStringList{"Table|成品仓库|3"} << "R0404190001"
+        << int(Open::None);
+    QTest::newRow("confirm posts the document it confirmed")
+        << QStringList{"INSERT INTO ck_cprk_h (rkdh, djrq) VALUES ('R0404090001', '2004-04-09'), "
+                       "('R0404090002', '2004-04-09')",
+                       "INSERT INTO ck_cprk_b (rkdh, cpmc, sl, ckmc) VALUES ('R0404090002', 'Chair', 5, "
+                       "'成品仓库')"}
+        << Sequence([](DocumentEntry& e) {
+               e.listDay(QDate(2004, 4, 9));
+               document(e, "Tab", 3); // the day's last document is current, not posted
+               QCOMPARE(e.header()->recordCount(), 2);
+           })
+        << QStringList{"R0404090001|2004-04-09|NULL|NULL|NULL", "R0404090002|2004-04-09|NULL|NULL|NULL", r1}
+        << QStringList{"R0404090002|NULL|Chair|5|成品仓库", table3} << QStringList{"Table|成品仓库|3"}
+        << "R0404090002" << int(Open::None);
+    QTest::newRow("a failing edit changes nothing") << QStringList{} << Sequence([](DocumentEntry& e) {
+        document(e, "Tab", 3);
+        refuseWith("BEFORE UPDATE ON ck_cp_hzk");
+        fails("locked", [&] { e.edit(); });
+    }) << QStringList{r1} << QStringList{table3} << QStringList{"Table|成品仓库|3"}
+                                                    << "R0404190001" << int(Open::None);
+    QTest::newRow("a failing delete changes nothing") << QStringList{} << Sequence([](DocumentEntry& e) {
+        document(e, "Tab", 3);
+        refuseWith("BEFORE DELETE ON ck_cprk_h");
+        fails("locked", [&] { e.deleteDocument(); });
+    }) << QStringList{r1} << QStringList{table3} << QStringList{"Table|成品仓库|3"}
+                                                      << "R0404190001" << int(Open::None);
+    QTest::newRow("a failing cancel of an edit keeps it open")
+        << QStringList{} << Sequence([](DocumentEntry& e) {
+               document(e, "Tab", 3);
+               e.edit();
+               db::exec("UPDATE ck_cp_hzk SET sl = 0"); // as the edit left it, so a repost would show
+               refuseWith("BEFORE UPDATE ON ck_cp_hzk");
+               fails("locked", [&] { e.cancel(); });
+           })
+        << QStringList{r1} << QStringList{table3} << QStringList{"Table|成品仓库|0"} << "R0404190001"
+        << int(Open::Edited);
+    QTest::newRow("a failing listing rolls the delete back")
+        << QStringList{} << Sequence([](DocumentEntry& e) {
+               document(e, "Tab", 3);
+               document(e, "Chair", 2);
+               ReadRefusal refusal{"ck_cprk_h", "ck_cprk_b"};
+               refusal.install();
+               try {
+                   e.deleteDocument();
+                   QFAIL("the delete took effect");
+               } catch (const db::DbError& error) {
+                   QVERIFY2(error.description().contains("ck_cprk_b"), qPrintable(error.description()));
+               }
+               refusal.armed = false;
+               QCOMPARE(e.header()->recordCount(), 2);
+           })
+        << QStringList{r1, r2} << QStringList{table3, "R0404190002|P0002|Chair|2|成品仓库"}
+        << QStringList{"Table|成品仓库|3", "Chair|成品仓库|2"} << "R0404190002" << int(Open::None);
+    QTest::newRow("a warehouse change relabels the stored lines")
+        << QStringList{} << Sequence([](DocumentEntry& e) {
+               document(e, "Tab", 3);
+               e.edit();
+               e.header()->setValue("ckmc", "二号仓库");
+               e.changeWarehouse("二号仓库");
+               QCOMPARE(storedLine("ckmc"), QStringLiteral("二号仓库"));
+               e.confirm();
+           })
+        << QStringList{"R0404190001|2004-04-19|生产入库|二号仓库|NULL"}
+        << QStringList{"R0404190001|P0001|Table|3|二号仓库"}
+        << QStringList{"Table|成品仓库|0", "Table|二号仓库|3"} << "R0404190001" << int(Open::None);
+    QTest::newRow("a failing warehouse change keeps the line being entered")
+        << QStringList{} << Sequence([](DocumentEntry& e) {
+               e.addNew(today);
+               line(e, "Tab", 3);
+               refuseWith("BEFORE UPDATE ON ck_cprk_b");
+               fails("locked", [&] { e.changeWarehouse("二号仓库"); });
+               QCOMPARE(DocumentFixture::count("ck_cprk_b"), 0);
+               db::exec("DROP TRIGGER refuse");
+               e.confirm();
+           })
+        << QStringList{r1} << QStringList{table3} << QStringList{"Table|成品仓库|3"} << "R0404190001"
+        << int(Open::None);
+    QTest::newRow("the lines follow a retyped number") << QStringList{} << Sequence([](DocumentEntry& e) {
+        e.addNew(today);
+        line(e, "Tab", 3);
+        e.retypeNumber("R0404190009");
+        QCOMPARE(storedLine("rkdh"), QStringLiteral("R0404190009"));
+        QCOMPARE(e.lines()->recordCount(), 1);
+        e.cancel();
+    }) << QStringList{} << QStringList{} << QStringList{}
+                                                       << "" << int(Open::None);
+    QTest::newRow("a stored number typed with blanks names that document")
+        << QStringList{} << Sequence([](DocumentEntry& e) {
+               document(e, "Tab", 3);
+               e.addNew(today);
+               e.retypeNumber(" R0404190001 ");
+               QCOMPARE(e.confirmRefusal(), Refusal::NumberTaken);
+               e.cancel();
+           })
+        << QStringList{r1} << QStringList{table3} << QStringList{"Table|成品仓库|3"} << "R0404190001"
+        << int(Open::None);
+    QTest::newRow("a new number typed with blanks is stored without them")
+        << QStringList{} << Sequence([](DocumentEntry& e) {
+               e.addNew(today);
+               e.retypeNumber(" R0404190005 ");
+               line(e, "Chair", 2);
+               e.confirm();
+           })
+        << QStringList{"R0404190005|2004-04-19|生产入库|成品仓库|NULL"}
+        << QStringList{"R0404190005|P0002|Chair|2|成品仓库"} << QStringList{"Chair|成品仓库|2"}
+        << "R0404190005" << int(Open::None);
+    for (const QString& number : {QString(), QStringLiteral("   ")}) {
+        QTest::addRow("an empty number is refused ('%s')", qPrintable(number))
+            << QStringList{} << Sequence([number](DocumentEntry& e) {
+                   e.addNew(today);
+                   e.retypeNumber(number);
+                   line(e, "Tab", 3);
+                   QCOMPARE(e.confirmRefusal(), Refusal::NoNumber);
+                   QCOMPARE(DocumentFixture::count("ck_cprk_h"), 0);
+                   QCOMPARE(DocumentFixture::count("ck_cp_hzk"), 0);
+                   e.cancel();
+               })
+            << QStringList{} << QStringList{} << QStringList{} << "" << int(Open::None);
+    }
+    QTest::newRow("an unreadable date is refused")
+        << QStringList{} << Sequence([](DocumentEntry& e) {
+               e.addNew(today);
+               e.header()->setValue("djrq", "13-45-2004");
+               QCOMPARE(e.confirmRefusal(), Refusal::BadDate);
+               QCOMPARE(DocumentFixture::count("ck_cprk_h"), 0);
+               e.header()->setValue("djrq", "2004-04-20");
+               e.confirm();
+           })
+        << QStringList{"R0404190001|2004-04-20|生产入库|成品仓库|NULL"} << QStringList{} << QStringList{}
+        << "" << int(Open::None); // dated another day, it leaves the day listed
+    QTest::newRow("a proposal stored on another day is stepped over")
+        << QStringList{"INSERT INTO ck_cprk_h (rkdh, djrq) VALUES ('R0404190001', '2004-04-19'), "
+                       "('R0404190002', '2004-04-20')"}
+        << Sequence([](DocumentEntry& e) {
+               e.addNew(today);
+               QCOMPARE(e.number(), QStringLiteral("R0404190003"));
+               e.retypeNumber("R0404190002");
+               QCOMPARE(e.confirmRefusal(), Refusal::NumberTaken);
+           })
+        << QStringList{"R0404190001|2004-04-19|NULL|NULL|NULL", "R0404190002|2004-04-20|NULL|NULL|NULL"}
+        << QStringList{} << QStringList{} << "R0404190002" << int(Open::New);
+    QTest::newRow("edit and delete act only on a stored document")
+        << QStringList{} << Sequence([](DocumentEntry& e) {
+               document(e, "Tab", 3);
+               e.listDay(QDate(2004, 4, 18)); // an empty day
+               e.edit();
+               QCOMPARE(e.open(), Open::None);
+               e.deleteDocument();
+           })
+        << QStringList{r1} << QStringList{table3} << QStringList{"Table|成品仓库|3"} << "" << int(Open::None);
+    QTest::newRow("a picked item is copied and stamped") << QStringList{} << Sequence([](DocumentEntry& e) {
+        e.addNew(today);
+        e.lines()->addNew();
+        e.lines()->setValue("cpmc", "Chair");
+        e.lines()->setValue("sl", 7);
+        const db::RecordSet chairs = documents::searchCatalogue(documents::Catalogue::Products, "Chair");
+        e.pickItem(0, chairs, 1, nullptr);
+        e.pickItem(0, chairs, 0, nullptr); // a second pick overwrites the first; the quantity stays
+        e.lines()->addNew();               // leaving the line stores it
+        QCOMPARE(storedLine("gg"), QStringLiteral("45*45"));
+        QCOMPARE(storedLine("yanse"), QStringLiteral("蓝"));
+        QCOMPARE(storedLine("kcsx"), QStringLiteral("50"));
+    }) << QStringList{} << QStringList{"R0404190001|P0002|Chair|7|成品仓库"}
+                                                         << QStringList{} << "R0404190001" << int(Open::New);
+    QTest::newRow("a typed line is stamped with trimmed values")
+        << QStringList{} << Sequence([](DocumentEntry& e) {
+               e.addNew(today);
+               e.header()->setValue("ckmc", " 二号仓库 ");
+               e.lines()->addNew();
+               e.lines()->setValue("cpmc", "Desk");
+               e.stampLine(0);
+               e.lines()->setValue("sl", 1);
+               e.confirm();
+           })
+        << QStringList{"R0404190001|2004-04-19|生产入库| 二号仓库 |NULL"}
+        << QStringList{"R0404190001|NULL|Desk|1|二号仓库"} << QStringList{"Desk|二号仓库|1"} << "R0404190001"
+        << int(Open::None);
+}
+
+void TestDocumentEntry::sequences() {
+    QFETCH(QStringList, setup);
+    QFETCH(Sequence, steps);
+    QFETCH(QStringList, headers);
+    QFETCH(QStringList, lines);
+    QFETCH(QStringList, totals);
+    QFETCH(QString, number);
+    QFETCH(int, open);
+    for (const QString& statement : setup)
+        db::exec(statement);
+    m_entry->listDay(today);
+    steps(*m_entry);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(queryRows("SELECT rkdh, djrq, rklx, ckmc, beizhu FROM ck_cprk_h ORDER BY id"), headers);
+    QCOMPARE(queryRows("SELECT rkdh, cpbh, cpmc, sl, ckmc FROM ck_cprk_b ORDER BY id"), lines);
+    QCOMPARE(queryRows("SELECT cpmc, ckmc, sl FROM ck_cp_hzk ORDER BY id"), totals);
+    QCOMPARE(m_entry->number(), number);
+    QCOMPARE(int(m_entry->open()), open);
+}
+
+// What cancel does to the stored data, from the kind, the number and whether it was new or edited
+// alone: an entry can be finished without its window.
+void TestDocumentEntry::cancelWithoutTheWindow_data() {
+    QTest::addColumn<QString>("header"); // a stored header with the number, or none
+    QTest::addColumn<int>("open");
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<double>("stock");
+    QTest::newRow("a new document's lines are deleted") << QString() << int(Open::New) << 0 << 0.0;
+    QTest::newRow("a stored document keeps the lines under its number")
+        << "R0404190001" << int(Open::New) << 1 << 0.0;
+    QTest::newRow("an edited document is posted again") << "R0404190001" << int(Open::Edited) << 1 << 3.0;
+}
+
+void TestDocumentEntry::cancelWithoutTheWindow() {
+    QFETCH(QString, header);
+    QFETCH(int, open);
+    QFETCH(int, lines);
+    QFETCH(double, stock);
+    if (!header.isEmpty())
+        db::exec("INSERT INTO ck_cprk_h (rkdh, djrq) VALUES (?, '2004-04-19')", {header});
+    db::exec("INSERT INTO ck_cprk_b (rkdh, cpmc, sl, ckmc) VALUES ('R0404190001', 'Table', 3, '成品仓库')");
+    DocumentEntry::cancelStored(m_entry->kind(), "R0404190001", Open(open));
+    QCOMPARE(DocumentFixture::count("ck_cprk_b"), lines);
+    QCOMPARE(DocumentFixture::stock("Table"), stock);
+}
+
+void TestDocumentEntry::valueListsNameWarehousesAndStorekeepers() {
+    QStringList warehouses = documents::warehouseNames();
+    warehouses.sort();
+    QCOMPARE(warehouses, (QStringList{"二号仓库", "成品仓库"}));
+    QStringList storekeepers = documents::storekeeperNames();
+    storekeepers.sort();
+    QCOMPARE(storekeepers, (QStringList{"张三", "王五"}));
+}
+
+QTEST_MAIN(TestDocumentEntry)
+#include "tst_documententry.moc"

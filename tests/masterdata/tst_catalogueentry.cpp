@@ -1,0 +1,144 @@
+// The catalogue rules through the entry unit alone, without a window: copy, stamping, confirm, cancel
+// and delete, and what each leaves stored.
+#include "app/db/datacontrol.h"
+#include "app/db/dberror.h"
+#include "app/db/sql.h"
+#include "masterdata/catalogueentry.h"
+#include "masterdata/cataloguekind.h"
+#include "tests/masterdata/masterdatafixture.h"
+
+#include <QtTest>
+#include <functional>
+
+using masterdata::CatalogueEntry;
+using Sequence = std::function<void(CatalogueEntry&)>;
+Q_DECLARE_METATYPE(Sequence)
+
+namespace {
+
+// A line typed into the entry's grid: its size, stamped as the grid stamps it.
+void typeLine(CatalogueEntry& e, const QString& size) {
+    e.lines()->addNew();
+    e.lines()->setValue("gg", size);
+    e.stampLine(e.lines()->currentRow());
+}
+
+} // namespace
+
+class TestCatalogueEntry : public QObject {
+    Q_OBJECT
+private slots:
+    void init() {
+        m_f = new MasterDataFixture;
+        m_entry = new CatalogueEntry(*masterdata::catalogueKind("yy_cpbj"));
+        m_entry->listItems();
+    }
+    void cleanup() {
+        delete m_entry;
+        delete m_f;
+    }
+
+    void sequences_data();
+    void sequences();
+    void valueLists();
+
+private:
+    MasterDataFixture* m_f = nullptr;
+    CatalogueEntry* m_entry = nullptr;
+};
+
+void TestCatalogueEntry::sequences_data() {
+    QTest::addColumn<Sequence>("steps");
+    QTest::addColumn<int>("items");
+    QTest::addColumn<QStringList>("lines"); // code, class, name and size of each, in the order stored
+    QTest::addColumn<QString>("code");      // the current item's
+
+    const QStringList stored{"P0001|桌类|Table|120*80", "P0001|桌类|Table|90*60", "P0002|椅类|Chair|45*45"};
+
+    QTest::newRow("a new item's lines carry its code, class and name") << Sequence([](CatalogueEntry& e) {
+        e.addNew();
+        QCOMPARE(e.code(), QStringLiteral("P0003"));
+        e.items()->setValue("cplb", " 柜类 ");
+        e.items()->setValue("cpmc", "Cabinet");
+        typeLine(e, "1*1");
+        e.items()->setValue("cpmc", "Cupboard"); // renamed after the line was typed
+        e.confirm();
+        QCOMPARE(e.open(), CatalogueEntry::Open::None);
+    }) << 3 << stored + QStringList{"P0003| 柜类 |Cupboard|1*1"} << "P0003";
+    QTest::newRow("cancel of a new item deletes the lines typed for it") << Sequence([](CatalogueEntry& e) {
+        e.addNew();
+        typeLine(e, "1*1");
+        typeLine(e, "2*2"); // the first line is written on leaving it
+        QCOMPARE(MasterDataFixture::count("SELECT * FROM yy_bzdj_b WHERE cpbh = 'P0003'"), 1);
+        e.cancel();
+    }) << 2 << stored << "P0001";
+    QTest::newRow("a copy's lines are written with the new item only") << Sequence([](CatalogueEntry& e) {
+        const CatalogueEntry::ItemCopy copy = e.copyOfCurrent();
+        QCOMPARE(copy.lines.size(), 2);
+        e.addNew();
+        e.takeCopy(copy);
+        QCOMPARE(e.items()->text("cpmc"), QStringLiteral("Table"));
+        QCOMPARE(MasterDataFixture::count("SELECT * FROM yy_bzdj_b WHERE cpbh = 'P0003'"), 0);
+        e.items()->setValue("cpmc", "Copy");
+        e.confirm();
+        QCOMPARE(e.lines()->recordCount(), 2);
+    }) << 3 << stored + QStringList{"P0003|桌类|Copy|120*80", "P0003|桌类|Copy|90*60"}
+                                                                       << "P0003";
+    QTest::newRow("a cancelled copy leaves no line") << Sequence([](CatalogueEntry& e) {
+        const CatalogueEntry::ItemCopy copy = e.copyOfCurrent();
+        e.addNew();
+        e.takeCopy(copy);
+        e.cancel();
+        e.addNew(); // a later empty item takes none of them
+        e.confirm();
+    }) << 3 << stored << "P0003";
+    QTest::newRow("an edit relabels every line at confirm") << Sequence([](CatalogueEntry& e) {
+        e.edit();
+        e.items()->setValue("cpmc", "Desk");
+        e.items()->setValue("cplb", "台类");
+        e.confirm();
+    }) << 2 << QStringList{"P0001|台类|Desk|120*80", "P0001|台类|Desk|90*60", "P0002|椅类|Chair|45*45"}
+                                                            << "P0001";
+    QTest::newRow("a failing confirm keeps the entry") << Sequence([](CatalogueEntry& e) {
+        e.addNew();
+        e.items()->setValue("cpmc", "Bench");
+        typeLine(e, "3*3");
+        db::exec("INSERT INTO yy_bzdj (cpbh, cpmc) VALUES ('P0003', 'Elsewhere')");
+        try {
+            e.confirm();
+            QFAIL("the confirm took effect");
+        } catch (const db::DbError&) {
+        }
+        QCOMPARE(e.open(), CatalogueEntry::Open::New);
+        QCOMPARE(e.items()->text("cpmc"), QStringLiteral("Bench"));
+        e.cancel(); // the lines go, the other program's item stays
+    }) << 3 << stored << "P0001";
+    QTest::newRow("delete takes the item's lines") << Sequence([](CatalogueEntry& e) { e.deleteItem(); }) << 1
+                                                   << QStringList{"P0002|椅类|Chair|45*45"} << "P0002";
+}
+
+void TestCatalogueEntry::sequences() {
+    QFETCH(Sequence, steps);
+    QFETCH(int, items);
+    QFETCH(QStringList, lines);
+    QFETCH(QString, code);
+    steps(*m_entry);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(MasterDataFixture::count("SELECT * FROM yy_bzdj"), items);
+    QCOMPARE(queryRows("SELECT cpbh, cplb, cpmc, gg FROM yy_bzdj_b ORDER BY id"), lines);
+    QCOMPARE(m_entry->code(), code);
+    QCOMPARE(m_entry->lines()->recordCount(),
+             MasterDataFixture::count("SELECT * FROM yy_bzdj_b WHERE cpbh = ?", {code}));
+}
+
+void TestCatalogueEntry::valueLists() {
+    QStringList classes = m_entry->itemClasses();
+    classes.sort();
+    QCOMPARE(classes, (QStringList{"桌类", "椅类"}));
+    QCOMPARE(m_entry->materials(), (QStringList{"松木", "橡木"}));
+    QCOMPARE(CatalogueEntry::unitNames(), (QStringList{"张", "把"}));
+}
+
+QTEST_MAIN(TestCatalogueEntry)
+#include "tst_catalogueentry.moc"
