@@ -12,12 +12,13 @@
 namespace documents {
 namespace {
 
-QString entryText(Entry entry) {
-    return entry == Entry::New ? QStringLiteral("new") : QStringLiteral("edited");
+// How the journal writes an open entry.
+QString entryText(Open open) {
+    return open == Open::New ? QStringLiteral("new") : QStringLiteral("edited");
 }
 
-Entry entryOf(const QVariant& text) {
-    return text.toString() == entryText(Entry::New) ? Entry::New : Entry::Edited;
+Open openOf(const QVariant& text) {
+    return text.toString() == entryText(Open::New) ? Open::New : Open::Edited;
 }
 
 // Deletes the lines under number that no header holds: the lines of a new document never confirmed.
@@ -28,34 +29,38 @@ int dropUnheldLines(const DocumentKind& kind, const QString& number) {
         {number, number});
 }
 
-// Puts a stored document's lines back into the stock totals; an empty number has no document.
-int postStored(const DocumentKind& kind, const QString& number) {
-    if (number.isEmpty())
-        return 0;
-    const db::RecordSet lines = db::query(
-        QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(kind.linesTable, kind.numberColumn()), {number});
-    if (lines.recordCount() > 0)
-        posting::StockPosting(kind.stockClass, kind.direction).post(lines);
-    return lines.recordCount();
-}
-
-void insertEntry(const DocumentKind& kind, const QString& number, Entry entry) {
+void insertEntry(const DocumentKind& kind, const QString& number, Open open) {
     db::exec(QStringLiteral("INSERT INTO %1 (window_name, number, entry) VALUES (?, ?, ?)")
                  .arg(db::tables::openEntries),
-             {kind.windowName, number, entryText(entry)});
+             {kind.windowName, number, entryText(open)});
 }
 
 } // namespace
 
+int moveStock(const DocumentKind& kind, StockMove move, const QString& number) {
+    if (number.isEmpty())
+        return 0;
+    const db::RecordSet lines = db::query(
+        QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(kind.linesTable, kind.numberColumn()), {number});
+    if (lines.recordCount() == 0)
+        return 0;
+    const posting::StockPosting posting(kind.stockClass, kind.direction);
+    if (move == StockMove::Post)
+        posting.post(lines);
+    else
+        posting.unpost(lines);
+    return lines.recordCount();
+}
+
 void openNewEntry(const DocumentKind& kind, const QString& number) {
     finishLeftEntry(kind, number);
     dropUnheldLines(kind, number);
-    insertEntry(kind, number, Entry::New);
+    insertEntry(kind, number, Open::New);
 }
 
 void openEditEntry(const DocumentKind& kind, const QString& number) {
     finishLeftEntry(kind, number);
-    insertEntry(kind, number, Entry::Edited);
+    insertEntry(kind, number, Open::Edited);
 }
 
 void renumberNewEntry(const DocumentKind& kind, const QString& from, const QString& to) {
@@ -69,7 +74,7 @@ void renumberNewEntry(const DocumentKind& kind, const QString& from, const QStri
     }
     db::exec(QStringLiteral("UPDATE %1 SET number = ? WHERE window_name = ? AND number = ? AND entry = ?")
                  .arg(db::tables::openEntries),
-             {to, kind.windowName, from, entryText(Entry::New)});
+             {to, kind.windowName, from, entryText(Open::New)});
 }
 
 void closeEntry(const DocumentKind& kind, const QString& number) {
@@ -78,8 +83,12 @@ void closeEntry(const DocumentKind& kind, const QString& number) {
         {kind.windowName, number});
 }
 
-int finishEntry(const DocumentKind& kind, const QString& number, Entry entry) {
-    const int lines = entry == Entry::New ? dropUnheldLines(kind, number) : postStored(kind, number);
+int finishEntry(const DocumentKind& kind, const QString& number, Open open) {
+    int lines = 0;
+    if (open == Open::New)
+        lines = dropUnheldLines(kind, number);
+    else if (open == Open::Edited)
+        lines = moveStock(kind, StockMove::Post, number);
     closeEntry(kind, number);
     return lines;
 }
@@ -90,7 +99,7 @@ void finishLeftEntry(const DocumentKind& kind, const QString& number) {
                       .arg(db::tables::openEntries),
                   {kind.windowName, number});
     if (left.recordCount() > 0)
-        finishEntry(kind, number, entryOf(left.value(QStringLiteral("entry"))));
+        finishEntry(kind, number, openOf(left.value(QStringLiteral("entry"))));
 }
 
 QString finishOpenEntries() {
@@ -107,15 +116,15 @@ QString finishOpenEntries() {
                      {open.valueAt(row, QStringLiteral("id"))});
             continue;
         }
-        const Entry entry = entryOf(open.valueAt(row, QStringLiteral("entry")));
+        const Open entry = openOf(open.valueAt(row, QStringLiteral("entry")));
         const int lines = finishEntry(*kind, number, entry);
         if (lines == 0) // nothing was stored or taken out: nothing to put right
             continue;
         done << QStringLiteral("%1 %2：%3")
                     .arg(kind->caption, number,
-                         entry == Entry::New
-                             ? QStringLiteral("新增的单据没有确认，已删除已录入的 %1 条明细").arg(lines)
-                             : QStringLiteral("编辑没有完成，已将 %1 条明细重新计入库存").arg(lines));
+                         entry == Open::New
+                             ? QStringLiteral("新增的单据没有确认，已删除录入的 %1 条明细").arg(lines)
+                             : QStringLiteral("编辑没有完成，已将其 %1 条明细重新计入库存").arg(lines));
     }
     transaction.commit();
     if (done.isEmpty())

@@ -12,7 +12,13 @@ struct DocumentKind;
 // transaction, so whatever a crash interrupts, the journal says what is left open, and the next start
 // finishes it as 取消 would have. Every function here runs inside the caller's transaction.
 
-enum class Entry { New, Edited };
+// Whether a document is open in an entry, and how.
+enum class Open { None, New, Edited };
+
+// Puts the stored lines of a number into the stock totals, or takes them out; an empty number has no
+// document and moves nothing. Returns how many lines it moved.
+enum class StockMove { Post, Unpost };
+int moveStock(const DocumentKind& kind, StockMove move, const QString& number);
 
 // A new document is entered under number. Lines that no header holds under it (left by an entry that
 // was never finished) are deleted first: the new document starts without them.
@@ -27,8 +33,8 @@ void renumberNewEntry(const DocumentKind& kind, const QString& from, const QStri
 void closeEntry(const DocumentKind& kind, const QString& number);
 // Finishes the entry on number as 取消 does: a new document's lines that no header holds are deleted,
 // an edited document's stored lines are posted again; its journal row goes. Returns how many lines it
-// deleted or posted.
-int finishEntry(const DocumentKind& kind, const QString& number, Entry entry);
+// deleted or posted. What the entry's cancel and the start-up both do.
+int finishEntry(const DocumentKind& kind, const QString& number, Open open);
 // Finishes an entry left open on number, if there is one: what an action that takes a stored document
 // (delete) does first.
 void finishLeftEntry(const DocumentKind& kind, const QString& number);

@@ -98,14 +98,14 @@ void TestOpenEntries::startUpFinishesWhatACrashLeftOpen_data() {
     QTest::addColumn<QStringList>("said"); // what the start-up's message says, line by line
     QTest::newRow("nothing open") << false << -1 << QStringList{};
     QTest::newRow("an edited document")
-        << true << -1 << QStringList{"产品入库登记 R0404190001：编辑没有完成，已将 1 条明细重新计入库存"};
+        << true << -1 << QStringList{"产品入库登记 R0404190001：编辑没有完成，已将其 1 条明细重新计入库存"};
     QTest::newRow("a new document with lines")
-        << false << 2 << QStringList{"产品出库单 R0404190002：新增的单据没有确认，已删除已录入的 2 条明细"};
+        << false << 2 << QStringList{"产品出库单 R0404190002：新增的单据没有确认，已删除录入的 2 条明细"};
     QTest::newRow("a new document before its first line") << false << 0 << QStringList{};
     QTest::newRow("both, in two windows")
         << true << 1
-        << QStringList{"产品入库登记 R0404190001：编辑没有完成，已将 1 条明细重新计入库存",
-                       "产品出库单 R0404190002：新增的单据没有确认，已删除已录入的 1 条明细"};
+        << QStringList{"产品入库登记 R0404190001：编辑没有完成，已将其 1 条明细重新计入库存",
+                       "产品出库单 R0404190002：新增的单据没有确认，已删除录入的 1 条明细"};
 }
 
 void TestOpenEntries::startUpFinishesWhatACrashLeftOpen() {
