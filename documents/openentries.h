@@ -10,7 +10,8 @@ struct DocumentKind;
 // stored as they are typed, before its header; an edited document is out of the stock totals until the
 // entry ends. Each change that opens, moves or ends an entry writes its journal row in the change's own
 // transaction, so whatever a crash interrupts, the journal says what is left open, and the next start
-// finishes it as 取消 would have. Every function here runs inside the caller's transaction.
+// finishes it as 取消 would have. Every function here but finishOpenEntries runs inside the caller's
+// transaction.
 
 // Whether a document is open in an entry, and how.
 enum class Open { None, New, Edited };

@@ -24,6 +24,8 @@
 namespace {
 
 constexpr int kTrials = 50;
+// Kills after those, at once, at a phase no kill has struck yet: a short phase may have been missed.
+constexpr int kMostExtraTrials = 20;
 // What the clerk does, in the order of a round; the clerk says each before it begins it.
 const QStringList kPhases{"add",  "lines",      "renumber",    "cancel new",   "confirm",
                           "edit", "edit lines", "cancel edit", "confirm edit", "delete"};
@@ -109,8 +111,16 @@ void TestCrashRecovery::killsLeaveNothingTheStartUpCannotPutRight() {
     QRandomGenerator random(20040419);
     QMap<QString, int> killedIn;
     int putRight = 0;
-    for (int trial = 0; trial < kTrials; ++trial) {
-        const QString target = kPhases.at(trial % kPhases.size());
+    const auto unstruck = [&] {
+        for (const QString& phase : kPhases)
+            if (!killedIn.contains(phase))
+                return phase;
+        return QString();
+    };
+    int trial = 0;
+    for (; trial < kTrials || (!unstruck().isEmpty() && trial < kTrials + kMostExtraTrials); ++trial) {
+        const bool extra = trial >= kTrials;
+        const QString target = extra ? unstruck() : kPhases.at(trial % kPhases.size());
         const QString window = kWindows.at(trial / kPhases.size() % kWindows.size());
         QProcess clerk;
         clerk.start(QCoreApplication::applicationFilePath(),
@@ -136,7 +146,8 @@ void TestCrashRecovery::killsLeaveNothingTheStartUpCannotPutRight() {
         QVERIFY2(last == target,
                  qPrintable(QStringLiteral("trial %1 never reached %2").arg(trial).arg(target)));
         // Anywhere in the phase: at once, or up to 20 ms into it.
-        QThread::usleep(random.bounded(2) ? random.bounded(1000) : random.bounded(20000));
+        if (!extra)
+            QThread::usleep(random.bounded(2) ? random.bounded(1000) : random.bounded(20000));
         clerk.kill(); // SIGKILL
         QVERIFY(clerk.waitForFinished());
         read();
@@ -160,7 +171,7 @@ void TestCrashRecovery::killsLeaveNothingTheStartUpCannotPutRight() {
     QStringList landed;
     for (auto phase = killedIn.cbegin(); phase != killedIn.cend(); ++phase)
         landed << QStringLiteral("%1 %2").arg(phase.key()).arg(phase.value());
-    qInfo().noquote() << kTrials << "kills, by the phase they struck:" << landed.join(", ") << "-" << putRight
+    qInfo().noquote() << trial << "kills, by the phase they struck:" << landed.join(", ") << "-" << putRight
                       << "starts put something right";
     // Every phase was struck, so every kind of entry was left open at least once.
     for (const QString& phase : kPhases)
