@@ -45,12 +45,17 @@ void StockPosting::apply(const db::RecordSet& lines, int sign) const {
     for (const QString& column : m_class.keyColumns)
         conditions << column + QStringLiteral(" = ?");
     const QString where = conditions.join(QStringLiteral(" AND "));
-    const QString update =
-        QStringLiteral(
-            "UPDATE %1 SET sl = round(ifnull(sl, 0) + ?, %2), kcsx = ?, kcxx = ? WHERE %3 RETURNING sl")
-            .arg(m_class.totalsTable)
-            .arg(quantityDecimals)
-            .arg(where);
+    // The key's row takes the quantity only while its total stays within the limit; a row left as it
+    // was is either missing (and inserted) or would pass the limit (and the action is refused).
+    const QString update = QStringLiteral("UPDATE %1 SET sl = round(ifnull(sl, 0) + ?1, %2), kcsx = ?2, "
+                                          "kcxx = ?3 WHERE %3 AND abs(round(ifnull(sl, 0) + ?1, %2)) <= %4")
+                               .arg(m_class.totalsTable)
+                               .arg(quantityDecimals)
+                               .arg(where)
+                               .arg(kLimit, 0, 'f', 0);
+    const QString total = QStringLiteral("SELECT round(ifnull(sl, 0) + ?, %1) FROM %2 WHERE %3")
+                              .arg(quantityDecimals)
+                              .arg(m_class.totalsTable, where);
     QStringList marks;
     for (int i = 0; i < m_class.insertColumns.size(); ++i)
         marks << QStringLiteral("?");
@@ -61,6 +66,7 @@ void StockPosting::apply(const db::RecordSet& lines, int sign) const {
     db::Transaction transaction;
     db::Statement updateStatement(update);
     db::Statement insertStatement(insert);
+    db::Statement totalStatement(total);
     for (int row = 0; row < lines.recordCount(); ++row) {
         QVariantList key;
         for (const QString& column : m_class.keyColumns)
@@ -77,16 +83,13 @@ void StockPosting::apply(const db::RecordSet& lines, int sign) const {
         const QString upper = db::vbText(lines.valueAt(row, QStringLiteral("kcsx")));
         const QString lower = db::vbText(lines.valueAt(row, QStringLiteral("kcxx")));
         // The key's row takes the quantity; a key without a row gets one.
-        const db::RecordSet total = updateStatement.query(QVariantList{quantity, upper, lower} + key);
-        for (int i = 0; i < total.recordCount(); ++i) {
-            const QVariant sum = total.row(i).constFirst();
-            if (!withinLimit(db::vbVal(sum)))
-                throw db::DbError(QStringLiteral("“%1”在“%2”的库存数将成为 %3，%4")
-                                      .arg(item, db::vbText(lines.valueAt(row, QStringLiteral("ckmc"))),
-                                           db::vbText(sum), rangeText()));
-        }
-        if (!total.isEmpty())
+        if (updateStatement.exec(QVariantList{quantity, upper, lower} + key) > 0)
             continue;
+        const db::RecordSet passing = totalStatement.query(QVariantList{quantity} + key);
+        if (!passing.isEmpty())
+            throw db::DbError(QStringLiteral("“%1”在“%2”的库存数将成为 %3，%4")
+                                  .arg(item, db::vbText(lines.valueAt(row, QStringLiteral("ckmc"))),
+                                       db::vbText(passing.row(0).constFirst()), rangeText()));
         QVariantList values;
         for (const QString& column : m_class.insertColumns) {
             if (column == u"sl")
