@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHeaderView>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -583,7 +584,7 @@ void TestDocumentWindow::numberArrivingWithoutAFocusChange_data() {
     QTest::addColumn<QString>("number");
     QTest::addColumn<QString>("shown"); // the number the new document holds afterwards
     QTest::addColumn<QStringList>("said");
-    for (const char* how : {"setText", "paste", "accessibility"}) {
+    for (const char* how : {"setText", "paste", "input method", "accessibility"}) {
         QTest::addRow("%s, a stored number", how)
             << how << "R0404190001"
             << "" << QStringList{QStringLiteral("入库单编码，不能重复，请核对！")};
@@ -610,6 +611,11 @@ void TestDocumentWindow::numberArrivingWithoutAFocusChange() {
         QGuiApplication::clipboard()->setText(number);
         box->selectAll();
         box->paste();
+    } else if (how == "input method") {
+        box->selectAll();
+        QInputMethodEvent commit;
+        commit.setCommitString(number);
+        QCoreApplication::sendEvent(box, &commit);
     } else {
         QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(box);
         QVERIFY(accessible);
