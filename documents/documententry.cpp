@@ -33,30 +33,9 @@ QVariantList ids(const QSet<qint64>& set) {
     return list;
 }
 
-db::RecordSet linesOf(const DocumentKind& kind, const QString& number) {
-    return db::query(
-        QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(kind.linesTable, kind.numberColumn()), {number});
-}
-
 void deleteLinesOf(const DocumentKind& kind, const QString& number) {
     db::exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(kind.linesTable, kind.numberColumn()),
              {number});
-}
-
-// Puts the stored lines of a number into the stock totals, or takes them out; an empty number has no
-// document and moves nothing.
-enum class StockMove { Post, Unpost };
-void moveStock(const DocumentKind& kind, StockMove move, const QString& number) {
-    if (number.isEmpty())
-        return;
-    const db::RecordSet lines = linesOf(kind, number);
-    if (lines.recordCount() == 0)
-        return;
-    const posting::StockPosting posting(kind.stockClass, kind.direction);
-    if (move == StockMove::Post)
-        posting.post(lines);
-    else
-        posting.unpost(lines);
 }
 
 } // namespace
@@ -82,12 +61,16 @@ QString DocumentEntry::number() const {
     return db::vbTrim(numberText());
 }
 
+QString DocumentEntry::linesNumber() const {
+    return m_open == Open::None ? number() : m_openNumber;
+}
+
 bool DocumentEntry::hasStoredDocument() const {
     return m_header->hasCurrent() && !m_header->isPending(m_header->currentRow());
 }
 
 void DocumentEntry::writeWhole(const std::function<void()>& action) {
-    db::writeWhole({m_header, m_lines}, action, m_open, m_newLines);
+    db::writeWhole({m_header, m_lines}, action, m_open, m_openNumber, m_newLines);
 }
 
 void DocumentEntry::listDay(const QDate& day) {
@@ -98,7 +81,12 @@ void DocumentEntry::listDay(const QDate& day) {
 
 void DocumentEntry::listLines() {
     m_lines->update(); // a line being typed is stored before another document's lines are listed
-    m_lines->setQuery(m_kind.linesTable, m_kind.numberColumn() + " = ?", {number()});
+    // A new document shows what was typed for it, never lines stored under its number before.
+    if (m_open == Open::New)
+        m_lines->setQuery(m_kind.linesTable,
+                          QStringLiteral("id IN (%1)").arg(placeholders(m_newLines.size())), ids(m_newLines));
+    else
+        m_lines->setQuery(m_kind.linesTable, m_kind.numberColumn() + " = ?", {linesNumber()});
     m_lines->refresh();
 }
 
@@ -108,7 +96,9 @@ void DocumentEntry::addNew(const QDate& today) {
         if (m_header->recordCount() > 0)
             m_header->moveLast();
         m_header->addNew();
+        openNewEntry(m_kind, number);
         m_open = Open::New;
+        m_openNumber = number;
         m_newLines.clear();
         m_header->setValue(m_kind.numberColumn(), number);
         m_header->setValue("djrq", db::isoDate(today));
@@ -122,8 +112,10 @@ void DocumentEntry::edit() {
     if (!hasStoredDocument())
         return;
     writeWhole([this] {
+        openEditEntry(m_kind, number());
         moveStock(m_kind, StockMove::Unpost, number());
         m_open = Open::Edited;
+        m_openNumber = number();
         listLines();
     });
 }
@@ -135,10 +127,14 @@ void DocumentEntry::retypeNumber(const QString& typed) {
         if (m_header->hasCurrent() && !(m_header->value(m_kind.numberColumn()).isNull() && number.isEmpty()))
             m_header->setValue(m_kind.numberColumn(), number);
         m_lines->update(); // the line being typed is one of the document's
-        if (m_open == Open::New && !m_newLines.isEmpty())
-            db::exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE id IN (%3)")
-                         .arg(m_kind.linesTable, m_kind.numberColumn(), placeholders(m_newLines.size())),
-                     QVariantList{this->number()} + ids(m_newLines));
+        if (m_open == Open::New && !numberTaken()) {
+            renumberNewEntry(m_kind, m_openNumber, this->number());
+            m_openNumber = this->number();
+            if (!m_newLines.isEmpty())
+                db::exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE id IN (%3)")
+                             .arg(m_kind.linesTable, m_kind.numberColumn(), placeholders(m_newLines.size())),
+                         QVariantList{m_openNumber} + ids(m_newLines));
+        }
         listLines();
     });
 }
@@ -164,37 +160,31 @@ void DocumentEntry::confirm() {
         m_lines->updateBatch();
         m_header->updateBatch();
         moveStock(m_kind, StockMove::Post, number);
+        if (m_open != Open::None)
+            closeEntry(m_kind, m_openNumber);
         if (m_open == Open::New) { // the day's list again; its last document becomes current
             m_header->refresh();
             m_header->moveLast();
         }
         m_open = Open::None;
+        m_openNumber.clear();
         m_newLines.clear();
         listLines();
     });
 }
 
-void DocumentEntry::cancelStored(const DocumentKind& kind, const QString& number, Open open) {
-    if (open == Open::New) {
-        // The lines listed under the new number go, unless the number is a stored document's.
-        if (!numberExists(kind, number))
-            deleteLinesOf(kind, number);
-    } else if (open == Open::Edited) {
-        moveStock(kind, StockMove::Post, number);
-    }
-}
-
 void DocumentEntry::cancel() {
     writeWhole([this] {
         m_lines->cancelUpdate();
-        const QString newNumber = number(); // a new document's, before its header row goes
         if (m_open == Open::New && !m_newLines.isEmpty())
             db::exec(QStringLiteral("DELETE FROM %1 WHERE id IN (%2)")
                          .arg(m_kind.linesTable, placeholders(m_newLines.size())),
                      ids(m_newLines));
         m_header->cancelBatch();
-        cancelStored(m_kind, m_open == Open::New ? newNumber : number(), m_open);
+        if (m_open != Open::None)
+            finishEntry(m_kind, m_openNumber, m_open);
         m_open = Open::None;
+        m_openNumber.clear();
         m_newLines.clear();
         if (m_header->recordCount() > 0)
             m_header->moveFirst();
@@ -207,6 +197,7 @@ void DocumentEntry::deleteDocument() {
         return;
     writeWhole([this] {
         const QString number = this->number();
+        finishLeftEntry(m_kind, number); // a 取消 that failed and was left
         if (!number.isEmpty()) {
             moveStock(m_kind, StockMove::Unpost, number);
             deleteLinesOf(m_kind, number);
@@ -223,7 +214,7 @@ void DocumentEntry::changeWarehouse(const QString& warehouse) {
         m_lines->update();
         db::exec(QStringLiteral("UPDATE %1 SET ckmc = ? WHERE %2 = ?")
                      .arg(m_kind.linesTable, m_kind.numberColumn()),
-                 {warehouse, number()});
+                 {warehouse, linesNumber()});
         listLines();
     });
 }
@@ -234,7 +225,7 @@ void DocumentEntry::stampLine(int row) {
 
 void DocumentEntry::stamp(int row, bool onlyMissing) {
     db::stampRow(*m_lines, row,
-                 {{m_kind.numberColumn(), number()}, {"ckmc", db::vbTrim(m_header->text("ckmc"))}},
+                 {{m_kind.numberColumn(), linesNumber()}, {"ckmc", db::vbTrim(m_header->text("ckmc"))}},
                  onlyMissing);
 }
 

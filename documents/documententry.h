@@ -1,7 +1,7 @@
 #pragma once
 
 #include "documents/documentkind.h"
-#include "posting/stockposting.h"
+#include "documents/openentries.h"
 
 #include <QDate>
 #include <QObject>
@@ -26,11 +26,13 @@ namespace documents {
 //
 // While a document is open every line written carries the document's number and warehouse (lines
 // belong to their document by number alone), and the lines written for a new document are kept track
-// of, so that they follow its number and go with it when it is cancelled.
+// of, so that they follow its number and go with it when it is cancelled; a new document lists those
+// lines alone. An open document is recorded in the journal of open entries (openentries.h) by the
+// action that opens it, so a crash leaves nothing the next start cannot finish.
 class DocumentEntry : public QObject {
     Q_OBJECT
 public:
-    enum class Open { None, New, Edited };
+    using Open = documents::Open;
 
     explicit DocumentEntry(const DocumentKind& kind, QObject* parent = nullptr);
 
@@ -60,7 +62,8 @@ public:
     // confirmed or cancelled.
     void edit();
     // The number typed over a new document's: the header takes it trimmed, and the lines already
-    // written for the document follow it.
+    // written for the document follow it, unless it is a stored document's (numberTaken()): that
+    // number takes no line, and confirm refuses it.
     void retypeNumber(const QString& typed);
 
     // What confirm refuses, in the order it checks.
@@ -85,20 +88,19 @@ public:
     // number and warehouse.
     void pickItem(int row, const db::RecordSet& items, int item, const GoodsType* goodsType);
 
-    // What cancel does to the stored data of an entry, from what is known of it without its window: a
-    // new document's lines stored under its number are deleted, unless that number is a stored
-    // document's; an edited document goes back into the stock totals. Runs in the caller's transaction.
-    static void cancelStored(const DocumentKind& kind, const QString& number, Open open);
-
 private:
     // Runs an action in one transaction; on failure puts the data and the entry's state back.
     void writeWhole(const std::function<void()>& action);
+    // The number the lines of the current document lie under: an open document's as the journal holds
+    // it (a stored number typed over a new document's takes no line), otherwise the header's.
+    QString linesNumber() const;
     void stamp(int row, bool onlyMissing);
 
     const DocumentKind& m_kind;
     db::DataControl* m_header;
     db::DataControl* m_lines;
     Open m_open = Open::None;
+    QString m_openNumber;    // the number under which the journal holds the open document and its lines
     QSet<qint64> m_newLines; // the lines written for the new document
 };
 

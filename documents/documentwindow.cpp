@@ -308,11 +308,15 @@ void DocumentWindow::showNumber() {
     m_numberBox->setText(m_entry->numberText());
 }
 
-// A number typed over a new document's: its lines follow it.
+// A number typed over a new document's: its lines follow it. However the text arrived (typed, pasted,
+// put in by an input tool or the accessibility interface, with the focus left where it was), a stored
+// document's number is refused at once.
 void DocumentWindow::numberTyped(const QString& text) {
     m_linesGrid->commitEdit();
     if (!ui::guarded(this, [&] { m_entry->retypeNumber(text); }))
         showNumber();
+    else
+        checkDuplicateNumber();
 }
 
 void DocumentWindow::entryChanged(bool entry) {
@@ -462,12 +466,6 @@ void DocumentWindow::pick(int row) {
         const GoodsType* goodsType = m_pickerGoodsType >= 0 ? &goodsTypes().at(m_pickerGoodsType) : nullptr;
         m_entry->pickItem(m_linesGrid->currentGridRow(), m_pickerModel->recordSet(), row, goodsType);
     });
-}
-
-bool DocumentWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_numberBox && event->type() == QEvent::FocusOut)
-        checkDuplicateNumber();
-    return RecordWindow::eventFilter(watched, event);
 }
 
 } // namespace documents

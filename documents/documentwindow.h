@@ -49,7 +49,6 @@ protected:
     void afterDelete() override;
     void currentMoved() override;
     void entryChanged(bool entry) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     DocumentWindow(const DocumentKind& kind, DocumentEntry* entry, QWidget* parent);

@@ -1,12 +1,15 @@
 #include "app/db/database.h"
 
+#include "app/db/databasefile.h"
 #include "app/db/dberror.h"
+#include "app/db/tablenames.h"
 #include "app/db/vbtext.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -49,6 +52,53 @@ sqlite3* nativeHandle(const QSqlDatabase& database) {
     return *static_cast<sqlite3* const*>(handle.data());
 }
 
+// The tables of the open file, by lower-case name.
+QSet<QString> tablesOf(QSqlQuery& query) {
+    if (!query.exec(QStringLiteral("SELECT lower(name) FROM sqlite_master WHERE type = 'table'")))
+        throw DbError(describe(query.lastError()));
+    QSet<QString> names;
+    while (query.next())
+        names.insert(query.value(0).toString());
+    query.finish();
+    return names;
+}
+
+QStringList ownTablesMissing(QSqlQuery& query) {
+    const QSet<QString> present = tablesOf(query);
+    QStringList missing;
+    for (const QString& table : tables::ownTables())
+        if (!present.contains(table.toLower()))
+            missing << table;
+    // A file without the supplied tables is no database of this system and is left as it is.
+    for (const QString& table : tables::all())
+        if (!present.contains(table.toLower()))
+            return {};
+    return missing;
+}
+
+// A database made before the program's tables of its own gets them, as the supplied schema defines
+// them, all in one transaction. The write lock is taken only when one is missing, so a file that has
+// them all opens without writing.
+void addOwnTables(const QSqlDatabase& database) {
+    QSqlQuery query(database);
+    if (ownTablesMissing(query).isEmpty())
+        return;
+    const auto run = [&](const QString& sql) {
+        if (!query.exec(sql))
+            throw DbError(describe(query.lastError()));
+    };
+    run(QStringLiteral("BEGIN IMMEDIATE"));
+    try {
+        // Read again under the lock: another program may have added them meanwhile.
+        for (const QString& table : ownTablesMissing(query))
+            run(suppliedTableDefinition(table));
+        run(QStringLiteral("COMMIT"));
+    } catch (const DbError&) {
+        query.exec(QStringLiteral("ROLLBACK"));
+        throw;
+    }
+}
+
 } // namespace
 
 QString Database::defaultPath() {
@@ -77,18 +127,28 @@ void Database::open(const QString& path) {
     if (handle)
         sqlite3_create_function(handle, "val", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, sqliteVal,
                                 nullptr, nullptr);
-    QSqlQuery check(database);
-    // Reading the schema proves the file is a database and not merely a file of that name.
-    if (!check.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
-        const QString reason = describe(check.lastError());
-        check = QSqlQuery();
+    const auto refuse = [&](const QString& reason) {
         database.close();
         database = QSqlDatabase();
         QSqlDatabase::removeDatabase(connectionName());
         throw DbError(reason);
+    };
+    {
+        QSqlQuery check(database);
+        // Reading the schema proves the file is a database and not merely a file of that name.
+        if (!check.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
+            const QString reason = describe(check.lastError());
+            check = QSqlQuery();
+            refuse(reason);
+        }
+        // A stock room's tables fit in memory; a larger page cache keeps posting off the disk.
+        check.exec(QStringLiteral("PRAGMA cache_size = -32000"));
     }
-    // A stock room's tables fit in memory; a larger page cache keeps posting off the disk.
-    check.exec(QStringLiteral("PRAGMA cache_size = -32000"));
+    try {
+        addOwnTables(database);
+    } catch (const DbError& error) {
+        refuse(error.description());
+    }
     g_path = info.absoluteFilePath();
 }
 

@@ -209,6 +209,14 @@ void replaceFile(const QString& from, const QString& to) {
 
 } // namespace
 
+QString suppliedTableDefinition(const QString& table) {
+    for (const QStringList& row :
+         suppliedSchema().rows("SELECT name, sql FROM sqlite_master WHERE type = 'table'"))
+        if (row.at(0) == table)
+            return row.at(1);
+    throw DbError(tr("程序缺少数据表 %1 的结构说明").arg(table));
+}
+
 bool isDatabaseFile(const QString& path) {
     if (Database::path().isEmpty())
         return false;

@@ -35,4 +35,8 @@ using FileCheck = std::function<void(sqlite3* file)>;
 // one that was open before, untouched, and nothing is left beside it.
 void restoreDatabase(const QString& source, const QString& keptCopy, const FileCheck& check = {});
 
+// The CREATE statement of a table of the supplied schema; raises DbError when the schema has no such
+// table.
+QString suppliedTableDefinition(const QString& table);
+
 } // namespace db

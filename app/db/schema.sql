@@ -1,7 +1,8 @@
 -- The stock-room database, SQLite 3 inside the file data_link.mdb.
--- The build writes a new file from this script only where none exists; the program never creates or
--- alters a table. Every table carries a hidden id so that one row can be addressed; the windows read
--- every other column by name. Text that the stock room compares without regard to case is NOCASE.
+-- The build writes a new file from this script only where none exists. The program creates no table but
+-- those of its own at the end, which a database made before them gets when it is opened. Every table
+-- carries a hidden id so that one row can be addressed; the windows read every other column by name.
+-- Text that the stock room compares without regard to case is NOCASE.
 PRAGMA journal_mode = DELETE;
 BEGIN;
 
@@ -469,6 +470,20 @@ CREATE TABLE ck_ccp_hzk (
 CREATE UNIQUE INDEX ck_ccp_hzk_key ON ck_ccp_hzk (cpbh, cplb, gg, yanse, caizh, dw, ckmc, cpmc, cp_lx);
 -- The statistics list their rows in this order.
 CREATE INDEX ck_ccp_hzk_list ON ck_ccp_hzk (ckmc, cp_lx, cpmc, gg);
+
+-- Tables of the program's own.
+
+-- The entries the document windows have open: a new document, whose lines are stored as they are typed
+-- before its header, or a stored document taken out of the stock totals for an edit. A row is written in
+-- the transaction of the change it guards and removed by the one that ends the entry; a row a crash left
+-- behind is finished at the next start as 取消 would have finished it.
+CREATE TABLE open_entries (
+    id INTEGER PRIMARY KEY,
+    window_name TEXT NOT NULL,
+    number TEXT COLLATE NOCASE NOT NULL,
+    entry TEXT NOT NULL CHECK (entry IN ('new', 'edited')),
+    UNIQUE (window_name, number)
+);
 
 -- The one operator a new database knows; change its password after the first log-in.
 

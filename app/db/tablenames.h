@@ -16,6 +16,7 @@ inline const QString productHeaders = QStringLiteral("yy_bzdj");
 inline const QString productLines = QStringLiteral("yy_bzdj_b");
 inline const QString materialHeaders = QStringLiteral("sys_ylmc_h");
 inline const QString materialLines = QStringLiteral("sys_ylmc_b");
+inline const QString openEntries = QStringLiteral("open_entries");
 
 // Every table the supplied database holds; a file without one of them is not a stock-room database.
 inline QStringList all() {
@@ -49,6 +50,12 @@ inline QStringList all() {
             QStringLiteral("ck_bcp_hzk"),
             QStringLiteral("ck_yl_hzk"),
             QStringLiteral("ck_ccp_hzk")};
+}
+
+// The tables of the program's own, at the end of the schema; a database made before one of them gets it
+// when it is opened.
+inline QStringList ownTables() {
+    return {openEntries};
 }
 
 } // namespace db::tables

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 namespace shell {
 
 // A window that can be in the middle of an edit (a record window in its entry state). Before the
@@ -11,8 +13,19 @@ class EditGuard {
 public:
     virtual ~EditGuard() = default;
     virtual bool isEditing() const = 0;
-    // Returns false when the edit could not be dropped; the process then stays up.
+    // Returns false when the edit could not be dropped (it has said why); the program then asks once
+    // whether to end all the same.
     virtual bool abandonEdit() = 0;
 };
+
+// The one question after a cancel that failed (the file turned read-only, a full disk): whether to
+// leave all the same, leaving being "退出系统" or "关闭本窗口". Nothing is lost by it: a document
+// entry left open is finished at the next start as 取消 would have finished it, and whatever else was
+// being entered was never stored.
+inline QString unfinishedEntryQuestion(const QString& leaving) {
+    return QStringLiteral(
+               "正在录入的内容没有能够取消。是否仍然%1？\n没有完成的录入会在下次启动系统时按“取消”处理。")
+        .arg(leaving);
+}
 
 } // namespace shell

@@ -1,6 +1,7 @@
 #include "app/shell/mainwindow.h"
 
 #include "app/db/dberror.h"
+#include "app/shell/editguard.h"
 #include "app/shell/tooltable.h"
 #include "app/shell/windowregistry.h"
 #include "app/ui/prompter.h"
@@ -117,8 +118,10 @@ void MainWindow::toolClick(const QString& name) {
 }
 
 void MainWindow::endProcess() {
-    // A window whose edit could not be dropped has shown why; ending now would leave it half done.
-    if (!m_registry.abandonEdits())
+    // A window whose edit could not be dropped (the file turned read-only, a full disk) has shown why.
+    // The clerk may still leave: the next start finishes what was left open.
+    if (!m_registry.abandonEdits() &&
+        !ui::question(this, unfinishedEntryQuestion(QStringLiteral("退出系统"))))
         return;
     ui::prompter().exitProcess(0);
 }

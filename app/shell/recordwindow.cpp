@@ -196,16 +196,25 @@ void RecordWindow::write() {
 }
 
 void RecordWindow::cancel() {
-    if (!isEntry())
+    if (!isEntry() || dropEntry())
         return;
+    // A cancel that failed (the file turned read-only, a full disk) has said why; it must not hold the
+    // clerk in the window. After one question the window goes, and what its entry left open is finished
+    // at the next start.
+    if (ui::question(this, unfinishedEntryQuestion(QStringLiteral("关闭本窗口"))))
+        closeByCode();
+}
+
+bool RecordWindow::dropEntry() {
     endTyping(false);
     if (!writeWhole([this] { discard(); })) {
         resumeTyping();
-        return;
+        return false;
     }
     m_entry = Entry::None;
     setEntryState(false);
     ui::guarded(this, [this] { afterCancel(); });
+    return true;
 }
 
 void RecordWindow::discard() {
@@ -278,8 +287,7 @@ void RecordWindow::step(bool forward) {
 }
 
 bool RecordWindow::abandonEdit() {
-    cancel();
-    return !isEntry();
+    return !isEntry() || dropEntry();
 }
 
 void RecordWindow::closeByCode() {

@@ -161,6 +161,8 @@ protected:
 
 private:
     void setEntryState(bool entry);
+    // Cancels the entry; false when the cancel failed (it has said why) and the entry stays open.
+    bool dropEntry();
     // Moves the records as navigation does; what the window shows follows when the record changed.
     void move(const std::function<void()>& how);
     void step(bool forward);

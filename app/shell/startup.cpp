@@ -53,6 +53,21 @@ bool Startup::run() {
         ui::prompter().exitProcess(1);
         return false;
     }
+    // Nobody works on totals that a crash left wrong: what cannot be put right ends the program.
+    if (m_options.finishOpenEntries) {
+        QString putRight;
+        try {
+            putRight = m_options.finishOpenEntries();
+        } catch (const db::DbError& error) {
+            ui::failure(
+                &splash,
+                QStringLiteral("上次没有完成的单据无法恢复，系统不能启动：%1").arg(error.description()));
+            ui::prompter().exitProcess(1);
+            return false;
+        }
+        if (!putRight.isEmpty())
+            ui::information(&splash, putRight);
+    }
 
     // The splash stays up, and input waits, for a moment.
     QThread::msleep(m_options.pauseMs);

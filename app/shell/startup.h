@@ -9,8 +9,8 @@ namespace shell {
 class MainWindow;
 class WindowRegistry;
 
-// The program's start: splash, database, company values, a pause with the splash up, the main window,
-// then the log-in over it.
+// The program's start: splash, database, the entries a crash left open finished, company values, a pause
+// with the splash up, the main window, then the log-in over it.
 class Startup {
 public:
     struct Options {
@@ -19,6 +19,10 @@ public:
         // Shows the log-in over the main window and returns whether an operator logged in; the program's
         // own shows frmLogin modally.
         std::function<bool(MainWindow&)> logIn;
+        // Finishes, before anyone logs in, the entries a crash left open, and returns what it put right
+        // for the operator (empty when nothing needed it); the program's own finishes the document
+        // windows' entries. None when unset.
+        std::function<QString()> finishOpenEntries;
     };
 
     Startup(WindowRegistry& registry, Options options);

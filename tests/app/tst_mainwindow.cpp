@@ -44,7 +44,8 @@ private slots:
     void windowThatCannotLoadIsReported();
     void leaving_data();
     void leaving();
-    void exitWaitsForAnEditThatCannotBeDropped();
+    void exitAfterAnEditThatCannotBeDropped_data();
+    void exitAfterAnEditThatCannotBeDropped();
     void welcomeMessage();
     void clockShowsTheTimeOfDay();
     void workArea();
@@ -206,13 +207,23 @@ void TestMainWindow::leaving() {
     QVERIFY(m_registry->window("CK_cprk_Djb")->isVisible());
 }
 
-void TestMainWindow::exitWaitsForAnEditThatCannotBeDropped() {
+void TestMainWindow::exitAfterAnEditThatCannotBeDropped_data() {
+    QTest::addColumn<ui::Answer>("leaveAllTheSame");
+    QTest::newRow("waits") << ui::Answer::No;
+    QTest::newRow("leaves after one question") << ui::Answer::Yes;
+}
+
+void TestMainWindow::exitAfterAnEditThatCannotBeDropped() {
+    QFETCH(ui::Answer, leaveAllTheSame);
     click("Tool44");
     static_cast<EditingWindow*>(m_registry->window("CK_cprk_Djb"))->canDrop = false;
-    m_prompter->answers << ui::Answer::Yes;
+    m_prompter->answers << ui::Answer::Yes << leaveAllTheSame;
     click("Tool23");
     QCOMPARE(m_abandoned, 1);
-    QVERIFY(m_prompter->exits.isEmpty());
+    QCOMPARE(m_prompter->texts(),
+             (QStringList{"是否退出系统？", shell::unfinishedEntryQuestion("退出系统")}));
+    QCOMPARE(m_prompter->last().buttons, ui::Buttons::YesNo);
+    QCOMPARE(m_prompter->exits, leaveAllTheSame == ui::Answer::Yes ? QList<int>{0} : QList<int>{});
 }
 
 void TestMainWindow::welcomeMessage() {

@@ -19,6 +19,8 @@ private slots:
     void suppliesOnlyTheAdministrator();
     void openingAMissingFileFailsAndCreatesNothing();
     void openingAFileThatIsNoDatabaseFails();
+    void olderDatabaseGetsTheOwnTablesWhenOpened_data();
+    void olderDatabaseGetsTheOwnTablesWhenOpened();
     void valIsAvailableToStatements();
     void textComparesWithoutCase();
     void failuresCarryTheDatabasesDescription();
@@ -81,6 +83,7 @@ void TestDatabaseLayer::schemaHoldsEveryTable_data() {
         totalColumns << (cls == u"ccp" ? "cp_lx" : "sl_ts");
         QTest::newRow(qPrintable("ck_" + cls + "_hzk")) << "ck_" + cls + "_hzk" << totalColumns;
     }
+    QTest::newRow("open_entries") << "open_entries" << QStringList{"window_name", "number", "entry"};
 }
 
 void TestDatabaseLayer::schemaHoldsEveryTable() {
@@ -102,7 +105,7 @@ void TestDatabaseLayer::schemaHoldsEveryTable() {
         db::query(QStringLiteral("SELECT count(*) AS n FROM sqlite_master WHERE type = 'table'"))
             .value("n")
             .toInt();
-    QCOMPARE(tables, 30);
+    QCOMPARE(tables, 31); // the thirty supplied ones and the program's own
 }
 
 void TestDatabaseLayer::suppliesOnlyTheAdministrator() {
@@ -132,6 +135,34 @@ void TestDatabaseLayer::openingAFileThatIsNoDatabaseFails() {
     file.close();
     QVERIFY_THROWS_EXCEPTION(db::DbError, db::Database::open(file.fileName()));
     QVERIFY(!db::Database::isOpen());
+}
+
+void TestDatabaseLayer::olderDatabaseGetsTheOwnTablesWhenOpened_data() {
+    QTest::addColumn<bool>("stockroom");
+    QTest::newRow("a stock-room database made before them") << true;
+    QTest::newRow("another SQLite file, left as it is") << false;
+}
+
+void TestDatabaseLayer::olderDatabaseGetsTheOwnTablesWhenOpened() {
+    QFETCH(bool, stockroom);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("data_link.mdb");
+    TestDatabase::createAt(path);
+    db::Database::open(path);
+    const auto definition = [] {
+        return db::columnValues("SELECT sql FROM sqlite_master WHERE name = 'open_entries'").join(u' ');
+    };
+    const QString supplied = definition();
+    db::exec("DROP TABLE open_entries");
+    if (!stockroom)
+        db::exec("DROP TABLE hn_pass");
+    db::Database::close();
+    for (int opening = 0; opening < 2; ++opening) { // a second opening finds it there
+        db::Database::open(path);
+        QCOMPARE(definition(), stockroom ? supplied : QString());
+        db::Database::close();
+    }
+    QVERIFY(!supplied.isEmpty());
 }
 
 void TestDatabaseLayer::valIsAvailableToStatements() {

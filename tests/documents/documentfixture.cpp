@@ -26,6 +26,14 @@ DocumentFixture::DocumentFixture() {
     db::exec("INSERT INTO sys_bmsz (bmbh, bmmc, sjbm) VALUES ('B0001', '成品仓库', '无'), ('B0002', "
              "'二号仓库', '无')");
     db::exec("INSERT INTO sys_gzry (name, zhwu) VALUES ('张三', '仓管员'), ('李四', NULL), ('王五', '')");
+    grantEveryRight();
+}
+
+DocumentFixture::DocumentFixture(const QString& seeded) : database(seeded) {
+    grantEveryRight();
+}
+
+void DocumentFixture::grantEveryRight() {
     app::context().rightModify = true;
     app::context().rightDelete = true;
 }

@@ -22,6 +22,8 @@ class BoundGrid;
 class DocumentFixture {
 public:
     DocumentFixture();
+    // The same rights on a database the fixture seeded before, in another process of the test.
+    explicit DocumentFixture(const QString& seeded);
     ~DocumentFixture();
 
     documents::DocumentWindow* open(const QString& windowName = QStringLiteral("CK_cprk_Djb"));
@@ -53,6 +55,8 @@ public:
     ScriptedPrompter prompter;
 
 private:
+    static void grantEveryRight();
+
     QPointer<documents::DocumentWindow> m_window;
 };
 

@@ -7,8 +7,8 @@
 #include "app/grid/boundgrid.h"
 #include "documents/documentkind.h"
 #include "documents/documentwindow.h"
-#include "posting/stockclass.h"
 #include "tests/documents/documentfixture.h"
+#include "tests/documents/stockbalance.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -23,39 +23,6 @@
 namespace {
 
 constexpr int kActions = 2500;
-
-using Totals = QMap<QString, double>;
-
-QString keyOf(const db::RecordSet& rows, int row, const QStringList& columns) {
-    QStringList values;
-    for (const QString& column : columns)
-        values << db::vbText(rows.valueAt(row, column)).toLower(); // the key is compared without case
-    return values.join(QChar(0x1f));
-}
-
-Totals totalsOf(const db::RecordSet& rows, const QStringList& keyColumns, double sign) {
-    Totals totals;
-    for (int i = 0; i < rows.recordCount(); ++i)
-        totals[keyOf(rows, i, keyColumns)] += sign * db::vbVal(rows.valueAt(i, QStringLiteral("sl")));
-    return totals;
-}
-
-// Where two sets of totals differ, for the failure message; empty when they agree.
-QString difference(const Totals& actual, const Totals& expected) {
-    QStringList lines;
-    QStringList keys = actual.keys() + expected.keys();
-    keys.removeDuplicates();
-    for (const QString& key : keys) {
-        const double a = actual.value(key);
-        const double e = expected.value(key);
-        if (qAbs(a - e) > 1e-6)
-            lines << QStringLiteral("%1: totals %2, documents %3")
-                         .arg(QString(key).replace(QChar(0x1f), u'|'))
-                         .arg(a)
-                         .arg(e);
-    }
-    return lines.join(u'\n');
-}
 
 } // namespace
 
@@ -216,18 +183,7 @@ void TestDocumentRandom::check(int step, int action) {
         QVERIFY2(message.icon != ui::Icon::None, qPrintable(where + ": failure " + message.text));
     f.prompter.messages.clear();
 
-    const posting::StockClass& stock = posting::stockClass(m_kind->stockClass);
-    const double sign = m_kind->isReceipt() ? 1.0 : -1.0;
-    const QString columns = stock.keyColumns.join(u", ");
-    const Totals actual =
-        totalsOf(db::query(QStringLiteral("SELECT %1, sl FROM %2").arg(columns, stock.totalsTable)),
-                 stock.keyColumns, 1.0);
-    const Totals expected =
-        totalsOf(db::query(QStringLiteral("SELECT %1, sl FROM %2 WHERE %3 IN (SELECT %3 FROM %4) AND %3 <> ?")
-                               .arg(columns, m_kind->linesTable, m_kind->numberColumn(), m_kind->headerTable),
-                           {db::vbText(m_edited)}),
-                 stock.keyColumns, sign);
-    const QString wrong = difference(actual, expected);
+    const QString wrong = stockMismatch(m_kind->stockClass, m_kind, m_edited);
     QVERIFY2(wrong.isEmpty(), qPrintable(where + ":\n" + wrong));
 
     if (m_kind->hasGoodsType()) { // a picked line's goods type is that of the catalogue it came from
@@ -245,11 +201,7 @@ void TestDocumentRandom::check(int step, int action) {
     if (editing)
         return;
     m_mostDocuments = qMax(m_mostDocuments, DocumentFixture::count(m_kind->headerTable));
-    const int orphans = db::query(QStringLiteral("SELECT count(*) AS n FROM %1 WHERE %2 IS NULL OR %2 NOT IN "
-                                                 "(SELECT %2 FROM %3 WHERE %2 IS NOT NULL)")
-                                      .arg(m_kind->linesTable, m_kind->numberColumn(), m_kind->headerTable))
-                            .value("n")
-                            .toInt();
+    const int orphans = unheldLines(*m_kind);
     QVERIFY2(orphans == 0, qPrintable(where + QStringLiteral(": %1 lines without a header").arg(orphans)));
     const int listed = db::query(QStringLiteral("SELECT count(*) AS n FROM %1 WHERE %2 = ?")
                                      .arg(m_kind->linesTable, m_kind->numberColumn()),

@@ -3,13 +3,18 @@
 #include "app/db/sql.h"
 #include "app/db/vbtext.h"
 #include "app/grid/boundgrid.h"
+#include "app/shell/editguard.h"
 #include "documents/documentwindow.h"
+#include "documents/openentries.h"
 #include "tests/documents/documentfixture.h"
 #include "tests/support/gridtyping.h"
 
+#include <QAccessible>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHeaderView>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -79,9 +84,11 @@ private slots:
     void pickerIgnoresOtherCells();
     void typedWildcardFindsItsOwnItem();
     void editRunsNoDuplicateCheck();
-    void takenNumberIsRefusedAtConfirm();
+    void takenNumberIsRefused();
     void linesFollowARetypedNumber();
     void paddedStoredNumberIsRefused();
+    void numberArrivingWithoutAFocusChange_data();
+    void numberArrivingWithoutAFocusChange();
     void lineIsDeletedByRowHeaderAndDelete();
     void deleteKeyNeedsAWholeRowInEntryState();
     void numberCellIsNotTypeable();
@@ -89,6 +96,8 @@ private slots:
     void emptyNumberIsRefused_data();
     void emptyNumberIsRefused();
     void failedCancelKeepsTheTypedCell();
+    void failedCancelCanBeLeft_data();
+    void failedCancelCanBeLeft();
     void failingRelistingKeepsTheWindowAsItWas();
     void enterInTheAddRowCommitsOnce();
     void leftLineIsWritten_data();
@@ -450,28 +459,34 @@ void TestDocumentWindow::failingActionsKeepTheWindowAsItWas_data() {
     QTest::addColumn<QString>("action");
     QTest::addColumn<QString>("trigger");
     QTest::addColumn<bool>("entryAfter");
+    QTest::addColumn<QStringList>("asked"); // after the failure; each answered No
     QTest::newRow("edit") << "Cmdedit"
-                          << "BEFORE UPDATE ON ck_cp_hzk" << false;
+                          << "BEFORE UPDATE ON ck_cp_hzk" << false << QStringList{};
     QTest::newRow("delete") << "Cmddelete"
-                            << "BEFORE DELETE ON ck_cprk_h" << false;
-    QTest::newRow("cancel of an edit") << "Cmdcancel"
-                                       << "BEFORE UPDATE ON ck_cp_hzk" << true;
+                            << "BEFORE DELETE ON ck_cprk_h" << false << QStringList{};
+    QTest::newRow("cancel of an edit")
+        << "Cmdcancel"
+        << "BEFORE UPDATE ON ck_cp_hzk" << true << QStringList{shell::unfinishedEntryQuestion("关闭本窗口")};
 }
 
 void TestDocumentWindow::failingActionsKeepTheWindowAsItWas() {
     QFETCH(QString, action);
     QFETCH(QString, trigger);
     QFETCH(bool, entryAfter);
+    QFETCH(QStringList, asked);
     m_f->open();
     m_f->enterDocument("Tab", 3);
     if (action == "Cmdcancel")
         m_f->button("Cmdedit")->click();
     db::exec(QStringLiteral("CREATE TEMP TRIGGER refuse %1 BEGIN SELECT RAISE(ABORT, 'locked'); END")
                  .arg(trigger));
-    m_f->prompter.answers << ui::Answer::Yes;
+    if (action == "Cmddelete")
+        m_f->prompter.answers << ui::Answer::Yes;
     m_f->button(qPrintable(action))->click();
-    QCOMPARE(m_f->prompter.last().text, QStringLiteral("locked"));
-    QCOMPARE(m_f->prompter.last().icon, ui::Icon::None);
+    const ui::Message failure = m_f->prompter.messages.at(m_f->prompter.messages.size() - 1 - asked.size());
+    QCOMPARE(failure.text, QStringLiteral("locked"));
+    QCOMPARE(failure.icon, ui::Icon::None);
+    QCOMPARE(m_f->prompter.texts().mid(m_f->prompter.messages.size() - asked.size()), asked);
     QCOMPARE(m_f->text(0)->text(), QStringLiteral("R0404190001"));
     QCOMPARE(entryAfter ? inEntryState(*m_f) : inBrowseState(*m_f), true);
 }
@@ -526,7 +541,7 @@ void TestDocumentWindow::editRunsNoDuplicateCheck() {
     QCOMPARE(m_f->text(0)->text(), QStringLiteral("R0404190001"));
 }
 
-void TestDocumentWindow::takenNumberIsRefusedAtConfirm() {
+void TestDocumentWindow::takenNumberIsRefused() {
     // A document re-dated to another day still holds the number today's rule would propose.
     db::exec("INSERT INTO ck_cprk_h (rkdh, djrq) VALUES ('R0404190001', '2004-04-19'), "
              "('R0404190002', '2004-04-20')");
@@ -534,9 +549,10 @@ void TestDocumentWindow::takenNumberIsRefusedAtConfirm() {
     m_f->button("Cmdadd")->click();
     QVERIFY(m_f->prompter.messages.isEmpty());
     QCOMPARE(m_f->text(0)->text(), QStringLiteral("R0404190003"));
-    m_f->text(0)->setText("R0404190002");
-    m_f->button("CmdOK")->click(); // confirm refuses a stored number typed over the proposal
-    QCOMPARE(m_f->prompter.texts(), QStringList{QStringLiteral("入库单编码，不能重复，请核对！")});
+    m_f->text(0)->setText("R0404190002"); // a stored number typed over the proposal is refused at once
+    m_f->button("CmdOK")->click();
+    QCOMPARE(m_f->prompter.texts(), (QStringList{QStringLiteral("入库单编码，不能重复，请核对！"),
+                                                 QStringLiteral("入库单号不能为空！")}));
     QVERIFY(inEntryState(*m_f));
 }
 
@@ -558,10 +574,64 @@ void TestDocumentWindow::paddedStoredNumberIsRefused() {
     m_f->button("Cmdadd")->click();
     m_f->text(0)->setText(QStringLiteral(" R0404190001 "));
     m_f->button("CmdOK")->click();
-    QCOMPARE(m_f->prompter.texts(), QStringList{QStringLiteral("入库单编码，不能重复，请核对！")});
+    QCOMPARE(m_f->prompter.texts(), (QStringList{QStringLiteral("入库单编码，不能重复，请核对！"),
+                                                 QStringLiteral("入库单号不能为空！")}));
     m_f->button("Cmdcancel")->click();
     QCOMPARE(m_f->text(0)->text(), QStringLiteral("R0404190001"));
     QCOMPARE(m_f->lines()->control()->recordCount(), 1);
+}
+
+void TestDocumentWindow::numberArrivingWithoutAFocusChange_data() {
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<QString>("shown"); // the number the new document holds afterwards
+    QTest::addColumn<QStringList>("said");
+    for (const char* how : {"setText", "paste", "input method", "accessibility"}) {
+        QTest::addRow("%s, a stored number", how)
+            << how << "R0404190001"
+            << "" << QStringList{QStringLiteral("入库单编码，不能重复，请核对！")};
+        QTest::addRow("%s, a new number", how) << how << "R0404190009"
+                                               << "R0404190009" << QStringList{};
+    }
+}
+
+// However the number arrives, with the focus left in the lines: a stored document's is refused at once,
+// the new document's line never lies under it, and the grid shows that line alone.
+void TestDocumentWindow::numberArrivingWithoutAFocusChange() {
+    QFETCH(QString, how);
+    QFETCH(QString, number);
+    QFETCH(QString, shown);
+    QFETCH(QStringList, said);
+    m_f->open();
+    m_f->enterDocument("Tab", 3);
+    m_f->button("Cmdadd")->click();
+    m_f->enterLine(0, "Chair", "2");
+    QLineEdit* box = m_f->text(0);
+    if (how == "setText") {
+        box->setText(number);
+    } else if (how == "paste") {
+        QGuiApplication::clipboard()->setText(number);
+        box->selectAll();
+        box->paste();
+    } else if (how == "input method") {
+        box->selectAll();
+        QInputMethodEvent commit;
+        commit.setCommitString(number);
+        QCoreApplication::sendEvent(box, &commit);
+    } else {
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(box);
+        QVERIFY(accessible);
+        accessible->setText(QAccessible::Value, number);
+    }
+    QCOMPARE(box->text(), shown);
+    QCOMPARE(m_f->prompter.texts(), said);
+    QCOMPARE(m_f->lines()->control()->recordCount(), 1);
+    QCOMPARE(m_f->lines()->control()->text("cpmc"), QStringLiteral("Chair"));
+    QCOMPARE(db::columnValues("SELECT cpmc FROM ck_cprk_b WHERE rkdh = ?", {shown}), QStringList{"Chair"});
+    QCOMPARE(db::columnValues("SELECT number FROM open_entries"), QStringList{shown});
+    m_f->button("Cmdcancel")->click();
+    QCOMPARE(db::columnValues("SELECT cpmc FROM ck_cprk_b"), QStringList{"Table"});
+    QCOMPARE(DocumentFixture::stock("Table"), 3.0);
 }
 
 void TestDocumentWindow::lineIsDeletedByRowHeaderAndDelete() {
@@ -652,8 +722,8 @@ void TestDocumentWindow::failedCancelKeepsTheTypedCell() {
     QTest::keyClicks(editor, "7");
     db::exec(
         "CREATE TEMP TRIGGER refuse BEFORE UPDATE ON ck_cp_hzk BEGIN SELECT RAISE(ABORT, 'locked'); END");
-    m_f->button("Cmdcancel")->click();
-    QCOMPARE(m_f->prompter.last().text, QStringLiteral("locked"));
+    m_f->button("Cmdcancel")->click(); // and No to leaving the window all the same
+    QCOMPARE(m_f->prompter.texts(), (QStringList{"locked", shell::unfinishedEntryQuestion("关闭本窗口")}));
     QVERIFY(inEntryState(*m_f));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     editor = m_f->lines()->viewport()->findChild<QLineEdit*>();
@@ -662,6 +732,49 @@ void TestDocumentWindow::failedCancelKeepsTheTypedCell() {
     db::exec("DROP TRIGGER refuse");
     m_f->button("CmdOK")->click();
     QCOMPARE(DocumentFixture::stock("Table"), 7.0);
+}
+
+void TestDocumentWindow::failedCancelCanBeLeft_data() {
+    QTest::addColumn<bool>("edited");
+    QTest::addColumn<ui::Answer>("leave");
+    QTest::newRow("a new document, left") << false << ui::Answer::Yes;
+    QTest::newRow("an edited document, left") << true << ui::Answer::Yes;
+    QTest::newRow("an edited document, kept") << true << ui::Answer::No;
+}
+
+// The file turns read-only during an entry, so 取消 fails: one question, and the window can be left.
+// The entry stays recorded as open, and the next start finishes it.
+void TestDocumentWindow::failedCancelCanBeLeft() {
+    QFETCH(bool, edited);
+    QFETCH(ui::Answer, leave);
+    m_f->open();
+    if (edited) {
+        m_f->enterDocument("Tab", 3);
+        m_f->button("Cmdedit")->click();
+    } else {
+        m_f->button("Cmdadd")->click();
+        m_f->enterLine(0, "Tab", "3");
+        m_f->enterLine(1, "Chair", "2");
+    }
+    db::exec("PRAGMA query_only = ON");
+    m_f->prompter.answers << leave;
+    m_f->button("Cmdcancel")->click();
+    db::exec("PRAGMA query_only = OFF");
+    QCOMPARE(m_f->prompter.messages.size(), 2);
+    QCOMPARE(m_f->prompter.messages.first().icon, ui::Icon::None); // why it failed
+    QCOMPARE(m_f->prompter.last().text, shell::unfinishedEntryQuestion("关闭本窗口"));
+    QCOMPARE(m_f->window() && m_f->window()->isVisible(), leave == ui::Answer::No);
+    QCOMPARE(DocumentFixture::count("open_entries"), 1);
+    QCOMPARE(DocumentFixture::stock("Table"), 0.0);
+    if (leave == ui::Answer::No) {
+        QVERIFY(inEntryState(*m_f));
+        m_f->button("Cmdcancel")->click();
+    } else {
+        QVERIFY(!documents::finishOpenEntries().isEmpty()); // the next start
+    }
+    QCOMPARE(DocumentFixture::count("open_entries"), 0);
+    QCOMPARE(DocumentFixture::stock("Table"), edited ? 3.0 : 0.0);
+    QCOMPARE(DocumentFixture::count("ck_cprk_b"), edited ? 1 : 0);
 }
 
 void TestDocumentWindow::failingRelistingKeepsTheWindowAsItWas() {

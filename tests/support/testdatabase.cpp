@@ -17,6 +17,10 @@ TestDatabase::TestDatabase() : m_path(m_dir.filePath(QStringLiteral("data_link.m
     db::Database::open(m_path);
 }
 
+TestDatabase::TestDatabase(const QString& existing) : m_path(existing) {
+    db::Database::open(m_path);
+}
+
 TestDatabase::~TestDatabase() {
     db::Database::close();
 }

@@ -9,6 +9,8 @@
 class TestDatabase {
 public:
     TestDatabase();
+    // Opens a database made before, by another process of the test.
+    explicit TestDatabase(const QString& existing);
     ~TestDatabase();
 
     QString path() const { return m_path; }
