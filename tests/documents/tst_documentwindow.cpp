@@ -976,16 +976,19 @@ void TestDocumentWindow::quantityIsWhatAStockRoomHolds() {
     QCOMPARE(DocumentFixture::count("ck_cp_hzk"), 0);
 }
 
-// A window destroyed while a cell is open, the editor holding the focus (as after a 取消 that failed,
+// A window that goes while a cell is open, the editor holding the focus (as after a 取消 that failed,
 // which gives the typing back), stores nothing into the rows and runs none of its handlers as it goes.
 void TestDocumentWindow::windowGoesWithACellOpen_data() {
     QTest::addColumn<bool>("cancelFails");
-    QTest::newRow("typing") << false;
-    QTest::newRow("after a cancel that failed") << true;
+    QTest::addColumn<bool>("leave");
+    QTest::newRow("destroyed while typing") << false << false;
+    QTest::newRow("destroyed after a cancel that failed") << true << false;
+    QTest::newRow("left after a cancel that failed") << true << true;
 }
 
 void TestDocumentWindow::windowGoesWithACellOpen() {
     QFETCH(bool, cancelFails);
+    QFETCH(bool, leave);
     m_f->open();
     m_f->enterDocument("Tab", 3);
     m_f->button("Cmdedit")->click();
@@ -995,17 +998,22 @@ void TestDocumentWindow::windowGoesWithACellOpen() {
     QVERIFY(editor);
     editor->setFocus();
     QVERIFY(editor->hasFocus());
+    QSignalSpy commits(m_f->lines(), &grid::BoundGrid::columnCommitted);
     if (cancelFails) {
         db::exec(
             "CREATE TEMP TRIGGER refuse BEFORE UPDATE ON ck_cp_hzk BEGIN SELECT RAISE(ABORT, 'locked'); END");
+        m_f->prompter.answers << (leave ? ui::Answer::Yes : ui::Answer::No);
         m_f->button("Cmdcancel")->click();
-        QVERIFY(m_f->window()->isEditing());
+        QCOMPARE(m_f->window()->isHidden(), leave);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        editor = m_f->lines()->viewport()->findChild<QLineEdit*>();
-        QVERIFY(editor && editor->hasFocus());
+        if (!leave) {
+            editor = m_f->lines()->viewport()->findChild<QLineEdit*>();
+            QVERIFY(editor && editor->hasFocus());
+        }
     }
-    QSignalSpy commits(m_f->lines(), &grid::BoundGrid::columnCommitted);
-    delete m_f->window();
+    if (!leave)
+        delete m_f->window();
+    QVERIFY(!m_f->window());
     QCOMPARE(commits.count(), 0);
     QCOMPARE(storedLine("sl"), QStringLiteral("3"));
 }
