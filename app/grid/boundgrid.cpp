@@ -7,6 +7,7 @@
 #include "app/ui/prompter.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -103,6 +104,16 @@ public:
         } catch (const db::DbError& error) {
             ui::failure(m_grid->window(), error.description());
         }
+    }
+
+    // A window that goes away (closed by code, destroyed, or the program ending) takes the cell being
+    // typed with it: its rows and the window's own handlers may be half torn down by then, and an entry
+    // abandoned is not written to.
+    bool eventFilter(QObject* editor, QEvent* event) override {
+        if (event->type() == QEvent::FocusOut &&
+            (QCoreApplication::closingDown() || m_grid->window()->isHidden()))
+            return true;
+        return QStyledItemDelegate::eventFilter(editor, event);
     }
 
 private:

@@ -39,8 +39,6 @@ void DocumentFixture::grantEveryRight() {
 }
 
 DocumentFixture::~DocumentFixture() {
-    if (m_window) // a cell left open by a failed test is not stored while the window goes away
-        lines()->discardEdit();
     delete m_window;
 }
 

@@ -108,6 +108,8 @@ private slots:
     void pickerShowsWithoutMovingAnything();
     void quantityIsWhatAStockRoomHolds_data();
     void quantityIsWhatAStockRoomHolds();
+    void windowGoesWithACellOpen_data();
+    void windowGoesWithACellOpen();
 
 private:
     DocumentFixture* m_f = nullptr;
@@ -972,6 +974,48 @@ void TestDocumentWindow::quantityIsWhatAStockRoomHolds() {
     QVERIFY(inEntryState(*m_f)); // the clerk corrects the quantity
     QCOMPARE(DocumentFixture::count("ck_cprk_h"), 0);
     QCOMPARE(DocumentFixture::count("ck_cp_hzk"), 0);
+}
+
+// A window that goes while a cell is open, the editor holding the focus (as after a 取消 that failed,
+// which gives the typing back), stores nothing into the rows and runs none of its handlers as it goes.
+void TestDocumentWindow::windowGoesWithACellOpen_data() {
+    QTest::addColumn<bool>("cancelFails");
+    QTest::addColumn<bool>("leave");
+    QTest::newRow("destroyed while typing") << false << false;
+    QTest::newRow("destroyed after a cancel that failed") << true << false;
+    QTest::newRow("left after a cancel that failed") << true << true;
+}
+
+void TestDocumentWindow::windowGoesWithACellOpen() {
+    QFETCH(bool, cancelFails);
+    QFETCH(bool, leave);
+    m_f->open();
+    m_f->enterDocument("Tab", 3);
+    m_f->button("Cmdedit")->click();
+    m_f->window()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_f->window()));
+    QLineEdit* editor = startTyping(m_f->lines(), 0, "sl", "7");
+    QVERIFY(editor);
+    editor->setFocus();
+    QVERIFY(editor->hasFocus());
+    QSignalSpy commits(m_f->lines(), &grid::BoundGrid::columnCommitted);
+    if (cancelFails) {
+        db::exec(
+            "CREATE TEMP TRIGGER refuse BEFORE UPDATE ON ck_cp_hzk BEGIN SELECT RAISE(ABORT, 'locked'); END");
+        m_f->prompter.answers << (leave ? ui::Answer::Yes : ui::Answer::No);
+        m_f->button("Cmdcancel")->click();
+        QCOMPARE(m_f->window()->isHidden(), leave);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (!leave) {
+            editor = m_f->lines()->viewport()->findChild<QLineEdit*>();
+            QVERIFY(editor && editor->hasFocus());
+        }
+    }
+    if (!leave)
+        delete m_f->window();
+    QVERIFY(!m_f->window());
+    QCOMPARE(commits.count(), 0);
+    QCOMPARE(storedLine("sl"), QStringLiteral("3"));
 }
 
 #include "tst_documentwindow.moc"
