@@ -27,6 +27,7 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QTableView>
+#include <utility>
 
 namespace documents {
 namespace {
@@ -155,6 +156,7 @@ void DocumentWindow::buildScreen() {
     });
     grid::onPick(m_warehouseBox, this, [this](int index) { chooseWarehouse(index); });
     connect(m_numberBox, &QLineEdit::textChanged, this, &DocumentWindow::numberTyped);
+    connect(m_numberBox, &QLineEdit::editingFinished, this, &DocumentWindow::checkDuplicateNumber);
 }
 
 // Frame3: the header boxes with their labels.
@@ -308,15 +310,25 @@ void DocumentWindow::showNumber() {
     m_numberBox->setText(m_entry->numberText());
 }
 
-// A number typed over a new document's: its lines follow it. However the text arrived (typed, pasted,
-// put in by an input tool or the accessibility interface, with the focus left where it was), a stored
-// document's number is refused at once.
+// A number typed over a new document's: its lines follow it. However the text arrived (pasted, put in
+// by an input tool or the accessibility interface, with the focus left where it was), a stored
+// document's number is refused at once; typed key by key, it is checked when the clerk leaves the box,
+// since a number on its way to a longer one may pass a stored one.
 void DocumentWindow::numberTyped(const QString& text) {
+    const bool keyTyped = std::exchange(m_keyTyping, false);
     m_linesGrid->commitEdit();
     if (!ui::guarded(this, [&] { m_entry->retypeNumber(text); }))
         showNumber();
-    else
+    else if (!keyTyped)
         checkDuplicateNumber();
+}
+
+bool DocumentWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_numberBox && event->type() == QEvent::KeyPress)
+        m_keyTyping = !static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste);
+    else if (watched == m_numberBox && event->type() == QEvent::KeyRelease)
+        m_keyTyping = false;
+    return RecordWindow::eventFilter(watched, event);
 }
 
 void DocumentWindow::entryChanged(bool entry) {

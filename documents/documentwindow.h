@@ -49,6 +49,7 @@ protected:
     void afterDelete() override;
     void currentMoved() override;
     void entryChanged(bool entry) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     DocumentWindow(const DocumentKind& kind, DocumentEntry* entry, QWidget* parent);
@@ -95,6 +96,7 @@ private:
     QComboBox* m_warehouseBox;
     QComboBox* m_storekeeperBox;
     QPushButton* m_print;
+    bool m_keyTyping = false; // the number box's text changes under a key typed into it
 };
 
 } // namespace documents

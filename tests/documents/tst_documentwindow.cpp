@@ -89,6 +89,8 @@ private slots:
     void paddedStoredNumberIsRefused();
     void numberArrivingWithoutAFocusChange_data();
     void numberArrivingWithoutAFocusChange();
+    void numberTypedKeyByKeyIsCheckedOnLeaving_data();
+    void numberTypedKeyByKeyIsCheckedOnLeaving();
     void lineIsDeletedByRowHeaderAndDelete();
     void deleteKeyNeedsAWholeRowInEntryState();
     void numberCellIsNotTypeable();
@@ -632,6 +634,37 @@ void TestDocumentWindow::numberArrivingWithoutAFocusChange() {
     m_f->button("Cmdcancel")->click();
     QCOMPARE(db::columnValues("SELECT cpmc FROM ck_cprk_b"), QStringList{"Table"});
     QCOMPARE(DocumentFixture::stock("Table"), 3.0);
+}
+
+void TestDocumentWindow::numberTypedKeyByKeyIsCheckedOnLeaving_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown"); // the number the new document holds once the box is left
+    QTest::addColumn<QStringList>("said");
+    QTest::newRow("a stored number") << "R0404190001"
+                                     << "" << QStringList{QStringLiteral("入库单编码，不能重复，请核对！")};
+    QTest::newRow("a longer number passing a stored one") << "R04041900012"
+                                                          << "R04041900012" << QStringList{};
+}
+
+// Typed key by key, a number is checked when the clerk leaves the box: on its way it may pass a stored
+// number, and no key of it is refused.
+void TestDocumentWindow::numberTypedKeyByKeyIsCheckedOnLeaving() {
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(QStringList, said);
+    m_f->open();
+    m_f->enterDocument("Tab", 3);
+    m_f->button("Cmdadd")->click();
+    QLineEdit* box = m_f->text(0);
+    box->selectAll();
+    QTest::keyClick(box, Qt::Key_Backspace);
+    QTest::keyClicks(box, typed);
+    QCOMPARE(box->text(), typed);
+    QVERIFY(m_f->prompter.messages.isEmpty());
+    QFocusEvent focusOut(QEvent::FocusOut, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(box, &focusOut);
+    QCOMPARE(box->text(), shown);
+    QCOMPARE(m_f->prompter.texts(), said);
 }
 
 void TestDocumentWindow::lineIsDeletedByRowHeaderAndDelete() {
