@@ -123,16 +123,17 @@ void Database::open(const QString& path) {
         QSqlDatabase::removeDatabase(connectionName());
         throw DbError(reason);
     }
-    sqlite3* handle = nativeHandle(database);
-    if (handle)
-        sqlite3_create_function(handle, "val", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, sqliteVal,
-                                nullptr, nullptr);
     const auto refuse = [&](const QString& reason) {
         database.close();
         database = QSqlDatabase();
         QSqlDatabase::removeDatabase(connectionName());
         throw DbError(reason);
     };
+    // Statements read quantities through val(): without it every one of them would fail later.
+    sqlite3* handle = nativeHandle(database);
+    if (!handle || sqlite3_create_function(handle, "val", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                                           sqliteVal, nullptr, nullptr) != SQLITE_OK)
+        refuse(QCoreApplication::translate("db", "无法为数据库登记 val 函数"));
     {
         QSqlQuery check(database);
         // Reading the schema proves the file is a database and not merely a file of that name.
