@@ -18,8 +18,15 @@ Transaction::~Transaction() {
         return;
     --g_depth;
     try {
-        exec(QStringLiteral("ROLLBACK TO ") + m_name);
-        exec(QStringLiteral("RELEASE ") + m_name);
+        // The outermost goes whole: a commit that another program's lock held off leaves the transaction
+        // open, and a RELEASE after ROLLBACK TO would wait on that lock again and fail alike, leaving
+        // every later action inside it, never written to the file.
+        if (g_depth == 0)
+            exec(QStringLiteral("ROLLBACK"));
+        else {
+            exec(QStringLiteral("ROLLBACK TO ") + m_name);
+            exec(QStringLiteral("RELEASE ") + m_name);
+        }
     } catch (...) {
         // The connection is gone; there is nothing left to undo on it.
     }

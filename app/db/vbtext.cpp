@@ -1,6 +1,8 @@
 #include "app/db/vbtext.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <string>
 #include <type_traits>
 
@@ -121,7 +123,39 @@ private:
             ++first;
         double value = 0.0;
         const auto [stop, error] = std::from_chars(first, last, value);
-        return error == std::errc() && stop == last ? value : 0.0;
+        if (stop != last)
+            return 0.0;
+        if (error == std::errc::result_out_of_range) // the reading leaves value as it was
+            return pastLargest(number) ? (number[0] == '-' ? -HUGE_VAL : HUGE_VAL) : 0.0;
+        return error == std::errc() ? value : 0.0;
+    }
+
+    // Whether a number out of a double's range is past its largest (rather than below its smallest):
+    // such a number reads as infinite, which every check of a quantity refuses, and never as 0.
+    static bool pastLargest(const std::string& number) {
+        long long power = 0; // of ten, of the first significant digit
+        bool significant = false;
+        bool fraction = false;
+        size_t i = 0;
+        for (; i < number.size() && number[i] != 'e'; ++i) {
+            const char c = number[i];
+            if (c == '.')
+                fraction = true;
+            else if (isDigit(c) && (significant || c != '0')) {
+                if (!significant)
+                    power = fraction ? power - 1 : 0;
+                else if (!fraction)
+                    ++power;
+                significant = true;
+            } else if (c == '0' && fraction)
+                --power;
+        }
+        long long exponent = 0;
+        const bool negative = i + 1 < number.size() && number[i + 1] == '-';
+        for (++i; i < number.size(); ++i)
+            if (isDigit(number[i]))
+                exponent = std::min(exponent * 10 + (number[i] - '0'), 1LL << 40);
+        return significant && power + (negative ? -exponent : exponent) > 0;
     }
 
     // The character at i, leaving i on its last unit. UTF-16 characters outside the first plane and

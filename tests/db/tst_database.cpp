@@ -33,6 +33,7 @@ private slots:
     void oneStatementPerCall();
     void transactionRollsBackWhenLeftWithoutCommit();
     void transactionsNest();
+    void aCommitRefusedByAReaderLeavesNoTransactionOpen();
     void snapshotReplacesTheTargetWhole();
     void restoreKeepsTheDatabasesAccess();
 };
@@ -339,6 +340,44 @@ void TestDatabaseLayer::transactionRollsBackWhenLeftWithoutCommit() {
         transaction.commit();
     }
     QCOMPARE(db::query(QStringLiteral("SELECT * FROM sys_jldw")).recordCount(), 1);
+}
+
+// Another program reading the file (a copy being taken) can hold off a commit past the wait: the action
+// fails, and nothing of it stays open to swallow the actions after it.
+void TestDatabaseLayer::aCommitRefusedByAReaderLeavesNoTransactionOpen() {
+    TestDatabase database;
+    sqlite3* reader = nullptr;
+    QCOMPARE(sqlite3_open(QFile::encodeName(database.path()).constData(), &reader), SQLITE_OK);
+    const auto readerOwnsAShare = [&] {
+        return sqlite3_exec(reader, "BEGIN; SELECT count(*) FROM sys_jldw", nullptr, nullptr, nullptr);
+    };
+    QCOMPARE(readerOwnsAShare(), SQLITE_OK);
+    db::exec(QStringLiteral("PRAGMA busy_timeout = 0")); // at once, not after the usual wait
+    try {
+        db::Transaction transaction;
+        db::exec(QStringLiteral("INSERT INTO sys_jldw (jldw) VALUES ('a')"));
+        transaction.commit();
+        QFAIL("a commit held off by a reader must fail");
+    } catch (const db::DbError& error) {
+        QVERIFY2(error.description().startsWith(QStringLiteral("数据库文件正被占用")),
+                 qPrintable(error.description()));
+    }
+    QCOMPARE(sqlite3_get_autocommit(db::Database::handle()), 1);
+    QCOMPARE(sqlite3_exec(reader, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    {
+        db::Transaction transaction;
+        db::exec(QStringLiteral("INSERT INTO sys_jldw (jldw) VALUES ('b')"));
+        transaction.commit();
+    }
+    // What the next action stored is on the file, for every other reader to see.
+    sqlite3_stmt* statement = nullptr;
+    QCOMPARE(sqlite3_prepare_v2(reader, "SELECT group_concat(jldw) FROM sys_jldw", -1, &statement, nullptr),
+             SQLITE_OK);
+    QCOMPARE(sqlite3_step(statement), SQLITE_ROW);
+    QCOMPARE(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0))),
+             QStringLiteral("b"));
+    sqlite3_finalize(statement);
+    sqlite3_close(reader);
 }
 
 void TestDatabaseLayer::transactionsNest() {

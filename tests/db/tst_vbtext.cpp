@@ -33,6 +33,9 @@ void TestVbText::val_data() {
     QTest::newRow("full-width after ASCII") << QVariant(QStringLiteral("1２.５")) << 12.5;
     QTest::newRow("other wide characters end the number") << QVariant(QStringLiteral("３Ａ4")) << 3.0;
     QTest::newRow("NaN is no number") << QVariant("NaN") << 0.0;
+    QTest::newRow("past the largest double") << QVariant(QString("1" + QString(309, u'0'))) << qInf();
+    QTest::newRow("negative, past the largest double") << QVariant("-1e400") << -qInf();
+    QTest::newRow("below the smallest double") << QVariant("1e-400") << 0.0;
     QTest::newRow("plus sign") << QVariant(" +4.25kg") << 4.25;
     QTest::newRow("Chinese after the number") << QVariant(QStringLiteral("12箱")) << 12.0;
     QTest::newRow("a number value") << QVariant(2.5) << 2.5;

@@ -979,6 +979,7 @@ void TestDocumentWindow::quantityIsWhatAStockRoomHolds_data() {
     QTest::newRow("1e9") << QStringLiteral("1000000000") << QVariant();
     QTest::newRow("-1e9") << QStringLiteral("-1000000000") << QVariant();
     QTest::newRow("1e303, pasted") << QString("1" + QString(303, u'0')) << QVariant();
+    QTest::newRow("past the largest double, pasted") << QString("1" + QString(309, u'0')) << QVariant();
 }
 
 void TestDocumentWindow::quantityIsWhatAStockRoomHolds() {
