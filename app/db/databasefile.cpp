@@ -1,6 +1,7 @@
 #include "app/db/databasefile.h"
 
 #include "app/db/database.h"
+#include "app/db/databaselock.h"
 #include "app/db/dberror.h"
 #include "app/db/tablenames.h"
 
@@ -13,6 +14,7 @@
 #include <QTemporaryFile>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <sqlite3.h>
 #include <sys/stat.h>
 
@@ -207,6 +209,15 @@ void replaceFile(const QString& from, const QString& to) {
         throw DbError(tr("无法写入 %1").arg(QDir::toNativeSeparators(to)));
 }
 
+// The lock on a file that is to take the database's place, taken before it gets there: no other program
+// ever finds the database unlocked.
+DatabaseLock lockedReplacement(const QString& file) {
+    DatabaseLock lock(file);
+    if (!lock.isHeld())
+        throw DbError(tr("无法锁定 %1，请稍后再试").arg(QDir::toNativeSeparators(file)));
+    return lock;
+}
+
 } // namespace
 
 QString suppliedTableDefinition(const QString& table) {
@@ -221,8 +232,8 @@ bool isDatabaseFile(const QString& path) {
     if (Database::path().isEmpty())
         return false;
     const QString target = QFileInfo(path).absoluteFilePath();
-    for (const QString& suffix : {QString(), QStringLiteral("-journal"), QStringLiteral("-wal"),
-                                  QStringLiteral("-shm"), QStringLiteral("-lock")}) {
+    for (const QString& suffix :
+         {QString(), QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
         const QString name = Database::path() + suffix;
         if (target == name || sameFile(target, name))
             return true;
@@ -233,6 +244,7 @@ bool isDatabaseFile(const QString& path) {
 void restoreDatabase(const QString& source, const QString& keptCopy, const FileCheck& check) {
     const QString database = Database::path();
     const QString copy = copyBeside(source, QFileInfo(database).absolutePath());
+    std::optional<DatabaseLock> copyLock;
     try {
         {
             const SqliteFile file(QFile::encodeName(copy), SQLITE_OPEN_READWRITE);
@@ -245,6 +257,7 @@ void restoreDatabase(const QString& source, const QString& keptCopy, const FileC
         }
         removeCompanions(copy);
         Database::snapshotTo(keptCopy);
+        copyLock.emplace(lockedReplacement(copy));
     } catch (...) {
         QFile::remove(copy);
         removeCompanions(copy);
@@ -255,12 +268,16 @@ void restoreDatabase(const QString& source, const QString& keptCopy, const FileC
     try {
         replaceFile(copy, database);
         replaced = true;
+        DatabaseLock::keep(std::move(*copyLock)); // the replaced file's connection is closed
         Database::open(database);
     } catch (const DbError&) {
         // The system runs on with the data it had: the kept copy goes back in place if need be.
-        if (replaced)
-            replaceFile(copyBeside(keptCopy, QFileInfo(database).absolutePath()), database);
-        else
+        if (replaced) {
+            const QString back = copyBeside(keptCopy, QFileInfo(database).absolutePath());
+            DatabaseLock backLock = lockedReplacement(back);
+            replaceFile(back, database);
+            DatabaseLock::keep(std::move(backLock));
+        } else
             QFile::remove(copy);
         Database::open(database);
         throw;

@@ -16,8 +16,8 @@ public:
 };
 
 // True when path names the open database file, under this or any other name (a link, another
-// spelling of the path), one of the files SQLite keeps beside it while it works, or its lock file.
-// Writing a copy there would destroy the database or free its lock.
+// spelling of the path), or one of the files SQLite keeps beside it while it works. Writing a copy there
+// would destroy the database, and leave the program's lock on the file it replaced.
 bool isDatabaseFile(const QString& path);
 
 // What the layers above require of a database before it replaces the one in use (its operators):
@@ -30,9 +30,10 @@ using FileCheck = std::function<void(sqlite3* file)>;
 // trigger, view, table or index of its own (an index of the schema may be missing: a database made
 // before it works without it); and pass check. Each refusal is a NotStockroomFile naming its reason.
 // The copy is put into the program's journal mode, the rollback journal, whatever its own; then
-// the current database is kept as a consistent copy at keptCopy, the copy renamed over the database
-// file and the connection reopened on it. Raises DbError when anything fails; the database is then the
-// one that was open before, untouched, and nothing is left beside it.
+// the current database is kept as a consistent copy at keptCopy, and the copy locked, renamed over the
+// database file (the program's lock passes to it) and the connection reopened on it. Raises DbError when
+// anything fails; the database is then the one that was open before, untouched and locked, and nothing
+// is left beside it.
 void restoreDatabase(const QString& source, const QString& keptCopy, const FileCheck& check = {});
 
 // The CREATE statement of a table of the supplied schema; raises DbError when the schema has no such

@@ -1,25 +1,56 @@
 #pragma once
 
 #include <QString>
+#include <sys/types.h>
 
 namespace db {
 
 // One program of the system per database file: two programs on one file would each take an edited
-// document out of the totals and put it back, and number two new documents alike. The lock is an
-// exclusive flock() on a file beside the database, "<database>-lock", held for the life of the process:
-// - the kernel drops it with the process, so a crash, a kill or a power loss never leaves it behind
-//   (QLockFile judges a stale lock by a recorded process id and host, which a recycled id or another
-//   machine on a shared folder defeats);
-// - it is not on the database file itself, whose POSIX locks belong to SQLite and are all released
-//   when any descriptor of the file in the process closes, and which a restore replaces by another
-//   file: the lock file is never replaced, so the lock holds across a restore.
+// document out of the totals and put it back, and number two new documents alike. The lock is on the
+// database file itself, not on a name: every path or link that reaches the file meets it, and there is
+// no file beside the database that could be deleted or replaced to lose it, nor one to create in a
+// folder the program may not write to. It is an open file description lock (fcntl F_OFD_SETLK) on one
+// byte far past anything SQLite writes or locks:
+// - the kernel drops it with the process, so a crash, a kill or a power loss never leaves it behind;
+// - unlike a POSIX lock it belongs to its own descriptor, so SQLite closing its descriptors of the file
+//   leaves it in place;
+// - unlike flock(), which NFS and SMB turn into a lock on the whole file, it stays off the bytes SQLite
+//   reads and locks on a network folder too.
+// A program that may only read the file takes it shared: it is refused while a program that can write
+// holds the file, and keeps such a program out; programs that can only read change nothing.
+// Its descriptor is a descriptor of the database file, and closing any descriptor of a file releases
+// every POSIX lock the process holds on it, SQLite's included: a lock is released, and a refused one
+// given up, only while the process has no connection to its file open.
 class DatabaseLock {
 public:
-    // Takes the lock for the database at databasePath; false when another process holds it. A process
-    // holds one lock: taking another releases the one held. Raises DbError when the lock file can be
-    // neither made nor opened.
+    // Locks the file at path; isHeld() is false when another program holds it. Raises DbError, with the
+    // reason and what to do, when the file cannot be opened for it.
+    explicit DatabaseLock(const QString& path);
+    DatabaseLock(DatabaseLock&& other) noexcept;
+    DatabaseLock& operator=(DatabaseLock&& other) noexcept;
+    DatabaseLock(const DatabaseLock&) = delete;
+    DatabaseLock& operator=(const DatabaseLock&) = delete;
+    ~DatabaseLock();
+
+    bool isHeld() const { return m_descriptor >= 0; }
+
+    // Takes the program's lock, held for the life of the process, on the database file at databasePath;
+    // false when another program holds it. Holding it already on that file (under any name) is enough.
+    // A process holds one: taking another releases the one held. Raises DbError as the constructor does.
     static bool acquire(const QString& databasePath);
-    static QString lockPath(const QString& databasePath);
+    // Makes lock the program's lock, releasing the one held: for the file a restore puts in the
+    // database's place, locked before it gets there.
+    static void keep(DatabaseLock lock);
+
+private:
+    DatabaseLock() = default;
+    static DatabaseLock& programLock();
+    bool isOn(const QString& path) const;
+    void release();
+
+    int m_descriptor = -1;
+    dev_t m_device = 0;
+    ino_t m_inode = 0;
 };
 
 } // namespace db

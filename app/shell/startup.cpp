@@ -36,9 +36,9 @@ bool Startup::run() {
     splash.repaint();
 
     try {
-        db::Database::open(m_options.databasePath);
+        // Taken before the file is opened: a second program reads nothing of it, above all not the
+        // entries the first one has open.
         if (!db::DatabaseLock::acquire(m_options.databasePath)) {
-            db::Database::close();
             ui::stop(&splash,
                      QStringLiteral("数据库 %1 正由另一个程序使用。同一个数据库文件同时只能由一个程序使用，"
                                     "请到已经打开的程序中工作。")
@@ -46,6 +46,7 @@ bool Startup::run() {
             ui::prompter().exitProcess(1);
             return false;
         }
+        db::Database::open(m_options.databasePath);
         readCompanyValues(app::context());
     } catch (const db::DbError& error) {
         ui::failure(&splash, QStringLiteral("无法使用数据库 %1：%2")

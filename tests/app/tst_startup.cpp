@@ -12,8 +12,7 @@
 #include <QApplication>
 #include <QTemporaryDir>
 #include <QtTest>
-#include <fcntl.h>
-#include <sys/file.h>
+#include <optional>
 #include <unistd.h>
 
 class TestStartup : public QObject {
@@ -24,7 +23,9 @@ private slots:
     void companyValues();
     void missingDatabaseEndsWithAMessageNamingTheFile();
     void logInRunsOverTheShownMainWindow();
+    void secondProgramOnTheFileEndsBeforeItsLogIn_data();
     void secondProgramOnTheFileEndsBeforeItsLogIn();
+    void startsInAFolderItCannotWriteTo();
 };
 
 using Row = QVariantList; // yymc, jybm, yydz, phone, fax, http
@@ -97,38 +98,85 @@ void TestStartup::logInRunsOverTheShownMainWindow() {
     QVERIFY(prompter.messages.isEmpty());
 }
 
-// Another program holds the file's lock (an open file of its own, as another process would have it).
+void TestStartup::secondProgramOnTheFileEndsBeforeItsLogIn_data() {
+    QTest::addColumn<bool>("hardLink"); // the second program's file is a hard link to the first's
+    QTest::newRow("the same path") << false;
+    QTest::newRow("a hard link in another folder") << true;
+}
+
+// The first program has an edit open; the second program's start-up must not take it for what a crash
+// left, nor read anything of the file.
 void TestStartup::secondProgramOnTheFileEndsBeforeItsLogIn() {
+    QFETCH(bool, hardLink);
     ScriptedPrompter prompter;
     TestDatabase database;
+    db::exec("INSERT INTO open_entries (window_name, number, entry) VALUES ('CK_cprk_Djb', 'R0404190001', "
+             "'edited')");
     db::Database::close();
-    const int other = ::open(QFile::encodeName(db::DatabaseLock::lockPath(database.path())).constData(),
-                             O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    QVERIFY(other >= 0);
-    QCOMPARE(::flock(other, LOCK_EX | LOCK_NB), 0);
+    QTemporaryDir otherFolder;
+    const QString second = hardLink ? otherFolder.filePath("data_link.mdb") : database.path();
+    if (hardLink)
+        QCOMPARE(
+            ::link(QFile::encodeName(database.path()).constData(), QFile::encodeName(second).constData()), 0);
+    const auto contents = [&] {
+        QFile file(database.path());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray before = contents();
+    // The first program's lock: a lock of another open file description, as another process's would be.
+    std::optional<db::DatabaseLock> first(std::in_place, database.path());
+    QVERIFY(first->isHeld());
+
     shell::WindowRegistry registry;
     int logIns = 0;
-    shell::Startup startup(registry, {database.path(), 0, [&](shell::MainWindow&) {
-                                          ++logIns;
-                                          return true;
-                                      }});
-    QVERIFY(!startup.run());
+    int finishes = 0;
+    const shell::Startup::Options options{second, 0,
+                                          [&](shell::MainWindow&) {
+                                              ++logIns;
+                                              return true;
+                                          },
+                                          [&] {
+                                              ++finishes;
+                                              return QString();
+                                          }};
+    QVERIFY(!shell::Startup(registry, options).run());
     QCOMPARE(logIns, 0);
+    QCOMPARE(finishes, 0);
     QCOMPARE(prompter.messages.size(), 1);
     QVERIFY2(prompter.last().text.contains(QStringLiteral("正由另一个程序使用")),
              qPrintable(prompter.last().text));
     QVERIFY(prompter.last().text.contains("data_link.mdb"));
     QCOMPARE(prompter.exits, QList<int>{1});
     QVERIFY(!db::Database::isOpen());
+    QCOMPARE(contents(), before);
 
-    ::close(other); // that program has ended
-    QVERIFY(shell::Startup(registry, {database.path(), 0,
-                                      [&](shell::MainWindow&) {
-                                          ++logIns;
-                                          return true;
-                                      }})
-                .run());
+    first.reset(); // that program has ended
+    QVERIFY(shell::Startup(registry, options).run());
     QCOMPARE(logIns, 1);
+    QCOMPARE(finishes, 1);
+}
+
+// Nothing is made beside the database: a program folder the clerk may not write to starts all the same.
+void TestStartup::startsInAFolderItCannotWriteTo() {
+    ScriptedPrompter prompter;
+    TestDatabase database;
+    db::Database::close();
+    const QDir folder(database.folder());
+    const auto entries = [&] {
+        return folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    };
+    const QStringList before = entries();
+    // The folder's mode does not keep root from writing it: then what the start makes there shows.
+    QVERIFY(QFile::setPermissions(database.folder(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    const auto writable = qScopeGuard([&] {
+        QFile::setPermissions(database.folder(),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    });
+    shell::WindowRegistry registry;
+    QVERIFY(shell::Startup(registry, {database.path(), 0, [](shell::MainWindow&) { return true; }}).run());
+    QVERIFY(db::Database::isOpen());
+    QCOMPARE(entries(), before);
+    QVERIFY(prompter.messages.isEmpty());
 }
 
 QTEST_MAIN(TestStartup)

@@ -1,6 +1,7 @@
 #include "app/db/database.h"
 #include "app/db/databasefile.h"
 #include "app/db/databaselock.h"
+#include "app/db/dberror.h"
 #include "tests/support/testdatabase.h"
 
 #include <QDir>
@@ -24,6 +25,12 @@ int lockingProgram(const char* mode, const char* database) {
     return 0;
 }
 
+void writeFile(const QString& path, const QByteArray& content) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(content), content.size());
+}
+
 } // namespace
 
 class TestDatabaseLock : public QObject {
@@ -41,17 +48,23 @@ private slots:
     }
 
     void heldByAnotherProgramIsRefusedUntilItIsKilled();
+    void secondProgramIsRefused_data();
     void secondProgramIsRefused();
+    void lockHoldsAcrossARestore_data();
     void lockHoldsAcrossARestore();
-    void lockFileIsNoBackupTarget();
+    void programThatCanOnlyReadTheFile_data();
+    void programThatCanOnlyReadTheFile();
+    void fileThatCannotBeOpenedIsSaidInChinese_data();
+    void fileThatCannotBeOpenedIsSaidInChinese();
 
 private:
-    QProcess* start(const char* mode) {
+    QProcess* start(const char* mode, const QString& database) {
         auto* program = new QProcess;
         m_programs << program;
-        program->start(QCoreApplication::applicationFilePath(), {QLatin1String(mode), m_database->path()});
+        program->start(QCoreApplication::applicationFilePath(), {QLatin1String(mode), database});
         return program;
     }
+    QProcess* start(const char* mode) { return start(mode, m_database->path()); }
     static QString answer(QProcess* program) {
         if (!program->waitForReadyRead(10000))
             return {};
@@ -72,31 +85,149 @@ void TestDatabaseLock::heldByAnotherProgramIsRefusedUntilItIsKilled() {
     QVERIFY(db::DatabaseLock::acquire(m_database->path()));
 }
 
-void TestDatabaseLock::secondProgramIsRefused() {
-    QVERIFY(db::DatabaseLock::acquire(m_database->path()));
-    QCOMPARE(answer(start("--try")), QStringLiteral("busy"));
-    // Another spelling of the same file meets the same lock.
-    const QString link = m_database->folder() + "/link.mdb";
-    QVERIFY(QFile::link(m_database->path(), link));
-    QVERIFY(db::DatabaseLock::acquire(link));
-    auto* program = new QProcess;
-    m_programs << program;
-    program->start(QCoreApplication::applicationFilePath(), {"--try", m_database->folder() + "/./link.mdb"});
-    QCOMPARE(answer(program), QStringLiteral("busy"));
+// Whatever name the second program reaches the file by, and whatever became of the lock file that an
+// earlier version of the program kept beside it.
+void TestDatabaseLock::secondProgramIsRefused_data() {
+    QTest::addColumn<QString>("route");       // how the second program names the file
+    QTest::addColumn<QString>("oldLockFile"); // what happens to it once the first program runs
+    QTest::newRow("the same path") << "same"
+                                   << "";
+    QTest::newRow("another spelling of the path") << "spelling"
+                                                  << "";
+    QTest::newRow("a symbolic link") << "symbolic"
+                                     << "";
+    QTest::newRow("a hard link in another folder") << "hard"
+                                                   << "";
+    QTest::newRow("old lock file left there") << "same"
+                                              << "kept";
+    QTest::newRow("old lock file deleted") << "same"
+                                           << "deleted";
+    QTest::newRow("old lock file replaced") << "same"
+                                            << "replaced";
+    QTest::newRow("hard link, old lock file deleted") << "hard"
+                                                      << "deleted";
 }
 
-// A restore puts another file in the database's place; the lock stays with the program.
-void TestDatabaseLock::lockHoldsAcrossARestore() {
+void TestDatabaseLock::secondProgramIsRefused() {
+    QFETCH(QString, route);
+    QFETCH(QString, oldLockFile);
+    const QString oldLock = m_database->path() + "-lock";
+    if (!oldLockFile.isEmpty())
+        writeFile(oldLock, {});
     QVERIFY(db::DatabaseLock::acquire(m_database->path()));
+
+    QTemporaryDir otherFolder;
+    QString second = m_database->path();
+    if (route == u"spelling")
+        second = m_database->folder() + "/./data_link.mdb";
+    else if (route == u"symbolic") {
+        second = otherFolder.filePath("data_link.mdb");
+        QVERIFY(QFile::link(m_database->path(), second));
+    } else if (route == u"hard") {
+        second = otherFolder.filePath("data_link.mdb");
+        QCOMPARE(
+            ::link(QFile::encodeName(m_database->path()).constData(), QFile::encodeName(second).constData()),
+            0);
+    }
+    if (oldLockFile == u"deleted" || oldLockFile == u"replaced")
+        QVERIFY(QFile::remove(oldLock));
+    if (oldLockFile == u"replaced")
+        writeFile(oldLock, {});
+    QCOMPARE(answer(start("--try", second)), QStringLiteral("busy"));
+    // This program holds the file under any of its names.
+    QVERIFY(db::DatabaseLock::acquire(second));
+}
+
+// A restore puts another file in the database's place: the lock goes with it, and lets the replaced
+// file go. A refused restore leaves both as they were.
+void TestDatabaseLock::lockHoldsAcrossARestore_data() {
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("restored") << false;
+    QTest::newRow("refused") << true;
+}
+
+void TestDatabaseLock::lockHoldsAcrossARestore() {
+    QFETCH(bool, refused);
+    QVERIFY(db::DatabaseLock::acquire(m_database->path()));
+    // The file in use before the restore, under a name of its own.
+    const QString replaced = m_database->folder() + "/replaced.mdb";
+    QCOMPARE(
+        ::link(QFile::encodeName(m_database->path()).constData(), QFile::encodeName(replaced).constData()),
+        0);
     const QString backup = m_database->folder() + "/backup.mdb";
     db::Database::snapshotTo(backup);
-    db::restoreDatabase(backup, m_database->folder() + "/kept.mdb");
+    const auto check = [&](sqlite3*) {
+        if (refused)
+            throw db::NotStockroomFile(QStringLiteral("不能恢复"));
+    };
+    try {
+        db::restoreDatabase(backup, m_database->folder() + "/kept.mdb", check);
+        QVERIFY(!refused);
+    } catch (const db::NotStockroomFile&) {
+        QVERIFY(refused);
+    }
     QCOMPARE(answer(start("--try")), QStringLiteral("busy"));
+    QCOMPARE(answer(start("--try", replaced)), refused ? QStringLiteral("busy") : QStringLiteral("held"));
+    QVERIFY(db::Database::isOpen());
 }
 
-void TestDatabaseLock::lockFileIsNoBackupTarget() {
-    QVERIFY(db::DatabaseLock::acquire(m_database->path()));
-    QVERIFY(db::isDatabaseFile(db::DatabaseLock::lockPath(m_database->path())));
+// A program whose clerk may only read the file takes the lock shared: it cannot start while a program
+// that can write holds the file, nor the other way round; two that can only read change nothing.
+void TestDatabaseLock::programThatCanOnlyReadTheFile_data() {
+    QTest::addColumn<bool>("firstWrites");
+    QTest::addColumn<bool>("secondWrites");
+    QTest::addColumn<bool>("secondStarts");
+    QTest::newRow("the second reads") << true << false << false;
+    QTest::newRow("the first reads") << false << true << false;
+    QTest::newRow("both read") << false << false << true;
+}
+
+void TestDatabaseLock::programThatCanOnlyReadTheFile() {
+    if (::geteuid() == 0)
+        QSKIP("the file's mode does not keep root from writing it");
+    QFETCH(bool, firstWrites);
+    QFETCH(bool, secondWrites);
+    QFETCH(bool, secondStarts);
+    const QString path = m_database->path();
+    const auto mode = [](bool writes) {
+        return writes ? QFileDevice::ReadOwner | QFileDevice::WriteOwner : QFileDevice::ReadOwner;
+    };
+    QVERIFY(QFile::setPermissions(path, mode(firstWrites)));
+    QCOMPARE(answer(start("--hold")), QStringLiteral("held"));
+    QVERIFY(QFile::setPermissions(path, mode(secondWrites)));
+    QCOMPARE(db::DatabaseLock::acquire(path), secondStarts);
+}
+
+void TestDatabaseLock::fileThatCannotBeOpenedIsSaidInChinese_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("missing") << "missing"
+                             << "文件不存在";
+    QTest::newRow("a folder of that name") << "folder"
+                                           << "文件不存在";
+    QTest::newRow("unreadable") << "unreadable"
+                                << "没有读取该文件的权限，请让管理员检查该文件及其文件夹的访问权限（";
+}
+
+void TestDatabaseLock::fileThatCannotBeOpenedIsSaidInChinese() {
+    QFETCH(QString, file);
+    QFETCH(QString, said);
+    const QString path = m_database->folder() + "/" + file + ".mdb";
+    if (file == u"folder")
+        QVERIFY(QDir().mkdir(path));
+    if (file == u"unreadable") {
+        if (::geteuid() == 0)
+            QSKIP("the file's mode does not keep root from reading it");
+        TestDatabase::createAt(path);
+        QVERIFY(QFile::setPermissions(path, QFileDevice::WriteOwner));
+    }
+    try {
+        db::DatabaseLock lock(path);
+        QFAIL("locked");
+    } catch (const db::DbError& error) {
+        QVERIFY2(error.description().startsWith(said), qPrintable(error.description()));
+    }
+    QVERIFY(!QFile::exists(path + "-lock"));
 }
 
 int main(int argc, char* argv[]) {
