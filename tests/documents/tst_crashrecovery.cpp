@@ -6,10 +6,10 @@
 #include "app/db/datacontrol.h"
 #include "app/db/sql.h"
 #include "app/grid/boundgrid.h"
+#include "app/windowset.h"
 #include "documents/documentkind.h"
 #include "documents/documentnumbering.h"
 #include "documents/documentwindow.h"
-#include "documents/openentries.h"
 #include "tests/documents/documentfixture.h"
 #include "tests/documents/stockbalance.h"
 
@@ -157,9 +157,11 @@ void TestCrashRecovery::killsLeaveNothingTheStartUpCannotPutRight() {
 
         // The next start.
         db::Database::open(path);
-        if (!documents::finishOpenEntries().isEmpty())
+        const db::FinishedEntries finished = app::finishOpenEntries();
+        if (!finished.putRight.isEmpty())
             ++putRight;
         const QString where = QStringLiteral("trial %1, %2, killed in %3").arg(trial).arg(window, last);
+        QVERIFY2(finished.leftOpen.isEmpty(), qPrintable(where + ": " + finished.leftOpen));
         QCOMPARE(db::columnValues("PRAGMA integrity_check"), QStringList{"ok"});
         const QString wrong = stockMismatch(posting::StockClassCode::Finished);
         QVERIFY2(wrong.isEmpty(), qPrintable(where + ":\n" + wrong));
