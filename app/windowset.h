@@ -6,6 +6,7 @@
 #include "app/shell/windowregistry.h"
 #include "documents/documentwindows.h"
 #include "documents/openentries.h"
+#include "masterdata/catalogueentry.h"
 #include "masterdata/masterdatawindows.h"
 #include "reports/reportwindows.h"
 
@@ -21,9 +22,10 @@ inline void registerWindows(shell::WindowRegistry& registry) {
     reports::registerReportWindows(registry);
 }
 
-// Finishes, at start-up, the entries that the windows above left open.
+// Finishes, at start-up, the entries that the windows above left open: those of the document windows and
+// of the catalogues.
 inline db::FinishedEntries finishOpenEntries() {
-    return db::finishOpenEntries({documents::documentEntryFinisher()});
+    return db::finishOpenEntries({documents::documentEntryFinisher(), masterdata::catalogueEntryFinisher()});
 }
 
 } // namespace app
