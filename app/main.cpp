@@ -6,7 +6,6 @@
 #include "app/ui/dialogprompter.h"
 #include "app/ui/qttranslations.h"
 #include "app/windowset.h"
-#include "documents/openentries.h"
 #include "login/loginwindow.h"
 
 #include <QApplication>
@@ -20,8 +19,8 @@ int main(int argc, char* argv[]) {
 
     app::registerWindows(shell::windows());
     const shell::OrderlyEnd orderlyEnd(shell::windows());
-    shell::Startup startup(shell::windows(), {db::Database::defaultPath(), 1000, login::showLogIn,
-                                              documents::finishOpenEntries});
+    shell::Startup startup(shell::windows(),
+                           {db::Database::defaultPath(), 1000, login::showLogIn, app::finishOpenEntries});
     const bool loggedIn = startup.run();
     if (!loggedIn || prompter.exitCode())
         return prompter.exitCode().value_or(0);

@@ -1,9 +1,12 @@
 #pragma once
 
 #include "admin/adminwindows.h"
+#include "app/db/entryjournal.h"
 #include "app/shell/startup.h"
 #include "app/shell/windowregistry.h"
 #include "documents/documentwindows.h"
+#include "documents/openentries.h"
+#include "masterdata/catalogueentry.h"
 #include "masterdata/masterdatawindows.h"
 #include "reports/reportwindows.h"
 
@@ -17,6 +20,12 @@ inline void registerWindows(shell::WindowRegistry& registry) {
     documents::registerDocumentWindows(registry);
     masterdata::registerMasterDataWindows(registry);
     reports::registerReportWindows(registry);
+}
+
+// Finishes, at start-up, the entries that the windows above left open: those of the document windows and
+// of the catalogues.
+inline db::FinishedEntries finishOpenEntries() {
+    return db::finishOpenEntries({documents::documentEntryFinisher(), masterdata::catalogueEntryFinisher()});
 }
 
 } // namespace app

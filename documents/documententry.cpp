@@ -113,7 +113,6 @@ void DocumentEntry::edit() {
         return;
     writeWhole([this] {
         openEditEntry(m_kind, number());
-        moveStock(m_kind, StockMove::Unpost, number());
         m_open = Open::Edited;
         m_openNumber = number();
         listLines();
@@ -197,9 +196,8 @@ void DocumentEntry::deleteDocument() {
         return;
     writeWhole([this] {
         const QString number = this->number();
-        finishLeftEntry(m_kind, number); // a 取消 that failed and was left
         if (!number.isEmpty()) {
-            moveStock(m_kind, StockMove::Unpost, number);
+            takeOutForDelete(m_kind, number);
             deleteLinesOf(m_kind, number);
         }
         m_header->deleteCurrent();

@@ -59,7 +59,7 @@ public:
     // warehouse; not stored until it is confirmed.
     void addNew(const QDate& today);
     // Opens the current stored document: its lines are taken out of the stock totals until it is
-    // confirmed or cancelled.
+    // confirmed or cancelled (once: an edit left open on it has them out already).
     void edit();
     // The number typed over a new document's: the header takes it trimmed, and the lines already
     // written for the document follow it, unless it is a stored document's (numberTaken()): that
@@ -76,7 +76,8 @@ public:
     void confirm();
     // Drops the open document, the first listed document current.
     void cancel();
-    // Deletes the current stored document with its lines, taking them out of the stock totals.
+    // Deletes the current stored document with its lines, taking them out of the stock totals (unless an
+    // edit left open on it has them out already).
     void deleteDocument();
     // Moves every line of the open document to a warehouse.
     void changeWarehouse(const QString& warehouse);

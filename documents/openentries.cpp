@@ -2,24 +2,11 @@
 
 #include "app/db/recordset.h"
 #include "app/db/sql.h"
-#include "app/db/tablenames.h"
-#include "app/db/transaction.h"
 #include "documents/documentkind.h"
 #include "posting/stockposting.h"
 
-#include <QStringList>
-
 namespace documents {
 namespace {
-
-// How the journal writes an open entry.
-QString entryText(Open open) {
-    return open == Open::New ? QStringLiteral("new") : QStringLiteral("edited");
-}
-
-Open openOf(const QVariant& text) {
-    return text.toString() == entryText(Open::New) ? Open::New : Open::Edited;
-}
 
 // Deletes the lines under number that no header holds: the lines of a new document never confirmed.
 int dropUnheldLines(const DocumentKind& kind, const QString& number) {
@@ -29,10 +16,22 @@ int dropUnheldLines(const DocumentKind& kind, const QString& number) {
         {number, number});
 }
 
-void insertEntry(const DocumentKind& kind, const QString& number, Open open) {
-    db::exec(QStringLiteral("INSERT INTO %1 (window_name, number, entry) VALUES (?, ?, ?)")
-                 .arg(db::tables::openEntries),
-             {kind.windowName, number, entryText(open)});
+// Finishes an entry left open on number, if there is one.
+void finishLeftEntry(const DocumentKind& kind, const QString& number) {
+    if (const Open left = db::journalEntry(kind.windowName, number); left != Open::None)
+        finishEntry(kind, number, left);
+}
+
+// Takes a stored document out of the stock totals unless an edit left open on it has it out already;
+// an entry of a new document left on its number ends first. Returns whether it took it out.
+bool takeOut(const DocumentKind& kind, const QString& number) {
+    const Open left = db::journalEntry(kind.windowName, number);
+    if (left == Open::Edited)
+        return false;
+    if (left == Open::New)
+        finishEntry(kind, number, left);
+    moveStock(kind, StockMove::Unpost, number);
+    return true;
 }
 
 } // namespace
@@ -55,12 +54,12 @@ int moveStock(const DocumentKind& kind, StockMove move, const QString& number) {
 void openNewEntry(const DocumentKind& kind, const QString& number) {
     finishLeftEntry(kind, number);
     dropUnheldLines(kind, number);
-    insertEntry(kind, number, Open::New);
+    db::recordEntry(kind.windowName, number, Open::New);
 }
 
 void openEditEntry(const DocumentKind& kind, const QString& number) {
-    finishLeftEntry(kind, number);
-    insertEntry(kind, number, Open::Edited);
+    if (takeOut(kind, number))
+        db::recordEntry(kind.windowName, number, Open::Edited);
 }
 
 void renumberNewEntry(const DocumentKind& kind, const QString& from, const QString& to) {
@@ -72,15 +71,11 @@ void renumberNewEntry(const DocumentKind& kind, const QString& from, const QStri
         finishLeftEntry(kind, to);
         dropUnheldLines(kind, to);
     }
-    db::exec(QStringLiteral("UPDATE %1 SET number = ? WHERE window_name = ? AND number = ? AND entry = ?")
-                 .arg(db::tables::openEntries),
-             {to, kind.windowName, from, entryText(Open::New)});
+    db::renumberEntry(kind.windowName, from, to);
 }
 
 void closeEntry(const DocumentKind& kind, const QString& number) {
-    db::exec(
-        QStringLiteral("DELETE FROM %1 WHERE window_name = ? AND number = ?").arg(db::tables::openEntries),
-        {kind.windowName, number});
+    db::endEntry(kind.windowName, number);
 }
 
 int finishEntry(const DocumentKind& kind, const QString& number, Open open) {
@@ -93,43 +88,36 @@ int finishEntry(const DocumentKind& kind, const QString& number, Open open) {
     return lines;
 }
 
-void finishLeftEntry(const DocumentKind& kind, const QString& number) {
-    const db::RecordSet left =
-        db::query(QStringLiteral("SELECT entry FROM %1 WHERE window_name = ? AND number = ?")
-                      .arg(db::tables::openEntries),
-                  {kind.windowName, number});
-    if (left.recordCount() > 0)
-        finishEntry(kind, number, openOf(left.value(QStringLiteral("entry"))));
+void takeOutForDelete(const DocumentKind& kind, const QString& number) {
+    if (!takeOut(kind, number))
+        closeEntry(kind, number);
 }
 
-QString finishOpenEntries() {
-    db::Transaction transaction;
-    const db::RecordSet open =
-        db::query(QStringLiteral("SELECT id, window_name, number, entry FROM %1 ORDER BY id")
-                      .arg(db::tables::openEntries));
-    QStringList done;
-    for (int row = 0; row < open.recordCount(); ++row) {
-        const QString number = open.valueAt(row, QStringLiteral("number")).toString();
-        const DocumentKind* kind = documentKind(open.valueAt(row, QStringLiteral("window_name")).toString());
-        if (!kind) { // no window of this program writes such a row: nothing of it is open
-            db::exec(QStringLiteral("DELETE FROM %1 WHERE id = ?").arg(db::tables::openEntries),
-                     {open.valueAt(row, QStringLiteral("id"))});
-            continue;
-        }
-        const Open entry = openOf(open.valueAt(row, QStringLiteral("entry")));
-        const int lines = finishEntry(*kind, number, entry);
-        if (lines == 0) // nothing was stored or taken out: nothing to put right
-            continue;
-        done << QStringLiteral("%1 %2：%3")
-                    .arg(kind->caption, number,
-                         entry == Open::New
-                             ? QStringLiteral("新增的单据没有确认，已删除录入的 %1 条明细").arg(lines)
-                             : QStringLiteral("编辑没有完成，已将其 %1 条明细重新计入库存").arg(lines));
-    }
-    transaction.commit();
-    if (done.isEmpty())
-        return {};
-    return QStringLiteral("系统上次没有正常退出，以下没有完成的单据已按“取消”恢复：\n") + done.join(u'\n');
+db::EntryFinisher documentEntryFinisher() {
+    return {
+        [](const QString& window) { return documentKind(window) != nullptr; },
+        [](const db::OpenEntry& entry) {
+            const DocumentKind& kind = *documentKind(entry.window);
+            const int lines = finishEntry(kind, entry.number, entry.open);
+            if (lines == 0) // nothing was stored or taken out: nothing to put right
+                return QString();
+            return QStringLiteral("%1 %2：%3")
+                .arg(kind.caption, entry.number,
+                     entry.open == Open::New
+                         ? QStringLiteral("新增的单据没有确认，已删除录入的 %1 条明细").arg(lines)
+                         : QStringLiteral("编辑没有完成，已将其 %1 条明细重新计入库存").arg(lines));
+        },
+        [](const db::OpenEntry& entry, const QString& reason) {
+            const DocumentKind& kind = *documentKind(entry.window);
+            return QStringLiteral("%1 %2：%3%4")
+                .arg(kind.caption, entry.number, reason,
+                     entry.open == Open::New
+                         ? QStringLiteral("新增的单据没有确认，录入的明细留待下次启动时删除。")
+                         : QStringLiteral("这张单据暂不计入库存：请在“%1”窗口中编辑它，改正后确认，"
+                                          "或者删除它。")
+                               .arg(kind.caption));
+        },
+    };
 }
 
 } // namespace documents

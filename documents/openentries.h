@@ -1,20 +1,20 @@
 #pragma once
 
+#include "app/db/entryjournal.h"
+
 #include <QString>
 
 namespace documents {
 
 struct DocumentKind;
 
-// The journal of the entries the document windows have open (open_entries). A new document's lines are
-// stored as they are typed, before its header; an edited document is out of the stock totals until the
-// entry ends. Each change that opens, moves or ends an entry writes its journal row in the change's own
-// transaction, so whatever a crash interrupts, the journal says what is left open, and the next start
-// finishes it as 取消 would have. Every function here but finishOpenEntries runs inside the caller's
+// The document windows' entries in the journal of open entries (app/db/entryjournal.h). A new
+// document's lines are stored as they are typed, before its header; an edited document is out of the
+// stock totals for as long as the journal holds it as edited, whatever ended its window: the one rule
+// that edit, confirm, cancel, delete and the start-up keep. Every function here runs inside the caller's
 // transaction.
 
-// Whether a document is open in an entry, and how.
-enum class Open { None, New, Edited };
+using Open = db::Open;
 
 // Puts the stored lines of a number into the stock totals, or takes them out; an empty number has no
 // document and moves nothing. Returns how many lines it moved.
@@ -24,8 +24,9 @@ int moveStock(const DocumentKind& kind, StockMove move, const QString& number);
 // A new document is entered under number. Lines that no header holds under it (left by an entry that
 // was never finished) are deleted first: the new document starts without them.
 void openNewEntry(const DocumentKind& kind, const QString& number);
-// A stored document is taken out of the stock totals for an edit. An entry left open on it (a 取消 that
-// failed and was left) is finished first, so the document is taken out once.
+// A stored document is taken out of the stock totals for an edit, and recorded as edited. An edit left
+// open on it (a 取消 that was refused and left, or a start-up that could not finish it) has it out
+// already: the edit takes it over.
 void openEditEntry(const DocumentKind& kind, const QString& number);
 // The number of a new document is typed over. Call it before its lines follow to the new number: lines
 // that no header holds under the new number are deleted, as in openNewEntry.
@@ -36,12 +37,11 @@ void closeEntry(const DocumentKind& kind, const QString& number);
 // an edited document's stored lines are posted again; its journal row goes. Returns how many lines it
 // deleted or posted. What the entry's cancel and the start-up both do.
 int finishEntry(const DocumentKind& kind, const QString& number, Open open);
-// Finishes an entry left open on number, if there is one: what an action that takes a stored document
-// (delete) does first.
-void finishLeftEntry(const DocumentKind& kind, const QString& number);
+// A stored document about to be deleted is taken out of the stock totals, once: an edit left open on it
+// has it out already, and its journal row goes.
+void takeOutForDelete(const DocumentKind& kind, const QString& number);
 
-// Finishes every open entry, all in one transaction: what the start-up does before the log-in. Returns
-// the message that says which documents were put right; empty when nothing needed it.
-QString finishOpenEntries();
+// What the start-up does with the document windows' open entries.
+db::EntryFinisher documentEntryFinisher();
 
 } // namespace documents

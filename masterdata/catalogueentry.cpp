@@ -8,6 +8,24 @@
 #include "masterdata/codenumbering.h"
 
 namespace masterdata {
+namespace {
+
+// Deletes the lines under code that no item holds: the lines of a new item never confirmed.
+int dropUnheldLines(const CatalogueKind& kind, const QString& code) {
+    return db::exec(
+        QStringLiteral("DELETE FROM %1 WHERE cpbh = ? AND NOT EXISTS (SELECT 1 FROM %2 WHERE cpbh = ?)")
+            .arg(kind.linesTable, kind.headerTable),
+        {code, code});
+}
+
+// Finishes a new item's entry on code as 取消 does; returns how many lines it deleted.
+int finishNewItem(const CatalogueKind& kind, const QString& code) {
+    const int lines = dropUnheldLines(kind, code);
+    db::endEntry(kind.windowName, code);
+    return lines;
+}
+
+} // namespace
 
 CatalogueEntry::CatalogueEntry(const CatalogueKind& kind, QObject* parent)
     : QObject(parent), m_kind(kind), m_items(new db::DataControl(this)), m_lines(new db::DataControl(this)) {
@@ -51,6 +69,8 @@ void CatalogueEntry::addNew() {
         if (m_items->recordCount() > 0)
             m_items->moveLast();
         m_items->addNew();
+        finishNewItem(m_kind, newCode); // an entry left open on the code
+        db::recordEntry(m_kind.windowName, newCode, Open::New);
         m_open = Open::New;
         m_copiedLines.clear();
         m_items->setValue("cpbh", newCode);
@@ -104,6 +124,8 @@ void CatalogueEntry::confirm() {
         // Whatever was typed in which order, the lines carry their item's name and class.
         db::exec(QStringLiteral("UPDATE %1 SET cpmc = ?, cplb = ? WHERE cpbh = ?").arg(m_kind.linesTable),
                  {m_items->value("cpmc"), m_items->value("cplb"), itemCode});
+        if (added)
+            db::endEntry(m_kind.windowName, itemCode);
         m_open = Open::None;
         m_copiedLines.clear();
         if (added) {
@@ -123,6 +145,7 @@ void CatalogueEntry::cancel() {
                 m_lines->moveFirst();
                 m_lines->deleteCurrent();
             }
+            db::endEntry(m_kind.windowName, code());
         }
         m_items->cancelBatch();
         m_open = Open::None;
@@ -167,6 +190,25 @@ QStringList CatalogueEntry::materials() const {
 
 QStringList CatalogueEntry::unitNames() {
     return db::columnValues("SELECT DISTINCT jldw FROM sys_jldw WHERE jldw IS NOT NULL ORDER BY jldw");
+}
+
+db::EntryFinisher catalogueEntryFinisher() {
+    return {
+        [](const QString& window) { return catalogueKind(window) != nullptr; },
+        [](const db::OpenEntry& entry) {
+            const CatalogueKind& kind = *catalogueKind(entry.window);
+            const int lines = finishNewItem(kind, entry.number);
+            if (lines == 0)
+                return QString();
+            return QStringLiteral("%1 %2：新增的%3没有确认，已删除录入的 %4 条明细")
+                .arg(kind.caption, entry.number, kind.itemWord, QString::number(lines));
+        },
+        [](const db::OpenEntry& entry, const QString& reason) {
+            const CatalogueKind& kind = *catalogueKind(entry.window);
+            return QStringLiteral("%1 %2：%3新增的%4没有确认，录入的明细留待下次启动时删除。")
+                .arg(kind.caption, entry.number, reason, kind.itemWord);
+        },
+    };
 }
 
 } // namespace masterdata

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/db/entryjournal.h"
+
 #include <QList>
 #include <QObject>
 #include <QStringList>
@@ -23,11 +25,13 @@ struct CatalogueKind;
 // raises DbError with the entry, its items and its lines as they were before.
 //
 // While an item is open every line written carries the item's code, class and name (lines belong to
-// their item by code alone); a copy's lines are held until the new item is confirmed.
+// their item by code alone); a copy's lines are held until the new item is confirmed. A new item's code
+// is recorded in the journal of open entries (app/db/entryjournal.h) by the action that opens it, so
+// that the lines a crash leaves under a code no item holds are deleted at the next start.
 class CatalogueEntry : public QObject {
     Q_OBJECT
 public:
-    enum class Open { None, New, Edited };
+    using Open = db::Open;
 
     // What a copy takes from the item shown: its class, name and remark, and of each line the kind's
     // copied columns.
@@ -88,5 +92,9 @@ private:
     Open m_open = Open::None;
     QList<QVariantList> m_copiedLines; // the lines of the item copied, held until the new item is confirmed
 };
+
+// What the start-up does with the catalogue windows' open entries: a new item's lines that no item holds
+// are deleted, as 取消 would have.
+db::EntryFinisher catalogueEntryFinisher();
 
 } // namespace masterdata

@@ -54,20 +54,24 @@ bool Startup::run() {
         ui::prompter().exitProcess(1);
         return false;
     }
-    // Nobody works on totals that a crash left wrong: what cannot be put right ends the program.
+    // What a crash left open is finished before anyone works. An entry that cannot be finished stays
+    // recorded (its document out of the stock totals) and is said, and the start goes on: a clerk puts
+    // it right in its window. Only a journal that cannot be read at all ends the program.
     if (m_options.finishOpenEntries) {
-        QString putRight;
+        db::FinishedEntries finished;
         try {
-            putRight = m_options.finishOpenEntries();
+            finished = m_options.finishOpenEntries();
         } catch (const db::DbError& error) {
             ui::failure(
                 &splash,
-                QStringLiteral("上次没有完成的单据无法恢复，系统不能启动：%1").arg(error.description()));
+                QStringLiteral("上次没有完成的录入无法恢复，系统不能启动：%1").arg(error.description()));
             ui::prompter().exitProcess(1);
             return false;
         }
-        if (!putRight.isEmpty())
-            ui::information(&splash, putRight);
+        if (!finished.putRight.isEmpty())
+            ui::information(&splash, finished.putRight);
+        if (!finished.leftOpen.isEmpty())
+            ui::exclamation(&splash, finished.leftOpen);
     }
 
     // The splash stays up, and input waits, for a moment.

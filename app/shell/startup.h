@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/db/entryjournal.h"
+
 #include <QString>
 #include <functional>
 #include <memory>
@@ -19,10 +21,10 @@ public:
         // Shows the log-in over the main window and returns whether an operator logged in; the program's
         // own shows frmLogin modally.
         std::function<bool(MainWindow&)> logIn;
-        // Finishes, before anyone logs in, the entries a crash left open, and returns what it put right
-        // for the operator (empty when nothing needed it); the program's own finishes the document
-        // windows' entries. None when unset.
-        std::function<QString()> finishOpenEntries;
+        // Finishes, before anyone logs in, the entries a crash left open, and returns what the operator is
+        // told of them; the program's own finishes those of every window that keeps them. None when
+        // unset.
+        std::function<db::FinishedEntries()> finishOpenEntries;
     };
 
     Startup(WindowRegistry& registry, Options options);

@@ -24,8 +24,7 @@ void add(Totals& totals, const db::RecordSet& rows, const QStringList& keyColumn
 
 } // namespace
 
-QString stockMismatch(posting::StockClassCode stockClass, const documents::DocumentKind* editedKind,
-                      const QString& edited) {
+QString stockMismatch(posting::StockClassCode stockClass) {
     const posting::StockClass& stock = posting::stockClass(stockClass);
     const QString columns = stock.keyColumns.join(u", ");
     Totals actual;
@@ -36,9 +35,11 @@ QString stockMismatch(posting::StockClassCode stockClass, const documents::Docum
         if (kind.stockClass != stockClass)
             continue;
         add(expected,
-            db::query(QStringLiteral("SELECT %1, sl FROM %2 WHERE %3 IN (SELECT %3 FROM %4) AND %3 <> ?")
-                          .arg(columns, kind.linesTable, kind.numberColumn(), kind.headerTable),
-                      {db::vbText(&kind == editedKind ? edited : QString())}),
+            db::query(
+                QStringLiteral("SELECT %1, sl FROM %2 WHERE %3 IN (SELECT %3 FROM %4) AND %3 NOT IN "
+                               "(SELECT number FROM open_entries WHERE window_name = ? AND entry = 'edited')")
+                    .arg(columns, kind.linesTable, kind.numberColumn(), kind.headerTable),
+                {kind.windowName}),
             stock.keyColumns, kind.isReceipt() ? 1.0 : -1.0);
     }
     QStringList lines;

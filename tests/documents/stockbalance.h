@@ -9,10 +9,9 @@ struct DocumentKind;
 }
 
 // Where the stock totals of a class differ from receipts minus issues over the lines of its stored
-// documents (every document window of the class), one line per stock key; empty when they agree. The
-// document being edited (kind and number), which is out of the totals, is left out.
-QString stockMismatch(posting::StockClassCode stockClass, const documents::DocumentKind* editedKind = nullptr,
-                      const QString& edited = QString());
+// documents (every document window of the class), one line per stock key; empty when they agree. A
+// document that the journal of open entries holds as edited is out of the totals, and left out.
+QString stockMismatch(posting::StockClassCode stockClass);
 
 // How many lines of a kind lie under a number that no header holds.
 int unheldLines(const documents::DocumentKind& kind);

@@ -1,17 +1,21 @@
-// A clerk's process is killed at random moments of its work in a document window; after each kill the
-// start-up's recovery runs on the file, which must then be intact, with the stock totals equal to the
-// stored documents, no line without its header and no entry left open. The test runs itself as the
-// clerk: `tst_crashrecovery --work <database> <window> <seed>`.
+// A clerk's process is killed at random moments of its work in a document window or a catalogue; after
+// each kill the start-up's recovery runs on the file, which must then be intact, with the stock totals
+// equal to the stored documents (one recorded as edited is out of them), no document or catalogue line
+// without its header and no entry left open. The test runs itself as the clerk:
+// `tst_crashrecovery --work <database> <window> <seed>`.
 #include "app/db/database.h"
 #include "app/db/datacontrol.h"
 #include "app/db/sql.h"
 #include "app/grid/boundgrid.h"
+#include "app/windowset.h"
 #include "documents/documentkind.h"
 #include "documents/documentnumbering.h"
 #include "documents/documentwindow.h"
-#include "documents/openentries.h"
+#include "masterdata/cataloguekind.h"
+#include "masterdata/cataloguewindow.h"
 #include "tests/documents/documentfixture.h"
 #include "tests/documents/stockbalance.h"
+#include "tests/support/gridtyping.h"
 
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -23,14 +27,32 @@
 
 namespace {
 
-constexpr int kTrials = 50;
+// What the clerk does, in the order of a round; the clerk says each before it begins it.
+const QStringList kDocumentPhases{"add",  "lines",      "renumber",    "cancel new",   "confirm",
+                                  "edit", "edit lines", "cancel edit", "confirm edit", "delete"};
+const QStringList kCataloguePhases{"item add",  "item lines",      "item cancel", "item confirm",
+                                   "item copy", "item copy lines", "copy cancel", "copy confirm"};
+// Two document windows that share a stock class, so the totals are receipts minus issues, and both
+// catalogues.
+const QStringList kDocumentWindows{"CK_cprk_Djb", "CK_CpCk_DjB"};
+const QStringList kCatalogueWindows{"yy_cpbj", "sYs_YlMC"};
+
+// Every window with every phase of its work, each the target of a kill in turn.
+QList<QPair<QString, QString>> plan() {
+    QList<QPair<QString, QString>> targets;
+    for (const QString& window : kDocumentWindows)
+        for (const QString& phase : kDocumentPhases)
+            targets.append({window, phase});
+    for (const QString& window : kCatalogueWindows)
+        for (const QString& phase : kCataloguePhases)
+            targets.append({window, phase});
+    return targets;
+}
+
+// Twice round the plan.
+const int kTrials = 2 * int(plan().size());
 // Kills after those, at once, at a phase no kill has struck yet: a short phase may have been missed.
 constexpr int kMostExtraTrials = 20;
-// What the clerk does, in the order of a round; the clerk says each before it begins it.
-const QStringList kPhases{"add",  "lines",      "renumber",    "cancel new",   "confirm",
-                          "edit", "edit lines", "cancel edit", "confirm edit", "delete"};
-// Two windows that share a stock class, so the totals are receipts minus issues.
-const QStringList kWindows{"CK_cprk_Djb", "CK_CpCk_DjB"};
 
 // A number no header holds, to type over a new document's.
 QString unusedNumber(const documents::DocumentKind& kind, QRandomGenerator& random) {
@@ -41,20 +63,63 @@ QString unusedNumber(const documents::DocumentKind& kind, QRandomGenerator& rand
     return number;
 }
 
+// Says the phase the clerk begins, after any failure shown since the last: the parent reads both at once.
+void sayPhase(ScriptedPrompter& prompter, const char* name) {
+    QTextStream out(stdout);
+    for (const ui::Message& message : std::as_const(prompter.messages))
+        if (message.icon == ui::Icon::None)
+            out << "failure " << message.text << '\n';
+    prompter.messages.clear();
+    out << "phase " << name << Qt::endl;
+}
+
+// The clerk: works one catalogue on the seeded database, round after round, until it is killed.
+int workCatalogue(const QString& database, const QString& window, quint32 seed) {
+    DocumentFixture f(database);
+    masterdata::CatalogueWindow catalogue(*masterdata::catalogueKind(window));
+    catalogue.show();
+    QRandomGenerator random(seed);
+    const auto phase = [&](const char* name) { sayPhase(f.prompter, name); };
+    auto* lines = catalogue.findChild<grid::BoundGrid*>("TDBGrid1");
+    const auto typeLines = [&] {
+        for (int i = 0, count = 1 + int(random.bounded(4)); i < count; ++i) {
+            const int row = lines->model()->rowCount() - 1; // the blank new row
+            typeIntoCell(lines, row, "gg", QStringLiteral("S%1").arg(i));
+            typeIntoCell(lines, row, "caizh", "X");
+        }
+    };
+    const auto end = [&](const char* cancel, const char* confirm) {
+        const bool cancelled = random.bounded(3) == 0;
+        phase(cancelled ? cancel : confirm);
+        catalogue.button(cancelled ? "Cmdcancel" : "CmdOK")->click();
+    };
+    for (;;) {
+        phase("item add");
+        catalogue.button("Cmdadd")->click();
+        catalogue.findChild<QLineEdit*>("Text_1")->setText(
+            QStringLiteral("Item %1").arg(random.bounded(100)));
+        phase("item lines");
+        typeLines();
+        end("item cancel", "item confirm");
+        phase("item copy");
+        catalogue.copyItem();
+        if (random.bounded(2)) {
+            phase("item copy lines");
+            typeLines();
+        }
+        end("copy cancel", "copy confirm");
+    }
+}
+
 // The clerk: works one document window on the seeded database, round after round, until it is killed.
 int work(const QString& database, const QString& window, quint32 seed) {
+    if (masterdata::catalogueKind(window))
+        return workCatalogue(database, window, seed);
     DocumentFixture f(database);
     f.open(window);
     const documents::DocumentKind& kind = f.window()->kind();
     QRandomGenerator random(seed);
-    QTextStream out(stdout);
-    const auto phase = [&](const char* name) {
-        for (const ui::Message& message : std::as_const(f.prompter.messages))
-            if (message.icon == ui::Icon::None)
-                out << "failure " << message.text << '\n';
-        f.prompter.messages.clear();
-        out << "phase " << name << Qt::endl; // flushed: the parent reads it at once
-    };
+    const auto phase = [&](const char* name) { sayPhase(f.prompter, name); };
     const auto addLine = [&] {
         f.enterLine(f.lines()->model()->rowCount() - 1, random.bounded(2) ? "Table" : "Chair",
                     QString::number(1 + random.bounded(20)));
@@ -108,20 +173,25 @@ private slots:
 void TestCrashRecovery::killsLeaveNothingTheStartUpCannotPutRight() {
     DocumentFixture seeded;
     const QString path = seeded.database.path();
+    // The fixture's catalogue lines get their items.
+    for (const masterdata::CatalogueKind& kind : masterdata::catalogueKinds())
+        db::exec(QStringLiteral("INSERT INTO %1 (cpbh, cplb, cpmc) SELECT cpbh, min(cplb), min(cpmc) FROM %2 "
+                                "GROUP BY cpbh")
+                     .arg(kind.headerTable, kind.linesTable));
+    const QList<QPair<QString, QString>> targets = plan();
     QRandomGenerator random(20040419);
     QMap<QString, int> killedIn;
     int putRight = 0;
     const auto unstruck = [&] {
-        for (const QString& phase : kPhases)
-            if (!killedIn.contains(phase))
-                return phase;
-        return QString();
+        for (const auto& target : targets)
+            if (!killedIn.contains(target.second))
+                return target;
+        return QPair<QString, QString>();
     };
     int trial = 0;
-    for (; trial < kTrials || (!unstruck().isEmpty() && trial < kTrials + kMostExtraTrials); ++trial) {
+    for (; trial < kTrials || (!unstruck().first.isEmpty() && trial < kTrials + kMostExtraTrials); ++trial) {
         const bool extra = trial >= kTrials;
-        const QString target = extra ? unstruck() : kPhases.at(trial % kPhases.size());
-        const QString window = kWindows.at(trial / kPhases.size() % kWindows.size());
+        const auto [window, target] = extra ? unstruck() : targets.at(trial % targets.size());
         QProcess clerk;
         clerk.start(QCoreApplication::applicationFilePath(),
                     {"--work", path, window, QString::number(20040419 + trial)});
@@ -157,15 +227,25 @@ void TestCrashRecovery::killsLeaveNothingTheStartUpCannotPutRight() {
 
         // The next start.
         db::Database::open(path);
-        if (!documents::finishOpenEntries().isEmpty())
+        const db::FinishedEntries finished = app::finishOpenEntries();
+        if (!finished.putRight.isEmpty())
             ++putRight;
         const QString where = QStringLiteral("trial %1, %2, killed in %3").arg(trial).arg(window, last);
+        QVERIFY2(finished.leftOpen.isEmpty(), qPrintable(where + ": " + finished.leftOpen));
         QCOMPARE(db::columnValues("PRAGMA integrity_check"), QStringList{"ok"});
         const QString wrong = stockMismatch(posting::StockClassCode::Finished);
         QVERIFY2(wrong.isEmpty(), qPrintable(where + ":\n" + wrong));
-        for (const QString& name : kWindows)
+        for (const QString& name : kDocumentWindows)
             QVERIFY2(unheldLines(*documents::documentKind(name)) == 0,
                      qPrintable(where + ": lines without a header"));
+        for (const masterdata::CatalogueKind& kind : masterdata::catalogueKinds())
+            QVERIFY2(
+                db::query(QStringLiteral("SELECT count(*) AS n FROM %1 WHERE cpbh IS NULL OR cpbh NOT IN "
+                                         "(SELECT cpbh FROM %2 WHERE cpbh IS NOT NULL)")
+                              .arg(kind.linesTable, kind.headerTable))
+                        .value("n")
+                        .toInt() == 0,
+                qPrintable(where + ": catalogue lines without their item"));
         QVERIFY2(DocumentFixture::count("open_entries") == 0, qPrintable(where + ": an entry left open"));
     }
     QStringList landed;
@@ -174,8 +254,8 @@ void TestCrashRecovery::killsLeaveNothingTheStartUpCannotPutRight() {
     qInfo().noquote() << trial << "kills, by the phase they struck:" << landed.join(", ") << "-" << putRight
                       << "starts put something right";
     // Every phase was struck, so every kind of entry was left open at least once.
-    for (const QString& phase : kPhases)
-        QVERIFY2(killedIn.contains(phase), qPrintable("no kill struck " + phase));
+    for (const auto& target : targets)
+        QVERIFY2(killedIn.contains(target.second), qPrintable("no kill struck " + target.second));
 }
 
 int main(int argc, char* argv[]) {

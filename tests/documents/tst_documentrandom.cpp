@@ -1,6 +1,7 @@
 // A seeded walk of random actions through every document window, checking after each step that the
-// stock totals are exactly what the stored documents say, and that back in the browse state no line
-// is stored under a number that no header has.
+// stock totals are exactly what the stored documents say (one the journal of open entries holds as
+// edited is out of them), and that back in the browse state no line is stored under a number that no
+// header has.
 #include "app/db/datacontrol.h"
 #include "app/db/sql.h"
 #include "app/db/vbtext.h"
@@ -39,7 +40,6 @@ private:
     DocumentFixture* m_f = nullptr;
     const documents::DocumentKind* m_kind = nullptr;
     QRandomGenerator m_random;
-    QString m_edited; // the number of the stored document being edited; taken out of the totals
     int m_mostDocuments = 0;
 };
 
@@ -58,7 +58,6 @@ void TestDocumentRandom::randomActionsKeepTheTotals() {
     m_f = &fixture;
     m_kind = documents::documentKind(window);
     m_random.seed(seed);
-    m_edited.clear();
     m_mostDocuments = 0;
     db::exec("INSERT INTO sys_ylmc_b (cpbh, cplb, cpmc, gg, caizh, yanse, dw, kcsx, kcxx) VALUES "
              "('Y0001', '板材', 'Table top', '18mm', '橡木', '原色', '张', '100', '5'), "
@@ -143,11 +142,7 @@ void TestDocumentRandom::act(int action) {
         f.button("Cmdcancel")->click();
         break;
     case 9:
-        if (f.button("Cmdedit")->isEnabled()) {
-            f.button("Cmdedit")->click();
-            if (f.window()->isEditing())
-                m_edited = db::vbTrim(f.text(0)->text());
-        }
+        f.button("Cmdedit")->click();
         break;
     case 10:
         f.prompter.answers = {m_random.bounded(3) == 0 ? ui::Answer::No : ui::Answer::Yes};
@@ -176,14 +171,12 @@ void TestDocumentRandom::act(int action) {
 void TestDocumentRandom::check(int step, int action) {
     DocumentFixture& f = *m_f;
     const bool editing = f.window()->isEditing();
-    if (!editing)
-        m_edited.clear();
     const QString where = QStringLiteral("step %1, action %2").arg(step).arg(action);
     for (const ui::Message& message : f.prompter.messages)
         QVERIFY2(message.icon != ui::Icon::None, qPrintable(where + ": failure " + message.text));
     f.prompter.messages.clear();
 
-    const QString wrong = stockMismatch(m_kind->stockClass, m_kind, m_edited);
+    const QString wrong = stockMismatch(m_kind->stockClass);
     QVERIFY2(wrong.isEmpty(), qPrintable(where + ":\n" + wrong));
 
     if (m_kind->hasGoodsType()) { // a picked line's goods type is that of the catalogue it came from

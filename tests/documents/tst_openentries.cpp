@@ -6,12 +6,18 @@
 #include "app/shell/mainwindow.h"
 #include "app/shell/startup.h"
 #include "app/shell/windowregistry.h"
+#include "app/windowset.h"
 #include "documents/documentkind.h"
+#include "documents/documentwindow.h"
 #include "documents/openentries.h"
+#include "tests/documents/documentfixture.h"
 #include "tests/documents/stockbalance.h"
+#include "tests/support/gridtyping.h"
 #include "tests/support/scriptedprompter.h"
 #include "tests/support/testdatabase.h"
 
+#include <QLineEdit>
+#include <QPushButton>
 #include <QtTest>
 
 using documents::DocumentKind;
@@ -55,7 +61,6 @@ void storeDocument(const DocumentKind& kind, const QString& number, double quant
 void beginEdit(const DocumentKind& kind, const QString& number) {
     db::Transaction transaction;
     documents::openEditEntry(kind, number);
-    posting::StockPosting(kind.stockClass, kind.direction).unpost(linesOf(kind, number));
     transaction.commit();
 }
 
@@ -64,6 +69,28 @@ void typeNewDocument(const DocumentKind& kind, const QString& number, int lines)
     documents::openNewEntry(kind, number);
     for (int i = 0; i < lines; ++i)
         insertLine(kind, number, 3);
+}
+
+// The program's start on the file at path, up to the log-in. Returns whether it reached the log-in, and
+// the messages said before it.
+bool startUp(const QString& path, ScriptedPrompter& prompter, QList<ui::Message>* said = nullptr) {
+    db::Database::close();
+    shell::WindowRegistry registry;
+    bool loggedIn = false;
+    shell::Startup startup(registry, {path, 0,
+                                      [&](shell::MainWindow&) {
+                                          if (said)
+                                              *said = prompter.messages;
+                                          loggedIn = true;
+                                          return true;
+                                      },
+                                      app::finishOpenEntries});
+    return startup.run() && loggedIn;
+}
+
+// The lines of a message after its heading.
+QStringList listed(const ui::Message& message) {
+    return message.text.split(u'\n').mid(1);
 }
 
 double total() {
@@ -87,7 +114,9 @@ class TestOpenEntries : public QObject {
 private slots:
     void startUpFinishesWhatACrashLeftOpen_data();
     void startUpFinishesWhatACrashLeftOpen();
-    void startUpThatCannotFinishEndsTheProgram();
+    void startUpGoesOnPastWhatItCannotFinish_data();
+    void startUpGoesOnPastWhatItCannotFinish();
+    void startUpOnAFileThatCannotBeWritten();
     void takingANumberFinishesWhatWasLeftOnIt_data();
     void takingANumberFinishesWhatWasLeftOnIt();
 };
@@ -120,22 +149,13 @@ void TestOpenEntries::startUpFinishesWhatACrashLeftOpen() {
         beginEdit(receipt(), kNumber);
     if (newLines >= 0)
         typeNewDocument(issue(), kOther, newLines);
-    db::Database::close();
+    QList<ui::Message> atLogIn;
+    QVERIFY(startUp(database.path(), prompter, &atLogIn));
 
-    shell::WindowRegistry registry;
-    int messagesAtLogIn = -1;
-    shell::Startup startup(registry, {database.path(), 0,
-                                      [&](shell::MainWindow&) {
-                                          messagesAtLogIn = int(prompter.messages.size());
-                                          return true;
-                                      },
-                                      documents::finishOpenEntries});
-    QVERIFY(startup.run());
-
-    QCOMPARE(messagesAtLogIn, said.isEmpty() ? 0 : 1); // said before the log-in
+    QCOMPARE(atLogIn.size(), said.isEmpty() ? 0 : 1); // said before the log-in
     if (!said.isEmpty()) {
-        QCOMPARE(prompter.last().icon, ui::Icon::Information);
-        QCOMPARE(prompter.last().text.split(u'\n').mid(1), said);
+        QCOMPARE(atLogIn.last().icon, ui::Icon::Information);
+        QCOMPARE(listed(atLogIn.last()), said);
     }
     QCOMPARE(total(), 3.0);
     QCOMPARE(stockMismatch(posting::StockClassCode::Finished), QString());
@@ -143,30 +163,127 @@ void TestOpenEntries::startUpFinishesWhatACrashLeftOpen() {
     QCOMPARE(journal(), QStringList());
 }
 
-void TestOpenEntries::startUpThatCannotFinishEndsTheProgram() {
+void TestOpenEntries::startUpGoesOnPastWhatItCannotFinish_data() {
+    QTest::addColumn<QString>("obstacle"); // what stands in the way of the edited receipt's posting
+    QTest::addColumn<QString>("reason");   // how the start-up names it
+    QTest::addColumn<QString>("ending");   // how a clerk finishes the receipt in its window
+    QTest::addColumn<double>("total");     // the key's total once it is finished
+    const QString quantity = "“Table”的数量 2000000000 超出了库存能记的范围（-999,999,999 到 999,999,999），"
+                             "库存没有变动。请改正数量。";
+    const QString limit =
+        "“Table”在“成品仓库”的库存数将成为 1000000003，超出了库存能记的范围（-999,999,999 到 "
+        "999,999,999），库存没有变动。";
+    QTest::newRow("a quantity past the range, corrected and confirmed")
+        << "quantity" << quantity << "confirm" << 1.0;
+    QTest::newRow("a quantity past the range, corrected and cancelled")
+        << "quantity" << quantity << "cancel" << 1.0;
+    QTest::newRow("a quantity past the range, deleted") << "quantity" << quantity << "delete" << 0.0;
+    QTest::newRow("a total past the limit, corrected and confirmed")
+        << "limit" << limit << "confirm" << 999999999.0;
+    QTest::newRow("a total past the limit, deleted") << "limit" << limit << "delete" << 999999998.0;
+}
+
+// An edit whose posting is refused, left by closing its window: the start-up says so and goes on to the
+// log-in with the document out of the totals, and the clerk finishes it in its window.
+void TestOpenEntries::startUpGoesOnPastWhatItCannotFinish() {
+    QFETCH(QString, obstacle);
+    QFETCH(QString, reason);
+    QFETCH(QString, ending);
+    QFETCH(double, total);
+    DocumentFixture f;
+    f.open();
+    f.enterDocument("Table", 5);
+    f.button("Cmdedit")->click();
+    if (obstacle == "quantity") {
+        db::exec("UPDATE ck_cprk_b SET sl = '2000000000' WHERE rkdh = ?", {kNumber});
+    } else { // another receipt of the key meanwhile
+        db::Transaction transaction;
+        db::exec("INSERT INTO ck_cprk_h (rkdh, djrq) VALUES ('R0404190009', '2004-04-19')");
+        db::exec("INSERT INTO ck_cprk_b (rkdh, cpbh, cplb, cpmc, gg, caizh, yanse, dw, ckmc, sl) SELECT "
+                 "'R0404190009', cpbh, cplb, cpmc, gg, caizh, yanse, dw, ckmc, 999999998 FROM ck_cprk_b");
+        documents::moveStock(receipt(), documents::StockMove::Post, "R0404190009");
+        transaction.commit();
+    }
+    const double others = DocumentFixture::stock("Table");
+    f.prompter.answers = {ui::Answer::Yes}; // "是否仍然关闭本窗口？"
+    f.button("Cmdcancel")->click();
+    QCOMPARE(f.prompter.messages.first().text, reason);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!f.window()); // the window went, its edit left open
+    // A new issue left open beside it, which the start-up can finish.
+    typeNewDocument(issue(), kOther, 1);
+
+    f.prompter.messages.clear();
+    QList<ui::Message> said;
+    QVERIFY(startUp(f.database.path(), f.prompter, &said));
+    QCOMPARE(said.size(), 2);
+    QCOMPARE(said.first().icon, ui::Icon::Information);
+    QCOMPARE(listed(said.first()),
+             QStringList{"产品出库单 R0404190002：新增的单据没有确认，已删除录入的 1 条明细"});
+    QCOMPARE(said.last().icon, ui::Icon::Exclamation);
+    QCOMPARE(listed(said.last()),
+             QStringList{"产品入库登记 R0404190001：" + reason +
+                         "这张单据暂不计入库存：请在“产品入库登记”窗口中编辑它，改正后确认，或者删除它。"});
+    QCOMPARE(journal(), QStringList{"CK_cprk_Djb R0404190001 edited"});
+    QCOMPARE(DocumentFixture::stock("Table"), others);
+    QCOMPARE(stockMismatch(posting::StockClassCode::Finished), QString());
+
+    f.open();
+    QCOMPARE(f.text(0)->text(), kNumber);
+    if (ending == "delete") {
+        f.prompter.answers = {ui::Answer::Yes};
+        f.button("Cmddelete")->click();
+        QCOMPARE(linesOf(receipt(), kNumber).recordCount(), 0);
+    } else {
+        f.button("Cmdedit")->click();
+        QCOMPARE(DocumentFixture::stock("Table"), others); // not taken out a second time
+        startTyping(f.lines(), 0, "sl", "1");
+        leaveTyping(f.lines(), "click", 1); // the blank new row: the line is written
+        f.button(ending == "confirm" ? "CmdOK" : "Cmdcancel")->click();
+    }
+    QVERIFY(!f.window()->isEditing());
+    QCOMPARE(DocumentFixture::stock("Table"), total);
+    QCOMPARE(stockMismatch(posting::StockClassCode::Finished), QString());
+    QCOMPARE(journal(), QStringList());
+    const db::FinishedEntries again = app::finishOpenEntries();
+    QCOMPARE(again.putRight + again.leftOpen, QString());
+}
+
+// A file that cannot be written: nothing can be finished, and the start goes on all the same.
+void TestOpenEntries::startUpOnAFileThatCannotBeWritten() {
     ScriptedPrompter prompter;
     TestDatabase database;
     storeDocument(receipt(), kNumber, 5);
     beginEdit(receipt(), kNumber);
+    typeNewDocument(issue(), kOther, 1);
     db::Database::close();
-    bool loggedIn = false;
     shell::WindowRegistry registry;
+    bool loggedIn = false;
     shell::Startup startup(registry, {database.path(), 0,
                                       [&](shell::MainWindow&) {
                                           loggedIn = true;
                                           return true;
                                       },
                                       [] {
-                                          db::exec("PRAGMA query_only = ON"); // the file cannot be written
-                                          return documents::finishOpenEntries();
+                                          db::exec("PRAGMA query_only = ON");
+                                          return app::finishOpenEntries();
                                       }});
-    QVERIFY(!startup.run());
-    QVERIFY(!loggedIn);
-    QCOMPARE(prompter.exits, QList<int>{1});
-    QVERIFY(prompter.last().text.startsWith("上次没有完成的单据无法恢复"));
+    QVERIFY(startup.run());
+    QVERIFY(loggedIn);
+    QCOMPARE(prompter.messages.size(), 1);
+    QCOMPARE(prompter.last().icon, ui::Icon::Exclamation);
+    const QStringList left = listed(prompter.last());
+    QCOMPARE(left.size(), 2);
+    QVERIFY2(left.first().startsWith("产品入库登记 R0404190001：数据库文件是只读的"),
+             qPrintable(left.first()));
+    QVERIFY2(left.last().startsWith("产品出库单 R0404190002：数据库文件是只读的"), qPrintable(left.last()));
     db::exec("PRAGMA query_only = OFF");
-    QCOMPARE(journal(), QStringList{"CK_cprk_Djb R0404190001 edited"}); // for the next start
+    QCOMPARE(journal(), (QStringList{"CK_cprk_Djb R0404190001 edited", "CK_CpCk_DjB R0404190002 new"}));
     QCOMPARE(total(), 0.0);
+    // The next start, on a file that can be written, finishes both.
+    QVERIFY(!app::finishOpenEntries().putRight.isEmpty());
+    QCOMPARE(journal(), QStringList());
+    QCOMPARE(total(), 5.0);
 }
 
 void TestOpenEntries::takingANumberFinishesWhatWasLeftOnIt_data() {
@@ -177,10 +294,11 @@ void TestOpenEntries::takingANumberFinishesWhatWasLeftOnIt_data() {
     QTest::addColumn<QStringList>("journal");
     const QString edited = "CK_cprk_Djb R0404190001 edited";
     const QString fresh = "CK_cprk_Djb R0404190001 new";
+    // An edit left open has the document out of the totals already.
     QTest::newRow("an edit after an edit left open") << "edited"
-                                                     << "edit" << 5.0 << 1 << QStringList{edited};
+                                                     << "edit" << 0.0 << 1 << QStringList{edited};
     QTest::newRow("a delete after an edit left open") << "edited"
-                                                      << "delete" << 5.0 << 1 << QStringList{};
+                                                      << "delete" << 0.0 << 1 << QStringList{};
     QTest::newRow("a new document after one left open") << "new"
                                                         << "new" << 0.0 << 0 << QStringList{fresh};
     QTest::newRow("a new document over lines without a header") << "unheld"
@@ -219,7 +337,7 @@ void TestOpenEntries::takingANumberFinishesWhatWasLeftOnIt() {
     if (action == "edit")
         documents::openEditEntry(kind, kNumber);
     else if (action == "delete")
-        documents::finishLeftEntry(kind, kNumber);
+        documents::takeOutForDelete(kind, kNumber);
     else if (action == "new")
         documents::openNewEntry(kind, kNumber);
     else

@@ -2,6 +2,7 @@
 // and delete, and what each leaves stored.
 #include "app/db/datacontrol.h"
 #include "app/db/dberror.h"
+#include "app/db/entryjournal.h"
 #include "app/db/sql.h"
 #include "masterdata/catalogueentry.h"
 #include "masterdata/cataloguekind.h"
@@ -41,6 +42,8 @@ private slots:
     void sequences_data();
     void sequences();
     void valueLists();
+    void startUpDeletesWhatANewItemLeft_data();
+    void startUpDeletesWhatANewItemLeft();
 
 private:
     MasterDataFixture* m_f = nullptr;
@@ -130,6 +133,52 @@ void TestCatalogueEntry::sequences() {
     QCOMPARE(m_entry->code(), code);
     QCOMPARE(m_entry->lines()->recordCount(),
              MasterDataFixture::count("SELECT * FROM yy_bzdj_b WHERE cpbh = ?", {code}));
+    QCOMPARE(MasterDataFixture::count("SELECT * FROM open_entries"), 0); // every entry ended
+}
+
+void TestCatalogueEntry::startUpDeletesWhatANewItemLeft_data() {
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<bool>("copy");
+    QTest::addColumn<int>("typed"); // lines typed; all but the last are written
+    QTest::addColumn<QString>("said");
+    QTest::newRow("a new product with lines")
+        << "yy_cpbj" << false << 3 << "商品资料设置 P0003：新增的商品没有确认，已删除录入的 2 条明细";
+    QTest::newRow("a copied raw material with a line typed")
+        << "sYs_YlMC" << true << 2 << "物品原材料_资料录入 Y0002：新增的物料没有确认，已删除录入的 1 条明细";
+    QTest::newRow("a copy, its lines held") << "yy_cpbj" << true << 0 << "";
+}
+
+// The process ends in the middle of a new item: the start-up deletes what it left under its code.
+void TestCatalogueEntry::startUpDeletesWhatANewItemLeft() {
+    QFETCH(QString, window);
+    QFETCH(bool, copy);
+    QFETCH(int, typed);
+    QFETCH(QString, said);
+    const masterdata::CatalogueKind& kind = *masterdata::catalogueKind(window);
+    const QString lines = QStringLiteral("SELECT * FROM %1").arg(kind.linesTable);
+    const int stored = MasterDataFixture::count(lines);
+    {
+        CatalogueEntry entry(kind);
+        entry.listItems();
+        const CatalogueEntry::ItemCopy item = entry.copyOfCurrent();
+        entry.addNew();
+        if (copy)
+            entry.takeCopy(item);
+        for (int i = 0; i < typed; ++i)
+            typeLine(entry, QString::number(i));
+        QCOMPARE(
+            MasterDataFixture::count("SELECT * FROM open_entries WHERE window_name = ? AND number = ? AND "
+                                     "entry = 'new'",
+                                     {window, entry.code()}),
+            1);
+    } // gone without a confirm or a cancel
+    QCOMPARE(MasterDataFixture::count(lines), stored + qMax(typed - 1, 0));
+
+    const db::FinishedEntries finished = db::finishOpenEntries({masterdata::catalogueEntryFinisher()});
+    QCOMPARE(finished.putRight.split(u'\n').mid(1).join(u'\n'), said);
+    QCOMPARE(finished.leftOpen, QString());
+    QCOMPARE(MasterDataFixture::count(lines), stored);
+    QCOMPARE(MasterDataFixture::count("SELECT * FROM open_entries"), 0);
 }
 
 void TestCatalogueEntry::valueLists() {

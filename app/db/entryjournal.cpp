@@ -1,0 +1,97 @@
+#include "app/db/entryjournal.h"
+
+#include "app/db/dberror.h"
+#include "app/db/recordset.h"
+#include "app/db/sql.h"
+#include "app/db/tablenames.h"
+#include "app/db/transaction.h"
+
+#include <QStringList>
+
+namespace db {
+namespace {
+
+// How the journal writes an open entry.
+QString entryText(Open open) {
+    return open == Open::New ? QStringLiteral("new") : QStringLiteral("edited");
+}
+
+Open openOf(const QVariant& text) {
+    return text.toString() == entryText(Open::New) ? Open::New : Open::Edited;
+}
+
+// A failure's description as a sentence, so that what follows it reads on.
+QString sentence(const QString& description) {
+    return description.endsWith(u'。') ? description : description + u'。';
+}
+
+QString withHeading(const QString& heading, const QStringList& lines) {
+    return lines.isEmpty() ? QString() : heading + u'\n' + lines.join(u'\n');
+}
+
+} // namespace
+
+Open journalEntry(const QString& window, const QString& number) {
+    const RecordSet row = query(
+        QStringLiteral("SELECT entry FROM %1 WHERE window_name = ? AND number = ?").arg(tables::openEntries),
+        {window, number});
+    return row.recordCount() > 0 ? openOf(row.value(QStringLiteral("entry"))) : Open::None;
+}
+
+void recordEntry(const QString& window, const QString& number, Open open) {
+    exec(QStringLiteral("INSERT INTO %1 (window_name, number, entry) VALUES (?, ?, ?)")
+             .arg(tables::openEntries),
+         {window, number, entryText(open)});
+}
+
+void renumberEntry(const QString& window, const QString& from, const QString& to) {
+    exec(QStringLiteral("UPDATE %1 SET number = ? WHERE window_name = ? AND number = ? AND entry = ?")
+             .arg(tables::openEntries),
+         {to, window, from, entryText(Open::New)});
+}
+
+void endEntry(const QString& window, const QString& number) {
+    exec(QStringLiteral("DELETE FROM %1 WHERE window_name = ? AND number = ?").arg(tables::openEntries),
+         {window, number});
+}
+
+FinishedEntries finishOpenEntries(const QList<EntryFinisher>& finishers) {
+    const RecordSet rows = query(
+        QStringLiteral("SELECT id, window_name, number, entry FROM %1 ORDER BY id").arg(tables::openEntries));
+    QStringList putRight;
+    QStringList leftOpen;
+    for (int row = 0; row < rows.recordCount(); ++row) {
+        const OpenEntry entry{rows.valueAt(row, QStringLiteral("window_name")).toString(),
+                              rows.valueAt(row, QStringLiteral("number")).toString(),
+                              openOf(rows.valueAt(row, QStringLiteral("entry")))};
+        const EntryFinisher* finisher = nullptr;
+        for (const EntryFinisher& candidate : finishers) {
+            if (candidate.owns(entry.window)) {
+                finisher = &candidate;
+                break;
+            }
+        }
+        try {
+            Transaction transaction;
+            if (finisher) {
+                const QString done = finisher->finish(entry);
+                if (!done.isEmpty())
+                    putRight << done;
+            }
+            exec(QStringLiteral("DELETE FROM %1 WHERE id = ?").arg(tables::openEntries),
+                 {rows.valueAt(row, QStringLiteral("id"))});
+            transaction.commit();
+        } catch (const DbError& error) {
+            // Left as it was: the entry stays recorded, and the next start tries it again.
+            const QString reason = sentence(error.description());
+            leftOpen << (finisher ? finisher->unfinished(entry, reason)
+                                  : QStringLiteral("%1 %2：%3").arg(entry.window, entry.number, reason));
+        }
+    }
+    return {withHeading(QStringLiteral("系统上次没有正常退出，以下没有完成的录入已按“取消”恢复："), putRight),
+            withHeading(QStringLiteral("以下没有完成的录入无法按“取消”恢复，仍记为没有完成，系统每次启动时"
+                                       "都会再试："),
+                        leftOpen)};
+}
+
+} // namespace db
