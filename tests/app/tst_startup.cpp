@@ -137,7 +137,7 @@ void TestStartup::secondProgramOnTheFileEndsBeforeItsLogIn() {
                                           },
                                           [&] {
                                               ++finishes;
-                                              return QString();
+                                              return db::FinishedEntries{};
                                           }};
     QVERIFY(!shell::Startup(registry, options).run());
     QCOMPARE(logIns, 0);
