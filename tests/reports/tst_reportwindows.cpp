@@ -349,7 +349,8 @@ void TestReportWindows::movementOpensOnEveryLineThenQueriesThePeriod() {
 
     screen.click("CMD_FinD");
     QCOMPARE(screen.columnTexts("入库单号"), (QStringList{"R3", "R2"}));
-    QCOMPARE(screen.columnTexts("入库日期").last(), today.addDays(-30).toString("yyyy/MM/dd"));
+    // In the form of the date pickers beside it.
+    QCOMPARE(screen.columnTexts("入库日期").last(), today.addDays(-30).toString("MM-dd-yyyy"));
     screen.box(0)->setEditText("成品仓库"); // typed: waits
     QCOMPARE(screen.columnTexts("入库单号"), (QStringList{"R3", "R2"}));
     screen.pick(3, "桌子"); // a pick queries at once, with the typed warehouse too
@@ -426,7 +427,8 @@ void TestReportWindows::movementDetailPrintHeadsTheNumberByDirection() {
     QCOMPARE(issue.texts("L_BT"), QStringList{period + " 成品出库详细统计表"});
     QCOMPARE(issue.texts("L_KdH"), QStringList{"出库单号"});
     QCOMPARE(issue.texts("F_KdH"), QStringList{"C1"});
-    QCOMPARE(issue.texts("Field59"), QStringList{day.toString("yyyy/MM/dd")});
+    QCOMPARE(issue.texts("Field59"), QStringList{day.toString("yyyy/MM/dd")}); // the grid shows MM-dd-yyyy
+    QCOMPARE(issues.columnTexts("出库日期"), QStringList{day.toString("MM-dd-yyyy")});
     const report::Page& receipt = m_previews.at(1).page(0);
     QCOMPARE(receipt.texts("L_BT"), QStringList{period + " 产品入库详细统计表"});
     QCOMPARE(receipt.texts("L_KdH"), QStringList{"入库单号"});
