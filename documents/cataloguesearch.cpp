@@ -6,7 +6,8 @@ namespace documents {
 namespace {
 
 // The typed text goes in as a pattern: "%" and "_" typed into a cell act as the wildcards they are,
-// and "[" is an ordinary character; no text can make the query fail.
+// and "[" is an ordinary character. matches() takes a pattern of any length, so no text, however long,
+// can make the query fail.
 QString containing(const QString& text) {
     return u'%' + text + u'%';
 }
@@ -30,10 +31,10 @@ QString source(Catalogue catalogue) {
 } // namespace
 
 db::RecordSet searchCatalogue(Catalogue catalogue, const QString& name, const QString& size) {
-    QString sql = source(catalogue) + QStringLiteral(" WHERE cpmc LIKE ?");
+    QString sql = source(catalogue) + QStringLiteral(" WHERE matches(cpmc, ?)");
     QVariantList params{containing(name)};
     if (!size.isNull()) {
-        sql += QStringLiteral(" AND gg LIKE ?");
+        sql += QStringLiteral(" AND matches(gg, ?)");
         params << containing(size);
     }
     return db::query(sql, params);

@@ -236,7 +236,7 @@ void DocumentEntry::pickItem(int row, const db::RecordSet& items, int item, cons
         const int source = items.columnIndex(column);
         m_lines->setValue(column, source < 0 ? QVariant() : items.row(item).at(source));
     }
-    // The goods type is that of the catalogue the item was read from.
+    // The goods type is the one the clerk has chosen at the moment of the pick.
     if (goodsType) {
         m_lines->setValue("cp_lx", goodsType->name);
         if (!goodsType->colour.isNull())

@@ -85,8 +85,8 @@ public:
     // Gives a line the document's number and warehouse.
     void stampLine(int row);
     // Fills a line (row; past the last, a new line) with an item of a catalogue search: its values and
-    // limits, the goods type of the catalogue it came from (where the lines carry one), the document's
-    // number and warehouse.
+    // limits, the goods type chosen (where the lines carry one; a semi-finished good has no colour), the
+    // document's number and warehouse.
     void pickItem(int row, const db::RecordSet& items, int item, const GoodsType* goodsType);
 
 private:

@@ -262,11 +262,8 @@ QWidget* DocumentWindow::buildGoodsTypeStrip() {
         row->addWidget(option);
     }
     row->addStretch(1);
-    // The picker never lists one catalogue while the options name another.
-    connect(m_goodsType, &QButtonGroup::idToggled, this, [this](int, bool checked) {
-        if (checked && !m_picker->isHidden())
-            ui::guarded(this, [this] { searchPicker(m_searchName, m_searchSize); });
-    });
+    // The options have no action of their own: the choice is read when the picker is filled and again
+    // when an item is picked.
     return frame1;
 }
 
@@ -460,14 +457,15 @@ void DocumentWindow::typing(int column, const QString& text) {
     });
 }
 
+const GoodsType* DocumentWindow::chosenGoodsType() const {
+    return m_goodsType ? &goodsTypes().at(m_goodsType->checkedId()) : nullptr;
+}
+
 void DocumentWindow::searchPicker(const QString& name, const QString& size) {
-    const int goodsType = m_goodsType ? m_goodsType->checkedId() : -1;
-    const Catalogue catalogue = goodsType >= 0 ? goodsTypes().at(goodsType).catalogue : m_kind.catalogue;
+    const GoodsType* goodsType = chosenGoodsType();
     m_picker->show();
-    m_pickerModel->setRecordSet(searchCatalogue(catalogue, name, size));
-    m_pickerGoodsType = goodsType;
-    m_searchName = name;
-    m_searchSize = size;
+    m_pickerModel->setRecordSet(
+        searchCatalogue(goodsType ? goodsType->catalogue : m_kind.catalogue, name, size));
 }
 
 void DocumentWindow::pick(int row) {
@@ -475,8 +473,7 @@ void DocumentWindow::pick(int row) {
         return;
     ui::guarded(this, [&] {
         m_linesGrid->commitEdit();
-        const GoodsType* goodsType = m_pickerGoodsType >= 0 ? &goodsTypes().at(m_pickerGoodsType) : nullptr;
-        m_entry->pickItem(m_linesGrid->currentGridRow(), m_pickerModel->recordSet(), row, goodsType);
+        m_entry->pickItem(m_linesGrid->currentGridRow(), m_pickerModel->recordSet(), row, chosenGoodsType());
     });
 }
 

@@ -71,6 +71,8 @@ private:
     // Lists the catalogue lines of the chosen catalogue whose name (and size, when not null) contain
     // the texts, and shows the picker.
     void searchPicker(const QString& name, const QString& size);
+    // The goods type whose option is selected; null where the window has no options.
+    const GoodsType* chosenGoodsType() const;
     void pick(int row);
     QString lineText(const QString& field) const;
     int lineColumn(const QString& field) const;
@@ -78,9 +80,6 @@ private:
     const DocumentKind& m_kind;
     DocumentEntry* m_entry;
     grid::RecordSetModel* m_pickerModel;
-    int m_pickerGoodsType = -1; // goods type of the catalogue the picker's rows were read from
-    QString m_searchName;
-    QString m_searchSize;
     grid::BoundGrid::TypedCell m_typed; // what was being typed in a line when cancel was pressed
 
     QDateEdit* m_day;

@@ -51,7 +51,7 @@ void CatalogueEntry::listItems() {
 }
 
 void CatalogueEntry::search(const QString& text) {
-    m_items->setQuery(m_kind.headerTable, "cpmc LIKE ?", {u'%' + db::vbTrim(text) + u'%'}, "cpmc");
+    m_items->setQuery(m_kind.headerTable, "matches(cpmc, ?)", {u'%' + db::vbTrim(text) + u'%'}, "cpmc");
     m_items->refresh();
     listLines();
 }

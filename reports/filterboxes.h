@@ -14,7 +14,7 @@ namespace reports {
 
 // The filter lists of a statistics or movement window, Combo1_0 … with their captions Label1_0 …:
 // editable lists whose text may be typed or picked. A pick is announced at once; typed text waits for
-// the window's next query.
+// the window's next query. The wheel picks only in the list that has the focus, and gives none.
 class FilterBoxes : public QObject {
     Q_OBJECT
 public:
@@ -39,6 +39,9 @@ public:
 
 signals:
     void picked(int index);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* m_window;

@@ -1,5 +1,6 @@
 #include "reports/movementwindow.h"
 
+#include "app/db/dates.h"
 #include "app/grid/recordsetmodel.h"
 #include "app/shell/placement.h"
 #include "app/ui/commandbutton.h"
@@ -14,6 +15,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QIdentityProxyModel>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
@@ -25,9 +27,30 @@ QDateEdit* datePicker(QWidget* parent, const char* name) {
     auto* picker = new QDateEdit(parent);
     picker->setObjectName(QString::fromLatin1(name));
     picker->setCalendarPopup(true);
-    picker->setDisplayFormat(QStringLiteral("MM-dd-yyyy"));
+    picker->setDisplayFormat(QStringLiteral("MM-dd-yyyy")); // the form db::displayDate writes
     return picker;
 }
+
+// Shows a column of dates, which the list holds as year/month/day text for its prints, in the short form
+// of the date pickers.
+class ShortDateColumn : public QIdentityProxyModel {
+public:
+    ShortDateColumn(QAbstractItemModel* source, int column, QObject* parent)
+        : QIdentityProxyModel(parent), m_column(column) {
+        setSourceModel(source);
+    }
+
+    QVariant data(const QModelIndex& index, int role) const override {
+        const QVariant value = QIdentityProxyModel::data(index, role);
+        if (index.column() != m_column || role != Qt::DisplayRole)
+            return value;
+        const QDate date = db::parseDisplayDate(value.toString());
+        return date.isValid() ? QVariant(db::displayDate(date)) : value;
+    }
+
+private:
+    int m_column;
+};
 
 QLabel* redLabel(QWidget* parent, const char* name, const QString& text) {
     auto* label = new QLabel(text, parent);
@@ -50,7 +73,8 @@ MovementWindow::MovementWindow(const MovementKind& kind, QWidget* parent)
 void MovementWindow::buildScreen() {
     resize(1000, 640);
     m_caption = widgets::gridCaption(this, m_kind.loadCaption);
-    m_grid = widgets::resultGrid(this, m_model);
+    m_grid = widgets::resultGrid(
+        this, new ShortDateColumn(m_model, grid::columnOf(m_model->columns(), QStringLiteral("djrq")), this));
 
     QGroupBox* frame = widgets::filterFrame(this);
     m_filters = new FilterBoxes(frame, m_kind.filterCaptions());

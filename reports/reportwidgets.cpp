@@ -1,6 +1,5 @@
 #include "reports/reportwidgets.h"
 
-#include "app/grid/recordsetmodel.h"
 #include "reports/filterboxes.h"
 
 #include <QComboBox>
@@ -20,7 +19,7 @@ void setUpWindow(QWidget* window, const QString& name, const QString& caption) {
     window->setAttribute(Qt::WA_DeleteOnClose);
 }
 
-QTableView* resultGrid(QWidget* parent, grid::RecordSetModel* model) {
+QTableView* resultGrid(QWidget* parent, QAbstractItemModel* model) {
     auto* view = new QTableView(parent);
     view->setObjectName(QStringLiteral("TDBGrid1"));
     view->setAccessibleName(QStringLiteral("TDBGrid1"));

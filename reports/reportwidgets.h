@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class QAbstractItemModel;
 class QGridLayout;
 class QGroupBox;
 class QHBoxLayout;
@@ -9,10 +10,6 @@ class QLabel;
 class QLayout;
 class QTableView;
 class QWidget;
-
-namespace grid {
-class RecordSetModel;
-}
 
 namespace reports {
 class FilterBoxes;
@@ -25,7 +22,7 @@ namespace reports::widgets {
 void setUpWindow(QWidget* window, const QString& name, const QString& caption);
 
 // The read-only result grid TDBGrid1 over a model, rows in alternating colours.
-QTableView* resultGrid(QWidget* parent, grid::RecordSetModel* model);
+QTableView* resultGrid(QWidget* parent, QAbstractItemModel* model);
 // The caption line over the grid.
 QLabel* gridCaption(QWidget* parent, const QString& text);
 // The frame Frame1 that holds the filter lists.

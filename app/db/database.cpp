@@ -2,6 +2,7 @@
 
 #include "app/db/databasefile.h"
 #include "app/db/dberror.h"
+#include "app/db/likepattern.h"
 #include "app/db/tablenames.h"
 #include "app/db/vbtext.h"
 
@@ -39,6 +40,17 @@ void sqliteVal(sqlite3_context* context, int, sqlite3_value** argv) {
         sqlite3_result_double(context, vbValUtf8(text, sqlite3_value_bytes(arg)));
     }
     }
+}
+
+void sqliteMatches(sqlite3_context* context, int, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL)
+        return; // Null, as LIKE gives
+    std::string_view texts[2];
+    for (int i = 0; i < 2; ++i) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[i]));
+        texts[i] = std::string_view(text, std::size_t(sqlite3_value_bytes(argv[i])));
+    }
+    sqlite3_result_int(context, likeMatches(texts[0], texts[1]) ? 1 : 0);
 }
 
 QString describe(const QSqlError& error) {
@@ -129,11 +141,15 @@ void Database::open(const QString& path) {
         QSqlDatabase::removeDatabase(connectionName());
         throw DbError(reason);
     };
-    // Statements read quantities through val(): without it every one of them would fail later.
+    // Statements read quantities through val() and match typed text through matches(): without them
+    // every one of those would fail later.
     sqlite3* handle = nativeHandle(database);
-    if (!handle || sqlite3_create_function(handle, "val", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
-                                           sqliteVal, nullptr, nullptr) != SQLITE_OK)
-        refuse(QCoreApplication::translate("db", "无法为数据库登记 val 函数"));
+    constexpr int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
+    if (!handle ||
+        sqlite3_create_function(handle, "val", 1, flags, nullptr, sqliteVal, nullptr, nullptr) != SQLITE_OK ||
+        sqlite3_create_function(handle, "matches", 2, flags, nullptr, sqliteMatches, nullptr, nullptr) !=
+            SQLITE_OK)
+        refuse(QCoreApplication::translate("db", "无法为数据库登记 val 和 matches 函数"));
     {
         QSqlQuery check(database);
         // Reading the schema proves the file is a database and not merely a file of that name.

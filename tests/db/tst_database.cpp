@@ -22,6 +22,8 @@ private slots:
     void olderDatabaseGetsTheOwnTablesWhenOpened_data();
     void olderDatabaseGetsTheOwnTablesWhenOpened();
     void valIsAvailableToStatements();
+    void matchesIsLikeForPatternsOfAnyLength_data();
+    void matchesIsLikeForPatternsOfAnyLength();
     void textComparesWithoutCase();
     void failuresCarryTheDatabasesDescription();
     void aRepeatedCodeIsRefusedInChinese();
@@ -175,6 +177,60 @@ void TestDatabaseLayer::valIsAvailableToStatements() {
     QCOMPARE(result.value("b").toDouble(), 3.5);
     QCOMPARE(result.value("c").toDouble(), 0.0);
     QCOMPARE(result.value("d").toDouble(), 0.0);
+}
+
+void TestDatabaseLayer::matchesIsLikeForPatternsOfAnyLength_data() {
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<bool>("matched");
+    QTest::newRow("part of a name") << "Table"
+                                    << "%ab%" << true;
+    QTest::newRow("ASCII letters in either case") << "Table"
+                                                  << "%AB%" << true;
+    QTest::newRow("other letters as they are") << "Äpfel"
+                                               << "ä%" << false;
+    QTest::newRow("Chinese") << "餐桌"
+                             << "%桌" << true;
+    QTest::newRow("any run") << "Chair"
+                             << "C%r" << true;
+    QTest::newRow("anchored at the end") << "Chair"
+                                         << "C%a" << false;
+    QTest::newRow("one character") << "餐桌"
+                                   << "__" << true;
+    QTest::newRow("one character too many") << "餐桌"
+                                            << "___" << false;
+    QTest::newRow("in order") << "a-b-c"
+                              << "%a%b%c%" << true;
+    QTest::newRow("out of order") << "abc"
+                                  << "%c%b%" << false;
+    QTest::newRow("a run found again further on") << "aaab"
+                                                  << "%aab" << true;
+    QTest::newRow("a bracket is a character") << "[a]"
+                                              << "[a]" << true;
+    QTest::newRow("empty value, any run") << ""
+                                          << "%" << true;
+    QTest::newRow("empty value, one character") << ""
+                                                << "_" << false;
+    QTest::newRow("empty pattern") << "a"
+                                   << "" << false;
+    const QString long17000(17000, u'餐');
+    QTest::newRow("17,000 characters found") << long17000 + "桌" << u'%' + long17000 + u'%' << true;
+    QTest::newRow("17,000 characters not found") << "餐桌" << u'%' + long17000 + u'%' << false;
+    QTest::newRow("60,000 wildcards") << "Table" << QString(60000, u'%') << true;
+}
+
+// SQLite's LIKE refuses a pattern past 50,000 bytes; matches() takes any, and agrees with LIKE on the rest.
+void TestDatabaseLayer::matchesIsLikeForPatternsOfAnyLength() {
+    QFETCH(QString, value);
+    QFETCH(QString, pattern);
+    QFETCH(bool, matched);
+    TestDatabase database;
+    QCOMPARE(db::query(QStringLiteral("SELECT matches(?, ?) AS m"), {value, pattern}).value("m").toBool(),
+             matched);
+    if (pattern.toUtf8().size() <= 50000)
+        QCOMPARE(db::query(QStringLiteral("SELECT ? LIKE ? AS m"), {value, pattern}).value("m").toBool(),
+                 matched);
+    QVERIFY(db::query(QStringLiteral("SELECT matches(NULL, ?) AS m"), {pattern}).value("m").isNull());
 }
 
 void TestDatabaseLayer::textComparesWithoutCase() {

@@ -1,6 +1,7 @@
 #include "app/db/datacontrol.h"
 #include "app/db/sql.h"
 #include "app/grid/boundgrid.h"
+#include "app/grid/recordsetmodel.h"
 #include "app/report/pageset.h"
 #include "app/shell/mainwindow.h"
 #include "app/shell/windowregistry.h"
@@ -71,7 +72,6 @@ private slots:
     void goodsTypeStrip();
     void goodsTypes_data();
     void goodsTypes();
-    void switchingTheOptionSearchesTheNewCatalogue();
     void typedNumberIsCheckedForDuplicates_data();
     void typedNumberIsCheckedForDuplicates();
     void takenProposalInADisabledNumberBox_data();
@@ -395,8 +395,11 @@ void TestDocumentKinds::goodsTypeStrip() {
     QVERIFY(m_f->window()->findChild<QRadioButton*>("Op1")->isChecked());
 }
 
+// The picker is filled under one option and the item picked under another: the option by itself changes
+// nothing, and the line takes the goods type chosen when it is picked.
 void TestDocumentKinds::goodsTypes_data() {
     QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("filledUnder");
     QTest::addColumn<QString>("option");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("code");
@@ -406,25 +409,49 @@ void TestDocumentKinds::goodsTypes_data() {
     for (const char* window : {"Ck_CcPrK_DjB", "Ck_CcPcK_DjB"}) {
         const double sign = QByteArray(window).contains("PrK") ? 1 : -1;
         QTest::addRow("%s 成品", window) << window << "Op1"
+                                         << "Op1"
                                          << "Table"
                                          << "P0001"
                                          << "成品"
                                          << "原色" << 4 * sign;
         QTest::addRow("%s 半成品", window) << window << "Op2"
+                                           << "Op2"
                                            << "Table"
                                            << "P0001"
                                            << "半成品"
                                            << "无" << 4 * sign;
         QTest::addRow("%s 原材料", window) << window << "Op3"
+                                           << "Op3"
                                            << "Board"
                                            << "Y0001"
                                            << "原材料"
                                            << "原色" << 4 * sign;
     }
+    QTest::newRow("成品 listed, 原材料 chosen") << "Ck_CcPrK_DjB"
+                                                << "Op1"
+                                                << "Op3"
+                                                << "Table"
+                                                << "P0001"
+                                                << "原材料"
+                                                << "原色" << 4.0;
+    QTest::newRow("半成品 listed, 成品 chosen") << "Ck_CcPrK_DjB"
+                                                << "Op2"
+                                                << "Op1"
+                                                << "Table"
+                                                << "P0001"
+                                                << "成品" << QString() << 4.0;
+    QTest::newRow("原材料 listed, 半成品 chosen") << "Ck_CcPcK_DjB"
+                                                  << "Op3"
+                                                  << "Op2"
+                                                  << "Board"
+                                                  << "Y0001"
+                                                  << "半成品"
+                                                  << "无" << -4.0;
 }
 
 void TestDocumentKinds::goodsTypes() {
     QFETCH(QString, window);
+    QFETCH(QString, filledUnder);
     QFETCH(QString, option);
     QFETCH(QString, name);
     QFETCH(QString, code);
@@ -432,8 +459,20 @@ void TestDocumentKinds::goodsTypes() {
     QFETCH(QString, colour);
     QFETCH(double, total);
     m_f->open(window);
-    chooseGoodsType(option);
-    m_f->enterDocument(name, 4);
+    chooseGoodsType(filledUnder);
+    m_f->button("Cmdadd")->click();
+    m_f->typeCell(0, "cpmc", name);
+    const auto* picker = static_cast<const grid::RecordSetModel*>(m_f->picker()->model());
+    QCOMPARE(picker->recordSet().recordCount(), 1);
+    const QString listed = picker->recordSet().text("cpbh");
+    chooseGoodsType(option); // the picker keeps its list
+    QVERIFY(m_f->picker()->isVisible());
+    QCOMPARE(picker->recordSet().recordCount(), 1);
+    QCOMPARE(picker->recordSet().text("cpbh"), listed);
+    m_f->pick(0);
+    m_f->typeCell(0, "sl", "4");
+    chooseGoodsType(filledUnder); // touches no line
+    m_f->button("CmdOK")->click();
     const QString lines = window.contains("PrK") ? "ck_ccprk_b" : "ck_ccpck_b";
     QCOMPARE(storedLine(lines, "cpbh"), code);
     QCOMPARE(storedLine(lines, "cp_lx"), goodsType);
@@ -444,39 +483,6 @@ void TestDocumentKinds::goodsTypes() {
     QCOMPARE(totals.text("yanse"), colour);
     QCOMPARE(totals.text("cpbh"), code);
     QCOMPARE(totals.value("sl").toDouble(), total);
-}
-
-void TestDocumentKinds::switchingTheOptionSearchesTheNewCatalogue() {
-    m_f->open("Ck_CcPrK_DjB");
-    m_f->button("Cmdadd")->click();
-    m_f->typeCell(0, "cpmc", "a");
-    QCOMPARE(m_f->picker()->model()->rowCount(), 3); // products
-    chooseGoodsType("Op3");
-    QCOMPARE(m_f->picker()->model()->rowCount(), 1); // raw materials, at once
-    m_f->pick(0);
-    chooseGoodsType("Op2");
-    m_f->typeCell(1, "cpmc", "Chair"); // the first line is stored as picked
-    m_f->typeCell(1, "gg", "60");
-    QCOMPARE(m_f->picker()->model()->rowCount(), 1);
-    chooseGoodsType("Op1"); // the name and the size still filter the new catalogue
-    QCOMPARE(m_f->picker()->model()->rowCount(), 1);
-    chooseGoodsType("Op2");
-    m_f->pick(0);
-    m_f->typeCell(1, "sl", "2");
-    m_f->typeCell(0, "sl", "3");
-    m_f->button("CmdOK")->click();
-    const db::RecordSet lines = db::query("SELECT cpbh, cp_lx, yanse, sl FROM ck_ccprk_b ORDER BY id");
-    QCOMPARE(lines.recordCount(), 2);
-    QCOMPARE(lines.valueAt(0, "cpbh").toString(), QStringLiteral("Y0001"));
-    QCOMPARE(lines.valueAt(0, "cp_lx").toString(),
-             QStringLiteral("原材料")); // never a product as raw material
-    QCOMPARE(lines.valueAt(1, "cpbh").toString(), QStringLiteral("P0003"));
-    QCOMPARE(lines.valueAt(1, "cp_lx").toString(), QStringLiteral("半成品"));
-    QCOMPARE(lines.valueAt(1, "yanse").toString(), QStringLiteral("无"));
-    QCOMPARE(db::query("SELECT total(sl) AS s FROM ck_ccp_hzk WHERE cp_lx = '原材料'").value("s").toDouble(),
-             3.0);
-    QCOMPARE(db::query("SELECT total(sl) AS s FROM ck_ccp_hzk WHERE cp_lx = '半成品'").value("s").toDouble(),
-             2.0);
 }
 
 void TestDocumentKinds::typedNumberIsCheckedForDuplicates_data() {

@@ -179,11 +179,12 @@ void TestDocumentRandom::check(int step, int action) {
     const QString wrong = stockMismatch(m_kind->stockClass);
     QVERIFY2(wrong.isEmpty(), qPrintable(where + ":\n" + wrong));
 
-    if (m_kind->hasGoodsType()) { // a picked line's goods type is that of the catalogue it came from
+    if (m_kind
+            ->hasGoodsType()) { // a picked line carries one of the goods types, a semi-finished one no colour
         const int mismatched =
             db::query(
-                QStringLiteral("SELECT count(*) AS n FROM %1 WHERE (cpbh LIKE 'Y%' AND cp_lx <> '原材料') "
-                               "OR (cpbh LIKE 'P%' AND cp_lx NOT IN ('成品', '半成品')) "
+                QStringLiteral("SELECT count(*) AS n FROM %1 WHERE (cpbh IS NOT NULL AND cp_lx IS NULL) "
+                               "OR cp_lx NOT IN ('成品', '半成品', '原材料') "
                                "OR (cp_lx = '半成品' AND yanse <> '无')")
                     .arg(m_kind->linesTable))
                 .value("n")

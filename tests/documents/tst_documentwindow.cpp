@@ -316,6 +316,8 @@ void TestDocumentWindow::pickerFilters_data() {
     QTest::newRow("one character wildcard") << "_able" << QString() << 1;
     QTest::newRow("a bracket is a character") << "[a]" << QString() << 0;
     QTest::newRow("no match") << "Sofa" << QString() << 0;
+    QTest::newRow("17,000 characters") << QString(17000, u'餐') << QString() << 0;
+    QTest::newRow("a size of 17,000 characters") << "Chair" << QString(17000, u'餐') << 0;
 }
 
 void TestDocumentWindow::pickerFilters() {
@@ -325,10 +327,14 @@ void TestDocumentWindow::pickerFilters() {
     m_f->open();
     m_f->button("Cmdadd")->click();
     QVERIFY(m_f->picker()->isHidden());
-    m_f->typeCell(0, "cpmc", name);
+    const auto type = [&](const QString& field, const QString& text) { // as an input method puts it in
+        m_f->openCell(0, field)->insert(text);
+        m_f->lines()->commitEdit();
+    };
+    type("cpmc", name);
     QVERIFY(m_f->picker()->isVisible());
     if (!size.isNull())
-        m_f->typeCell(0, "gg", size);
+        type("gg", size);
     QCOMPARE(m_f->picker()->model()->rowCount(), rows);
     QVERIFY(m_f->prompter.messages.isEmpty());
 }

@@ -300,6 +300,9 @@ private slots:
         QCOMPARE(m_f->grid("TDBGrid1")->control()->recordCount(), 1);
         search->setText("100%_[");
         QCOMPARE(w->records()->recordCount(), 0);
+        search->setText(QString(17000, u'餐')); // past the length of a LIKE pattern: found nothing
+        QCOMPARE(w->records()->recordCount(), 0);
+        QVERIFY(m_f->prompter.messages.isEmpty());
     }
 
     void printSetsItsOwnTexts() {

@@ -93,6 +93,14 @@ void addReceipt(const QString& tables, const QString& numberColumn, const QStrin
                                  {"sl", quantity}});
 }
 
+// One step of the mouse wheel, turned towards the clerk, over a widget.
+void turnWheel(QWidget* widget) {
+    const QPointF centre = widget->rect().center();
+    QWheelEvent step(centre, widget->mapToGlobal(centre), QPoint(), QPoint(0, -120), Qt::NoButton,
+                     Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(widget, &step);
+}
+
 } // namespace
 
 class TestReportWindows : public QObject {
@@ -349,7 +357,8 @@ void TestReportWindows::movementOpensOnEveryLineThenQueriesThePeriod() {
 
     screen.click("CMD_FinD");
     QCOMPARE(screen.columnTexts("入库单号"), (QStringList{"R3", "R2"}));
-    QCOMPARE(screen.columnTexts("入库日期").last(), today.addDays(-30).toString("yyyy/MM/dd"));
+    // In the form of the date pickers beside it.
+    QCOMPARE(screen.columnTexts("入库日期").last(), today.addDays(-30).toString("MM-dd-yyyy"));
     screen.box(0)->setEditText("成品仓库"); // typed: waits
     QCOMPARE(screen.columnTexts("入库单号"), (QStringList{"R3", "R2"}));
     screen.pick(3, "桌子"); // a pick queries at once, with the typed warehouse too
@@ -426,7 +435,8 @@ void TestReportWindows::movementDetailPrintHeadsTheNumberByDirection() {
     QCOMPARE(issue.texts("L_BT"), QStringList{period + " 成品出库详细统计表"});
     QCOMPARE(issue.texts("L_KdH"), QStringList{"出库单号"});
     QCOMPARE(issue.texts("F_KdH"), QStringList{"C1"});
-    QCOMPARE(issue.texts("Field59"), QStringList{day.toString("yyyy/MM/dd")});
+    QCOMPARE(issue.texts("Field59"), QStringList{day.toString("yyyy/MM/dd")}); // the grid shows MM-dd-yyyy
+    QCOMPARE(issues.columnTexts("出库日期"), QStringList{day.toString("MM-dd-yyyy")});
     const report::Page& receipt = m_previews.at(1).page(0);
     QCOMPARE(receipt.texts("L_BT"), QStringList{period + " 产品入库详细统计表"});
     QCOMPARE(receipt.texts("L_KdH"), QStringList{"入库单号"});
@@ -465,7 +475,7 @@ void TestReportWindows::failedUpkeepIsReportedAndTheTableListed() {
 // from the list, by mouse or keys, refills the sizes and queries at once.
 void TestReportWindows::typedFilterRunsOnlyAsAPick_data() {
     QTest::addColumn<QString>("window");
-    QTest::addColumn<QString>("leave"); // "focus", "mouse", "keys" or the button clicked
+    QTest::addColumn<QString>("leave"); // "focus", "mouse", "keys", "wheel"… or the button clicked
     QTest::addColumn<QStringList>("listed");
     QTest::addColumn<QString>("size");
     QTest::addColumn<int>("sizes");
@@ -486,6 +496,8 @@ void TestReportWindows::typedFilterRunsOnlyAsAPick_data() {
             row("CMD_HzTj") << typed << "1200" << 3 << typed;
         row("mouse") << picked << "" << 2 << QStringList();
         row("keys") << picked << "" << 2 << QStringList();
+        row("wheel") << all << "1200" << 3 << QStringList(); // over the list, once the focus has left it
+        row("wheel in the focus") << picked << "" << 2 << QStringList();
     }
 }
 
@@ -525,6 +537,14 @@ void TestReportWindows::typedFilterRunsOnlyAsAPick() {
     } else if (leave == "keys") {
         for (int i = 0; i <= desk; ++i) // each entry the keys reach is picked
             QTest::keyClick(names, Qt::Key_Down);
+    } else if (leave == "wheel") {
+        screen.box(0)->setFocus();
+        turnWheel(names);
+        QCOMPARE(names->currentText(), "Desk");
+        QVERIFY((names->focusPolicy() & Qt::WheelFocus) != Qt::WheelFocus); // nor does it give the focus
+    } else if (leave == "wheel in the focus") {
+        for (int i = 0; i <= desk; ++i) // each entry the wheel reaches is picked
+            turnWheel(names);
     } else {
         QTest::mouseClick(screen.get<QPushButton>(leave), Qt::LeftButton);
     }
