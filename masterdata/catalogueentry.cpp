@@ -29,11 +29,14 @@ int finishNewItem(const CatalogueKind& kind, const QString& code) {
 
 CatalogueEntry::CatalogueEntry(const CatalogueKind& kind, QObject* parent)
     : QObject(parent), m_kind(kind), m_items(new db::DataControl(this)), m_lines(new db::DataControl(this)) {
-    // No line is stored while an item is open without its item's code, class and name.
+    // No line is stored while an item is open without its item's code: a line whose size was never
+    // written is stamped as it is stored, as writing its size would have stamped it.
     connect(m_lines, &db::DataControl::aboutToWrite, this, [this](int row) {
-        if (m_open != Open::None)
-            stamp(row, true);
+        if (m_open != Open::None && db::vbText(m_lines->valueAt(row, "cpbh")).isEmpty())
+            stampLine(row);
     });
+    // An empty class, name or remark is stored empty.
+    m_items->setEmptyTextOnNew({"cplb", "cpmc", "beizhu"});
 }
 
 QString CatalogueEntry::code() const {
@@ -121,9 +124,11 @@ void CatalogueEntry::confirm() {
             for (const QVariantList& values : m_copiedLines)
                 insert.exec(QVariantList{itemCode} + values);
         }
-        // Whatever was typed in which order, the lines carry their item's name and class.
-        db::exec(QStringLiteral("UPDATE %1 SET cpmc = ?, cplb = ? WHERE cpbh = ?").arg(m_kind.linesTable),
-                 {m_items->value("cpmc"), m_items->value("cplb"), itemCode});
+        // An edit brings every line of the item up to its name and class; a new item's lines keep what
+        // they were stamped with, and a copy's lines what the copy gave them.
+        if (m_open == Open::Edited)
+            db::exec(QStringLiteral("UPDATE %1 SET cpmc = ?, cplb = ? WHERE cpbh = ?").arg(m_kind.linesTable),
+                     {m_items->text("cpmc"), m_items->text("cplb"), itemCode});
         if (added)
             db::endEntry(m_kind.windowName, itemCode);
         m_open = Open::None;
@@ -167,15 +172,11 @@ void CatalogueEntry::deleteItem() {
 }
 
 void CatalogueEntry::stampLine(int row) {
-    stamp(row, false);
-}
-
-void CatalogueEntry::stamp(int row, bool onlyMissing) {
     db::stampRow(*m_lines, row,
                  {{"cpbh", code()},
                   {"cplb", db::vbTrim(m_items->text("cplb"))},
                   {"cpmc", db::vbTrim(m_items->text("cpmc"))}},
-                 onlyMissing);
+                 false);
 }
 
 QStringList CatalogueEntry::itemClasses() const {

@@ -24,10 +24,11 @@ struct CatalogueKind;
 // Every action that writes runs in one transaction: it takes effect whole or not at all, and a failure
 // raises DbError with the entry, its items and its lines as they were before.
 //
-// While an item is open every line written carries the item's code, class and name (lines belong to
-// their item by code alone); a copy's lines are held until the new item is confirmed. A new item's code
-// is recorded in the journal of open entries (app/db/entryjournal.h) by the action that opens it, so
-// that the lines a crash leaves under a code no item holds are deleted at the next start.
+// While an item is open a line takes the item's code, class and name as they stand when its size is
+// written; a line stored without a code takes all three as it is stored (lines belong to their item by
+// code alone). A copy's lines are held until the new item is confirmed. A new item's code is recorded
+// in the journal of open entries (app/db/entryjournal.h) by the action that opens it, so that the lines a
+// crash leaves under a code no item holds are deleted at the next start.
 class CatalogueEntry : public QObject {
     Q_OBJECT
 public:
@@ -65,8 +66,8 @@ public:
     void takeCopy(const ItemCopy& copy);
     // Opens the current item for editing.
     void edit();
-    // Stores the item and its lines, each line with the item's name and class. A new item's list is
-    // read again, the last item current.
+    // Stores the item and its lines; after an edit every line of the item takes its name and class. A
+    // new item's list is read again, the last item current.
     void confirm();
     // Drops the open item: a new item's lines are deleted one by one (lines that another program
     // stored under the same code meanwhile stay). The first item becomes current.
@@ -84,7 +85,6 @@ public:
 private:
     // Runs an action in one transaction; on failure puts the data and the entry's state back.
     void writeWhole(const std::function<void()>& action);
-    void stamp(int row, bool onlyMissing);
 
     const CatalogueKind& m_kind;
     db::DataControl* m_items;

@@ -112,9 +112,9 @@ void CatalogueWindow::buildScreen() {
 
     m_copy = makeButton("CMd_LC", "另存");
     m_print = makeButton("Cmdprint", "打印");
-    for (QWidget* control :
-         {static_cast<QWidget*>(m_search), static_cast<QWidget*>(m_copy), static_cast<QWidget*>(m_print)})
-        addBrowseOnly(control);
+    // 另存 and 打印 stay usable during an entry: the copy then does nothing, and the print shows the
+    // lines stored so far.
+    addBrowseOnly(m_search);
     addRecordList(m_list);
 
     auto* right = new QVBoxLayout;
@@ -144,7 +144,9 @@ void CatalogueWindow::load() {
     grid::FieldBinding::bind(records(), "cpbh", m_codeBox);
     grid::FieldBinding::bind(records(), "cpmc", m_nameBox);
     grid::FieldBinding::bind(records(), "beizhu", m_remarkBox);
-    grid::FieldBinding::bind(records(), "cplb", m_classBox);
+    m_classBinding = grid::FieldBinding::bind(records(), "cplb", m_classBox);
+    // A class picked in the browse state is shown only: an item changes through a confirmed entry.
+    m_classBinding->writeOnlyWhen([this] { return isEntry(); });
 }
 
 void CatalogueWindow::combo_load() {
@@ -177,8 +179,6 @@ void CatalogueWindow::copyItem() {
 }
 
 void CatalogueWindow::print() {
-    if (isEntry())
-        return;
     ui::guarded(this, [this] { printCatalogue(this, m_kind, m_codeBox->text()); });
 }
 
@@ -212,6 +212,15 @@ void CatalogueWindow::removeCurrent() {
 
 void CatalogueWindow::entryChanged(bool entry) {
     m_linesGrid->setEditable(entry);
+    // The class box is open in the browse state too, from the opening until the first entry; an entry
+    // starts from the stored class, not from one picked in browse.
+    if (entry) {
+        m_classOpenInBrowse = false;
+        if (m_classBinding)
+            m_classBinding->load();
+    } else if (m_classOpenInBrowse) {
+        m_classBox->setEnabled(true);
+    }
 }
 
 } // namespace masterdata

@@ -7,7 +7,8 @@ class QLineEdit;
 
 namespace grid {
 class BoundGrid;
-}
+class FieldBinding;
+} // namespace grid
 
 namespace masterdata {
 
@@ -62,6 +63,8 @@ private:
     QLineEdit* m_nameBox;
     QLineEdit* m_remarkBox;
     QComboBox* m_classBox;
+    grid::FieldBinding* m_classBinding = nullptr;
+    bool m_classOpenInBrowse = true;
     QPushButton* m_copy;
     QPushButton* m_print;
 };

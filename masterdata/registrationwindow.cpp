@@ -43,6 +43,7 @@ RegistrationWindow::RegistrationWindow(QWidget* parent)
 
 void RegistrationWindow::load() {
     records()->setQuery("sys_gsmc");
+    records()->setEmptyTextOnNew({"jybm"}); // an English name left empty is stored empty
     records()->refresh();
     grid::FieldBinding::bind(records(), "yymc", m_nameBox);
     grid::FieldBinding::bind(records(), "jybm", m_englishNameBox);

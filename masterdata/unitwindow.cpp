@@ -50,6 +50,7 @@ UnitWindow::UnitWindow(QWidget* parent) : RecordWindow("sys_JLDW", "计量单位
 
 void UnitWindow::load() {
     records()->setQuery("sys_jldw");
+    records()->setEmptyTextOnNew({"beizhu"}); // a remark left empty is stored empty
     records()->refresh();
     m_list->bind(records(), {{"jlbh", "计量编号"}, {"jldw", "计量单位"}});
     grid::FieldBinding::bind(records(), "jlbh", m_codeBox);

@@ -175,8 +175,9 @@ void DataControl::addNew() {
     const int position = int(m_rows.size());
     Row row;
     row.state = RowState::Appended;
-    for (int i = 0; i < m_fields.size(); ++i) {
-        row.values << QVariant();
+    for (const QString& field : std::as_const(m_fields)) {
+        row.values << (m_emptyTextOnNew.contains(field, Qt::CaseInsensitive) ? QVariant(QStringLiteral(""))
+                                                                             : QVariant());
         row.stored << QVariant();
     }
     // The new record is current before the views hear of it: a grid that follows the current row on an

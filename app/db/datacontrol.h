@@ -45,6 +45,9 @@ public:
     void setValue(const QString& field, const QVariant& value);
     void setValueAt(int row, const QString& field, const QVariant& value);
 
+    // Fields that a new record starts with as empty text rather than Null: what a box over such a field
+    // stores when the clerk leaves it untouched.
+    void setEmptyTextOnNew(const QStringList& fields) { m_emptyTextOnNew = fields; }
     void addNew();
     void update();
     void updateBatch();
@@ -110,6 +113,7 @@ private:
     QVariantList m_params;
     QString m_orderBy;
     QStringList m_fields;
+    QStringList m_emptyTextOnNew;
     QList<Row> m_rows;
     QHash<int, QString> m_captions;
     int m_current = -1;

@@ -28,7 +28,7 @@ void FieldBinding::load() {
 }
 
 void FieldBinding::store(const QVariant& value) {
-    if (m_loading || !m_control->hasCurrent())
+    if (m_loading || !m_control->hasCurrent() || (m_writable && !m_writable()))
         return;
     const QVariant stored = m_control->value(m_field);
     // An empty box over a Null field is no change.

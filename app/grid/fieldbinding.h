@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QVariant>
 #include <functional>
+#include <utility>
 
 class QCheckBox;
 class QComboBox;
@@ -36,6 +37,9 @@ public:
 
     // Shows the current row again.
     void load();
+    // Writes the widget's changes back only while allowed() holds; otherwise a change is only shown,
+    // until the binding shows a row again.
+    void writeOnlyWhen(std::function<bool()> allowed) { m_writable = std::move(allowed); }
 
 private:
     FieldBinding(db::DataControl* control, const QString& field, QWidget* widget);
@@ -45,6 +49,7 @@ private:
     QString m_field;
     QPointer<QWidget> m_widget;
     std::function<void(const QVariant&)> m_show;
+    std::function<bool()> m_writable;
     bool m_loading = false;
 };
 

@@ -58,16 +58,22 @@ void TestCatalogueEntry::sequences_data() {
 
     const QStringList stored{"P0001|桌类|Table|120*80", "P0001|桌类|Table|90*60", "P0002|椅类|Chair|45*45"};
 
-    QTest::newRow("a new item's lines carry its code, class and name") << Sequence([](CatalogueEntry& e) {
-        e.addNew();
-        QCOMPARE(e.code(), QStringLiteral("P0003"));
-        e.items()->setValue("cplb", " 柜类 ");
-        e.items()->setValue("cpmc", "Cabinet");
-        typeLine(e, "1*1");
-        e.items()->setValue("cpmc", "Cupboard"); // renamed after the line was typed
-        e.confirm();
-        QCOMPARE(e.open(), CatalogueEntry::Open::None);
-    }) << 3 << stored + QStringList{"P0003| 柜类 |Cupboard|1*1"} << "P0003";
+    QTest::newRow("a new item's lines carry the class and name shown when their size was written")
+        << Sequence([](CatalogueEntry& e) {
+               e.addNew();
+               QCOMPARE(e.code(), QStringLiteral("P0003"));
+               typeLine(e, "0*0"); // before class and name
+               e.items()->setValue("cplb", " 柜类 ");
+               e.items()->setValue("cpmc", "Cabinet");
+               typeLine(e, "1*1");
+               e.items()->setValue("cpmc", "Cupboard"); // renamed after the line was typed
+               e.confirm();
+               QCOMPARE(e.open(), CatalogueEntry::Open::None);
+               // A remark left untouched is stored empty.
+               QCOMPARE(queryRows("SELECT cplb, cpmc, beizhu FROM yy_bzdj WHERE cpbh = 'P0003'"),
+                        QStringList{" 柜类 |Cupboard|"});
+           })
+        << 3 << stored + QStringList{"P0003|||0*0", "P0003|柜类|Cabinet|1*1"} << "P0003";
     QTest::newRow("cancel of a new item deletes the lines typed for it") << Sequence([](CatalogueEntry& e) {
         e.addNew();
         typeLine(e, "1*1");
@@ -75,18 +81,24 @@ void TestCatalogueEntry::sequences_data() {
         QCOMPARE(MasterDataFixture::count("SELECT * FROM yy_bzdj_b WHERE cpbh = 'P0003'"), 1);
         e.cancel();
     }) << 2 << stored << "P0001";
-    QTest::newRow("a copy's lines are written with the new item only") << Sequence([](CatalogueEntry& e) {
-        const CatalogueEntry::ItemCopy copy = e.copyOfCurrent();
-        QCOMPARE(copy.lines.size(), 2);
-        e.addNew();
-        e.takeCopy(copy);
-        QCOMPARE(e.items()->text("cpmc"), QStringLiteral("Table"));
-        QCOMPARE(MasterDataFixture::count("SELECT * FROM yy_bzdj_b WHERE cpbh = 'P0003'"), 0);
-        e.items()->setValue("cpmc", "Copy");
-        e.confirm();
-        QCOMPARE(e.lines()->recordCount(), 2);
-    }) << 3 << stored + QStringList{"P0003|桌类|Copy|120*80", "P0003|桌类|Copy|90*60"}
-                                                                       << "P0003";
+    // The copied lines keep the source's name; a line typed during the copy takes the new one.
+    QTest::newRow("a copy renamed before its confirm")
+        << Sequence([](CatalogueEntry& e) {
+               const CatalogueEntry::ItemCopy copy = e.copyOfCurrent();
+               QCOMPARE(copy.lines.size(), 2);
+               e.addNew();
+               e.takeCopy(copy);
+               QCOMPARE(e.items()->text("cpmc"), QStringLiteral("Table"));
+               QCOMPARE(MasterDataFixture::count("SELECT * FROM yy_bzdj_b WHERE cpbh = 'P0003'"), 0);
+               e.items()->setValue("cpmc", "Copy");
+               typeLine(e, "7*7");
+               e.confirm();
+               QCOMPARE(e.lines()->recordCount(), 3);
+               QCOMPARE(MasterDataFixture::value("SELECT cpmc FROM yy_bzdj WHERE cpbh = 'P0003'"), "Copy");
+           })
+        << 3
+        << stored + QStringList{"P0003|桌类|Copy|7*7", "P0003|桌类|Table|120*80", "P0003|桌类|Table|90*60"}
+        << "P0003";
     QTest::newRow("a cancelled copy leaves no line") << Sequence([](CatalogueEntry& e) {
         const CatalogueEntry::ItemCopy copy = e.copyOfCurrent();
         e.addNew();

@@ -50,8 +50,7 @@ private slots:
         QVERIFY(w);
         QCOMPARE(w->objectName(), window);
         QVERIFY(!w->isEntry());
-        QVERIFY(!m_f->text(0)->isEnabled());  // the code is the window's own
-        QVERIFY(!m_f->combo(0)->isEnabled()); // the class box rests in browse state
+        QVERIFY(!m_f->text(0)->isEnabled()); // the code is the window's own
         QVERIFY(m_f->text(1)->isReadOnly());
         QCOMPARE(m_f->text(0)->text(), tablesOf(window).letter + "0001");
         QCOMPARE(m_f->grid("TDBGrid1")->control()->recordCount(), 2);
@@ -62,6 +61,26 @@ private slots:
             QVERIFY(
                 lines->isColumnHidden(lines->cellIndex(0, grid::columnOf(lines->columns(), field)).column()));
         QCOMPARE(lines->columnChoices(3), (QStringList{"张", "把"}));
+
+        // The class box is open from the opening until the first entry; a class picked there is shown,
+        // and neither moving on nor an entry stores it.
+        const Tables t = tablesOf(window);
+        const QString storedClass = window == "yy_cpbj" ? "桌类" : "板材";
+        QVERIFY(m_f->combo(0)->isEnabled());
+        m_f->combo(0)->setEditText("别类");
+        QCOMPARE(m_f->combo(0)->currentText(), "别类");
+        w->next();
+        w->previous();
+        m_f->combo(0)->setEditText("别类");
+        w->edit();
+        QCOMPARE(m_f->combo(0)->currentText(), storedClass);
+        w->confirm();
+        QCOMPARE(
+            MasterDataFixture::count(QStringLiteral("SELECT * FROM %1 WHERE cplb = '别类'").arg(t.header)),
+            0);
+        QCOMPARE(
+            MasterDataFixture::count(QStringLiteral("SELECT * FROM %1 WHERE cplb = '别类'").arg(t.lines)), 0);
+        QVERIFY(!m_f->combo(0)->isEnabled());
     }
 
     void addStoresItemAndLinesWithTheirItem_data() { bothCatalogues_data(); }
@@ -74,7 +93,7 @@ private slots:
         const QString code = t.letter + (window == "yy_cpbj" ? "0003" : "0002");
         QCOMPARE(m_f->text(0)->text(), code);
         // Entry is modal: nothing may move the item off the new record.
-        for (const char* name : {"cmdnext", "CMd_LC", "Cmdprint", "Cmdreturn"})
+        for (const char* name : {"cmdnext", "Cmdreturn"})
             QVERIFY2(!m_f->button(name)->isEnabled(), name);
         QVERIFY(!m_f->grid("TDBGrid3")->isEnabled());
         QVERIFY(!w->findChild<QLineEdit*>("Text1")->isEnabled());
@@ -83,19 +102,37 @@ private slots:
         // A line typed before the name, one whose size cell is never written.
         MasterDataFixture::typeCell(lines, 0, "gg", "10*10");
         MasterDataFixture::typeCell(lines, 1, "caizh", "teak");
+        const QString allLines = QStringLiteral("SELECT * FROM %1").arg(t.lines);
+        const int stored = MasterDataFixture::count(allLines);
+
+        // The print works during the entry, with the lines stored so far; the copy does nothing then.
+        QList<report::PageSet> prints;
+        m_f->prompter.onPreview = [&](const QString&, const report::PageSet& pages) { prints << pages; };
+        QVERIFY(m_f->button("Cmdprint")->isEnabled());
+        QVERIFY(m_f->button("CMd_LC")->isEnabled());
+        m_f->click("Cmdprint");
+        m_f->click("CMd_LC");
+        QCOMPARE(prints.size(), 1);
+        QCOMPARE(prints.at(0).page(0).texts("Field27").size(), stored);
+        QVERIFY(prints.at(0).page(0).texts("Field27").contains("10*10"));
+        QVERIFY(w->isEntry());
+        QCOMPARE(m_f->text(0)->text(), code);
+        QCOMPARE(MasterDataFixture::count(allLines), stored);
+
         m_f->combo(0)->setEditText("柜类");
         m_f->text(1)->setText("Cabinet");
         w->confirm();
         QVERIFY(!w->isEntry());
-        QCOMPARE(MasterDataFixture::value(QStringLiteral("SELECT cpmc FROM %1 WHERE cpbh = ?").arg(t.header),
-                                          {code}),
-                 "Cabinet");
-        // Every line belongs to its item and carries its name and class.
-        QCOMPARE(MasterDataFixture::count(
-                     QStringLiteral("SELECT * FROM %1 WHERE cpbh = ? AND cpmc = 'Cabinet' AND cplb = '柜类'")
-                         .arg(t.lines),
-                     {code}),
-                 2);
+        // A box left untouched stores empty text.
+        QCOMPARE(
+            queryRows(
+                QStringLiteral("SELECT cplb, cpmc, beizhu FROM %1 WHERE cpbh = '%2'").arg(t.header, code)),
+            QStringList{"柜类|Cabinet|"});
+        // Every line belongs to its item; the line whose size came before the name has none, the line
+        // stored without a size takes the item's name and class as it is stored.
+        QCOMPARE(queryRows(QStringLiteral("SELECT cplb, cpmc, gg FROM %1 WHERE cpbh = '%2' ORDER BY id")
+                               .arg(t.lines, code)),
+                 (QStringList{"||10*10", "柜类|Cabinet|NULL"}));
         QCOMPARE(MasterDataFixture::count(
                      QStringLiteral("SELECT * FROM %1 WHERE IFNULL(cpbh, '') = ''").arg(t.lines)),
                  0);
@@ -203,21 +240,27 @@ private slots:
         }
     }
 
+    // The copy is renamed before its confirm: the copied lines keep the class and name the copy gave
+    // them, a line typed during the copy takes the new name.
     void copyTakesItsColumns_data() {
         QTest::addColumn<QString>("window");
         QTest::addColumn<QString>("copied");
         QTest::addColumn<QString>("notCopied");
+        QTest::addColumn<QString>("copiedClassAndName");
         QTest::newRow("products") << "yy_cpbj"
                                   << "gg, caizh, IFNULL(yanse, '') AS yanse, dw, kcsx, kcxx, dj"
-                                  << "IFNULL(gys_dj, '') AS gys_dj";
+                                  << "IFNULL(gys_dj, '') AS gys_dj"
+                                  << "桌类|Table";
         QTest::newRow("raw materials") << "sYs_YlMC"
                                        << "gg, IFNULL(gys_bizh, '') AS b, gys_dj, jmdj, jkdj"
-                                       << "IFNULL(caizh, '') || IFNULL(dw, '') AS rest";
+                                       << "IFNULL(caizh, '') || IFNULL(dw, '') AS rest"
+                                       << "NULL|NULL";
     }
     void copyTakesItsColumns() {
         QFETCH(QString, window);
         QFETCH(QString, copied);
         QFETCH(QString, notCopied);
+        QFETCH(QString, copiedClassAndName);
         const Tables t = tablesOf(window);
         auto* w = qobject_cast<CatalogueWindow*>(m_f->open(window));
         const QString source = t.letter + "0001";
@@ -233,9 +276,18 @@ private slots:
             0);
         QCOMPARE(m_f->grid("TDBGrid1")->control()->recordCount(), 0);
         m_f->text(1)->setText("Copy");
+        MasterDataFixture::typeCell(m_f->grid("TDBGrid1"), 0, "gg", "7*7");
         w->confirm();
-        const QString columns =
-            QStringLiteral("SELECT %1 FROM %2 WHERE cpbh = ? ORDER BY id").arg(copied, t.lines);
+        QCOMPARE(MasterDataFixture::value(QStringLiteral("SELECT cpmc FROM %1 WHERE cpbh = ?").arg(t.header),
+                                          {code}),
+                 "Copy");
+        QCOMPARE(
+            queryRows(
+                QStringLiteral("SELECT cplb, cpmc FROM %1 WHERE cpbh = '%2' ORDER BY id").arg(t.lines, code)),
+            (QStringList{(window == "yy_cpbj" ? "桌类" : "板材") + QStringLiteral("|Copy"),
+                         copiedClassAndName, copiedClassAndName}));
+        const QString columns = QStringLiteral("SELECT %1 FROM %2 WHERE cpbh = ? AND gg <> '7*7' ORDER BY id")
+                                    .arg(copied, t.lines);
         const db::RecordSet from = db::query(columns, {source});
         const db::RecordSet to = db::query(columns, {code});
         QCOMPARE(to.recordCount(), 2);
@@ -245,12 +297,7 @@ private slots:
         QCOMPARE(MasterDataFixture::value(
                      QStringLiteral("SELECT %1 FROM %2 WHERE cpbh = ?").arg(notCopied, t.lines), {code}),
                  QString());
-        // The copied lines carry the new item's name and class.
-        QCOMPARE(
-            MasterDataFixture::count(
-                QStringLiteral("SELECT * FROM %1 WHERE cpbh = ? AND cpmc = 'Copy'").arg(t.lines), {code}),
-            2);
-        QCOMPARE(m_f->grid("TDBGrid1")->control()->recordCount(), 2);
+        QCOMPARE(m_f->grid("TDBGrid1")->control()->recordCount(), 3);
     }
 
     void cancelledCopyLeavesNoLine_data() { bothCatalogues_data(); }
@@ -352,8 +399,8 @@ private slots:
         QCOMPARE(MasterDataFixture::count("SELECT * FROM yy_bzdj"), 2);
     }
 
-    // Any sequence of presses keeps every line with a stored item, and a confirm leaves the item's lines
-    // with its name and class.
+    // Any sequence of presses keeps every line with a stored item, and the confirm of an edit leaves the
+    // item's lines with its name and class.
     void randomPressesKeepLinesWithTheirItems_data() { bothCatalogues_data(); }
     void randomPressesKeepLinesWithTheirItems() {
         QFETCH(QString, window);
@@ -375,9 +422,9 @@ private slots:
                 w->copyItem();
                 break;
             case 3: {
-                const bool entry = w->isEntry();
+                const bool editing = w->entry() == shell::RecordWindow::Entry::Editing;
                 w->confirm();
-                if (entry && !w->isEntry()) {
+                if (editing && !w->isEntry()) {
                     ++confirms;
                     const QString code = db::vbTrim(m_f->text(0)->text());
                     QCOMPARE(MasterDataFixture::count(

@@ -56,6 +56,9 @@ private slots:
         w->confirm();
         QCOMPARE(w->isEntry(), refused);
         QCOMPARE(MasterDataFixture::count("SELECT * FROM sys_jldw"), refused ? 2 : 3);
+        if (!refused) // the remark left untouched is stored empty
+            QCOMPARE(queryRows("SELECT jlbh, jldw, beizhu FROM sys_jldw WHERE jlbh = 'J0003'"),
+                     QStringList{"J0003|" + name + "|"});
         if (refused) {
             QCOMPARE(m_f->prompter.last().text, "编号或名称不能为空");
             QCOMPARE(m_f->prompter.last().title, "提示");
@@ -116,7 +119,7 @@ private slots:
         QVERIFY(!w->isEntry());
         const db::RecordSet row = db::query("SELECT * FROM sys_gsmc");
         QCOMPARE(row.text("yymc"), "新木器厂");
-        QCOMPARE(row.text("jybm"), QString());
+        QCOMPARE(queryRows("SELECT jybm FROM sys_gsmc"), QStringList{""}); // empty, not Null
         for (const char* column : {"yydz", "phone", "fax", "http"})
             QCOMPARE(row.text(column), "  ");
         QCOMPARE(app::context().companyName, "新木器厂");
