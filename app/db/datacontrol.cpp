@@ -132,6 +132,8 @@ bool DataControl::hasPendingChanges() const {
 }
 
 void DataControl::writeRow(int index) {
+    if (m_writeCheck)
+        m_writeCheck(index);
     emit aboutToWrite(index);
     Row& row = m_rows[index];
     QStringList columns;
@@ -289,6 +291,10 @@ void DataControl::setAddRowVisible(bool visible) {
         m_addRowVisible = false;
         endRemoveRows();
     }
+}
+
+void DataControl::setWriteCheck(std::function<void(int)> check) {
+    m_writeCheck = std::move(check);
 }
 
 int DataControl::rowCount(const QModelIndex& parent) const {

@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <utility>
 
 namespace db {
@@ -63,6 +64,9 @@ public:
 
     void setAddRowVisible(bool visible);
     bool addRowVisible() const { return m_addRowVisible; }
+    // A rule each pending row must pass before it is written: it raises DbError to refuse the row, which
+    // stays pending with nothing written, the control where it was.
+    void setWriteCheck(std::function<void(int row)> check);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -114,6 +118,7 @@ private:
     QHash<int, QString> m_captions;
     int m_current = -1;
     bool m_addRowVisible = false;
+    std::function<void(int)> m_writeCheck;
 };
 
 // Writes texts into fields of a row (a row past the end is none); with onlyMissing only into the fields

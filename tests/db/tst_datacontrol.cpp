@@ -27,6 +27,7 @@ private slots:
     void cancelDropsTheAppendAndRestoresChanges();
     void deleteTakesEffectAtOnce();
     void navigationStopsAtTheEnds();
+    void failedWriteKeepsTheRowPending_data();
     void failedWriteKeepsTheRowPending();
     void addRowAppendsWhenTypedIn();
     void refreshDropsPendingChanges();
@@ -118,14 +119,33 @@ void TestDataControl::navigationStopsAtTheEnds() {
     QVERIFY(m_control->bof());
 }
 
+// Whether the database or the control's write check refuses the row, it stays pending, nothing written.
+void TestDataControl::failedWriteKeepsTheRowPending_data() {
+    QTest::addColumn<bool>("byCheck");
+    QTest::newRow("the database refuses") << false;
+    QTest::newRow("the write check refuses") << true;
+}
+
 void TestDataControl::failedWriteKeepsTheRowPending() {
-    db::exec(QStringLiteral(
-        "CREATE TEMP TRIGGER refuse BEFORE UPDATE ON sys_jldw BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    QFETCH(bool, byCheck);
+    if (byCheck)
+        m_control->setWriteCheck([this](int row) {
+            if (m_control->valueAt(row, "jldw") == QStringLiteral("个"))
+                throw db::DbError(QStringLiteral("refused"));
+        });
+    else
+        db::exec(QStringLiteral("CREATE TEMP TRIGGER refuse BEFORE UPDATE ON sys_jldw BEGIN SELECT "
+                                "RAISE(ABORT, 'refused'); END"));
+    QSignalSpy written(m_control, &db::DataControl::aboutToWrite);
     m_control->setValue("jldw", "个");
     QVERIFY_THROWS_EXCEPTION(db::DbError, m_control->moveNext());
+    QVERIFY_THROWS_EXCEPTION(db::DbError, m_control->updateBatch());
     QCOMPARE(m_control->currentRow(), 0);
     QVERIFY(m_control->isPending(0));
-    db::exec(QStringLiteral("DROP TRIGGER refuse"));
+    QCOMPARE(storedUnits("个"), 0);
+    QCOMPARE(written.count(), byCheck ? 0 : 2); // a refused row is not even stamped
+    if (!byCheck)
+        db::exec(QStringLiteral("DROP TRIGGER refuse"));
 }
 
 void TestDataControl::addRowAppendsWhenTypedIn() {

@@ -110,6 +110,8 @@ private slots:
     void pickerShowsWithoutMovingAnything();
     void quantityIsWhatAStockRoomHolds_data();
     void quantityIsWhatAStockRoomHolds();
+    void overRangeLineIsRefusedWhereItIsWritten_data();
+    void overRangeLineIsRefusedWhereItIsWritten();
     void windowGoesWithACellOpen_data();
     void windowGoesWithACellOpen();
 
@@ -1008,6 +1010,74 @@ void TestDocumentWindow::quantityIsWhatAStockRoomHolds() {
     QVERIFY(inEntryState(*m_f)); // the clerk corrects the quantity
     QCOMPARE(DocumentFixture::count("ck_cprk_h"), 0);
     QCOMPARE(DocumentFixture::count("ck_cp_hzk"), 0);
+}
+
+// A line whose quantity no stock room can hold is refused wherever it would be written (leaving it for
+// another line or the blank new row, confirm, a warehouse choice): the clerk is told and stays on the
+// line with the quantity to correct, nothing is stored, and 取消 puts the document back as it was.
+void TestDocumentWindow::overRangeLineIsRefusedWhereItIsWritten_data() {
+    QTest::addColumn<int>("line");
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("target");
+    QTest::addColumn<QString>("quantity");
+    QTest::addColumn<bool>("written");
+    const QString tooMany = "2000000000";
+    QTest::newRow("click on the blank new row") << 1 << "click" << 2 << tooMany << false;
+    QTest::newRow("Down into the blank new row") << 1 << "Down" << 2 << tooMany << false;
+    QTest::newRow("click on the line above") << 1 << "click" << 0 << tooMany << false;
+    QTest::newRow("Up to the line above") << 1 << "Up" << 0 << tooMany << false;
+    QTest::newRow("click on the line below") << 0 << "click" << 1 << tooMany << false;
+    QTest::newRow("Down to the line below") << 0 << "Down" << 1 << tooMany << false;
+    QTest::newRow("confirm") << 1 << "CmdOK" << 1 << tooMany << false;
+    QTest::newRow("a warehouse chosen") << 1 << "warehouse" << 1 << tooMany << false;
+    QTest::newRow("one below the lowest") << 1 << "click" << 2 << "-1000000000" << false;
+    QTest::newRow("310 digits") << 1 << "click" << 2 << QString("1" + QString(309, u'0')) << false;
+    QTest::newRow("the highest") << 1 << "click" << 2 << "999999999" << true;
+    QTest::newRow("the lowest") << 0 << "Down" << 1 << "-999999999" << true;
+}
+
+void TestDocumentWindow::overRangeLineIsRefusedWhereItIsWritten() {
+    QFETCH(int, line);
+    QFETCH(QString, how);
+    QFETCH(int, target);
+    QFETCH(QString, quantity);
+    QFETCH(bool, written);
+    m_f->open();
+    m_f->button("Cmdadd")->click();
+    m_f->enterLine(0, "Tab", "5");
+    m_f->enterLine(1, "Chair", "5");
+    m_f->button("CmdOK")->click();
+    m_f->button("Cmdedit")->click();
+    grid::BoundGrid* grid = m_f->lines();
+    QVERIFY(startTyping(grid, line, "sl", quantity));
+    if (how == "CmdOK") {
+        m_f->button("CmdOK")->click();
+    } else if (how == "warehouse") {
+        emit m_f->combo(1)->activated(m_f->combo(1)->findText("二号仓库"));
+    } else {
+        tryLeavingTyping(grid, how, target);
+    }
+    const QString name = line == 0 ? "Table" : "Chair";
+    const double stored = db::query("SELECT sl FROM ck_cprk_b WHERE cpmc = ?", {name}).value("sl").toDouble();
+    if (written) {
+        QVERIFY(m_f->prompter.messages.isEmpty());
+        QCOMPARE(grid->currentIndex().row(), target);
+        QCOMPARE(stored, quantity.toDouble());
+        return;
+    }
+    QCOMPARE(m_f->prompter.messages.size(), 1);
+    QVERIFY2(m_f->prompter.last().text.contains(QStringLiteral("超出了库存能记的范围")),
+             qPrintable(m_f->prompter.last().text));
+    QVERIFY(inEntryState(*m_f));
+    QCOMPARE(grid->currentIndex().row(), line);
+    QCOMPARE(grid->control()->currentRow(), line);
+    QCOMPARE(grid->control()->valueAt(line, "sl").toDouble(), db::vbVal(quantity));
+    QCOMPARE(stored, 5.0);
+    QCOMPARE(db::columnValues("SELECT ckmc FROM ck_cprk_b"), QStringList(2, QStringLiteral("成品仓库")));
+    m_f->button("Cmdcancel")->click();
+    QVERIFY(inBrowseState(*m_f));
+    QCOMPARE(DocumentFixture::stock("Table"), 5.0);
+    QCOMPARE(DocumentFixture::stock("Chair"), 5.0);
 }
 
 // A window that goes while a cell is open, the editor holding the focus (as after a 取消 that failed,
