@@ -184,7 +184,7 @@ void DataControl::addNew() {
     // The new record is current before the views hear of it: a grid that follows the current row on an
     // insert would otherwise step back to the row before, closing the editor of the cell being typed
     // into the add row and losing where Tab was taking it.
-    if (m_addRowVisible) {
+    if (m_editable) {
         // The add row becomes the new record; a fresh add row follows it.
         beginInsertRows({}, position + 1, position + 1);
         m_rows << row;
@@ -278,17 +278,17 @@ void DataControl::restore(const Checkpoint& checkpoint) {
     emit currentChanged();
 }
 
-void DataControl::setAddRowVisible(bool visible) {
-    if (visible == m_addRowVisible)
+void DataControl::setEditable(bool editable) {
+    if (editable == m_editable)
         return;
     const int position = int(m_rows.size());
-    if (visible) {
+    if (editable) {
         beginInsertRows({}, position, position);
-        m_addRowVisible = true;
+        m_editable = true;
         endInsertRows();
     } else {
         beginRemoveRows({}, position, position);
-        m_addRowVisible = false;
+        m_editable = false;
         endRemoveRows();
     }
 }
@@ -300,7 +300,7 @@ void DataControl::setWriteCheck(std::function<void(int)> check) {
 int DataControl::rowCount(const QModelIndex& parent) const {
     if (parent.isValid())
         return 0;
-    return int(m_rows.size()) + (m_addRowVisible ? 1 : 0);
+    return int(m_rows.size()) + (m_editable ? 1 : 0);
 }
 
 int DataControl::columnCount(const QModelIndex& parent) const {
@@ -316,15 +316,11 @@ QVariant DataControl::data(const QModelIndex& index, int role) const {
 }
 
 bool DataControl::setData(const QModelIndex& index, const QVariant& value, int role) {
-    if (!index.isValid() || role != Qt::EditRole || index.column() >= m_fields.size())
+    if (!m_editable || !index.isValid() || role != Qt::EditRole || index.column() >= m_fields.size() ||
+        index.row() != m_current)
         return false;
-    if (index.row() == m_rows.size()) {
-        if (!m_addRowVisible)
-            return false;
-        addNew();
-    } else if (index.row() != m_current) {
-        moveTo(index.row());
-    }
+    if (index.row() == m_rows.size())
+        addNew(); // nothing is current on the add row, so nothing is written
     setValueAt(index.row(), m_fields.at(index.column()), value);
     return true;
 }
@@ -332,7 +328,8 @@ bool DataControl::setData(const QModelIndex& index, const QVariant& value, int r
 Qt::ItemFlags DataControl::flags(const QModelIndex& index) const {
     if (!index.isValid())
         return Qt::NoItemFlags;
-    return Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsEditable;
+    const Qt::ItemFlags flags = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
+    return m_editable ? flags | Qt::ItemIsEditable : flags;
 }
 
 QVariant DataControl::headerData(int section, Qt::Orientation orientation, int role) const {

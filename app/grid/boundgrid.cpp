@@ -221,7 +221,7 @@ void BoundGrid::followControl() {
     if (row < 0) {
         // Past its last record the control stands where the add row is: the grid may stay there.
         const int records = m_control->recordCount();
-        if (!(m_control->addRowVisible() && m_control->currentRow() == records && current.row() == records))
+        if (!(m_control->isEditable() && m_control->currentRow() == records && current.row() == records))
             selectionModel()->clearCurrentIndex();
     } else if (current.row() != row)
         setCurrentIndex(m_control->index(row, current.isValid() ? current.column() : firstShownSection()));
@@ -252,7 +252,7 @@ void BoundGrid::setEditable(bool editable) {
                                    QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed
                              : QAbstractItemView::NoEditTriggers);
     if (m_control)
-        m_control->setAddRowVisible(editable);
+        m_control->setEditable(editable);
 }
 
 int BoundGrid::currentColumn() const {

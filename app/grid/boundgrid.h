@@ -25,9 +25,10 @@ int columnOf(const QList<GridColumn>& columns, const QString& field);
 
 // A grid over a data control. Its columns are addressed by their index in the column list given to
 // bind(), whatever the control's field order. Moving to another row, the trailing empty row included,
-// moves the control, which writes the row left behind; with adding allowed, typing into the trailing
-// empty row appends a record. While the
-// grid is editable, a click on a row's header selects the whole row and Delete removes it at once.
+// moves the control, which writes the row left behind; a row the control cannot write keeps the grid on
+// it, with the reason shown. Only while the grid is editable does the control take edits, and typing
+// into the trailing empty row appends a record; a click on a row's header then selects the whole row
+// and Delete removes it at once.
 class BoundGrid : public QTableView {
     Q_OBJECT
 public:

@@ -30,6 +30,8 @@ private slots:
     void failedWriteKeepsTheRowPending_data();
     void failedWriteKeepsTheRowPending();
     void addRowAppendsWhenTypedIn();
+    void modelEditsOnlyTheCurrentRowWhileEditable_data();
+    void modelEditsOnlyTheCurrentRowWhileEditable();
     void refreshDropsPendingChanges();
     void restoreUndoesWritesOfARolledBackAction();
 
@@ -149,8 +151,9 @@ void TestDataControl::failedWriteKeepsTheRowPending() {
 }
 
 void TestDataControl::addRowAppendsWhenTypedIn() {
-    m_control->setAddRowVisible(true);
+    m_control->setEditable(true);
     QCOMPARE(m_control->rowCount(), 3);
+    m_control->moveTo(2); // the grid moves the control onto the add row
     const int column = m_control->fieldIndex("jldw");
     QVERIFY(m_control->setData(m_control->index(2, column), "桶"));
     QCOMPARE(m_control->recordCount(), 3);
@@ -158,6 +161,35 @@ void TestDataControl::addRowAppendsWhenTypedIn() {
     QCOMPARE(m_control->currentRow(), 2);
     m_control->moveFirst(); // leaving the new row writes it
     QCOMPARE(storedUnits("桶"), 1);
+}
+
+// An edit through the item model (a view's editor, or a tool working the program from outside) takes
+// effect only while the control is editable, and only on the row it stands on: it never moves the
+// control, which would write the row left.
+void TestDataControl::modelEditsOnlyTheCurrentRowWhileEditable_data() {
+    QTest::addColumn<bool>("editable");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("the current row, editable") << true << 0 << true;
+    QTest::newRow("the current row, not editable") << false << 0 << false;
+    QTest::newRow("another row") << true << 1 << false;
+    QTest::newRow("the add row, standing elsewhere") << true << 2 << false;
+}
+
+void TestDataControl::modelEditsOnlyTheCurrentRowWhileEditable() {
+    QFETCH(bool, editable);
+    QFETCH(int, row);
+    QFETCH(bool, taken);
+    m_control->setEditable(editable);
+    m_control->setValue("beizhu", "pending");
+    const QModelIndex cell = m_control->index(row, m_control->fieldIndex("jldw"));
+    QCOMPARE(bool(m_control->flags(cell) & Qt::ItemIsEditable), editable);
+    QCOMPARE(m_control->setData(cell, "桶"), taken);
+    QCOMPARE(m_control->currentRow(), 0);
+    QCOMPARE(m_control->recordCount(), 2);
+    QCOMPARE(m_control->text("jldw"), taken ? QStringLiteral("桶") : QStringLiteral("件"));
+    QVERIFY(m_control->isPending(0));
+    QCOMPARE(db::query(QStringLiteral("SELECT * FROM sys_jldw WHERE beizhu = 'pending'")).recordCount(), 0);
 }
 
 void TestDataControl::refreshDropsPendingChanges() {

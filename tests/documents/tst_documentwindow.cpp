@@ -112,6 +112,8 @@ private slots:
     void quantityIsWhatAStockRoomHolds();
     void overRangeLineIsRefusedWhereItIsWritten_data();
     void overRangeLineIsRefusedWhereItIsWritten();
+    void storedLineTakesNoEditFromOutsideAnEntry_data();
+    void storedLineTakesNoEditFromOutsideAnEntry();
     void windowGoesWithACellOpen_data();
     void windowGoesWithACellOpen();
 
@@ -1078,6 +1080,53 @@ void TestDocumentWindow::overRangeLineIsRefusedWhereItIsWritten() {
     QVERIFY(inBrowseState(*m_f));
     QCOMPARE(DocumentFixture::stock("Table"), 5.0);
     QCOMPARE(DocumentFixture::stock("Chair"), 5.0);
+}
+
+// Outside an entry a stored document's lines take no edit, however a cell is set; during an entry a
+// tool may set a cell of the line the clerk is on, never of another line.
+void TestDocumentWindow::storedLineTakesNoEditFromOutsideAnEntry_data() {
+    QTest::addColumn<bool>("entry");
+    QTest::addColumn<QString>("how");
+    QTest::newRow("the model, browsing") << false << "model";
+    QTest::newRow("accessibility, browsing") << false << "accessibility";
+    QTest::newRow("the model, another line during an edit") << true << "model";
+    QTest::newRow("accessibility, another line during an edit") << true << "accessibility";
+}
+
+void TestDocumentWindow::storedLineTakesNoEditFromOutsideAnEntry() {
+    QFETCH(bool, entry);
+    QFETCH(QString, how);
+    m_f->open();
+    m_f->button("Cmdadd")->click();
+    m_f->enterLine(0, "Tab", "3");
+    m_f->enterLine(1, "Chair", "4");
+    m_f->button("CmdOK")->click();
+    grid::BoundGrid* grid = m_f->lines();
+    if (entry) {
+        m_f->button("Cmdedit")->click();
+        QVERIFY(startTyping(grid, 1, "sl", "2000000000")); // the line the clerk is on cannot be left
+        grid->commitEdit();
+        QVERIFY(grid->control()->isPending(1));
+    }
+    const QModelIndex index = grid->cellIndex(0, grid::columnOf(grid->columns(), "sl"));
+    if (how == "model") {
+        QVERIFY(!grid->model()->setData(index, "9"));
+    } else {
+        QAccessibleInterface* cell =
+            QAccessible::queryAccessibleInterface(grid)->tableInterface()->cellAt(0, index.column());
+        QVERIFY(cell);
+        cell->setText(QAccessible::Value, "9");
+    }
+    QCOMPARE(grid->control()->valueAt(0, "sl").toDouble(), 3.0);
+    QVERIFY(!grid->control()->isPending(0));
+    if (entry)
+        m_f->button("Cmdcancel")->click();
+    m_f->button("Cmdadd")->click(); // lists the lines again, storing a line being written first
+    m_f->button("Cmdcancel")->click();
+    QVERIFY2(m_f->prompter.messages.isEmpty(), qPrintable(m_f->prompter.texts().join(u'\n')));
+    QCOMPARE(db::columnValues("SELECT sl FROM ck_cprk_b ORDER BY id"), (QStringList{"3", "4"}));
+    QCOMPARE(DocumentFixture::stock("Table"), 3.0);
+    QCOMPARE(DocumentFixture::stock("Chair"), 4.0);
 }
 
 // A window that goes while a cell is open, the editor holding the focus (as after a 取消 that failed,
