@@ -293,6 +293,10 @@ void DataControl::setEditable(bool editable) {
     }
 }
 
+void DataControl::setNumberFields(const QStringList& fields) {
+    m_numberFields = fields;
+}
+
 void DataControl::setWriteCheck(std::function<void(int)> check) {
     m_writeCheck = std::move(check);
 }
@@ -319,9 +323,19 @@ bool DataControl::setData(const QModelIndex& index, const QVariant& value, int r
     if (!m_editable || !index.isValid() || role != Qt::EditRole || index.column() >= m_fields.size() ||
         index.row() != m_current)
         return false;
+    const QString& field = m_fields.at(index.column());
+    QVariant taken = value;
+    if (value.typeId() == QMetaType::QString && m_numberFields.contains(field, Qt::CaseInsensitive)) {
+        const std::optional<QString> number = plainNumber(value.toString());
+        if (!number) {
+            emit numberRefused(index, value.toString());
+            return false;
+        }
+        taken = number->isEmpty() ? QVariant() : QVariant(vbVal(*number));
+    }
     if (index.row() == m_rows.size())
         addNew(); // nothing is current on the add row, so nothing is written
-    setValueAt(index.row(), m_fields.at(index.column()), value);
+    setValueAt(index.row(), field, taken);
     return true;
 }
 

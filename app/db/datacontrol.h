@@ -68,6 +68,10 @@ public:
     // appends a record): moving writes the row left, and that is for the view to ask of the control.
     void setEditable(bool editable);
     bool isEditable() const { return m_editable; }
+    // Fields the item model takes numbers into: a text set into one is read as the number a clerk means
+    // by it (plainNumber), a blank text as no number; any other text is refused (numberRefused) and the
+    // field keeps its value.
+    void setNumberFields(const QStringList& fields);
     // A rule each pending row must pass before it is written: it raises DbError to refuse the row, which
     // stays pending with nothing written, the control where it was.
     void setWriteCheck(std::function<void(int row)> check);
@@ -90,6 +94,8 @@ signals:
     void aboutToWrite(int row);
     // A row has been written; rowId() names it in the table from now on.
     void rowWritten(int row);
+    // A text set into a number field through the item model was no number; nothing changed.
+    void numberRefused(const QModelIndex& index, const QString& text);
 
 private:
     enum class RowState { Clean, Modified, Appended };
@@ -122,6 +128,7 @@ private:
     QHash<int, QString> m_captions;
     int m_current = -1;
     bool m_editable = false;
+    QStringList m_numberFields;
     std::function<void(int)> m_writeCheck;
 };
 

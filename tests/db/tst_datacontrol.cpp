@@ -32,6 +32,8 @@ private slots:
     void addRowAppendsWhenTypedIn();
     void modelEditsOnlyTheCurrentRowWhileEditable_data();
     void modelEditsOnlyTheCurrentRowWhileEditable();
+    void numberFieldTakesTheNumberMeant_data();
+    void numberFieldTakesTheNumberMeant();
     void refreshDropsPendingChanges();
     void restoreUndoesWritesOfARolledBackAction();
 
@@ -190,6 +192,33 @@ void TestDataControl::modelEditsOnlyTheCurrentRowWhileEditable() {
     QCOMPARE(m_control->text("jldw"), taken ? QStringLiteral("桶") : QStringLiteral("件"));
     QVERIFY(m_control->isPending(0));
     QCOMPARE(db::query(QStringLiteral("SELECT * FROM sys_jldw WHERE beizhu = 'pending'")).recordCount(), 0);
+}
+
+// A text set into a number field is read as the number it means, a blank one as none; anything else is
+// refused and said, the field keeping its value.
+void TestDataControl::numberFieldTakesTheNumberMeant_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("taken");
+    QTest::addColumn<QVariant>("value"); // held afterwards
+    QTest::newRow("blanks and a plus sign") << " +12 " << true << QVariant(12.0);
+    QTest::newRow("full-width") << QStringLiteral("－０．５") << true << QVariant(-0.5);
+    QTest::newRow("blank") << "  " << true << QVariant();
+    QTest::newRow("thousands separator") << "1,000" << false << QVariant("件");
+}
+
+void TestDataControl::numberFieldTakesTheNumberMeant() {
+    QFETCH(QString, text);
+    QFETCH(bool, taken);
+    QFETCH(QVariant, value);
+    m_control->setEditable(true);
+    m_control->setNumberFields({"JLDW"});
+    QSignalSpy refused(m_control, &db::DataControl::numberRefused);
+    const QModelIndex cell = m_control->index(0, m_control->fieldIndex("jldw"));
+    QCOMPARE(m_control->setData(cell, text), taken);
+    QCOMPARE(refused.count(), taken ? 0 : 1);
+    QCOMPARE(m_control->value("jldw"), value);
+    QCOMPARE(m_control->value("jldw").isNull(), value.isNull());
+    QCOMPARE(m_control->isPending(0), taken);
 }
 
 void TestDataControl::refreshDropsPendingChanges() {

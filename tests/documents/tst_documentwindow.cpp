@@ -112,6 +112,8 @@ private slots:
     void quantityIsWhatAStockRoomHolds();
     void overRangeLineIsRefusedWhereItIsWritten_data();
     void overRangeLineIsRefusedWhereItIsWritten();
+    void wholeTextIntoTheQuantityCell_data();
+    void wholeTextIntoTheQuantityCell();
     void storedLineTakesNoEditFromOutsideAnEntry_data();
     void storedLineTakesNoEditFromOutsideAnEntry();
     void windowGoesWithACellOpen_data();
@@ -979,7 +981,6 @@ void TestDocumentWindow::quantityIsWhatAStockRoomHolds_data() {
     QTest::newRow("full-width digits") << QStringLiteral("１２") << QVariant(12.0);
     QTest::newRow("full-width minus") << QStringLiteral("－３") << QVariant(-3.0);
     QTest::newRow("full-width point") << QStringLiteral("０．５") << QVariant(0.5);
-    QTest::newRow("NaN: the cell takes no letter") << QStringLiteral("NaN") << QVariant(0.0);
     QTest::newRow("1e9") << QStringLiteral("1000000000") << QVariant();
     QTest::newRow("-1e9") << QStringLiteral("-1000000000") << QVariant();
     QTest::newRow("1e303, pasted") << QString("1" + QString(303, u'0')) << QVariant();
@@ -1080,6 +1081,68 @@ void TestDocumentWindow::overRangeLineIsRefusedWhereItIsWritten() {
     QVERIFY(inBrowseState(*m_f));
     QCOMPARE(DocumentFixture::stock("Table"), 5.0);
     QCOMPARE(DocumentFixture::stock("Chair"), 5.0);
+}
+
+// A whole text arriving in the quantity cell, however it comes, is taken as the number the clerk means,
+// or refused with a message while the cell keeps its quantity; it is never stored as no quantity.
+void TestDocumentWindow::wholeTextIntoTheQuantityCell_data() {
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("stored"); // 7, the quantity before: refused
+    const QList<std::pair<QString, double>> texts{
+        {" 12 ", 12}, {"+5", 5}, {QStringLiteral("１２"), 12}, {"\t3\r\n", 3}, {"1,000", 7}, {"1e5", 7},
+        {"NaN", 7},   {"-", 7},
+    };
+    for (const char* how :
+         {"paste", "input method", "accessibility of the editor", "accessibility of the cell"}) {
+        for (const auto& [text, stored] : texts)
+            QTest::addRow("%s, \"%s\"", how, qPrintable(text)) << how << text << stored;
+    }
+}
+
+void TestDocumentWindow::wholeTextIntoTheQuantityCell() {
+    QFETCH(QString, how);
+    QFETCH(QString, text);
+    QFETCH(double, stored);
+    m_f->open();
+    m_f->button("Cmdadd")->click();
+    m_f->enterLine(0, "Tab", "7");
+    grid::BoundGrid* grid = m_f->lines();
+    if (how == "accessibility of the cell") {
+        QAccessibleInterface* table = QAccessible::queryAccessibleInterface(grid);
+        QVERIFY(table && table->tableInterface());
+        const QModelIndex index = grid->cellIndex(0, grid::columnOf(grid->columns(), "sl"));
+        QAccessibleInterface* cell = table->tableInterface()->cellAt(0, index.column());
+        QVERIFY(cell);
+        QCOMPARE(cell->text(QAccessible::Name), QStringLiteral("7"));
+        cell->setText(QAccessible::Value, text);
+    } else {
+        QLineEdit* editor = m_f->openCell(0, "sl");
+        QVERIFY(editor);
+        editor->selectAll();
+        if (how == "paste") {
+            QGuiApplication::clipboard()->setText(text);
+            editor->paste();
+        } else if (how == "input method") {
+            QInputMethodEvent commit;
+            commit.setCommitString(text);
+            QCoreApplication::sendEvent(editor, &commit);
+        } else {
+            QAccessible::queryAccessibleInterface(editor)->setText(QAccessible::Value, text);
+        }
+    }
+    QCoreApplication::processEvents(); // a refusal is said once the text has been turned away
+    leaveTyping(grid, "click", 1);
+    QCOMPARE(storedLine("sl"), db::vbText(stored));
+    if (stored != 7) {
+        QVERIFY2(m_f->prompter.messages.isEmpty(), qPrintable(m_f->prompter.texts().join(u'\n')));
+        return;
+    }
+    QCOMPARE(m_f->prompter.messages.size(), 1);
+    QCOMPARE(
+        m_f->prompter.last().text,
+        QStringLiteral("“%1”不能作为数量：数量只能由数字组成，可带负号和小数点（例如 -12.5）。数量没有改变。")
+            .arg(text));
 }
 
 // Outside an entry a stored document's lines take no edit, however a cell is set; during an entry a
