@@ -6,6 +6,7 @@
 #include "app/db/transaction.h"
 #include "app/db/vbtext.h"
 #include "documents/documentnumbering.h"
+#include "posting/stockposting.h"
 
 namespace documents {
 namespace {
@@ -42,6 +43,11 @@ void deleteLinesOf(const DocumentKind& kind, const QString& number) {
 
 DocumentEntry::DocumentEntry(const DocumentKind& kind, QObject* parent)
     : QObject(parent), m_kind(kind), m_header(new db::DataControl(this)), m_lines(new db::DataControl(this)) {
+    // No line is stored with a quantity no stock room can hold: refused where it is written, it never
+    // lies in the file for a confirm, a cancel or the next start to trip over.
+    m_lines->setWriteCheck([this](int row) {
+        posting::checkLineQuantity(db::vbText(m_lines->valueAt(row, "cpmc")), m_lines->valueAt(row, "sl"));
+    });
     // No line is stored while a document is open without its document's number and warehouse.
     connect(m_lines, &db::DataControl::aboutToWrite, this, [this](int row) {
         if (m_open != Open::None)

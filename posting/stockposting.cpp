@@ -29,6 +29,16 @@ QString rangeText() {
 
 } // namespace
 
+void checkLineQuantity(const QString& item, const QVariant& quantity) {
+    const double value = db::vbVal(quantity);
+    if (withinLimit(value))
+        return;
+    QString text = item.isEmpty() ? QStringLiteral("数量") : QStringLiteral("“%1”的数量").arg(item);
+    if (std::isfinite(value)) // an infinite one has no digits to show
+        text += u' ' + db::vbText(quantity) + u' ';
+    throw db::DbError(text + rangeText() + QStringLiteral("请改正数量。"));
+}
+
 StockPosting::StockPosting(StockClassCode stockClass, Direction direction)
     : m_class(posting::stockClass(stockClass)), m_postSign(direction == Direction::Receipt ? 1 : -1) {}
 
@@ -74,12 +84,9 @@ void StockPosting::apply(const db::RecordSet& lines, int sign) const {
         const QString item = db::vbText(lines.valueAt(row, QStringLiteral("cpmc")));
         // An infinite or absurd quantity (a pasted long number) would turn the total into one that can
         // never be taken back out: the whole action is refused instead.
-        const double typed = db::vbVal(lines.valueAt(row, QStringLiteral("sl")));
-        if (!withinLimit(typed))
-            throw db::DbError(
-                QStringLiteral("“%1”的数量 %2 %3请改正数量。")
-                    .arg(item, db::vbText(lines.valueAt(row, QStringLiteral("sl"))), rangeText()));
-        const double quantity = rounded(sign * typed);
+        const QVariant typed = lines.valueAt(row, QStringLiteral("sl"));
+        checkLineQuantity(item, typed);
+        const double quantity = rounded(sign * db::vbVal(typed));
         const QString upper = db::vbText(lines.valueAt(row, QStringLiteral("kcsx")));
         const QString lower = db::vbText(lines.valueAt(row, QStringLiteral("kcxx")));
         // The key's row takes the quantity; a key without a row gets one.

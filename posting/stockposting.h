@@ -2,6 +2,8 @@
 
 #include "posting/stockclass.h"
 
+#include <QVariant>
+
 namespace db {
 class RecordSet;
 }
@@ -13,6 +15,11 @@ enum class Direction { Receipt, Issue };
 // Posting keeps every stock quantity to this many decimals, so a total that returns to zero reads
 // exactly zero; whatever sums or tests the totals does so at the same precision.
 inline constexpr int quantityDecimals = 6;
+
+// A document line's quantity must be one a stock room can hold: a finite number within
+// -999,999,999 … 999,999,999 (a missing quantity counts as zero). Raises DbError naming the line's item
+// otherwise.
+void checkLineQuantity(const QString& item, const QVariant& quantity);
 
 // Keeps the stock totals of one class in step with its documents: posting a receipt adds each line's
 // quantity to the row of the line's stock key, posting an issue takes it out; unposting does the

@@ -132,6 +132,8 @@ bool DataControl::hasPendingChanges() const {
 }
 
 void DataControl::writeRow(int index) {
+    if (m_writeCheck)
+        m_writeCheck(index);
     emit aboutToWrite(index);
     Row& row = m_rows[index];
     QStringList columns;
@@ -183,7 +185,7 @@ void DataControl::addNew() {
     // The new record is current before the views hear of it: a grid that follows the current row on an
     // insert would otherwise step back to the row before, closing the editor of the cell being typed
     // into the add row and losing where Tab was taking it.
-    if (m_addRowVisible) {
+    if (m_editable) {
         // The add row becomes the new record; a fresh add row follows it.
         beginInsertRows({}, position + 1, position + 1);
         m_rows << row;
@@ -277,25 +279,33 @@ void DataControl::restore(const Checkpoint& checkpoint) {
     emit currentChanged();
 }
 
-void DataControl::setAddRowVisible(bool visible) {
-    if (visible == m_addRowVisible)
+void DataControl::setEditable(bool editable) {
+    if (editable == m_editable)
         return;
     const int position = int(m_rows.size());
-    if (visible) {
+    if (editable) {
         beginInsertRows({}, position, position);
-        m_addRowVisible = true;
+        m_editable = true;
         endInsertRows();
     } else {
         beginRemoveRows({}, position, position);
-        m_addRowVisible = false;
+        m_editable = false;
         endRemoveRows();
     }
+}
+
+void DataControl::setNumberFields(const QStringList& fields) {
+    m_numberFields = fields;
+}
+
+void DataControl::setWriteCheck(std::function<void(int)> check) {
+    m_writeCheck = std::move(check);
 }
 
 int DataControl::rowCount(const QModelIndex& parent) const {
     if (parent.isValid())
         return 0;
-    return int(m_rows.size()) + (m_addRowVisible ? 1 : 0);
+    return int(m_rows.size()) + (m_editable ? 1 : 0);
 }
 
 int DataControl::columnCount(const QModelIndex& parent) const {
@@ -311,23 +321,30 @@ QVariant DataControl::data(const QModelIndex& index, int role) const {
 }
 
 bool DataControl::setData(const QModelIndex& index, const QVariant& value, int role) {
-    if (!index.isValid() || role != Qt::EditRole || index.column() >= m_fields.size())
+    if (!m_editable || !index.isValid() || role != Qt::EditRole || index.column() >= m_fields.size() ||
+        index.row() != m_current)
         return false;
-    if (index.row() == m_rows.size()) {
-        if (!m_addRowVisible)
+    const QString& field = m_fields.at(index.column());
+    QVariant taken = value;
+    if (value.typeId() == QMetaType::QString && m_numberFields.contains(field, Qt::CaseInsensitive)) {
+        const std::optional<QString> number = plainNumber(value.toString());
+        if (!number) {
+            emit numberRefused(index, value.toString());
             return false;
-        addNew();
-    } else if (index.row() != m_current) {
-        moveTo(index.row());
+        }
+        taken = number->isEmpty() ? QVariant() : QVariant(vbVal(*number));
     }
-    setValueAt(index.row(), m_fields.at(index.column()), value);
+    if (index.row() == m_rows.size())
+        addNew(); // nothing is current on the add row, so nothing is written
+    setValueAt(index.row(), field, taken);
     return true;
 }
 
 Qt::ItemFlags DataControl::flags(const QModelIndex& index) const {
     if (!index.isValid())
         return Qt::NoItemFlags;
-    return Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsEditable;
+    const Qt::ItemFlags flags = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
+    return m_editable ? flags | Qt::ItemIsEditable : flags;
 }
 
 QVariant DataControl::headerData(int section, Qt::Orientation orientation, int role) const {

@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <utility>
 
 namespace db {
@@ -11,7 +12,7 @@ namespace db {
 // An editable rowset over one table: the rows matching a condition, a current row, and the write timing
 // the windows rely on. A changed or appended row is written when the control moves off it or writes its
 // pending changes in one batch; a deleted row is removed at once. As an item model it feeds the grids;
-// with an add row shown, typing into the trailing empty row appends a record.
+// while it is editable, typing into the trailing empty row appends a record.
 class DataControl : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -64,8 +65,19 @@ public:
     Checkpoint checkpoint() const;
     void restore(const Checkpoint& checkpoint);
 
-    void setAddRowVisible(bool visible);
-    bool addRowVisible() const { return m_addRowVisible; }
+    // Whether the item model takes edits (a grid over the control is in entry), with a trailing add row
+    // to type a new record into. An edit through the model, from a view's editor or from a tool that
+    // works the program from outside, changes only the row the control stands on (on the add row it
+    // appends a record): moving writes the row left, and that is for the view to ask of the control.
+    void setEditable(bool editable);
+    bool isEditable() const { return m_editable; }
+    // Fields the item model takes numbers into: a text set into one is read as the number a clerk means
+    // by it (plainNumber), a blank text as no number; any other text is refused (numberRefused) and the
+    // field keeps its value.
+    void setNumberFields(const QStringList& fields);
+    // A rule each pending row must pass before it is written: it raises DbError to refuse the row, which
+    // stays pending with nothing written, the control where it was.
+    void setWriteCheck(std::function<void(int row)> check);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -85,6 +97,8 @@ signals:
     void aboutToWrite(int row);
     // A row has been written; rowId() names it in the table from now on.
     void rowWritten(int row);
+    // A text set into a number field through the item model was no number; nothing changed.
+    void numberRefused(const QModelIndex& index, const QString& text);
 
 private:
     enum class RowState { Clean, Modified, Appended };
@@ -117,7 +131,9 @@ private:
     QList<Row> m_rows;
     QHash<int, QString> m_captions;
     int m_current = -1;
-    bool m_addRowVisible = false;
+    bool m_editable = false;
+    QStringList m_numberFields;
+    std::function<void(int)> m_writeCheck;
 };
 
 // Writes texts into fields of a row (a row past the end is none); with onlyMissing only into the fields

@@ -1,5 +1,7 @@
 #include "app/db/vbtext.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -199,6 +201,35 @@ double vbVal(const QVariant& value) {
     default:
         return vbVal(value.toString());
     }
+}
+
+bool isTypedNumber(const QString& text) {
+    static const QRegularExpression typed(
+        QRegularExpression::anchoredPattern(QStringLiteral("[-－]?[0-9０-９]*[.．]?[0-9０-９]*")));
+    return typed.match(text).hasMatch();
+}
+
+std::optional<QString> plainNumber(const QString& text) {
+    const auto blank = [](QChar c) {
+        return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\u3000';
+    };
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && blank(text.at(begin)))
+        ++begin;
+    while (end > begin && blank(text.at(end - 1)))
+        --end;
+    QString number = text.mid(begin, end - begin);
+    if (number.isEmpty())
+        return number;
+    static const QRegularExpression signedNumber(
+        QRegularExpression::anchoredPattern(QStringLiteral("([+＋]|[-－])?[0-9０-９]*[.．]?[0-9０-９]*")));
+    static const QRegularExpression digit(QStringLiteral("[0-9０-９]"));
+    if (!signedNumber.match(number).hasMatch() || !number.contains(digit))
+        return std::nullopt;
+    if (number.front() == u'+' || number.front() == u'＋')
+        number.remove(0, 1);
+    return number;
 }
 
 QString vbText(const QVariant& value) {

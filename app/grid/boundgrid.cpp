@@ -4,6 +4,7 @@
 #include "app/db/dberror.h"
 #include "app/db/vbtext.h"
 #include "app/grid/listfill.h"
+#include "app/grid/numberedit.h"
 #include "app/ui/prompter.h"
 
 #include <QComboBox>
@@ -12,21 +13,11 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMetaProperty>
-#include <QRegularExpressionValidator>
 #include <QStandardItemModel>
 #include <QStyledItemDelegate>
 #include <QTreeView>
 
 namespace grid {
-
-namespace {
-
-const QRegularExpression& digit() {
-    static const QRegularExpression any(QStringLiteral("[0-9０-９]"));
-    return any;
-}
-
-} // namespace
 
 // Edits a cell with a line edit, reports each keystroke, and keeps a number column to numbers.
 class CellDelegate : public QStyledItemDelegate {
@@ -41,7 +32,16 @@ public:
         const int column = m_grid->listColumn(index.column());
         QLineEdit* editor = nullptr;
         const auto choices = m_grid->m_choices.constFind(column);
-        if (choices != m_grid->m_choices.cend()) {
+        if (column >= 0 && m_grid->m_columns.at(column).number) {
+            auto* number = new NumberEdit(parent);
+            number->setFrame(false);
+            // The message waits until the text has been refused, out of the editor's own handling.
+            connect(
+                number, &NumberEdit::refused, m_grid,
+                [grid = m_grid, column](const QString& text) { grid->refuseNumber(column, text); },
+                Qt::QueuedConnection);
+            m_grid->m_editor = editor = number;
+        } else if (choices != m_grid->m_choices.cend()) {
             auto* list = new QComboBox(parent);
             keepTypedText(list);
             list->setFrame(false);
@@ -64,11 +64,6 @@ public:
             editor = new QLineEdit(parent);
             editor->setFrame(false);
             m_grid->m_editor = editor;
-        }
-        if (column >= 0 && m_grid->m_columns.at(column).number) {
-            // Full-width forms are what a Chinese input method types in its full-width mode.
-            static const QRegularExpression number(QStringLiteral("[-－]?[0-9０-９]*[.．]?[0-9０-９]*"));
-            editor->setValidator(new QRegularExpressionValidator(number, editor));
         }
         connect(editor, &QLineEdit::textEdited, m_grid,
                 [grid = m_grid, column](const QString& text) { emit grid->cellTyping(column, text); });
@@ -94,16 +89,9 @@ public:
         const bool addRow = index.row() >= m_grid->m_control->recordCount();
         if (addRow ? text.isEmpty() : text == db::vbText(index.data(Qt::EditRole)))
             return; // nothing typed: no change, and no empty line appended
-        const int column = m_grid->listColumn(index.column());
-        QVariant value = text;
-        if (column >= 0 && m_grid->m_columns.at(column).number)
-            value = text.contains(digit()) ? QVariant(db::vbVal(text)) : QVariant(); // "", "-", "." hold none
-        try {
-            model->setData(index, value);
-            emit m_grid->columnCommitted(column);
-        } catch (const db::DbError& error) {
-            ui::failure(m_grid->window(), error.description());
-        }
+        // The control reads a number cell's text, and refuses one that is no number.
+        if (model->setData(index, text))
+            emit m_grid->columnCommitted(m_grid->listColumn(index.column()));
     }
 
     // A window that goes away (closed by code, destroyed, or the program ending) takes the cell being
@@ -170,10 +158,27 @@ void BoundGrid::bind(db::DataControl* control, const QList<GridColumn>& columns)
     connect(control, &db::DataControl::currentChanged, this, &BoundGrid::followControl);
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) { rowEntered(current.row()); });
-    for (int i = 0; i < columns.size(); ++i)
+    QStringList numbers;
+    for (int i = 0; i < columns.size(); ++i) {
         control->setHeaderData(control->fieldIndex(columns.at(i).field), Qt::Horizontal,
                                columns.at(i).caption);
+        if (columns.at(i).number)
+            numbers << columns.at(i).field;
+    }
+    control->setNumberFields(numbers);
+    connect(control, &db::DataControl::numberRefused, this,
+            [this](const QModelIndex& index, const QString& text) {
+                refuseNumber(listColumn(index.column()), text);
+            });
     followControl();
+}
+
+void BoundGrid::refuseNumber(int column, const QString& text) {
+    const QString caption = column >= 0 ? m_columns.at(column).caption : QString();
+    ui::exclamation(
+        window(),
+        QStringLiteral("“%1”不能作为%2：%2只能由数字组成，可带负号和小数点（例如 -12.5）。%2没有改变。")
+            .arg(text, caption));
 }
 
 int BoundGrid::modelColumn(int column) const {
@@ -221,7 +226,7 @@ void BoundGrid::followControl() {
     if (row < 0) {
         // Past its last record the control stands where the add row is: the grid may stay there.
         const int records = m_control->recordCount();
-        if (!(m_control->addRowVisible() && m_control->currentRow() == records && current.row() == records))
+        if (!(m_control->isEditable() && m_control->currentRow() == records && current.row() == records))
             selectionModel()->clearCurrentIndex();
     } else if (current.row() != row)
         setCurrentIndex(m_control->index(row, current.isValid() ? current.column() : firstShownSection()));
@@ -252,7 +257,7 @@ void BoundGrid::setEditable(bool editable) {
                                    QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed
                              : QAbstractItemView::NoEditTriggers);
     if (m_control)
-        m_control->setAddRowVisible(editable);
+        m_control->setEditable(editable);
 }
 
 int BoundGrid::currentColumn() const {

@@ -16,7 +16,7 @@ struct GridColumn {
     QString field;
     QString caption;
     bool visible = true;
-    bool number = false;   // shown and typed as a plain number ("General Number")
+    bool number = false;   // shown and typed as a plain number ("General Number"); no drop-down
     bool readOnly = false; // shown but never typed into: the window fills it
 };
 
@@ -25,9 +25,11 @@ int columnOf(const QList<GridColumn>& columns, const QString& field);
 
 // A grid over a data control. Its columns are addressed by their index in the column list given to
 // bind(), whatever the control's field order. Moving to another row, the trailing empty row included,
-// moves the control, which writes the row left behind; with adding allowed, typing into the trailing
-// empty row appends a record. While the
-// grid is editable, a click on a row's header selects the whole row and Delete removes it at once.
+// moves the control, which writes the row left behind; a row the control cannot write keeps the grid on
+// it, with the reason shown. Only while the grid is editable does the control take edits, and typing
+// into the trailing empty row appends a record; a click on a row's header then selects the whole row
+// and Delete removes it at once. A number column's text is read by the control (setNumberFields), which
+// refuses a text that is no number; the grid tells the operator.
 class BoundGrid : public QTableView {
     Q_OBJECT
 public:
@@ -92,6 +94,8 @@ private:
     // An editor stays the grid's until it is closed or its cell goes away; a commit or close that the
     // editor queued for itself after that is no longer the grid's business.
     bool ownsEditor(QWidget* editor) const;
+    // Tells the operator that a text is no number a number column can take.
+    void refuseNumber(int column, const QString& text);
 
     struct Choices {
         QString caption;

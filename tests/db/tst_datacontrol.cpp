@@ -27,8 +27,13 @@ private slots:
     void cancelDropsTheAppendAndRestoresChanges();
     void deleteTakesEffectAtOnce();
     void navigationStopsAtTheEnds();
+    void failedWriteKeepsTheRowPending_data();
     void failedWriteKeepsTheRowPending();
     void addRowAppendsWhenTypedIn();
+    void modelEditsOnlyTheCurrentRowWhileEditable_data();
+    void modelEditsOnlyTheCurrentRowWhileEditable();
+    void numberFieldTakesTheNumberMeant_data();
+    void numberFieldTakesTheNumberMeant();
     void refreshDropsPendingChanges();
     void restoreUndoesWritesOfARolledBackAction();
 
@@ -118,19 +123,39 @@ void TestDataControl::navigationStopsAtTheEnds() {
     QVERIFY(m_control->bof());
 }
 
+// Whether the database or the control's write check refuses the row, it stays pending, nothing written.
+void TestDataControl::failedWriteKeepsTheRowPending_data() {
+    QTest::addColumn<bool>("byCheck");
+    QTest::newRow("the database refuses") << false;
+    QTest::newRow("the write check refuses") << true;
+}
+
 void TestDataControl::failedWriteKeepsTheRowPending() {
-    db::exec(QStringLiteral(
-        "CREATE TEMP TRIGGER refuse BEFORE UPDATE ON sys_jldw BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    QFETCH(bool, byCheck);
+    if (byCheck)
+        m_control->setWriteCheck([this](int row) {
+            if (m_control->valueAt(row, "jldw") == QStringLiteral("个"))
+                throw db::DbError(QStringLiteral("refused"));
+        });
+    else
+        db::exec(QStringLiteral("CREATE TEMP TRIGGER refuse BEFORE UPDATE ON sys_jldw BEGIN SELECT "
+                                "RAISE(ABORT, 'refused'); END"));
+    QSignalSpy written(m_control, &db::DataControl::aboutToWrite);
     m_control->setValue("jldw", "个");
     QVERIFY_THROWS_EXCEPTION(db::DbError, m_control->moveNext());
+    QVERIFY_THROWS_EXCEPTION(db::DbError, m_control->updateBatch());
     QCOMPARE(m_control->currentRow(), 0);
     QVERIFY(m_control->isPending(0));
-    db::exec(QStringLiteral("DROP TRIGGER refuse"));
+    QCOMPARE(storedUnits("个"), 0);
+    QCOMPARE(written.count(), byCheck ? 0 : 2); // a refused row is not even stamped
+    if (!byCheck)
+        db::exec(QStringLiteral("DROP TRIGGER refuse"));
 }
 
 void TestDataControl::addRowAppendsWhenTypedIn() {
-    m_control->setAddRowVisible(true);
+    m_control->setEditable(true);
     QCOMPARE(m_control->rowCount(), 3);
+    m_control->moveTo(2); // the grid moves the control onto the add row
     const int column = m_control->fieldIndex("jldw");
     QVERIFY(m_control->setData(m_control->index(2, column), "桶"));
     QCOMPARE(m_control->recordCount(), 3);
@@ -138,6 +163,62 @@ void TestDataControl::addRowAppendsWhenTypedIn() {
     QCOMPARE(m_control->currentRow(), 2);
     m_control->moveFirst(); // leaving the new row writes it
     QCOMPARE(storedUnits("桶"), 1);
+}
+
+// An edit through the item model (a view's editor, or a tool working the program from outside) takes
+// effect only while the control is editable, and only on the row it stands on: it never moves the
+// control, which would write the row left.
+void TestDataControl::modelEditsOnlyTheCurrentRowWhileEditable_data() {
+    QTest::addColumn<bool>("editable");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("the current row, editable") << true << 0 << true;
+    QTest::newRow("the current row, not editable") << false << 0 << false;
+    QTest::newRow("another row") << true << 1 << false;
+    QTest::newRow("the add row, standing elsewhere") << true << 2 << false;
+}
+
+void TestDataControl::modelEditsOnlyTheCurrentRowWhileEditable() {
+    QFETCH(bool, editable);
+    QFETCH(int, row);
+    QFETCH(bool, taken);
+    m_control->setEditable(editable);
+    m_control->setValue("beizhu", "pending");
+    const QModelIndex cell = m_control->index(row, m_control->fieldIndex("jldw"));
+    QCOMPARE(bool(m_control->flags(cell) & Qt::ItemIsEditable), editable);
+    QCOMPARE(m_control->setData(cell, "桶"), taken);
+    QCOMPARE(m_control->currentRow(), 0);
+    QCOMPARE(m_control->recordCount(), 2);
+    QCOMPARE(m_control->text("jldw"), taken ? QStringLiteral("桶") : QStringLiteral("件"));
+    QVERIFY(m_control->isPending(0));
+    QCOMPARE(db::query(QStringLiteral("SELECT * FROM sys_jldw WHERE beizhu = 'pending'")).recordCount(), 0);
+}
+
+// A text set into a number field is read as the number it means, a blank one as none; anything else is
+// refused and said, the field keeping its value.
+void TestDataControl::numberFieldTakesTheNumberMeant_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("taken");
+    QTest::addColumn<QVariant>("value"); // held afterwards
+    QTest::newRow("blanks and a plus sign") << " +12 " << true << QVariant(12.0);
+    QTest::newRow("full-width") << QStringLiteral("－０．５") << true << QVariant(-0.5);
+    QTest::newRow("blank") << "  " << true << QVariant();
+    QTest::newRow("thousands separator") << "1,000" << false << QVariant("件");
+}
+
+void TestDataControl::numberFieldTakesTheNumberMeant() {
+    QFETCH(QString, text);
+    QFETCH(bool, taken);
+    QFETCH(QVariant, value);
+    m_control->setEditable(true);
+    m_control->setNumberFields({"JLDW"});
+    QSignalSpy refused(m_control, &db::DataControl::numberRefused);
+    const QModelIndex cell = m_control->index(0, m_control->fieldIndex("jldw"));
+    QCOMPARE(m_control->setData(cell, text), taken);
+    QCOMPARE(refused.count(), taken ? 0 : 1);
+    QCOMPARE(m_control->value("jldw"), value);
+    QCOMPARE(m_control->value("jldw").isNull(), value.isNull());
+    QCOMPARE(m_control->isPending(0), taken);
 }
 
 void TestDataControl::refreshDropsPendingChanges() {

@@ -9,6 +9,8 @@ private slots:
     void val();
     void trim_data();
     void trim();
+    void plainNumber_data();
+    void plainNumber();
     void textIsNeverNull();
 };
 
@@ -77,6 +79,47 @@ void TestVbText::trim() {
     QFETCH(QString, input);
     QFETCH(QString, expected);
     QCOMPARE(db::vbTrim(input), expected);
+}
+
+// A whole text as a number cell takes it: the number a clerk means, or nothing when that is in doubt.
+void TestVbText::plainNumber_data() {
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QVariant>("expected"); // the number as typed; invalid: no number
+    const QVariant none;
+    QTest::newRow("digits") << "12" << QVariant("12");
+    QTest::newRow("blanks around") << " 12 " << QVariant("12");
+    QTest::newRow("a spreadsheet cell's tab and line break") << "\t12.5\r\n" << QVariant("12.5");
+    QTest::newRow("ideographic space")
+        << QStringLiteral("\u3000１２\u3000") << QVariant(QStringLiteral("１２"));
+    QTest::newRow("plus sign") << "+5" << QVariant("5");
+    QTest::newRow("full-width plus") << QStringLiteral("＋５") << QVariant(QStringLiteral("５"));
+    QTest::newRow("minus, point first") << "-.5" << QVariant("-.5");
+    QTest::newRow("full-width minus and point")
+        << QStringLiteral("－０．５") << QVariant(QStringLiteral("－０．５"));
+    QTest::newRow("310 digits") << QString("1" + QString(309, u'0'))
+                                << QVariant(QString("1" + QString(309, u'0')));
+    QTest::newRow("blank") << " \u3000 " << QVariant("");
+    QTest::newRow("empty") << "" << QVariant("");
+    QTest::newRow("thousands separator") << "1,000" << none;
+    QTest::newRow("exponent") << "1e5" << none;
+    QTest::newRow("sign alone") << "-" << none;
+    QTest::newRow("point alone") << "." << none;
+    QTest::newRow("two signs") << "+-5" << none;
+    QTest::newRow("blank inside") << "1 2" << none;
+    QTest::newRow("two points") << "1.2.3" << none;
+    QTest::newRow("a unit after it") << QStringLiteral("12箱") << none;
+    QTest::newRow("NaN") << "NaN" << none;
+    QTest::newRow("infinity") << "inf" << none;
+    QTest::newRow("hexadecimal") << "&H1F" << none;
+}
+
+void TestVbText::plainNumber() {
+    QFETCH(QString, input);
+    QFETCH(QVariant, expected);
+    const std::optional<QString> number = db::plainNumber(input);
+    QCOMPARE(number.has_value(), expected.isValid());
+    if (number)
+        QCOMPARE(*number, expected.toString());
 }
 
 void TestVbText::textIsNeverNull() {

@@ -302,6 +302,32 @@ void TestDocumentEntry::sequences_data() {
                })
             << QStringList{} << QStringList{} << QStringList{} << "" << int(Open::None);
     }
+    QTest::newRow("a quantity no stock room holds is refused where the line is written")
+        << QStringList{} << Sequence([](DocumentEntry& e) {
+               document(e, "Tab", 3);
+               e.edit();
+               const QString range = QStringLiteral(
+                   "超出了库存能记的范围（-999,999,999 到 999,999,999），库存没有变动。请改正数量。");
+               for (const auto& [quantity, said] :
+                    {std::pair(2e9, QStringLiteral("“Table”的数量 2000000000 ") + range),
+                     std::pair(-1e9, QStringLiteral("“Table”的数量 -1000000000 ") + range),
+                     std::pair(qInf(), QStringLiteral("“Table”的数量") + range),
+                     std::pair(qQNaN(), QStringLiteral("“Table”的数量") + range)}) {
+                   e.lines()->setValue("sl", quantity);
+                   fails(said, [&] { e.lines()->update(); });
+                   fails(said, [&] {
+                       e.pickItem(1, documents::searchCatalogue(documents::Catalogue::Products, "Chair"), 0,
+                                  nullptr);
+                   });
+                   fails(said, [&] { e.confirm(); });
+                   QCOMPARE(storedLine("sl"), QStringLiteral("3"));
+                   QCOMPARE(e.lines()->recordCount(), 1);
+               }
+               e.lines()->setValue("sl", -999999999.0);
+               e.confirm();
+           })
+        << QStringList{r1} << QStringList{"R0404190001|P0001|Table|-999999999|成品仓库"}
+        << QStringList{"Table|成品仓库|-999999999"} << "R0404190001" << int(Open::None);
     QTest::newRow("an unreadable date is refused")
         << QStringList{} << Sequence([](DocumentEntry& e) {
                e.addNew(today);

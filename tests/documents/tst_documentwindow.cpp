@@ -110,6 +110,12 @@ private slots:
     void pickerShowsWithoutMovingAnything();
     void quantityIsWhatAStockRoomHolds_data();
     void quantityIsWhatAStockRoomHolds();
+    void overRangeLineIsRefusedWhereItIsWritten_data();
+    void overRangeLineIsRefusedWhereItIsWritten();
+    void wholeTextIntoTheQuantityCell_data();
+    void wholeTextIntoTheQuantityCell();
+    void storedLineTakesNoEditFromOutsideAnEntry_data();
+    void storedLineTakesNoEditFromOutsideAnEntry();
     void windowGoesWithACellOpen_data();
     void windowGoesWithACellOpen();
 
@@ -981,7 +987,6 @@ void TestDocumentWindow::quantityIsWhatAStockRoomHolds_data() {
     QTest::newRow("full-width digits") << QStringLiteral("１２") << QVariant(12.0);
     QTest::newRow("full-width minus") << QStringLiteral("－３") << QVariant(-3.0);
     QTest::newRow("full-width point") << QStringLiteral("０．５") << QVariant(0.5);
-    QTest::newRow("NaN: the cell takes no letter") << QStringLiteral("NaN") << QVariant(0.0);
     QTest::newRow("1e9") << QStringLiteral("1000000000") << QVariant();
     QTest::newRow("-1e9") << QStringLiteral("-1000000000") << QVariant();
     QTest::newRow("1e303, pasted") << QString("1" + QString(303, u'0')) << QVariant();
@@ -1014,6 +1019,183 @@ void TestDocumentWindow::quantityIsWhatAStockRoomHolds() {
     QVERIFY(inEntryState(*m_f)); // the clerk corrects the quantity
     QCOMPARE(DocumentFixture::count("ck_cprk_h"), 0);
     QCOMPARE(DocumentFixture::count("ck_cp_hzk"), 0);
+}
+
+// A line whose quantity no stock room can hold is refused wherever it would be written (leaving it for
+// another line or the blank new row, confirm, a warehouse choice): the clerk is told and stays on the
+// line with the quantity to correct, nothing is stored, and 取消 puts the document back as it was.
+void TestDocumentWindow::overRangeLineIsRefusedWhereItIsWritten_data() {
+    QTest::addColumn<int>("line");
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("target");
+    QTest::addColumn<QString>("quantity");
+    QTest::addColumn<bool>("written");
+    const QString tooMany = "2000000000";
+    QTest::newRow("click on the blank new row") << 1 << "click" << 2 << tooMany << false;
+    QTest::newRow("Down into the blank new row") << 1 << "Down" << 2 << tooMany << false;
+    QTest::newRow("click on the line above") << 1 << "click" << 0 << tooMany << false;
+    QTest::newRow("Up to the line above") << 1 << "Up" << 0 << tooMany << false;
+    QTest::newRow("click on the line below") << 0 << "click" << 1 << tooMany << false;
+    QTest::newRow("Down to the line below") << 0 << "Down" << 1 << tooMany << false;
+    QTest::newRow("confirm") << 1 << "CmdOK" << 1 << tooMany << false;
+    QTest::newRow("a warehouse chosen") << 1 << "warehouse" << 1 << tooMany << false;
+    QTest::newRow("one below the lowest") << 1 << "click" << 2 << "-1000000000" << false;
+    QTest::newRow("310 digits") << 1 << "click" << 2 << QString("1" + QString(309, u'0')) << false;
+    QTest::newRow("the highest") << 1 << "click" << 2 << "999999999" << true;
+    QTest::newRow("the lowest") << 0 << "Down" << 1 << "-999999999" << true;
+}
+
+void TestDocumentWindow::overRangeLineIsRefusedWhereItIsWritten() {
+    QFETCH(int, line);
+    QFETCH(QString, how);
+    QFETCH(int, target);
+    QFETCH(QString, quantity);
+    QFETCH(bool, written);
+    m_f->open();
+    m_f->button("Cmdadd")->click();
+    m_f->enterLine(0, "Tab", "5");
+    m_f->enterLine(1, "Chair", "5");
+    m_f->button("CmdOK")->click();
+    m_f->button("Cmdedit")->click();
+    grid::BoundGrid* grid = m_f->lines();
+    QVERIFY(startTyping(grid, line, "sl", quantity));
+    if (how == "CmdOK") {
+        m_f->button("CmdOK")->click();
+    } else if (how == "warehouse") {
+        emit m_f->combo(1)->activated(m_f->combo(1)->findText("二号仓库"));
+    } else {
+        tryLeavingTyping(grid, how, target);
+    }
+    const QString name = line == 0 ? "Table" : "Chair";
+    const double stored = db::query("SELECT sl FROM ck_cprk_b WHERE cpmc = ?", {name}).value("sl").toDouble();
+    if (written) {
+        QVERIFY(m_f->prompter.messages.isEmpty());
+        QCOMPARE(grid->currentIndex().row(), target);
+        QCOMPARE(stored, quantity.toDouble());
+        return;
+    }
+    QCOMPARE(m_f->prompter.messages.size(), 1);
+    QVERIFY2(m_f->prompter.last().text.contains(QStringLiteral("超出了库存能记的范围")),
+             qPrintable(m_f->prompter.last().text));
+    QVERIFY(inEntryState(*m_f));
+    QCOMPARE(grid->currentIndex().row(), line);
+    QCOMPARE(grid->control()->currentRow(), line);
+    QCOMPARE(grid->control()->valueAt(line, "sl").toDouble(), db::vbVal(quantity));
+    QCOMPARE(stored, 5.0);
+    QCOMPARE(db::columnValues("SELECT ckmc FROM ck_cprk_b"), QStringList(2, QStringLiteral("成品仓库")));
+    m_f->button("Cmdcancel")->click();
+    QVERIFY(inBrowseState(*m_f));
+    QCOMPARE(DocumentFixture::stock("Table"), 5.0);
+    QCOMPARE(DocumentFixture::stock("Chair"), 5.0);
+}
+
+// A whole text arriving in the quantity cell, however it comes, is taken as the number the clerk means,
+// or refused with a message while the cell keeps its quantity; it is never stored as no quantity.
+void TestDocumentWindow::wholeTextIntoTheQuantityCell_data() {
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("stored"); // 7, the quantity before: refused
+    const QList<std::pair<QString, double>> texts{
+        {" 12 ", 12}, {"+5", 5}, {QStringLiteral("１２"), 12}, {"\t3\r\n", 3}, {"1,000", 7}, {"1e5", 7},
+        {"NaN", 7},   {"-", 7},
+    };
+    for (const char* how :
+         {"paste", "input method", "accessibility of the editor", "accessibility of the cell"}) {
+        for (const auto& [text, stored] : texts)
+            QTest::addRow("%s, \"%s\"", how, qPrintable(text)) << how << text << stored;
+    }
+}
+
+void TestDocumentWindow::wholeTextIntoTheQuantityCell() {
+    QFETCH(QString, how);
+    QFETCH(QString, text);
+    QFETCH(double, stored);
+    m_f->open();
+    m_f->button("Cmdadd")->click();
+    m_f->enterLine(0, "Tab", "7");
+    grid::BoundGrid* grid = m_f->lines();
+    if (how == "accessibility of the cell") {
+        QAccessibleInterface* table = QAccessible::queryAccessibleInterface(grid);
+        QVERIFY(table && table->tableInterface());
+        const QModelIndex index = grid->cellIndex(0, grid::columnOf(grid->columns(), "sl"));
+        QAccessibleInterface* cell = table->tableInterface()->cellAt(0, index.column());
+        QVERIFY(cell);
+        QCOMPARE(cell->text(QAccessible::Name), QStringLiteral("7"));
+        cell->setText(QAccessible::Value, text);
+    } else {
+        QLineEdit* editor = m_f->openCell(0, "sl");
+        QVERIFY(editor);
+        editor->selectAll();
+        if (how == "paste") {
+            QGuiApplication::clipboard()->setText(text);
+            editor->paste();
+        } else if (how == "input method") {
+            QInputMethodEvent commit;
+            commit.setCommitString(text);
+            QCoreApplication::sendEvent(editor, &commit);
+        } else {
+            QAccessible::queryAccessibleInterface(editor)->setText(QAccessible::Value, text);
+        }
+    }
+    QCoreApplication::processEvents(); // a refusal is said once the text has been turned away
+    leaveTyping(grid, "click", 1);
+    QCOMPARE(storedLine("sl"), db::vbText(stored));
+    if (stored != 7) {
+        QVERIFY2(m_f->prompter.messages.isEmpty(), qPrintable(m_f->prompter.texts().join(u'\n')));
+        return;
+    }
+    QCOMPARE(m_f->prompter.messages.size(), 1);
+    QCOMPARE(
+        m_f->prompter.last().text,
+        QStringLiteral("“%1”不能作为数量：数量只能由数字组成，可带负号和小数点（例如 -12.5）。数量没有改变。")
+            .arg(text));
+}
+
+// Outside an entry a stored document's lines take no edit, however a cell is set; during an entry a
+// tool may set a cell of the line the clerk is on, never of another line.
+void TestDocumentWindow::storedLineTakesNoEditFromOutsideAnEntry_data() {
+    QTest::addColumn<bool>("entry");
+    QTest::addColumn<QString>("how");
+    QTest::newRow("the model, browsing") << false << "model";
+    QTest::newRow("accessibility, browsing") << false << "accessibility";
+    QTest::newRow("the model, another line during an edit") << true << "model";
+    QTest::newRow("accessibility, another line during an edit") << true << "accessibility";
+}
+
+void TestDocumentWindow::storedLineTakesNoEditFromOutsideAnEntry() {
+    QFETCH(bool, entry);
+    QFETCH(QString, how);
+    m_f->open();
+    m_f->button("Cmdadd")->click();
+    m_f->enterLine(0, "Tab", "3");
+    m_f->enterLine(1, "Chair", "4");
+    m_f->button("CmdOK")->click();
+    grid::BoundGrid* grid = m_f->lines();
+    if (entry) {
+        m_f->button("Cmdedit")->click();
+        QVERIFY(startTyping(grid, 1, "sl", "2000000000")); // the line the clerk is on cannot be left
+        grid->commitEdit();
+        QVERIFY(grid->control()->isPending(1));
+    }
+    const QModelIndex index = grid->cellIndex(0, grid::columnOf(grid->columns(), "sl"));
+    if (how == "model") {
+        QVERIFY(!grid->model()->setData(index, "9"));
+    } else {
+        QAccessibleInterface* cell =
+            QAccessible::queryAccessibleInterface(grid)->tableInterface()->cellAt(0, index.column());
+        QVERIFY(cell);
+        cell->setText(QAccessible::Value, "9");
+    }
+    QCOMPARE(grid->control()->valueAt(0, "sl").toDouble(), 3.0);
+    QVERIFY(!grid->control()->isPending(0));
+    if (entry)
+        m_f->button("Cmdcancel")->click();
+    m_f->button("Cmdadd")->click(); // lists the lines again, storing a line being written first
+    m_f->button("Cmdcancel")->click();
+    QVERIFY2(m_f->prompter.messages.isEmpty(), qPrintable(m_f->prompter.texts().join(u'\n')));
+    QCOMPARE(db::columnValues("SELECT sl FROM ck_cprk_b ORDER BY id"), (QStringList{"3", "4"}));
+    QCOMPARE(DocumentFixture::stock("Table"), 3.0);
+    QCOMPARE(DocumentFixture::stock("Chair"), 4.0);
 }
 
 // A window that goes while a cell is open, the editor holding the focus (as after a 取消 that failed,

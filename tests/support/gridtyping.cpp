@@ -29,7 +29,7 @@ void typeIntoCell(grid::BoundGrid* grid, int row, const QString& field, const QS
     grid->commitEdit();
 }
 
-void leaveTyping(grid::BoundGrid* grid, const QString& how, int target) {
+void tryLeavingTyping(grid::BoundGrid* grid, const QString& how, int target) {
     auto* editor = grid->viewport()->findChild<QLineEdit*>();
     QVERIFY(editor);
     if (how == u"click") {
@@ -38,6 +38,10 @@ void leaveTyping(grid::BoundGrid* grid, const QString& how, int target) {
     } else {
         QTest::keyClick(editor, how == u"Down" ? Qt::Key_Down : Qt::Key_Up);
     }
+}
+
+void leaveTyping(grid::BoundGrid* grid, const QString& how, int target) {
+    tryLeavingTyping(grid, how, target);
     QCOMPARE(grid->currentIndex().row(), target);
 }
 

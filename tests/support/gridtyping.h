@@ -16,6 +16,8 @@ QLineEdit* startTyping(grid::BoundGrid* grid, int row, const QString& field, con
 // Leaves the cell being typed for another row as the operator does: "click" on the same column of row
 // target, or the key "Down" or "Up" pressed in the cell.
 void leaveTyping(grid::BoundGrid* grid, const QString& how, int target);
+// The same, without requiring that the grid arrives there.
+void tryLeavingTyping(grid::BoundGrid* grid, const QString& how, int target);
 // The ways of leaving line 0 or 1 of a two-line grid, the blank new row included, as the columns "line",
 // "how" and "target" of a data table.
 void leavingRows();

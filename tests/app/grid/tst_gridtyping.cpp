@@ -1,10 +1,12 @@
 #include "app/db/datacontrol.h"
 #include "app/db/sql.h"
 #include "app/grid/boundgrid.h"
+#include "tests/support/gridtyping.h"
 #include "tests/support/scriptedprompter.h"
 #include "tests/support/testdatabase.h"
 
 #include <QApplication>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QtTest>
 
@@ -65,6 +67,59 @@ private slots:
         grid.commitEdit();
         QCOMPARE(control.valueAt(0, "cpbh").toString(), "Y0001");
         QCOMPARE(control.valueAt(0, "cpmc").toString(), "100");
+    }
+
+    // Characters typed into a number cell one at a time, as keys or as an input method commits them, make
+    // a number: one that would make anything else is not taken, and quietly, as a number box refuses a
+    // letter.
+    void numberCellTakesTheKeysOfANumber_data() {
+        QTest::addColumn<bool>("inputMethod");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<double>("stored");
+        QTest::newRow("a fraction") << false << "12.5" << 12.5;
+        QTest::newRow("a negative number") << false << "-3" << -3.0;
+        QTest::newRow("a thousands separator is passed over") << false << "1,000" << 1000.0;
+        QTest::newRow("letters are passed over") << false << "NaN" << 7.0;
+        QTest::newRow("an exponent's letter is passed over") << false << "1e5" << 15.0;
+        QTest::newRow("full-width, by an input method") << true << QStringLiteral("－１，２．５") << -12.5;
+        QTest::newRow("letters, by an input method") << true << QStringLiteral("NaN") << 7.0;
+    }
+
+    void numberCellTakesTheKeysOfANumber() {
+        QFETCH(bool, inputMethod);
+        QFETCH(QString, keys);
+        QFETCH(double, stored);
+        TestDatabase database;
+        ScriptedPrompter prompter;
+        db::exec("INSERT INTO ck_cprk_b (rkdh, cpmc, sl) VALUES ('R1', 'Table', 7)");
+        db::DataControl control;
+        control.setQuery("ck_cprk_b", "rkdh = ?", {"R1"});
+        control.refresh();
+        grid::BoundGrid grid;
+        grid.bind(&control, {{"cpmc", "名称"}, {"sl", "数量", true, true}});
+        grid.setEditable(true);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        if (inputMethod) {
+            const QModelIndex cell = grid.cellIndex(0, 1);
+            grid.setCurrentIndex(cell);
+            grid.edit(cell);
+            auto* editor = grid.viewport()->findChild<QLineEdit*>();
+            QVERIFY(editor);
+            editor->selectAll(); // as a cell opens: what is committed first replaces the quantity
+            for (const QChar c : keys) {
+                QInputMethodEvent commit;
+                commit.setCommitString(c);
+                QCoreApplication::sendEvent(editor, &commit);
+            }
+            grid.commitEdit();
+        } else {
+            typeIntoCell(&grid, 0, "sl", keys);
+        }
+        control.updateBatch();
+        QCOMPARE(db::query("SELECT sl FROM ck_cprk_b").value("sl").toDouble(), stored);
+        QCoreApplication::processEvents();
+        QVERIFY(prompter.messages.isEmpty());
     }
 };
 

@@ -1,0 +1,51 @@
+#include "app/grid/numberedit.h"
+
+#include "app/db/vbtext.h"
+
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QScopedValueRollback>
+#include <QValidator>
+
+namespace grid {
+
+class NumberEdit::Validator : public QValidator {
+public:
+    explicit Validator(NumberEdit* edit) : QValidator(edit), m_edit(edit) {}
+
+    State validate(QString& input, int& position) const override {
+        if (db::isTypedNumber(input))
+            return Acceptable;
+        if (m_edit->m_typing)
+            return Invalid;
+        const std::optional<QString> number = db::plainNumber(input);
+        if (!number) {
+            emit m_edit->refused(input);
+            return Invalid;
+        }
+        input = *number;
+        position = int(input.size());
+        return Acceptable;
+    }
+
+private:
+    NumberEdit* m_edit;
+};
+
+NumberEdit::NumberEdit(QWidget* parent) : QLineEdit(parent) {
+    setValidator(new Validator(this));
+}
+
+void NumberEdit::keyPressEvent(QKeyEvent* event) {
+    // A paste by its keys, or a key that brings several characters at once, is a whole text arriving.
+    const QScopedValueRollback typing(m_typing,
+                                      event->text().size() <= 1 && !event->matches(QKeySequence::Paste));
+    QLineEdit::keyPressEvent(event);
+}
+
+void NumberEdit::inputMethodEvent(QInputMethodEvent* event) {
+    const QScopedValueRollback typing(m_typing, event->commitString().size() <= 1);
+    QLineEdit::inputMethodEvent(event);
+}
+
+} // namespace grid

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QLineEdit>
+
+namespace grid {
+
+// The editor of a number cell. Characters typed into it one at a time (keys, or an input method
+// committing each) are held to a number as a clerk types one (a minus sign, digits, one point, in ASCII
+// or full-width forms); one that would make anything else is quietly not taken. A whole text arriving
+// at once (a paste, an input method's commit of several characters, a drop, the accessibility
+// interface) is taken as the number a clerk means by it (db::plainNumber); a text whose meaning is in
+// doubt is refused, the editor keeping what it held, and refused() names it.
+class NumberEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit NumberEdit(QWidget* parent = nullptr);
+
+signals:
+    void refused(const QString& text);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+
+private:
+    class Validator;
+    bool m_typing = false; // the text changes under a single character typed
+};
+
+} // namespace grid
