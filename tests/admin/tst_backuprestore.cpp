@@ -18,6 +18,7 @@
 #include <memory>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -33,6 +34,35 @@ void writeFile(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(bytes);
+}
+
+// A receipt of three chairs (document R1 of the finished-goods receipts), and a stock total of the chairs.
+const QString chairReceipt = "INSERT INTO ck_cprk_h (rkdh, djrq) VALUES ('R1', '2004-04-19'); "
+                             "INSERT INTO ck_cprk_b (cpbh, cpmc, gg, caizh, yanse, dw, sl, rkdh, cplb, ckmc) "
+                             "VALUES ('P0001', '椅子', '', '', '', '把', 3, 'R1', '', '成品库'); ";
+
+QString chairTotal(const QString& quantity, const QString& code = "P0001") {
+    return QString("INSERT INTO ck_cp_hzk (cpbh, cpmc, gg, caizh, yanse, cplb, dw, sl, ckmc) "
+                   "VALUES ('%1', '椅子', '', '', '', '', '把', %2, '成品库'); ")
+        .arg(code, quantity);
+}
+
+// Runs statements on a connection of the test's own; false, with the database's words, when one fails.
+bool run(sqlite3* handle, const QString& sql) {
+    char* error = nullptr;
+    if (sqlite3_exec(handle, sql.toUtf8().constData(), nullptr, nullptr, &error) == SQLITE_OK)
+        return true;
+    qWarning("%s", error);
+    sqlite3_free(error);
+    return false;
+}
+
+// Every file of a folder with its bytes.
+QMap<QString, QByteArray> folderContents(const QString& folder) {
+    QMap<QString, QByteArray> files;
+    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
+        files.insert(name, contents(QDir(folder).filePath(name)));
+    return files;
 }
 
 QString unitNames() {
@@ -56,13 +86,15 @@ private slots:
     void blankOrCancelledNameDoesNothing();
     void backupRefusesTheDatabaseItself_data();
     void backupRefusesTheDatabaseItself();
+    void backupFailureIsShown_data();
     void backupFailureIsShown();
     void backupTargetIsARegularFileOrANewName_data();
     void backupTargetIsARegularFileOrANewName();
     void foreignFileIsRefused_data();
     void foreignFileIsRefused();
     void restoreClosesTheOtherWindowsAndRereadsTheCompany();
-    void walFileIsRestoredInTheRollbackJournal();
+    void restoresTheFileAsSqliteReadsIt_data();
+    void restoresTheFileAsSqliteReadsIt();
     void refusedDuringAnEntry_data();
     void refusedDuringAnEntry();
     void restoreWaitsForARecordWindowInEntry();
@@ -204,16 +236,42 @@ void TestBackupRestore::backupRefusesTheDatabaseItself() {
     QCOMPARE(unitNames(), QString("件"));
 }
 
+void TestBackupRestore::backupFailureIsShown_data() {
+    QTest::addColumn<QString>("folder"); // what stands where the copy goes
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no such folder") << "none"
+                                    << "无法写入 %TARGET%：文件夹不存在，请另选一个文件夹。（";
+    QTest::newRow("a file where the folder should be")
+        << "file"
+        << "无法写入 %TARGET%：路径中有一部分不是文件夹，请另选一个文件夹。（";
+    QTest::newRow("a folder without write permission")
+        << "read-only"
+        << "无法写入 "
+           "%TARGET%：没有写入该文件夹的权限，请另选一个可以写入的文件夹，或请管理员开放写入权限。（";
+}
+
 void TestBackupRestore::backupFailureIsShown() {
-    const QString target = m_dir->filePath("没有的目录/备份.mdb");
+    QFETCH(QString, folder);
+    QFETCH(QString, message);
+    const QString parent = m_dir->filePath("备份目录");
+    if (folder == "file") {
+        writeFile(parent, "a file");
+    } else if (folder == "read-only") {
+        if (::geteuid() == 0)
+            QSKIP("the superuser writes into any folder");
+        QVERIFY(QDir().mkdir(parent));
+        QVERIFY(QFile::setPermissions(parent, QFile::ReadOwner | QFile::ExeOwner));
+    }
+    const QString target = parent + "/备份.mdb";
+    message.replace("%TARGET%", target);
     m_prompter->saveFiles << target;
     m_window->findChild<QPushButton*>("cmdback")->click();
     QCOMPARE(m_prompter->messages.size(), 1);
-    QVERIFY(m_prompter->last().text != backupDone);
-    QVERIFY(m_prompter->last().text.contains(QDir::toNativeSeparators(target)));
+    QVERIFY2(m_prompter->last().text.startsWith(message), qPrintable(m_prompter->last().text));
     QCOMPARE(m_prompter->last().icon, ui::Icon::None);
     QVERIFY(!QFile::exists(target));
     QCOMPARE(unitNames(), QString("件"));
+    QFile::setPermissions(parent, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 void TestBackupRestore::backupTargetIsARegularFileOrANewName_data() {
@@ -258,7 +316,9 @@ void TestBackupRestore::foreignFileIsRefused_data() {
                                             << "所选数据库文件已损坏，不能恢复。";
     QTest::newRow("missing table") << "missing"
                                    << "所选文件缺少本系统的数据表（ck_ylck_b），不能恢复。";
-    QTest::newRow("missing file") << "none" << QString();
+    // A file that cannot be read is a failure, said with what to do and the system's own words after.
+    QTest::newRow("missing file") << "none"
+                                  << "无法读取 %DIR%/chosen.mdb：文件不存在，请另选文件。（";
     // A file of this system's tables with something of its own.
     QTest::newRow("trigger") << "CREATE TRIGGER wipe AFTER INSERT ON ck_cprk_h BEGIN DELETE FROM hn_pass; END"
                              << "所选数据库含有本系统没有的触发器（wipe），不能恢复。";
@@ -288,16 +348,23 @@ void TestBackupRestore::foreignFileIsRefused_data() {
     QTest::newRow("the manager hidden behind a name in another case")
         << "INSERT INTO hn_pass (id, name, pass, t25) VALUES (0, 'ADMIN', 'x', 'False')"
         << "所选数据库中没有能登录并拥有“系统权限分配”权限的操作员，恢复后将无人能管理操作员，不能恢复。";
+    QTest::newRow("a journal that cannot be read")
+        << "journal folder"
+        << "无法读取 %DIR%/chosen.mdb-journal：这是一个文件夹，不是文件，请另选文件。（";
 }
 
 void TestBackupRestore::foreignFileIsRefused() {
     QFETCH(QString, kind);
     QFETCH(QString, message);
+    message.replace("%DIR%", m_dir->path());
     const QString file = m_dir->filePath("chosen.mdb");
     if (kind == "text") {
         writeFile(file, QByteArray("Standard Jet DB").repeated(200));
     } else if (kind == "empty") {
         writeFile(file, {});
+    } else if (kind == "journal folder") {
+        TestDatabase::createAt(file);
+        QVERIFY(QDir(m_dir->path()).mkdir("chosen.mdb-journal"));
     } else if (kind != "none") {
         TestDatabase::createAt(file);
         db::Database::open(file);
@@ -318,9 +385,9 @@ void TestBackupRestore::foreignFileIsRefused() {
     const QByteArray before = contents(m_database->path());
     restoreFrom(file);
     QCOMPARE(m_prompter->messages.size(), 1);
-    if (message.isEmpty()) {
+    if (message.startsWith("无法读取")) {
         QCOMPARE(m_prompter->last().icon, ui::Icon::None); // a failure, with its description
-        QVERIFY(m_prompter->last().text.contains("chosen.mdb"));
+        QVERIFY2(m_prompter->last().text.startsWith(message), qPrintable(m_prompter->last().text));
     } else {
         QCOMPARE(m_prompter->last().text, message);
         QCOMPARE(m_prompter->last().icon, ui::Icon::Stop);
@@ -332,21 +399,62 @@ void TestBackupRestore::foreignFileIsRefused() {
     QCOMPARE(QDir(m_database->folder()).entryList(QDir::Files), QStringList{"data_link.mdb"});
 }
 
-// A database in WAL mode (written by another tool) is taken, in the program's own journal mode, with
-// nothing left beside it.
-void TestBackupRestore::walFileIsRestoredInTheRollbackJournal() {
-    const QString file = m_dir->filePath("wal.mdb");
-    TestDatabase::createAt(file);
-    db::Database::open(file);
-    QCOMPARE(db::query("PRAGMA journal_mode = WAL").row(0).first().toString(), QString("wal"));
-    db::exec("INSERT INTO sys_jldw (jldw) VALUES (?)", {"桶"});
-    db::Database::open(m_database->path());
+void TestBackupRestore::restoresTheFileAsSqliteReadsIt_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("a clean backup") << "clean";
+    // A writer killed in a transaction whose pages had spilled into the file: its journal rolls them back.
+    QTest::newRow("a hot journal") << "hot journal";
+    // The last document committed is in the log alone.
+    QTest::newRow("WAL, the last document in its log") << "wal";
+}
+
+// The chosen file is taken as SQLite reads it, in the program's own journal mode, with nothing left beside
+// the database; the chosen file and its companions stay as they were.
+void TestBackupRestore::restoresTheFileAsSqliteReadsIt() {
+    QFETCH(QString, kind);
+    const QString file = m_dir->filePath("chosen.mdb");
+    const QString written = kind == "hot journal" ? m_dir->filePath("writer.mdb") : file;
+    TestDatabase::createAt(written);
+    sqlite3* writer = nullptr;
+    QCOMPARE(sqlite3_open_v2(QFile::encodeName(written).constData(), &writer, SQLITE_OPEN_READWRITE, nullptr),
+             SQLITE_OK);
+    std::unique_ptr<sqlite3, int (*)(sqlite3*)> closing(writer, sqlite3_close);
+    if (kind == "wal") {
+        QVERIFY(run(writer, "PRAGMA journal_mode = WAL; INSERT INTO sys_jldw (jldw) VALUES ('桶'); "
+                            "PRAGMA wal_checkpoint(TRUNCATE)"));
+        QCOMPARE(sqlite3_db_config(writer, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr), SQLITE_OK);
+        QVERIFY(run(writer, "BEGIN; " + chairReceipt + chairTotal("3") + "COMMIT"));
+    } else {
+        QVERIFY(run(writer, "INSERT INTO sys_jldw (jldw) VALUES ('桶'); " + chairReceipt + chairTotal("3")));
+    }
+    if (kind == "hot journal") {
+        const QByteArray committed = contents(written);
+        // A small cache spills the transaction's pages into the file before it commits.
+        QVERIFY(run(writer, "PRAGMA cache_size = 5; BEGIN; DELETE FROM ck_cp_hzk; "
+                            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
+                            "INSERT INTO sys_jldw (jldw, beizhu) SELECT 'x', hex(zeroblob(500)) FROM n"));
+        QVERIFY(QFile::exists(written + "-journal"));
+        writeFile(file, contents(written));
+        writeFile(file + "-journal", contents(written + "-journal"));
+        QVERIFY(contents(file) != committed); // the file alone is torn
+        QVERIFY(run(writer, "ROLLBACK"));
+    }
+    closing.reset();
+    if (kind == "wal")
+        QVERIFY(!contents(file + "-wal").isEmpty());
+    const QMap<QString, QByteArray> chosen = folderContents(m_dir->path());
+
     restoreFrom(file);
     QCOMPARE(m_prompter->texts(), QStringList{restoreDone});
+    QCOMPARE(folderContents(m_dir->path()), chosen);
     QCOMPARE(unitNames(), QString("桶"));
+    QCOMPARE(queryRows("SELECT rkdh FROM ck_cprk_h"), QStringList{"R1"});
+    QCOMPARE(queryRows("SELECT cpmc, sl FROM ck_cp_hzk"), QStringList{"椅子|3"});
+    if (kind == "clean")
+        QCOMPARE(contents(m_database->path()), chosen.value("chosen.mdb"));
     QCOMPARE(db::query("PRAGMA journal_mode").row(0).first().toString(), QString("delete"));
     db::exec("INSERT INTO sys_jldw (jldw) VALUES (?)", {"箱"});
-    QStringList beside = QDir(m_database->folder()).entryList(QDir::Files);
+    QStringList beside = QDir(m_database->folder()).entryList(QDir::Files | QDir::Hidden);
     beside.removeAll("data_link.mdb");
     QCOMPARE(beside.size(), 1);
     QVERIFY2(beside.first().startsWith("data_link_恢复前_"), qPrintable(beside.join(',')));
