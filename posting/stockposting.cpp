@@ -16,18 +16,15 @@ double rounded(double quantity) {
     return std::round(quantity * scale) / scale + 0.0; // + 0.0 turns -0 into 0
 }
 
-// The largest quantity, and stock total, a stock room holds; doubles keep six decimals exactly up to it.
-constexpr double kLimit = 999999999.0;
-
-bool withinLimit(double quantity) {
-    return std::isfinite(quantity) && std::abs(quantity) <= kLimit;
-}
-
 QString rangeText() {
     return QStringLiteral("超出了库存能记的范围（-999,999,999 到 999,999,999），库存没有变动。");
 }
 
 } // namespace
+
+bool withinQuantityLimit(double quantity) {
+    return std::isfinite(quantity) && std::abs(quantity) <= quantityLimit;
+}
 
 StockPosting::StockPosting(StockClassCode stockClass, Direction direction)
     : m_class(posting::stockClass(stockClass)), m_postSign(direction == Direction::Receipt ? 1 : -1) {}
@@ -52,7 +49,7 @@ void StockPosting::apply(const db::RecordSet& lines, int sign) const {
                                .arg(m_class.totalsTable)
                                .arg(quantityDecimals)
                                .arg(where)
-                               .arg(kLimit, 0, 'f', 0);
+                               .arg(quantityLimit, 0, 'f', 0);
     const QString total = QStringLiteral("SELECT round(ifnull(sl, 0) + ?, %1) FROM %2 WHERE %3")
                               .arg(quantityDecimals)
                               .arg(m_class.totalsTable, where);
@@ -75,7 +72,7 @@ void StockPosting::apply(const db::RecordSet& lines, int sign) const {
         // An infinite or absurd quantity (a pasted long number) would turn the total into one that can
         // never be taken back out: the whole action is refused instead.
         const double typed = db::vbVal(lines.valueAt(row, QStringLiteral("sl")));
-        if (!withinLimit(typed))
+        if (!withinQuantityLimit(typed))
             throw db::DbError(
                 QStringLiteral("“%1”的数量 %2 %3请改正数量。")
                     .arg(item, db::vbText(lines.valueAt(row, QStringLiteral("sl"))), rangeText()));

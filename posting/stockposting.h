@@ -13,6 +13,10 @@ enum class Direction { Receipt, Issue };
 // Posting keeps every stock quantity to this many decimals, so a total that returns to zero reads
 // exactly zero; whatever sums or tests the totals does so at the same precision.
 inline constexpr int quantityDecimals = 6;
+// The largest quantity, and stock total, a stock room holds; doubles keep six decimals exactly up to it.
+inline constexpr double quantityLimit = 999999999.0;
+// Whether a quantity, or a stock total, is a finite number within the limit.
+bool withinQuantityLimit(double quantity);
 
 // Keeps the stock totals of one class in step with its documents: posting a receipt adds each line's
 // quantity to the row of the line's stock key, posting an issue takes it out; unposting does the

@@ -4,7 +4,9 @@
 #include "app/db/database.h"
 #include "app/db/sql.h"
 #include "app/shell/windowregistry.h"
+#include "documents/openentries.h"
 #include "tests/admin/editingwindow.h"
+#include "tests/documents/stockbalance.h"
 #include "tests/support/scriptedprompter.h"
 #include "tests/support/testdatabase.h"
 
@@ -45,6 +47,17 @@ QString chairTotal(const QString& quantity, const QString& code = "P0001") {
     return QString("INSERT INTO ck_cp_hzk (cpbh, cpmc, gg, caizh, yanse, cplb, dw, sl, ckmc) "
                    "VALUES ('%1', '椅子', '', '', '', '', '把', %2, '成品库'); ")
         .arg(code, quantity);
+}
+
+QString openEntry(const QString& window, const QString& number, const QString& entry) {
+    return QString("INSERT INTO open_entries (window_name, number, entry) VALUES ('%1', '%2', '%3'); ")
+        .arg(window, number, entry);
+}
+
+QString chairsDiffer(const QString& total, const QString& documents) {
+    return QString("所选数据库的库存与单据不符：成品“椅子”（编号 P0001，仓库 成品库）库存为 %1，按单据应为 "
+                   "%2，不能恢复。")
+        .arg(total, documents);
 }
 
 // Runs statements on a connection of the test's own; false, with the database's words, when one fails.
@@ -95,6 +108,8 @@ private slots:
     void restoreClosesTheOtherWindowsAndRereadsTheCompany();
     void restoresTheFileAsSqliteReadsIt_data();
     void restoresTheFileAsSqliteReadsIt();
+    void stockMatchingItsDocumentsIsRestored_data();
+    void stockMatchingItsDocumentsIsRestored();
     void refusedDuringAnEntry_data();
     void refusedDuringAnEntry();
     void restoreWaitsForARecordWindowInEntry();
@@ -348,6 +363,17 @@ void TestBackupRestore::foreignFileIsRefused_data() {
     QTest::newRow("the manager hidden behind a name in another case")
         << "INSERT INTO hn_pass (id, name, pass, t25) VALUES (0, 'ADMIN', 'x', 'False')"
         << "所选数据库中没有能登录并拥有“系统权限分配”权限的操作员，恢复后将无人能管理操作员，不能恢复。";
+    // Stock totals that are not the ones the stored documents make.
+    QTest::newRow("a total other than its lines") << chairReceipt + chairTotal("5") << chairsDiffer("5", "3");
+    QTest::newRow("a document missing from the totals") << chairReceipt << chairsDiffer("0", "3");
+    QTest::newRow("a total no document makes") << chairTotal("2") << chairsDiffer("2", "0");
+    // The next start would post the document a second time.
+    QTest::newRow("an edited entry on a document in the totals")
+        << chairReceipt + chairTotal("3") + openEntry("CK_cprk_Djb", "R1", "edited")
+        << chairsDiffer("3", "0");
+    QTest::newRow("two edited entries under the window's name in other case")
+        << chairReceipt + openEntry("CK_cprk_Djb", "R1", "edited") + openEntry("ck_cprk_djb", "r1", "edited")
+        << chairsDiffer("0", "-3");
     QTest::newRow("a journal that cannot be read")
         << "journal folder"
         << "无法读取 %DIR%/chosen.mdb-journal：这是一个文件夹，不是文件，请另选文件。（";
@@ -458,6 +484,45 @@ void TestBackupRestore::restoresTheFileAsSqliteReadsIt() {
     beside.removeAll("data_link.mdb");
     QCOMPARE(beside.size(), 1);
     QVERIFY2(beside.first().startsWith("data_link_恢复前_"), qPrintable(beside.join(',')));
+}
+
+void TestBackupRestore::stockMatchingItsDocumentsIsRestored_data() {
+    QTest::addColumn<QString>("sql");
+    QTest::newRow("a document in its totals, keyed in other case") << chairReceipt + chairTotal("3", "p0001");
+    // The next start puts the document back into the totals.
+    QTest::newRow("an edited document out of its totals")
+        << chairReceipt + chairTotal("0") + openEntry("CK_cprk_Djb", "r1", "edited");
+    QTest::newRow("a new document's typed lines") << "INSERT INTO ck_cprk_b (cpbh, cpmc, sl, rkdh, ckmc) "
+                                                     "VALUES ('P0001', '椅子', 4, 'R2', '成品库'); " +
+                                                         openEntry("CK_cprk_Djb", "R2", "new");
+    QTest::newRow("a receipt issued again, its zero total gone")
+        << chairReceipt + "INSERT INTO ck_cpck_h (ckdh) VALUES ('C1'); "
+                          "INSERT INTO ck_cpck_b (cpbh, cpmc, gg, caizh, yanse, dw, sl, ckdh, cplb, ckmc) "
+                          "VALUES ('P0001', '椅子', '', '', '', '把', 3, 'C1', '', '成品库')";
+    QTest::newRow("quantities in decimals, a missing text read as empty")
+        << "INSERT INTO ck_ylrk_h (rkdh) VALUES ('Y1'); "
+           "INSERT INTO ck_ylrk_b (cpbh, cpmc, sl, rkdh, ckmc) "
+           "VALUES ('Y0001', '木料', 0.1, 'Y1', '原料库'), ('Y0001', '木料', 0.2, 'Y1', '原料库'); "
+           "INSERT INTO ck_yl_hzk (cpbh, cpmc, gg, caizh, yanse, cplb, dw, sl, ckmc) "
+           "VALUES ('Y0001', '木料', '', '', '', '', '', 0.3, '原料库')";
+}
+
+// A file whose totals are the ones its documents make is restored, and after the next start the totals
+// equal receipts minus issues of the stored documents.
+void TestBackupRestore::stockMatchingItsDocumentsIsRestored() {
+    QFETCH(QString, sql);
+    const QString file = m_dir->filePath("chosen.mdb");
+    TestDatabase::createAt(file);
+    db::Database::open(file);
+    QVERIFY(run(db::Database::handle(), sql));
+    db::Database::open(m_database->path());
+    restoreFrom(file);
+    QCOMPARE(m_prompter->texts(), QStringList{restoreDone});
+    documents::finishOpenEntries();
+    for (const auto stockClass : {posting::StockClassCode::Finished, posting::StockClassCode::SemiFinished,
+                                  posting::StockClassCode::RawMaterial, posting::StockClassCode::Defective})
+        QCOMPARE(stockMismatch(stockClass), QString());
+    QCOMPARE(queryRows("SELECT count(*) FROM open_entries"), QStringList{"0"});
 }
 
 void TestBackupRestore::restoreClosesTheOtherWindowsAndRereadsTheCompany() {

@@ -155,11 +155,14 @@ void TestCrashRecovery::killsLeaveNothingTheStartUpCannotPutRight() {
         QVERIFY2(failures.isEmpty(), qPrintable(failures.join(u'\n')));
         ++killedIn[last];
 
-        // The next start.
+        // The file a crash leaves is one a restore takes: its open entries count as the start finishes them.
         db::Database::open(path);
+        const QString where = QStringLiteral("trial %1, %2, killed in %3").arg(trial).arg(window, last);
+        const QString refused = restoreRefusal();
+        QVERIFY2(refused.isEmpty(), qPrintable(where + ": " + refused));
+        // The next start.
         if (!documents::finishOpenEntries().isEmpty())
             ++putRight;
-        const QString where = QStringLiteral("trial %1, %2, killed in %3").arg(trial).arg(window, last);
         QCOMPARE(db::columnValues("PRAGMA integrity_check"), QStringList{"ok"});
         const QString wrong = stockMismatch(posting::StockClassCode::Finished);
         QVERIFY2(wrong.isEmpty(), qPrintable(where + ":\n" + wrong));

@@ -185,6 +185,9 @@ void TestDocumentRandom::check(int step, int action) {
 
     const QString wrong = stockMismatch(m_kind->stockClass, m_kind, m_edited);
     QVERIFY2(wrong.isEmpty(), qPrintable(where + ":\n" + wrong));
+    // A backup taken now, in the middle of an entry or not, is a file a restore takes.
+    const QString refused = restoreRefusal();
+    QVERIFY2(refused.isEmpty(), qPrintable(where + ": " + refused));
 
     if (m_kind->hasGoodsType()) { // a picked line's goods type is that of the catalogue it came from
         const int mismatched =
