@@ -60,6 +60,9 @@ QString chairsDiffer(const QString& total, const QString& documents) {
         .arg(total, documents);
 }
 
+// A text of 40,000 characters, more than the log-in boxes take.
+const QString overlong = "replace(hex(zeroblob(20000)), '0', 'a')";
+
 // Runs statements on a connection of the test's own; false, with the database's words, when one fails.
 bool run(sqlite3* handle, const QString& sql) {
     char* error = nullptr;
@@ -363,6 +366,10 @@ void TestBackupRestore::foreignFileIsRefused_data() {
     QTest::newRow("the manager hidden behind a name in another case")
         << "INSERT INTO hn_pass (id, name, pass, t25) VALUES (0, 'ADMIN', 'x', 'False')"
         << "所选数据库中没有能登录并拥有“系统权限分配”权限的操作员，恢复后将无人能管理操作员，不能恢复。";
+    QTest::newRow("a name longer than the log-in takes")
+        << "UPDATE hn_pass SET name = " + overlong << nobodyLogsIn;
+    QTest::newRow("a password longer than the log-in takes")
+        << "UPDATE hn_pass SET pass = " + overlong << nobodyLogsIn;
     // Stock totals that are not the ones the stored documents make.
     QTest::newRow("a total other than its lines") << chairReceipt + chairTotal("5") << chairsDiffer("5", "3");
     QTest::newRow("a document missing from the totals") << chairReceipt << chairsDiffer("0", "3");
