@@ -11,6 +11,7 @@
 #include "app/shell/windowregistry.h"
 #include "app/ui/failures.h"
 #include "app/ui/prompter.h"
+#include "documents/stocktotalscheck.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -38,6 +39,13 @@ QString keptCopyPath() {
     return database.absoluteDir().filePath(
         QStringLiteral("data_link_恢复前_%1.mdb")
             .arg(ui::prompter().now().toString(QStringLiteral("yyyyMMdd_HHmmss"))));
+}
+
+// What a file must be, beyond a database of this system, to replace the one in use: a file this system
+// could have written, which somebody can log in to and manage.
+void checkRestoredFile(sqlite3* file) {
+    checkRestoredOperators(file);
+    documents::checkStockTotals(file);
 }
 
 } // namespace
@@ -99,7 +107,7 @@ void BackupRestoreWindow::restore() {
     if (noNameChosen(source))
         return;
     try {
-        db::restoreDatabase(source, keptCopyPath(), checkRestoredOperators);
+        db::restoreDatabase(source, keptCopyPath(), checkRestoredFile);
     } catch (const db::NotStockroomFile& refusal) {
         ui::stop(this, refusal.description());
         return;

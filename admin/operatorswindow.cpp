@@ -6,6 +6,7 @@
 #include "app/grid/fieldbinding.h"
 #include "app/ui/failures.h"
 #include "app/ui/prompter.h"
+#include "login/logincheck.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -50,6 +51,7 @@ OperatorsWindow::OperatorsWindow(QWidget* parent)
     const QString labels[2] = {QStringLiteral("用 戶 名:"), QStringLiteral("用戶口令:")};
     QLineEdit* const texts[2] = {m_name, m_password};
     for (int i = 0; i < 2; ++i) {
+        texts[i]->setMaxLength(login::credentialLength); // what the log-in boxes take, and no more
         auto* label = new QLabel(labels[i], this);
         label->setBuddy(texts[i]);
         boxes->addWidget(label, 0, 2 * i);

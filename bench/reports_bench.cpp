@@ -1,9 +1,12 @@
 // Times the stock statistics and movement queries on a stock room of some years: 50,000 stock totals;
 // 10,000 receipts of 100,000 lines over three years, 2,000 items in 6 warehouses (and a tenth of that
 // in a second class, to show how opening a movement window grows with its lines).
+#include "app/db/database.h"
+#include "app/db/databasefile.h"
 #include "app/db/sql.h"
 #include "app/db/transaction.h"
 #include "bench/benchsupport.h"
+#include "documents/stocktotalscheck.h"
 #include "reports/filters.h"
 #include "reports/movementqueries.h"
 #include "reports/movementwindow.h"
@@ -147,5 +150,25 @@ int main(int argc, char** argv) {
            best([&] { rows = reports::summariseMovements(receipts, {}, history).recordCount(); }),
            "<= 300 ms");
     std::printf("  rows: %d\n", rows);
+
+    // A restore compares every total with the lines: here the totals made from the lines, so that the
+    // whole of both is read.
+    for (const auto& [lines, totals] : {std::pair{"ck_cprk_b", "ck_cp_hzk"}, {"ck_ylrk_b", "ck_yl_hzk"}}) {
+        const QString key = QStringLiteral("cpbh, cpmc, gg, caizh, yanse, cplb, dw, ckmc");
+        db::exec(QStringLiteral("DELETE FROM %1").arg(totals));
+        db::exec(QStringLiteral("INSERT INTO %1 (%2, sl) SELECT %2, round(sum(sl), 6) FROM %3 GROUP BY %2")
+                     .arg(totals, key, lines));
+    }
+    QString refusal;
+    figure("restore check of the totals against 110,000 lines", milliseconds([&] {
+               try {
+                   documents::checkStockTotals(db::Database::handle());
+               } catch (const db::NotStockroomFile& error) {
+                   refusal = error.description();
+               }
+           }),
+           "<= 1 s");
+    if (!refusal.isEmpty())
+        std::printf("  refused: %s\n", qPrintable(refusal));
     return 0;
 }

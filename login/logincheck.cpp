@@ -38,7 +38,8 @@ Attempt checkLogin(const QString& typedName, const QString& typedPassword) {
 
 bool canLogIn(const QVariant& name, const QVariant& password) {
     const QString text = db::vbText(name);
-    return !name.isNull() && !password.isNull() && !text.isEmpty() && db::vbTrim(text) == text;
+    return !name.isNull() && !password.isNull() && !text.isEmpty() && db::vbTrim(text) == text &&
+           text.size() <= credentialLength && db::vbTrim(db::vbText(password)).size() <= credentialLength;
 }
 
 QString statusText(const QString& companyName, const QString& operatorName, const QTime& time) {

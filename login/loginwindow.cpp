@@ -31,7 +31,9 @@ LoginWindow::LoginWindow(bands::ActiveBar& bar, QWidget* parent) : QDialog(paren
     m_name = new QComboBox(this);
     m_name->setObjectName(QStringLiteral("C_NA"));
     grid::keepTypedText(m_name);
+    m_name->lineEdit()->setMaxLength(credentialLength);
     m_password = new QLineEdit(this);
+    m_password->setMaxLength(credentialLength);
     m_password->setObjectName(QStringLiteral("txtPassword"));
     m_password->setEchoMode(QLineEdit::Password);
     auto* nameLabel = new QLabel(QStringLiteral("用户名："), this);

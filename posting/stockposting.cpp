@@ -16,22 +16,19 @@ double rounded(double quantity) {
     return std::round(quantity * scale) / scale + 0.0; // + 0.0 turns -0 into 0
 }
 
-// The largest quantity, and stock total, a stock room holds; doubles keep six decimals exactly up to it.
-constexpr double kLimit = 999999999.0;
-
-bool withinLimit(double quantity) {
-    return std::isfinite(quantity) && std::abs(quantity) <= kLimit;
-}
-
 QString rangeText() {
     return QStringLiteral("超出了库存能记的范围（-999,999,999 到 999,999,999），库存没有变动。");
 }
 
 } // namespace
 
+bool withinQuantityLimit(double quantity) {
+    return std::isfinite(quantity) && std::abs(quantity) <= quantityLimit;
+}
+
 void checkLineQuantity(const QString& item, const QVariant& quantity) {
     const double value = db::vbVal(quantity);
-    if (withinLimit(value))
+    if (withinQuantityLimit(value))
         return;
     QString text = item.isEmpty() ? QStringLiteral("数量") : QStringLiteral("“%1”的数量").arg(item);
     if (std::isfinite(value)) // an infinite one has no digits to show
@@ -62,7 +59,7 @@ void StockPosting::apply(const db::RecordSet& lines, int sign) const {
                                .arg(m_class.totalsTable)
                                .arg(quantityDecimals)
                                .arg(where)
-                               .arg(kLimit, 0, 'f', 0);
+                               .arg(quantityLimit, 0, 'f', 0);
     const QString total = QStringLiteral("SELECT round(ifnull(sl, 0) + ?, %1) FROM %2 WHERE %3")
                               .arg(quantityDecimals)
                               .arg(m_class.totalsTable, where);

@@ -15,6 +15,10 @@ enum class Direction { Receipt, Issue };
 // Posting keeps every stock quantity to this many decimals, so a total that returns to zero reads
 // exactly zero; whatever sums or tests the totals does so at the same precision.
 inline constexpr int quantityDecimals = 6;
+// The largest quantity, and stock total, a stock room holds; doubles keep six decimals exactly up to it.
+inline constexpr double quantityLimit = 999999999.0;
+// Whether a quantity, or a stock total, is a finite number within the limit.
+bool withinQuantityLimit(double quantity);
 
 // A document line's quantity must be one a stock room can hold: a finite number within
 // -999,999,999 … 999,999,999 (a missing quantity counts as zero). Raises DbError naming the line's item

@@ -14,10 +14,12 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QTemporaryFile>
 #include <QUrl>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <sqlite3.h>
+#include <unistd.h>
 
 namespace db {
 namespace {
@@ -210,25 +212,33 @@ void Database::snapshotTo(const QString& target) {
         throw DbError(
             QCoreApplication::translate("db", "%1 不是普通文件，不能作为数据库的副本，请另选文件名。")
                 .arg(QDir::toNativeSeparators(target)));
-    QString temporary;
-    {
-        QTemporaryFile placeholder(info.absoluteDir().filePath(info.fileName() + QStringLiteral(".XXXXXX")));
-        if (!placeholder.open())
-            throw DbError(QCoreApplication::translate("db", "无法写入 %1：%2")
-                              .arg(QDir::toNativeSeparators(target), placeholder.errorString()));
-        temporary = placeholder.fileName();
-    } // VACUUM INTO wants a target that does not exist yet.
+    // The copy's name, taken by a file made here: VACUUM INTO wants a target that does not exist yet,
+    // and the error number says why a folder refuses it.
+    QByteArray temporary = QFile::encodeName(info.absoluteFilePath() + QStringLiteral(".XXXXXX"));
+    const int placeholder = ::mkstemp(temporary.data());
+    if (placeholder < 0)
+        throw DbError(fileWriteFailure(target, errno));
+    ::close(placeholder);
+    ::unlink(temporary.constData());
     QSqlQuery vacuum(connection());
     vacuum.prepare(QStringLiteral("VACUUM INTO ?"));
-    vacuum.addBindValue(temporary);
+    vacuum.addBindValue(QFile::decodeName(temporary));
     if (!vacuum.exec()) {
-        QFile::remove(temporary);
-        throw DbError(describe(vacuum.lastError()));
+        // A target that fills up or fails is said as the target's failure, not the database's. SQLite
+        // keeps no error number for a full disk.
+        const int code = vacuum.lastError().nativeErrorCode().toInt() & 0xff;
+        const int systemError = code == SQLITE_FULL ? ENOSPC : sqlite3_system_errno(handle());
+        const QString reason =
+            (code == SQLITE_FULL || code == SQLITE_IOERR || code == SQLITE_CANTOPEN) && systemError != 0
+                ? fileWriteFailure(target, systemError)
+                : describe(vacuum.lastError());
+        ::unlink(temporary.constData());
+        throw DbError(reason);
     }
-    if (std::rename(QFile::encodeName(temporary).constData(),
-                    QFile::encodeName(info.absoluteFilePath()).constData()) != 0) {
-        QFile::remove(temporary);
-        throw DbError(QCoreApplication::translate("db", "无法写入 %1").arg(QDir::toNativeSeparators(target)));
+    if (std::rename(temporary.constData(), QFile::encodeName(info.absoluteFilePath()).constData()) != 0) {
+        const int systemError = errno;
+        ::unlink(temporary.constData());
+        throw DbError(fileWriteFailure(target, systemError));
     }
 }
 

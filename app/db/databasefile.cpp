@@ -11,12 +11,16 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
-#include <QTemporaryFile>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
 #include <memory>
 #include <optional>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
 
 namespace db {
 namespace {
@@ -39,8 +43,11 @@ bool sameFile(const QString& a, const QString& b) {
 class SqliteFile {
 public:
     SqliteFile(const QByteArray& name, int flags) {
-        if (sqlite3_open_v2(name.constData(), &m_handle, flags, nullptr) != SQLITE_OK)
-            refuse();
+        if (sqlite3_open_v2(name.constData(), &m_handle, flags, nullptr) != SQLITE_OK) {
+            const NotStockroomFile refusal = unread();
+            sqlite3_close(m_handle);
+            throw refusal;
+        }
     }
     ~SqliteFile() { sqlite3_close(m_handle); }
     SqliteFile(const SqliteFile&) = delete;
@@ -52,7 +59,7 @@ public:
     QList<QStringList> rows(const char* sql) const {
         sqlite3_stmt* statement = nullptr;
         if (sqlite3_prepare_v2(m_handle, sql, -1, &statement, nullptr) != SQLITE_OK)
-            refuse();
+            throw unread();
         QList<QStringList> values;
         int step;
         while ((step = sqlite3_step(statement)) == SQLITE_ROW) {
@@ -63,7 +70,7 @@ public:
         }
         sqlite3_finalize(statement);
         if (step != SQLITE_DONE)
-            refuse();
+            throw unread();
         return values;
     }
 
@@ -74,11 +81,25 @@ public:
         return values;
     }
 
-    [[noreturn]] static void refuse() {
-        throw NotStockroomFile(tr("所选文件不是本系统的数据库，不能恢复。"));
-    }
+    [[noreturn]] static void refuse() { throw notStockroom(); }
 
 private:
+    static NotStockroomFile notStockroom() {
+        return NotStockroomFile(tr("所选文件不是本系统的数据库，不能恢复。"));
+    }
+
+    // What SQLite could not read of the file: its hot journal not rolled back, its log not taken in, a
+    // page it cannot read. The file is refused with the database's own words.
+    NotStockroomFile unread() const {
+        const int code = sqlite3_errcode(m_handle);
+        const QString words = QString::fromUtf8(sqlite3_errmsg(m_handle));
+        if (code == SQLITE_NOTADB)
+            return notStockroom();
+        if (code == SQLITE_CORRUPT)
+            return NotStockroomFile(tr("所选数据库文件已损坏，不能恢复。（%1）").arg(words));
+        return NotStockroomFile(tr("所选数据库文件无法完整读出，不能恢复。（%1）").arg(words));
+    }
+
     sqlite3* m_handle = nullptr;
 };
 
@@ -175,29 +196,98 @@ void removeCompanions(const QString& path) {
         QFile::remove(path + QLatin1String(suffix));
 }
 
-// Copies source, byte for byte, to a new file in folder; returns its name.
-QString copyBeside(const QString& source, const QString& folder) {
-    QFile input(source);
-    if (!input.open(QIODevice::ReadOnly))
-        throw DbError(tr("无法读取 %1：%2").arg(QDir::toNativeSeparators(source), input.errorString()));
-    QTemporaryFile output(QDir(folder).filePath(Database::fileName() + QStringLiteral(".XXXXXX")));
-    output.setAutoRemove(false);
-    if (!output.open())
-        throw DbError(tr("无法写入 %1：%2").arg(QDir::toNativeSeparators(folder), output.errorString()));
-    while (!input.atEnd()) {
-        const QByteArray chunk = input.read(1 << 20);
-        if (chunk.isEmpty() && input.error() != QFileDevice::NoError) {
-            output.remove();
-            throw DbError(tr("无法读取 %1：%2").arg(QDir::toNativeSeparators(source), input.errorString()));
-        }
-        if (output.write(chunk) != chunk.size()) {
-            const QString reason = output.errorString();
-            output.remove();
-            throw DbError(tr("无法写入 %1：%2").arg(QDir::toNativeSeparators(folder), reason));
+// An open file, closed when it goes out of scope.
+class Descriptor {
+public:
+    explicit Descriptor(int descriptor) : m_descriptor(descriptor) {}
+    ~Descriptor() {
+        if (m_descriptor >= 0)
+            ::close(m_descriptor);
+    }
+    Descriptor(Descriptor&& other) noexcept : m_descriptor(std::exchange(other.m_descriptor, -1)) {}
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+
+    int get() const { return m_descriptor; }
+    bool isOpen() const { return m_descriptor >= 0; }
+
+private:
+    int m_descriptor;
+};
+
+// Copies what is left to read of from into to, onto the disk; the errors name source for a read and
+// folder for a write.
+void copyInto(const Descriptor& from, const QString& source, const Descriptor& to, const QString& folder) {
+    QByteArray buffer(1 << 20, Qt::Uninitialized);
+    for (;;) {
+        const ssize_t got = ::read(from.get(), buffer.data(), size_t(buffer.size()));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            throw DbError(fileReadFailure(source, errno));
+        if (got == 0)
+            break;
+        for (ssize_t written = 0; written < got;) {
+            const ssize_t step = ::write(to.get(), buffer.constData() + written, size_t(got - written));
+            if (step < 0 && errno == EINTR)
+                continue;
+            if (step < 0)
+                throw DbError(fileWriteFailure(folder, errno));
+            written += step;
         }
     }
-    output.close();
-    return output.fileName();
+    if (::fsync(to.get()) != 0)
+        throw DbError(fileWriteFailure(folder, errno));
+}
+
+// The file at path opened to be read; not open when it cannot be opened, errno saying why. A folder, a
+// device or a pipe is refused: read, it would fail, never end or wait for a writer.
+Descriptor openToRead(const QString& path) {
+    Descriptor file(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    struct stat status {};
+    if (file.isOpen() && ::fstat(file.get(), &status) == 0 && !S_ISREG(status.st_mode))
+        throw DbError(
+            S_ISDIR(status.st_mode)
+                ? fileReadFailure(path, EISDIR)
+                : tr("无法读取 %1：这不是普通文件，请另选文件。").arg(QDir::toNativeSeparators(path)));
+    return file;
+}
+
+// Copies source to a new file in folder, private to this program, and beside it, under the copy's
+// names, what SQLite reads with it: the rollback journal of a transaction that never finished and
+// the log of a file in WAL mode (the log's index, -shm, SQLite rebuilds from the log). Opened, the copy
+// reads as SQLite reads source. Source and its companions are only read. Returns the copy's name.
+QString copyBeside(const QString& source, const QString& folder) {
+    const Descriptor input = openToRead(source);
+    if (!input.isOpen())
+        throw DbError(fileReadFailure(source, errno));
+    QByteArray name =
+        QFile::encodeName(QDir(folder).filePath(Database::fileName() + QStringLiteral(".XXXXXX")));
+    const Descriptor output(::mkostemp(name.data(), O_CLOEXEC));
+    if (!output.isOpen())
+        throw DbError(fileWriteFailure(folder, errno));
+    const QString copy = QFile::decodeName(name);
+    try {
+        copyInto(input, source, output, folder);
+        for (const char* suffix : {"-journal", "-wal"}) {
+            const QString companion = source + QLatin1String(suffix);
+            const Descriptor from = openToRead(companion);
+            if (!from.isOpen() && errno == ENOENT)
+                continue;
+            if (!from.isOpen())
+                throw DbError(fileReadFailure(companion, errno));
+            const Descriptor to(::open(QFile::encodeName(copy + QLatin1String(suffix)).constData(),
+                                       O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+            if (!to.isOpen())
+                throw DbError(fileWriteFailure(folder, errno));
+            copyInto(from, companion, to, folder);
+        }
+    } catch (...) {
+        QFile::remove(copy);
+        removeCompanions(copy);
+        throw;
+    }
+    return copy;
 }
 
 void replaceFile(const QString& from, const QString& to) {

@@ -24,8 +24,11 @@ bool isDatabaseFile(const QString& path);
 // given a connection to the file, raises NotStockroomFile with the reason to refuse it.
 using FileCheck = std::function<void(sqlite3* file)>;
 
-// Replaces the open database with a copy of source. The source is copied beside the database and checked
-// there first: it must open as SQLite and pass the integrity check; hold every table of the supplied
+// Replaces the open database with a copy of source. The source is copied beside the database, with the
+// rollback journal and WAL log SQLite would read it with, and taken there as SQLite reads it (the
+// journal of an unfinished transaction rolled back, the log's committed transactions taken in); the
+// source and its companions are only read. A file SQLite cannot read whole is refused with the database's
+// words. The copy is then checked: it must pass the integrity check; hold every table of the supplied
 // schema (a table the schema gained later may be missing), each defined as the schema defines it, and no
 // trigger, view, table or index of its own (an index of the schema may be missing: a database made
 // before it works without it); and pass check. Each refusal is a NotStockroomFile naming its reason.

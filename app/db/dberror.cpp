@@ -1,5 +1,8 @@
 #include "app/db/dberror.h"
 
+#include <QDir>
+#include <cerrno>
+#include <cstring>
 #include <sqlite3.h>
 
 namespace db {
@@ -38,6 +41,78 @@ QString failureDescription(int code, const QString& databaseText) {
         }
     }
     return QStringLiteral("%1（%2）").arg(sentence, databaseText);
+}
+
+namespace {
+
+// The system's own words for an error number.
+QString systemText(int systemError) {
+    return QString::fromLocal8Bit(std::strerror(systemError));
+}
+
+QString fileFailure(const QString& verb, const QString& path, const QString& sentence, int systemError) {
+    const QString head = QStringLiteral("%1 %2").arg(verb, QDir::toNativeSeparators(path));
+    if (sentence.isEmpty())
+        return QStringLiteral("%1（%2）").arg(head, systemText(systemError));
+    return QStringLiteral("%1：%2（%3）").arg(head, sentence, systemText(systemError));
+}
+
+} // namespace
+
+QString fileWriteFailure(const QString& path, int systemError) {
+    QString sentence;
+    switch (systemError) {
+    case EROFS:
+        sentence = QStringLiteral(
+            "该位置是只读的（例如写保护的 U 盘或光盘），请解除写保护，或另选一个可以写入的文件夹。");
+        break;
+    case EACCES:
+    case EPERM:
+        sentence =
+            QStringLiteral("没有写入该文件夹的权限，请另选一个可以写入的文件夹，或请管理员开放写入权限。");
+        break;
+    case ENOSPC:
+    case EDQUOT:
+        sentence = QStringLiteral("磁盘已满，请腾出磁盘空间，或另选一个磁盘。");
+        break;
+    case ENOENT:
+        sentence = QStringLiteral("文件夹不存在，请另选一个文件夹。");
+        break;
+    case ENOTDIR:
+        sentence = QStringLiteral("路径中有一部分不是文件夹，请另选一个文件夹。");
+        break;
+    case ENAMETOOLONG:
+        sentence = QStringLiteral("文件名或路径太长，请换一个短一些的名字或文件夹。");
+        break;
+    case EIO:
+        sentence = QStringLiteral("写入磁盘时出错，请检查磁盘或网络后再试。");
+        break;
+    default:
+        break;
+    }
+    return fileFailure(QStringLiteral("无法写入"), path, sentence, systemError);
+}
+
+QString fileReadFailure(const QString& path, int systemError) {
+    QString sentence;
+    switch (systemError) {
+    case ENOENT:
+        sentence = QStringLiteral("文件不存在，请另选文件。");
+        break;
+    case EACCES:
+    case EPERM:
+        sentence = QStringLiteral("没有读取该文件的权限，请另选文件，或请管理员开放读取权限。");
+        break;
+    case EISDIR:
+        sentence = QStringLiteral("这是一个文件夹，不是文件，请另选文件。");
+        break;
+    case EIO:
+        sentence = QStringLiteral("读取磁盘时出错，请检查磁盘或网络后再试。");
+        break;
+    default:
+        break;
+    }
+    return fileFailure(QStringLiteral("无法读取"), path, sentence, systemError);
 }
 
 } // namespace db

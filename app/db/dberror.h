@@ -23,4 +23,9 @@ private:
 // whoever has to trace it; anything else is the database's own words.
 QString failureDescription(int code, const QString& databaseText);
 
+// What the operator reads when a file cannot be written or read (the system's error number): what went
+// wrong and what to do, in Chinese, with the system's own words following in brackets.
+QString fileWriteFailure(const QString& path, int systemError);
+QString fileReadFailure(const QString& path, int systemError);
+
 } // namespace db

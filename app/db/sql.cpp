@@ -206,6 +206,15 @@ int Statement::exec(const QVariantList& params) {
     return sqlite3_changes(sqlite3_db_handle(m_statement.get()));
 }
 
+void Statement::forEachRow(const QVariantList& params, const std::function<void(sqlite3_stmt*)>& read) {
+    sqlite3_stmt* statement = m_statement.get();
+    run(statement, params);
+    // Reset however the pass ends, read failing included: an unfinished SELECT holds its read lock.
+    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> reset(statement, sqlite3_reset);
+    while (step(statement))
+        read(statement);
+}
+
 qint64 lastInsertId() {
     return sqlite3_last_insert_rowid(Database::handle());
 }

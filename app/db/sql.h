@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <functional>
 #include <memory>
 
 struct sqlite3;
@@ -29,6 +30,9 @@ public:
     Statement(sqlite3* connection, const QString& sql);
     RecordSet query(const QVariantList& params = {});
     int exec(const QVariantList& params = {});
+    // Runs the query and hands read the statement on each row in turn, to read its cells in place: for
+    // a pass over many rows that keeps little of them.
+    void forEachRow(const QVariantList& params, const std::function<void(sqlite3_stmt* row)>& read);
 
 private:
     struct Finalizer {

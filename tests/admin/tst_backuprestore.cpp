@@ -4,7 +4,9 @@
 #include "app/db/database.h"
 #include "app/db/sql.h"
 #include "app/shell/windowregistry.h"
+#include "app/windowset.h"
 #include "tests/admin/editingwindow.h"
+#include "tests/documents/stockbalance.h"
 #include "tests/support/scriptedprompter.h"
 #include "tests/support/testdatabase.h"
 
@@ -18,6 +20,7 @@
 #include <memory>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -33,6 +36,49 @@ void writeFile(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(bytes);
+}
+
+// A receipt of three chairs (document R1 of the finished-goods receipts), and a stock total of the chairs.
+const QString chairReceipt = "INSERT INTO ck_cprk_h (rkdh, djrq) VALUES ('R1', '2004-04-19'); "
+                             "INSERT INTO ck_cprk_b (cpbh, cpmc, gg, caizh, yanse, dw, sl, rkdh, cplb, ckmc) "
+                             "VALUES ('P0001', '椅子', '', '', '', '把', 3, 'R1', '', '成品库'); ";
+
+QString chairTotal(const QString& quantity, const QString& code = "P0001") {
+    return QString("INSERT INTO ck_cp_hzk (cpbh, cpmc, gg, caizh, yanse, cplb, dw, sl, ckmc) "
+                   "VALUES ('%1', '椅子', '', '', '', '', '把', %2, '成品库'); ")
+        .arg(code, quantity);
+}
+
+QString openEntry(const QString& window, const QString& number, const QString& entry) {
+    return QString("INSERT INTO open_entries (window_name, number, entry) VALUES ('%1', '%2', '%3'); ")
+        .arg(window, number, entry);
+}
+
+QString chairsDiffer(const QString& total, const QString& documents) {
+    return QString("所选数据库的库存与单据不符：成品“椅子”（编号 P0001，仓库 成品库）库存为 %1，按单据应为 "
+                   "%2，不能恢复。")
+        .arg(total, documents);
+}
+
+// A text of 40,000 characters, more than the log-in boxes take.
+const QString overlong = "replace(hex(zeroblob(20000)), '0', 'a')";
+
+// Runs statements on a connection of the test's own; false, with the database's words, when one fails.
+bool run(sqlite3* handle, const QString& sql) {
+    char* error = nullptr;
+    if (sqlite3_exec(handle, sql.toUtf8().constData(), nullptr, nullptr, &error) == SQLITE_OK)
+        return true;
+    qWarning("%s", error);
+    sqlite3_free(error);
+    return false;
+}
+
+// Every file of a folder with its bytes.
+QMap<QString, QByteArray> folderContents(const QString& folder) {
+    QMap<QString, QByteArray> files;
+    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
+        files.insert(name, contents(QDir(folder).filePath(name)));
+    return files;
 }
 
 QString unitNames() {
@@ -56,13 +102,17 @@ private slots:
     void blankOrCancelledNameDoesNothing();
     void backupRefusesTheDatabaseItself_data();
     void backupRefusesTheDatabaseItself();
+    void backupFailureIsShown_data();
     void backupFailureIsShown();
     void backupTargetIsARegularFileOrANewName_data();
     void backupTargetIsARegularFileOrANewName();
     void foreignFileIsRefused_data();
     void foreignFileIsRefused();
     void restoreClosesTheOtherWindowsAndRereadsTheCompany();
-    void walFileIsRestoredInTheRollbackJournal();
+    void restoresTheFileAsSqliteReadsIt_data();
+    void restoresTheFileAsSqliteReadsIt();
+    void stockMatchingItsDocumentsIsRestored_data();
+    void stockMatchingItsDocumentsIsRestored();
     void refusedDuringAnEntry_data();
     void refusedDuringAnEntry();
     void restoreWaitsForARecordWindowInEntry();
@@ -204,16 +254,42 @@ void TestBackupRestore::backupRefusesTheDatabaseItself() {
     QCOMPARE(unitNames(), QString("件"));
 }
 
+void TestBackupRestore::backupFailureIsShown_data() {
+    QTest::addColumn<QString>("folder"); // what stands where the copy goes
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no such folder") << "none"
+                                    << "无法写入 %TARGET%：文件夹不存在，请另选一个文件夹。（";
+    QTest::newRow("a file where the folder should be")
+        << "file"
+        << "无法写入 %TARGET%：路径中有一部分不是文件夹，请另选一个文件夹。（";
+    QTest::newRow("a folder without write permission")
+        << "read-only"
+        << "无法写入 "
+           "%TARGET%：没有写入该文件夹的权限，请另选一个可以写入的文件夹，或请管理员开放写入权限。（";
+}
+
 void TestBackupRestore::backupFailureIsShown() {
-    const QString target = m_dir->filePath("没有的目录/备份.mdb");
+    QFETCH(QString, folder);
+    QFETCH(QString, message);
+    const QString parent = m_dir->filePath("备份目录");
+    if (folder == "file") {
+        writeFile(parent, "a file");
+    } else if (folder == "read-only") {
+        if (::geteuid() == 0)
+            QSKIP("the superuser writes into any folder");
+        QVERIFY(QDir().mkdir(parent));
+        QVERIFY(QFile::setPermissions(parent, QFile::ReadOwner | QFile::ExeOwner));
+    }
+    const QString target = parent + "/备份.mdb";
+    message.replace("%TARGET%", target);
     m_prompter->saveFiles << target;
     m_window->findChild<QPushButton*>("cmdback")->click();
     QCOMPARE(m_prompter->messages.size(), 1);
-    QVERIFY(m_prompter->last().text != backupDone);
-    QVERIFY(m_prompter->last().text.contains(QDir::toNativeSeparators(target)));
+    QVERIFY2(m_prompter->last().text.startsWith(message), qPrintable(m_prompter->last().text));
     QCOMPARE(m_prompter->last().icon, ui::Icon::None);
     QVERIFY(!QFile::exists(target));
     QCOMPARE(unitNames(), QString("件"));
+    QFile::setPermissions(parent, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 void TestBackupRestore::backupTargetIsARegularFileOrANewName_data() {
@@ -258,7 +334,9 @@ void TestBackupRestore::foreignFileIsRefused_data() {
                                             << "所选数据库文件已损坏，不能恢复。";
     QTest::newRow("missing table") << "missing"
                                    << "所选文件缺少本系统的数据表（ck_ylck_b），不能恢复。";
-    QTest::newRow("missing file") << "none" << QString();
+    // A file that cannot be read is a failure, said with what to do and the system's own words after.
+    QTest::newRow("missing file") << "none"
+                                  << "无法读取 %DIR%/chosen.mdb：文件不存在，请另选文件。（";
     // A file of this system's tables with something of its own.
     QTest::newRow("trigger") << "CREATE TRIGGER wipe AFTER INSERT ON ck_cprk_h BEGIN DELETE FROM hn_pass; END"
                              << "所选数据库含有本系统没有的触发器（wipe），不能恢复。";
@@ -288,16 +366,38 @@ void TestBackupRestore::foreignFileIsRefused_data() {
     QTest::newRow("the manager hidden behind a name in another case")
         << "INSERT INTO hn_pass (id, name, pass, t25) VALUES (0, 'ADMIN', 'x', 'False')"
         << "所选数据库中没有能登录并拥有“系统权限分配”权限的操作员，恢复后将无人能管理操作员，不能恢复。";
+    QTest::newRow("a name longer than the log-in takes")
+        << "UPDATE hn_pass SET name = " + overlong << nobodyLogsIn;
+    QTest::newRow("a password longer than the log-in takes")
+        << "UPDATE hn_pass SET pass = " + overlong << nobodyLogsIn;
+    // Stock totals that are not the ones the stored documents make.
+    QTest::newRow("a total other than its lines") << chairReceipt + chairTotal("5") << chairsDiffer("5", "3");
+    QTest::newRow("a document missing from the totals") << chairReceipt << chairsDiffer("0", "3");
+    QTest::newRow("a total no document makes") << chairTotal("2") << chairsDiffer("2", "0");
+    // The next start would post the document a second time.
+    QTest::newRow("an edited entry on a document in the totals")
+        << chairReceipt + chairTotal("3") + openEntry("CK_cprk_Djb", "R1", "edited")
+        << chairsDiffer("3", "0");
+    QTest::newRow("two edited entries under the window's name in other case")
+        << chairReceipt + openEntry("CK_cprk_Djb", "R1", "edited") + openEntry("ck_cprk_djb", "r1", "edited")
+        << chairsDiffer("0", "-3");
+    QTest::newRow("a journal that cannot be read")
+        << "journal folder"
+        << "无法读取 %DIR%/chosen.mdb-journal：这是一个文件夹，不是文件，请另选文件。（";
 }
 
 void TestBackupRestore::foreignFileIsRefused() {
     QFETCH(QString, kind);
     QFETCH(QString, message);
+    message.replace("%DIR%", m_dir->path());
     const QString file = m_dir->filePath("chosen.mdb");
     if (kind == "text") {
         writeFile(file, QByteArray("Standard Jet DB").repeated(200));
     } else if (kind == "empty") {
         writeFile(file, {});
+    } else if (kind == "journal folder") {
+        TestDatabase::createAt(file);
+        QVERIFY(QDir(m_dir->path()).mkdir("chosen.mdb-journal"));
     } else if (kind != "none") {
         TestDatabase::createAt(file);
         db::Database::open(file);
@@ -318,9 +418,9 @@ void TestBackupRestore::foreignFileIsRefused() {
     const QByteArray before = contents(m_database->path());
     restoreFrom(file);
     QCOMPARE(m_prompter->messages.size(), 1);
-    if (message.isEmpty()) {
+    if (message.startsWith("无法读取")) {
         QCOMPARE(m_prompter->last().icon, ui::Icon::None); // a failure, with its description
-        QVERIFY(m_prompter->last().text.contains("chosen.mdb"));
+        QVERIFY2(m_prompter->last().text.startsWith(message), qPrintable(m_prompter->last().text));
     } else {
         QCOMPARE(m_prompter->last().text, message);
         QCOMPARE(m_prompter->last().icon, ui::Icon::Stop);
@@ -332,24 +432,104 @@ void TestBackupRestore::foreignFileIsRefused() {
     QCOMPARE(QDir(m_database->folder()).entryList(QDir::Files), QStringList{"data_link.mdb"});
 }
 
-// A database in WAL mode (written by another tool) is taken, in the program's own journal mode, with
-// nothing left beside it.
-void TestBackupRestore::walFileIsRestoredInTheRollbackJournal() {
-    const QString file = m_dir->filePath("wal.mdb");
-    TestDatabase::createAt(file);
-    db::Database::open(file);
-    QCOMPARE(db::query("PRAGMA journal_mode = WAL").row(0).first().toString(), QString("wal"));
-    db::exec("INSERT INTO sys_jldw (jldw) VALUES (?)", {"桶"});
-    db::Database::open(m_database->path());
+void TestBackupRestore::restoresTheFileAsSqliteReadsIt_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("a clean backup") << "clean";
+    // A writer killed in a transaction whose pages had spilled into the file: its journal rolls them back.
+    QTest::newRow("a hot journal") << "hot journal";
+    // The last document committed is in the log alone.
+    QTest::newRow("WAL, the last document in its log") << "wal";
+}
+
+// The chosen file is taken as SQLite reads it, in the program's own journal mode, with nothing left beside
+// the database; the chosen file and its companions stay as they were.
+void TestBackupRestore::restoresTheFileAsSqliteReadsIt() {
+    QFETCH(QString, kind);
+    const QString file = m_dir->filePath("chosen.mdb");
+    const QString written = kind == "hot journal" ? m_dir->filePath("writer.mdb") : file;
+    TestDatabase::createAt(written);
+    sqlite3* writer = nullptr;
+    QCOMPARE(sqlite3_open_v2(QFile::encodeName(written).constData(), &writer, SQLITE_OPEN_READWRITE, nullptr),
+             SQLITE_OK);
+    std::unique_ptr<sqlite3, int (*)(sqlite3*)> closing(writer, sqlite3_close);
+    if (kind == "wal") {
+        QVERIFY(run(writer, "PRAGMA journal_mode = WAL; INSERT INTO sys_jldw (jldw) VALUES ('桶'); "
+                            "PRAGMA wal_checkpoint(TRUNCATE)"));
+        QCOMPARE(sqlite3_db_config(writer, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr), SQLITE_OK);
+        QVERIFY(run(writer, "BEGIN; " + chairReceipt + chairTotal("3") + "COMMIT"));
+    } else {
+        QVERIFY(run(writer, "INSERT INTO sys_jldw (jldw) VALUES ('桶'); " + chairReceipt + chairTotal("3")));
+    }
+    if (kind == "hot journal") {
+        const QByteArray committed = contents(written);
+        // A small cache spills the transaction's pages into the file before it commits.
+        QVERIFY(run(writer, "PRAGMA cache_size = 5; BEGIN; DELETE FROM ck_cp_hzk; "
+                            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
+                            "INSERT INTO sys_jldw (jldw, beizhu) SELECT 'x', hex(zeroblob(500)) FROM n"));
+        QVERIFY(QFile::exists(written + "-journal"));
+        writeFile(file, contents(written));
+        writeFile(file + "-journal", contents(written + "-journal"));
+        QVERIFY(contents(file) != committed); // the file alone is torn
+        QVERIFY(run(writer, "ROLLBACK"));
+    }
+    closing.reset();
+    if (kind == "wal")
+        QVERIFY(!contents(file + "-wal").isEmpty());
+    const QMap<QString, QByteArray> chosen = folderContents(m_dir->path());
+
     restoreFrom(file);
     QCOMPARE(m_prompter->texts(), QStringList{restoreDone});
+    QCOMPARE(folderContents(m_dir->path()), chosen);
     QCOMPARE(unitNames(), QString("桶"));
+    QCOMPARE(queryRows("SELECT rkdh FROM ck_cprk_h"), QStringList{"R1"});
+    QCOMPARE(queryRows("SELECT cpmc, sl FROM ck_cp_hzk"), QStringList{"椅子|3"});
+    if (kind == "clean")
+        QCOMPARE(contents(m_database->path()), chosen.value("chosen.mdb"));
     QCOMPARE(db::query("PRAGMA journal_mode").row(0).first().toString(), QString("delete"));
     db::exec("INSERT INTO sys_jldw (jldw) VALUES (?)", {"箱"});
-    QStringList beside = QDir(m_database->folder()).entryList(QDir::Files);
+    QStringList beside = QDir(m_database->folder()).entryList(QDir::Files | QDir::Hidden);
     beside.removeAll("data_link.mdb");
     QCOMPARE(beside.size(), 1);
     QVERIFY2(beside.first().startsWith("data_link_恢复前_"), qPrintable(beside.join(',')));
+}
+
+void TestBackupRestore::stockMatchingItsDocumentsIsRestored_data() {
+    QTest::addColumn<QString>("sql");
+    QTest::newRow("a document in its totals, keyed in other case") << chairReceipt + chairTotal("3", "p0001");
+    // The next start puts the document back into the totals.
+    QTest::newRow("an edited document out of its totals")
+        << chairReceipt + chairTotal("0") + openEntry("CK_cprk_Djb", "r1", "edited");
+    QTest::newRow("a new document's typed lines") << "INSERT INTO ck_cprk_b (cpbh, cpmc, sl, rkdh, ckmc) "
+                                                     "VALUES ('P0001', '椅子', 4, 'R2', '成品库'); " +
+                                                         openEntry("CK_cprk_Djb", "R2", "new");
+    QTest::newRow("a receipt issued again, its zero total gone")
+        << chairReceipt + "INSERT INTO ck_cpck_h (ckdh) VALUES ('C1'); "
+                          "INSERT INTO ck_cpck_b (cpbh, cpmc, gg, caizh, yanse, dw, sl, ckdh, cplb, ckmc) "
+                          "VALUES ('P0001', '椅子', '', '', '', '把', 3, 'C1', '', '成品库')";
+    QTest::newRow("quantities in decimals, a missing text read as empty")
+        << "INSERT INTO ck_ylrk_h (rkdh) VALUES ('Y1'); "
+           "INSERT INTO ck_ylrk_b (cpbh, cpmc, sl, rkdh, ckmc) "
+           "VALUES ('Y0001', '木料', 0.1, 'Y1', '原料库'), ('Y0001', '木料', 0.2, 'Y1', '原料库'); "
+           "INSERT INTO ck_yl_hzk (cpbh, cpmc, gg, caizh, yanse, cplb, dw, sl, ckmc) "
+           "VALUES ('Y0001', '木料', '', '', '', '', '', 0.3, '原料库')";
+}
+
+// A file whose totals are the ones its documents make is restored, and after the next start the totals
+// equal receipts minus issues of the stored documents.
+void TestBackupRestore::stockMatchingItsDocumentsIsRestored() {
+    QFETCH(QString, sql);
+    const QString file = m_dir->filePath("chosen.mdb");
+    TestDatabase::createAt(file);
+    db::Database::open(file);
+    QVERIFY(run(db::Database::handle(), sql));
+    db::Database::open(m_database->path());
+    restoreFrom(file);
+    QCOMPARE(m_prompter->texts(), QStringList{restoreDone});
+    app::finishOpenEntries();
+    for (const auto stockClass : {posting::StockClassCode::Finished, posting::StockClassCode::SemiFinished,
+                                  posting::StockClassCode::RawMaterial, posting::StockClassCode::Defective})
+        QCOMPARE(stockMismatch(stockClass), QString());
+    QCOMPARE(queryRows("SELECT count(*) FROM open_entries"), QStringList{"0"});
 }
 
 void TestBackupRestore::restoreClosesTheOtherWindowsAndRereadsTheCompany() {

@@ -1,8 +1,11 @@
 #include "tests/documents/stockbalance.h"
 
+#include "app/db/database.h"
+#include "app/db/databasefile.h"
 #include "app/db/sql.h"
 #include "app/db/vbtext.h"
 #include "documents/documentkind.h"
+#include "documents/stocktotalscheck.h"
 
 #include <QMap>
 
@@ -63,4 +66,13 @@ int unheldLines(const documents::DocumentKind& kind) {
                          .arg(kind.linesTable, kind.numberColumn(), kind.headerTable))
         .value("n")
         .toInt();
+}
+
+QString restoreRefusal() {
+    try {
+        documents::checkStockTotals(db::Database::handle());
+    } catch (const db::NotStockroomFile& refusal) {
+        return refusal.description();
+    }
+    return {};
 }

@@ -15,3 +15,6 @@ QString stockMismatch(posting::StockClassCode stockClass);
 
 // How many lines of a kind lie under a number that no header holds.
 int unheldLines(const documents::DocumentKind& kind);
+
+// Why a restore would refuse the open database for its stock totals; empty when it would take it.
+QString restoreRefusal();

@@ -225,12 +225,15 @@ void TestCrashRecovery::killsLeaveNothingTheStartUpCannotPutRight() {
         QVERIFY2(failures.isEmpty(), qPrintable(failures.join(u'\n')));
         ++killedIn[last];
 
-        // The next start.
+        // The file a crash leaves is one a restore takes: its open entries count as the start finishes them.
         db::Database::open(path);
+        const QString where = QStringLiteral("trial %1, %2, killed in %3").arg(trial).arg(window, last);
+        const QString refused = restoreRefusal();
+        QVERIFY2(refused.isEmpty(), qPrintable(where + ": " + refused));
+        // The next start.
         const db::FinishedEntries finished = app::finishOpenEntries();
         if (!finished.putRight.isEmpty())
             ++putRight;
-        const QString where = QStringLiteral("trial %1, %2, killed in %3").arg(trial).arg(window, last);
         QVERIFY2(finished.leftOpen.isEmpty(), qPrintable(where + ": " + finished.leftOpen));
         QCOMPARE(db::columnValues("PRAGMA integrity_check"), QStringList{"ok"});
         const QString wrong = stockMismatch(posting::StockClassCode::Finished);

@@ -178,6 +178,9 @@ void TestDocumentRandom::check(int step, int action) {
 
     const QString wrong = stockMismatch(m_kind->stockClass);
     QVERIFY2(wrong.isEmpty(), qPrintable(where + ":\n" + wrong));
+    // A backup taken now, in the middle of an entry or not, is a file a restore takes.
+    const QString refused = restoreRefusal();
+    QVERIFY2(refused.isEmpty(), qPrintable(where + ": " + refused));
 
     if (m_kind
             ->hasGoodsType()) { // a picked line carries one of the goods types, a semi-finished one no colour

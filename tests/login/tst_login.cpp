@@ -129,6 +129,14 @@ void TestLogin::attempts_data() {
                                                   << " abc" << wrongPassword;
     QTest::newRow("null password") << QVariant("zs") << QVariant() << "zs"
                                    << "" << wrongPassword;
+    // The boxes take 32,767 characters: a longer name or password can never be typed.
+    const QString longest(32767, u'名');
+    QTest::newRow("a name as long as the box takes")
+        << QVariant(longest) << QVariant("abc") << longest << "abc" << QString();
+    QTest::newRow("a name longer than the box takes")
+        << QVariant(longest + u'名') << QVariant("abc") << longest + u'名' << "abc" << unknownName;
+    QTest::newRow("a password longer than the box takes")
+        << QVariant("zs") << QVariant(longest + u'码') << "zs" << longest + u'码' << wrongPassword;
     QTest::newRow("ideographic space is no blank") << QVariant("zs") << QVariant(u"abc\u3000"_qs) << "zs"
                                                    << "abc" << wrongPassword;
 }
