@@ -50,8 +50,9 @@ void checkRestoredFile(sqlite3* file) {
 
 } // namespace
 
-BackupRestoreWindow::BackupRestoreWindow(shell::WindowRegistry& registry, QWidget* parent)
-    : QWidget(parent), m_registry(registry) {
+BackupRestoreWindow::BackupRestoreWindow(shell::WindowRegistry& registry,
+                                         shell::FinishOpenEntries finishOpenEntries, QWidget* parent)
+    : QWidget(parent), m_registry(registry), m_finishOpenEntries(std::move(finishOpenEntries)) {
     setObjectName(QStringLiteral("sYS_ReS_BaK"));
     setWindowTitle(QStringLiteral("数据库备份与恢复"));
 
@@ -118,7 +119,13 @@ void BackupRestoreWindow::restore() {
     // What the other windows show, and the rows their controls point at, belong to the old file.
     m_registry.closeAllExcept(this);
     ui::guarded(this, [] { shell::rereadCompanyValues(app::context()); });
+    // The file was accepted as the next start would finish its open entries: an edited document it holds
+    // out of the stock totals goes back in now, not at the next start.
+    db::FinishedEntries finished;
+    if (m_finishOpenEntries)
+        ui::guarded(this, [&] { finished = m_finishOpenEntries(); });
     ui::information(this, QStringLiteral("数据库恢复完毕！"));
+    shell::tellFinishedEntries(this, finished);
 }
 
 } // namespace admin

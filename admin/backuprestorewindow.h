@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/shell/entryfinishing.h"
+
 #include <QWidget>
 
 namespace shell {
@@ -10,11 +12,13 @@ namespace admin {
 
 // sYS_ReS_BaK: a consistent copy of the database to a file the operator names (backup), and a checked
 // stock-room database file put in its place (restore). After a restore every other function window
-// closes, since what they show and hold belongs to the replaced file.
+// closes, since what they show and hold belongs to the replaced file, and the entries the restored file
+// holds open are finished as the next start would finish them.
 class BackupRestoreWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit BackupRestoreWindow(shell::WindowRegistry& registry, QWidget* parent = nullptr);
+    BackupRestoreWindow(shell::WindowRegistry& registry, shell::FinishOpenEntries finishOpenEntries,
+                        QWidget* parent = nullptr);
 
     void backup();
     void restore();
@@ -23,6 +27,7 @@ private:
     QWidget* makeTab(const char* buttonName, const QString& caption, int closeIndex);
 
     shell::WindowRegistry& m_registry;
+    shell::FinishOpenEntries m_finishOpenEntries;
 };
 
 } // namespace admin

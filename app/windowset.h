@@ -12,20 +12,20 @@
 
 namespace app {
 
+// Finishes, at start-up and after a restore, the entries that the windows below left open: those of the
+// document windows and of the catalogues.
+inline db::FinishedEntries finishOpenEntries() {
+    return db::finishOpenEntries({documents::documentEntryFinisher(), masterdata::catalogueEntryFinisher()});
+}
+
 // Plugs every feature's windows into registry: all that the main window's tools can open. The program
 // and the test that holds each tool to its window register through this one list.
 inline void registerWindows(shell::WindowRegistry& registry) {
     shell::registerShellWindows(registry);
-    admin::registerAdminWindows(registry);
+    admin::registerAdminWindows(registry, finishOpenEntries);
     documents::registerDocumentWindows(registry);
     masterdata::registerMasterDataWindows(registry);
     reports::registerReportWindows(registry);
-}
-
-// Finishes, at start-up, the entries that the windows above left open: those of the document windows and
-// of the catalogues.
-inline db::FinishedEntries finishOpenEntries() {
-    return db::finishOpenEntries({documents::documentEntryFinisher(), masterdata::catalogueEntryFinisher()});
 }
 
 } // namespace app

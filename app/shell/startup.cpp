@@ -68,10 +68,7 @@ bool Startup::run() {
             ui::prompter().exitProcess(1);
             return false;
         }
-        if (!finished.putRight.isEmpty())
-            ui::information(&splash, finished.putRight);
-        if (!finished.leftOpen.isEmpty())
-            ui::exclamation(&splash, finished.leftOpen);
+        tellFinishedEntries(&splash, finished);
     }
 
     // The splash stays up, and input waits, for a moment.

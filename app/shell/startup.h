@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/db/entryjournal.h"
+#include "app/shell/entryfinishing.h"
 
 #include <QString>
 #include <functional>
@@ -24,7 +24,7 @@ public:
         // Finishes, before anyone logs in, the entries a crash left open, and returns what the operator is
         // told of them; the program's own finishes those of every window that keeps them. None when
         // unset.
-        std::function<db::FinishedEntries()> finishOpenEntries;
+        FinishOpenEntries finishOpenEntries;
     };
 
     Startup(WindowRegistry& registry, Options options);

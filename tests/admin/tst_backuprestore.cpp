@@ -133,7 +133,8 @@ void TestBackupRestore::init() {
     m_database = std::make_unique<TestDatabase>();
     m_dir = std::make_unique<QTemporaryDir>();
     m_registry = std::make_unique<shell::WindowRegistry>();
-    m_registry->add("sYS_ReS_BaK", [this] { return new admin::BackupRestoreWindow(*m_registry); });
+    m_registry->add("sYS_ReS_BaK",
+                    [this] { return new admin::BackupRestoreWindow(*m_registry, app::finishOpenEntries); });
     m_registry->add("CK_cprk_Djb", [] { return new EditingWindow; });
     m_window = static_cast<admin::BackupRestoreWindow*>(m_registry->open("sYS_ReS_BaK"));
     m_other = static_cast<EditingWindow*>(m_registry->open("CK_cprk_Djb"));
@@ -495,37 +496,43 @@ void TestBackupRestore::restoresTheFileAsSqliteReadsIt() {
 
 void TestBackupRestore::stockMatchingItsDocumentsIsRestored_data() {
     QTest::addColumn<QString>("sql");
-    QTest::newRow("a document in its totals, keyed in other case") << chairReceipt + chairTotal("3", "p0001");
+    QTest::addColumn<bool>("putRight"); // an open entry the restore finishes is said
+    QTest::newRow("a document in its totals, keyed in other case")
+        << chairReceipt + chairTotal("3", "p0001") << false;
     // The next start puts the document back into the totals.
     QTest::newRow("an edited document out of its totals")
-        << chairReceipt + chairTotal("0") + openEntry("CK_cprk_Djb", "r1", "edited");
+        << chairReceipt + chairTotal("0") + openEntry("CK_cprk_Djb", "r1", "edited") << true;
     QTest::newRow("a new document's typed lines") << "INSERT INTO ck_cprk_b (cpbh, cpmc, sl, rkdh, ckmc) "
                                                      "VALUES ('P0001', '椅子', 4, 'R2', '成品库'); " +
-                                                         openEntry("CK_cprk_Djb", "R2", "new");
+                                                         openEntry("CK_cprk_Djb", "R2", "new")
+                                                  << true;
     QTest::newRow("a receipt issued again, its zero total gone")
         << chairReceipt + "INSERT INTO ck_cpck_h (ckdh) VALUES ('C1'); "
                           "INSERT INTO ck_cpck_b (cpbh, cpmc, gg, caizh, yanse, dw, sl, ckdh, cplb, ckmc) "
-                          "VALUES ('P0001', '椅子', '', '', '', '把', 3, 'C1', '', '成品库')";
+                          "VALUES ('P0001', '椅子', '', '', '', '把', 3, 'C1', '', '成品库')"
+        << false;
     QTest::newRow("quantities in decimals, a missing text read as empty")
         << "INSERT INTO ck_ylrk_h (rkdh) VALUES ('Y1'); "
            "INSERT INTO ck_ylrk_b (cpbh, cpmc, sl, rkdh, ckmc) "
            "VALUES ('Y0001', '木料', 0.1, 'Y1', '原料库'), ('Y0001', '木料', 0.2, 'Y1', '原料库'); "
            "INSERT INTO ck_yl_hzk (cpbh, cpmc, gg, caizh, yanse, cplb, dw, sl, ckmc) "
-           "VALUES ('Y0001', '木料', '', '', '', '', '', 0.3, '原料库')";
+           "VALUES ('Y0001', '木料', '', '', '', '', '', 0.3, '原料库')"
+        << false;
 }
 
-// A file whose totals are the ones its documents make is restored, and after the next start the totals
-// equal receipts minus issues of the stored documents.
+// A file whose totals are the ones its documents make is restored, its open entries finished as the next
+// start would finish them: the totals equal receipts minus issues of the stored documents at once.
 void TestBackupRestore::stockMatchingItsDocumentsIsRestored() {
     QFETCH(QString, sql);
+    QFETCH(bool, putRight);
     const QString file = m_dir->filePath("chosen.mdb");
     TestDatabase::createAt(file);
     db::Database::open(file);
     QVERIFY(run(db::Database::handle(), sql));
     db::Database::open(m_database->path());
     restoreFrom(file);
-    QCOMPARE(m_prompter->texts(), QStringList{restoreDone});
-    app::finishOpenEntries();
+    QCOMPARE(m_prompter->texts().value(0), restoreDone);
+    QCOMPARE(m_prompter->texts().size(), putRight ? 2 : 1);
     for (const auto stockClass : {posting::StockClassCode::Finished, posting::StockClassCode::SemiFinished,
                                   posting::StockClassCode::RawMaterial, posting::StockClassCode::Defective})
         QCOMPARE(stockMismatch(stockClass), QString());

@@ -405,7 +405,7 @@ void TestOperators::randomPressesKeepSomeoneWhoManagesOperators() {
 // position and size.
 void TestOperators::toolsOpenTheAdministrationWindows() {
     shell::WindowRegistry registry;
-    admin::registerAdminWindows(registry);
+    admin::registerAdminWindows(registry, {});
     shell::MainWindow main(registry);
     main.show();
     const struct {

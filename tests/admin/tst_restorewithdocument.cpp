@@ -18,7 +18,7 @@ private slots:
         DocumentFixture fixture;
         shell::WindowRegistry registry;
         registry.add("CK_cprk_Djb", [&fixture] { return fixture.open(); });
-        registry.add("sYS_ReS_BaK", [&registry] { return new admin::BackupRestoreWindow(registry); });
+        registry.add("sYS_ReS_BaK", [&registry] { return new admin::BackupRestoreWindow(registry, {}); });
         QTemporaryDir dir;
         const QString before = dir.filePath("before.mdb");
         QPointer<admin::BackupRestoreWindow> restoreWindow =
