@@ -3,9 +3,9 @@
 #include "admin/adminwindows.h"
 #include "app/shell/startup.h"
 #include "app/shell/windowregistry.h"
-#include "documents/documentwindows.h"
-#include "masterdata/masterdatawindows.h"
-#include "reports/reportwindows.h"
+#include "documents/windows/documentwindows.h"
+#include "masterdata/windows/masterdatawindows.h"
+#include "reports/windows/reportwindows.h"
 
 namespace app {
 

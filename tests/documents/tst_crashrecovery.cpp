@@ -8,8 +8,8 @@
 #include "app/grid/boundgrid.h"
 #include "documents/documentkind.h"
 #include "documents/documentnumbering.h"
-#include "documents/documentwindow.h"
 #include "documents/openentries.h"
+#include "documents/windows/documentwindow.h"
 #include "tests/documents/documentfixture.h"
 #include "tests/documents/stockbalance.h"
 

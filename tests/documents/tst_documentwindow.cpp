@@ -4,8 +4,8 @@
 #include "app/db/vbtext.h"
 #include "app/grid/boundgrid.h"
 #include "app/shell/editguard.h"
-#include "documents/documentwindow.h"
 #include "documents/openentries.h"
+#include "documents/windows/documentwindow.h"
 #include "tests/documents/documentfixture.h"
 #include "tests/support/gridtyping.h"
 

@@ -1,4 +1,4 @@
-#include "masterdata/departmentwindow.h"
+#include "masterdata/windows/departmentwindow.h"
 
 #include "app/db/datacontrol.h"
 #include "app/db/vbtext.h"
@@ -7,7 +7,7 @@
 #include "app/ui/failures.h"
 #include "app/ui/prompter.h"
 #include "masterdata/codenumbering.h"
-#include "masterdata/orgtree.h"
+#include "masterdata/windows/orgtree.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -1,4 +1,4 @@
-#include "masterdata/cataloguewindow.h"
+#include "masterdata/windows/cataloguewindow.h"
 
 #include "app/db/datacontrol.h"
 #include "app/db/vbtext.h"
@@ -8,8 +8,8 @@
 #include "app/ui/failures.h"
 #include "masterdata/catalogueentry.h"
 #include "masterdata/cataloguekind.h"
-#include "masterdata/catalogueprint.h"
-#include "masterdata/recordlist.h"
+#include "masterdata/windows/catalogueprint.h"
+#include "masterdata/windows/recordlist.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -1,8 +1,8 @@
-#include "reports/listprint.h"
+#include "reports/windows/listprint.h"
 
 #include "app/report/listpageframe.h"
 #include "app/report/preview.h"
-#include "reports/listlayouts.h"
+#include "reports/windows/listlayouts.h"
 
 namespace reports {
 

@@ -1,14 +1,14 @@
-#include "reports/movementwindow.h"
+#include "reports/windows/movementwindow.h"
 
 #include "app/grid/recordsetmodel.h"
 #include "app/shell/placement.h"
 #include "app/ui/commandbutton.h"
 #include "app/ui/failures.h"
 #include "app/ui/prompter.h"
-#include "reports/filterboxes.h"
-#include "reports/listprint.h"
 #include "reports/movementqueries.h"
-#include "reports/reportwidgets.h"
+#include "reports/windows/filterboxes.h"
+#include "reports/windows/listprint.h"
+#include "reports/windows/reportwidgets.h"
 
 #include <QDateEdit>
 #include <QGridLayout>

@@ -1,4 +1,4 @@
-#include "masterdata/registrationwindow.h"
+#include "masterdata/windows/registrationwindow.h"
 
 #include "app/appcontext.h"
 #include "app/db/datacontrol.h"

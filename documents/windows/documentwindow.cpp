@@ -1,4 +1,4 @@
-#include "documents/documentwindow.h"
+#include "documents/windows/documentwindow.h"
 
 #include "app/db/datacontrol.h"
 #include "app/db/dates.h"
@@ -11,7 +11,7 @@
 #include "app/ui/prompter.h"
 #include "documents/cataloguesearch.h"
 #include "documents/documententry.h"
-#include "documents/documentprint.h"
+#include "documents/windows/documentprint.h"
 
 #include <QButtonGroup>
 #include <QComboBox>

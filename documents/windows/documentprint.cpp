@@ -1,8 +1,8 @@
-#include "documents/documentprint.h"
+#include "documents/windows/documentprint.h"
 
 #include "app/report/preview.h"
 #include "documents/documentkind.h"
-#include "documents/documentlayouts.h"
+#include "documents/windows/documentlayouts.h"
 
 namespace documents {
 namespace {

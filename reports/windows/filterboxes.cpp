@@ -1,4 +1,4 @@
-#include "reports/filterboxes.h"
+#include "reports/windows/filterboxes.h"
 
 #include "app/grid/listfill.h"
 #include "app/ui/failures.h"

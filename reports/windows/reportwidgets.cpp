@@ -1,7 +1,7 @@
-#include "reports/reportwidgets.h"
+#include "reports/windows/reportwidgets.h"
 
 #include "app/grid/recordsetmodel.h"
-#include "reports/filterboxes.h"
+#include "reports/windows/filterboxes.h"
 
 #include <QComboBox>
 #include <QGridLayout>

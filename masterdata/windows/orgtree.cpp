@@ -1,4 +1,4 @@
-#include "masterdata/orgtree.h"
+#include "masterdata/windows/orgtree.h"
 
 #include "app/db/datacontrol.h"
 #include "app/db/dberror.h"

@@ -1,4 +1,4 @@
-#include "masterdata/catalogueprint.h"
+#include "masterdata/windows/catalogueprint.h"
 
 #include "app/report/listpageframe.h"
 #include "app/report/preview.h"

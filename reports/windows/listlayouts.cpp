@@ -1,4 +1,4 @@
-#include "reports/listlayouts.h"
+#include "reports/windows/listlayouts.h"
 
 #include "app/report/listpageframe.h"
 

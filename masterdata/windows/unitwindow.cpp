@@ -1,11 +1,11 @@
-#include "masterdata/unitwindow.h"
+#include "masterdata/windows/unitwindow.h"
 
 #include "app/db/datacontrol.h"
 #include "app/grid/boundgrid.h"
 #include "app/grid/fieldbinding.h"
 #include "app/ui/prompter.h"
 #include "masterdata/codenumbering.h"
-#include "masterdata/recordlist.h"
+#include "masterdata/windows/recordlist.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -1,12 +1,12 @@
-#include "masterdata/masterdatawindows.h"
+#include "masterdata/windows/masterdatawindows.h"
 
 #include "app/shell/windowregistry.h"
 #include "masterdata/cataloguekind.h"
-#include "masterdata/cataloguewindow.h"
-#include "masterdata/departmentwindow.h"
-#include "masterdata/registrationwindow.h"
-#include "masterdata/staffwindow.h"
-#include "masterdata/unitwindow.h"
+#include "masterdata/windows/cataloguewindow.h"
+#include "masterdata/windows/departmentwindow.h"
+#include "masterdata/windows/registrationwindow.h"
+#include "masterdata/windows/staffwindow.h"
+#include "masterdata/windows/unitwindow.h"
 
 namespace masterdata {
 

@@ -1,4 +1,4 @@
-#include "masterdata/staffwindow.h"
+#include "masterdata/windows/staffwindow.h"
 
 #include "app/db/datacontrol.h"
 #include "app/db/vbtext.h"
@@ -6,7 +6,7 @@
 #include "app/grid/listfill.h"
 #include "app/ui/failures.h"
 #include "app/ui/prompter.h"
-#include "masterdata/orgtree.h"
+#include "masterdata/windows/orgtree.h"
 
 #include <QComboBox>
 #include <QFormLayout>

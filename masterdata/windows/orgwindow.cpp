@@ -1,4 +1,4 @@
-#include "masterdata/orgwindow.h"
+#include "masterdata/windows/orgwindow.h"
 
 #include "app/db/datacontrol.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "masterdata/orgwindow.h"
+#include "masterdata/windows/orgwindow.h"
 
 class QComboBox;
 class QLineEdit;

@@ -1,8 +1,8 @@
-#include "documents/documentwindows.h"
+#include "documents/windows/documentwindows.h"
 
 #include "app/shell/windowregistry.h"
 #include "documents/documentkind.h"
-#include "documents/documentwindow.h"
+#include "documents/windows/documentwindow.h"
 
 namespace documents {
 

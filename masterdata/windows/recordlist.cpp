@@ -1,4 +1,4 @@
-#include "masterdata/recordlist.h"
+#include "masterdata/windows/recordlist.h"
 
 #include "app/grid/boundgrid.h"
 

@@ -1,4 +1,4 @@
-#include "documents/documentlayouts.h"
+#include "documents/windows/documentlayouts.h"
 
 #include "app/appcontext.h"
 #include "app/report/reportstyle.h"

@@ -1,8 +1,8 @@
-#include "reports/reportwindows.h"
+#include "reports/windows/reportwindows.h"
 
 #include "app/shell/windowregistry.h"
-#include "reports/movementwindow.h"
-#include "reports/statisticswindow.h"
+#include "reports/windows/movementwindow.h"
+#include "reports/windows/statisticswindow.h"
 
 namespace reports {
 

@@ -1,12 +1,12 @@
-#include "reports/statisticswindow.h"
+#include "reports/windows/statisticswindow.h"
 
 #include "app/grid/recordsetmodel.h"
 #include "app/shell/placement.h"
 #include "app/ui/commandbutton.h"
 #include "app/ui/failures.h"
-#include "reports/filterboxes.h"
-#include "reports/listprint.h"
-#include "reports/reportwidgets.h"
+#include "reports/windows/filterboxes.h"
+#include "reports/windows/listprint.h"
+#include "reports/windows/reportwidgets.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
