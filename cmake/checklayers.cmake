@@ -17,9 +17,6 @@ list(REMOVE_DUPLICATES modules)
 set(breaches 0)
 foreach(folder IN LISTS folders)
     file(GLOB sources ${SOURCE_DIR}/${folder}/*.cpp ${SOURCE_DIR}/${folder}/*.h)
-    # The program's main() and the list of every feature's windows stand beside the context in app/ and
-    # build on every library.
-    list(REMOVE_ITEM sources ${SOURCE_DIR}/app/main.cpp ${SOURCE_DIR}/app/windowset.h)
     foreach(source IN LISTS sources)
         file(RELATIVE_PATH shown ${SOURCE_DIR} ${source})
         file(STRINGS ${source} includes REGEX "^#include \"")

@@ -1,4 +1,4 @@
-# The layers: each folder is one library, and builds only on the libraries it links.
+# The layers: each folder is one library (or the program), and builds only on the libraries it links.
 # The test `layers` fails when a source includes a header of a folder its library does not reach through
 # its links, or a header of a Qt module it does not link; the compiler itself finds no header of a Qt
 # module that is not linked, so a library without Qt Widgets cannot include a widget.
@@ -11,6 +11,15 @@ function(stockroom_library name)
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
     target_compile_options(${name} PRIVATE -Wall -Wextra)
     target_link_libraries(${name} PUBLIC ${ARG_LINKS})
+    _stockroom_layer(${name})
+endfunction()
+
+# stockroom_program(NAME SOURCES file... LINKS target...): the program of one folder, on top of the
+# libraries it links.
+function(stockroom_program name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE ${ARG_LINKS})
     _stockroom_layer(${name})
 endfunction()
 

@@ -7,7 +7,7 @@
 #include "masterdata/windows/masterdatawindows.h"
 #include "reports/windows/reportwindows.h"
 
-namespace app {
+namespace program {
 
 // Plugs every feature's windows into registry: all that the main window's tools can open. The program
 // and the test that holds each tool to its window register through this one list.
@@ -19,4 +19,4 @@ inline void registerWindows(shell::WindowRegistry& registry) {
     reports::registerReportWindows(registry);
 }
 
-} // namespace app
+} // namespace program

@@ -5,9 +5,9 @@
 #include "app/shell/windowregistry.h"
 #include "app/ui/dialogprompter.h"
 #include "app/ui/qttranslations.h"
-#include "app/windowset.h"
 #include "documents/openentries.h"
 #include "login/loginwindow.h"
+#include "program/windowset.h"
 
 #include <QApplication>
 
@@ -18,7 +18,7 @@ int main(int argc, char* argv[]) {
     ui::DialogPrompter prompter(report::showPreviewDialog);
     ui::setPrompter(&prompter);
 
-    app::registerWindows(shell::windows());
+    program::registerWindows(shell::windows());
     const shell::OrderlyEnd orderlyEnd(shell::windows());
     shell::Startup startup(shell::windows(), {db::Database::defaultPath(), 1000, login::showLogIn,
                                               documents::finishOpenEntries});

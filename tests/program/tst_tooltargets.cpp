@@ -1,7 +1,7 @@
 #include "app/shell/mainwindow.h"
 #include "app/shell/tooltable.h"
 #include "app/shell/windowregistry.h"
-#include "app/windowset.h"
+#include "program/windowset.h"
 #include "tests/support/scriptedprompter.h"
 #include "tests/support/testdatabase.h"
 
@@ -28,7 +28,7 @@ void TestToolTargets::init() {
     m_database = std::make_unique<TestDatabase>();
     m_prompter = std::make_unique<ScriptedPrompter>();
     m_registry = std::make_unique<shell::WindowRegistry>();
-    app::registerWindows(*m_registry);
+    program::registerWindows(*m_registry);
     m_main = std::make_unique<shell::MainWindow>(*m_registry);
 }
 
