@@ -63,10 +63,12 @@ void TestStartup::missingDatabaseEndsWithAMessageNamingTheFile() {
     QTemporaryDir dir;
     bool loggedIn = false;
     shell::WindowRegistry registry;
-    shell::Startup startup(registry, {dir.filePath("data_link.mdb"), 0, [&](shell::MainWindow&) {
+    shell::Startup startup(registry, {dir.filePath("data_link.mdb"), 0,
+                                      [&](shell::MainWindow&) {
                                           loggedIn = true;
                                           return true;
-                                      }});
+                                      },
+                                      nullptr});
     QVERIFY(!startup.run());
     QCOMPARE(prompter.messages.size(), 1);
     QVERIFY(prompter.last().text.contains("data_link.mdb"));
@@ -84,13 +86,15 @@ void TestStartup::logInRunsOverTheShownMainWindow() {
     db::Database::close();
     shell::WindowRegistry registry;
     bool splashShown = true;
-    shell::Startup startup(registry, {database.path(), 0, [&](shell::MainWindow& main) {
+    shell::Startup startup(registry, {database.path(), 0,
+                                      [&](shell::MainWindow& main) {
                                           splashShown = false;
                                           for (QWidget* widget : QApplication::topLevelWidgets())
                                               splashShown |=
                                                   widget->objectName() == "frmSplash" && widget->isVisible();
                                           return main.isVisible() && app::context().companyName == "木器厂";
-                                      }});
+                                      },
+                                      nullptr});
     QVERIFY(startup.run());
     QVERIFY(!splashShown);
     QVERIFY(db::Database::isOpen());
@@ -108,10 +112,12 @@ void TestStartup::secondProgramOnTheFileEndsBeforeItsLogIn() {
     QCOMPARE(::flock(other, LOCK_EX | LOCK_NB), 0);
     shell::WindowRegistry registry;
     int logIns = 0;
-    shell::Startup startup(registry, {database.path(), 0, [&](shell::MainWindow&) {
+    shell::Startup startup(registry, {database.path(), 0,
+                                      [&](shell::MainWindow&) {
                                           ++logIns;
                                           return true;
-                                      }});
+                                      },
+                                      nullptr});
     QVERIFY(!startup.run());
     QCOMPARE(logIns, 0);
     QCOMPARE(prompter.messages.size(), 1);
@@ -126,7 +132,8 @@ void TestStartup::secondProgramOnTheFileEndsBeforeItsLogIn() {
                                       [&](shell::MainWindow&) {
                                           ++logIns;
                                           return true;
-                                      }})
+                                      },
+                                      nullptr})
                 .run());
     QCOMPARE(logIns, 1);
 }
