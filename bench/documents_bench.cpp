@@ -11,7 +11,7 @@
 #include "bench/benchsupport.h"
 #include "documents/cataloguesearch.h"
 #include "documents/documentkind.h"
-#include "documents/documentwindow.h"
+#include "documents/windows/documentwindow.h"
 #include "posting/stockposting.h"
 
 #include <QApplication>

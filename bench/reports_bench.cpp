@@ -9,9 +9,9 @@
 #include "documents/stocktotalscheck.h"
 #include "reports/filters.h"
 #include "reports/movementqueries.h"
-#include "reports/movementwindow.h"
-#include "reports/statisticswindow.h"
 #include "reports/stockstatistics.h"
+#include "reports/windows/movementwindow.h"
+#include "reports/windows/statisticswindow.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

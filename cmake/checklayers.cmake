@@ -1,21 +1,24 @@
 cmake_minimum_required(VERSION 3.25)
-# Fails when a folder's source includes a header of a folder its library does not link. Run by the test
-# `layers` with SOURCE_DIR and LAYERS (the table written at configure time).
+# Fails when a folder's source includes a header of a folder its library does not link, or a header of a
+# Qt module it does not link (<QtWidgets/QWidget>, <QtWidgets>). Run by the test `layers` with SOURCE_DIR
+# and LAYERS (the table written at configure time: folder=folders=modules).
 file(STRINGS ${LAYERS} rows)
 set(folders "")
+set(modules "")
 foreach(row IN LISTS rows)
-    string(REGEX MATCH "^([^=]*)=(.*)$" _ "${row}")
+    string(REGEX MATCH "^([^=]*)=([^=]*)=(.*)$" _ "${row}")
     list(APPEND folders ${CMAKE_MATCH_1})
     string(REPLACE "," ";" allowed_${CMAKE_MATCH_1} "${CMAKE_MATCH_2}")
+    string(REPLACE "," ";" linked_${CMAKE_MATCH_1} "${CMAKE_MATCH_3}")
+    list(APPEND modules ${linked_${CMAKE_MATCH_1}})
 endforeach()
+list(REMOVE_DUPLICATES modules)
 
 set(breaches 0)
 foreach(folder IN LISTS folders)
     file(GLOB sources ${SOURCE_DIR}/${folder}/*.cpp ${SOURCE_DIR}/${folder}/*.h)
-    # The program's main() and the list of every feature's windows stand beside the context in app/ and
-    # build on every library.
-    list(REMOVE_ITEM sources ${SOURCE_DIR}/app/main.cpp ${SOURCE_DIR}/app/windowset.h)
     foreach(source IN LISTS sources)
+        file(RELATIVE_PATH shown ${SOURCE_DIR} ${source})
         file(STRINGS ${source} includes REGEX "^#include \"")
         foreach(line IN LISTS includes)
             string(REGEX REPLACE "^#include \"(.*)/[^/]*\"$" "\\1" included "${line}")
@@ -23,8 +26,16 @@ foreach(folder IN LISTS folders)
                 continue()
             endif()
             if(NOT included IN_LIST allowed_${folder})
-                file(RELATIVE_PATH shown ${SOURCE_DIR} ${source})
                 message("${shown}: ${line} reaches ${included}, which ${folder} does not link")
+                math(EXPR breaches "${breaches} + 1")
+            endif()
+        endforeach()
+        # A Qt header named with its module; <QtMath> and the like name no module and pass.
+        file(STRINGS ${source} includes REGEX "^#include <Qt[A-Za-z]+[/>]")
+        foreach(line IN LISTS includes)
+            string(REGEX REPLACE "^#include <Qt([A-Za-z]+)[/>].*$" "\\1" module "${line}")
+            if(module IN_LIST modules AND NOT module IN_LIST linked_${folder})
+                message("${shown}: ${line} is of Qt ${module}, which ${folder} does not link")
                 math(EXPR breaches "${breaches} + 1")
             endif()
         endforeach()

@@ -1,41 +1,80 @@
+# The layers: each folder is one library (or the program), and builds only on the libraries it links.
+# The test `layers` fails when a source includes a header of a folder its library does not reach through
+# its links, or a header of a Qt module it does not link; the compiler itself finds no header of a Qt
+# module that is not linked, so a library without Qt Widgets cannot include a widget.
+
 # stockroom_library(NAME SOURCES file... LINKS target...): the static library of one folder. LINKS names
 # the libraries below it that it builds on; what they link comes with them.
 function(stockroom_library name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
     add_library(${name} STATIC ${ARG_SOURCES})
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
-    target_compile_options(${name} PRIVATE -Wall -Wextra)
     target_link_libraries(${name} PUBLIC ${ARG_LINKS})
+    _stockroom_layer(${name})
+endfunction()
+
+# stockroom_program(NAME SOURCES file... LINKS target...): the program of one folder, on top of the
+# libraries it links.
+function(stockroom_program name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE ${ARG_LINKS})
+    _stockroom_layer(${name})
+endfunction()
+
+function(_stockroom_layer name)
     file(RELATIVE_PATH folder ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
     set_property(TARGET ${name} PROPERTY STOCKROOM_FOLDER ${folder})
-    set_property(GLOBAL APPEND PROPERTY STOCKROOM_LIBRARIES ${name})
+    set_property(GLOBAL APPEND PROPERTY STOCKROOM_LAYERS ${name})
 endfunction()
 
-# The folders a library may include from: its own and those of every library it links, directly or not.
-function(_stockroom_reachable name out)
+# What a target builds on, directly or not: the folders of the layers and the Qt modules (Core, Sql,
+# Widgets ...) it links. A target of the project that is no layer (a group of libraries) passes its links
+# on.
+function(_stockroom_reachable target folders_out modules_out)
     set(folders "")
-    get_target_property(links ${name} LINK_LIBRARIES)
-    get_property(libraries GLOBAL PROPERTY STOCKROOM_LIBRARIES)
+    set(modules "")
+    get_property(layers GLOBAL PROPERTY STOCKROOM_LAYERS)
+    if(target IN_LIST layers)
+        get_target_property(links ${target} LINK_LIBRARIES)
+    else()
+        get_target_property(links ${target} INTERFACE_LINK_LIBRARIES)
+    endif()
     foreach(link IN LISTS links)
-        if(link IN_LIST libraries)
-            get_target_property(folder ${link} STOCKROOM_FOLDER)
-            _stockroom_reachable(${link} below)
-            list(APPEND folders ${folder} ${below})
+        if(NOT TARGET ${link})
+            continue()
         endif()
+        get_target_property(link_imported ${link} IMPORTED)
+        if(link_imported)
+            if(NOT link MATCHES "^Qt6::([A-Za-z]+)$")
+                continue()
+            endif()
+            list(APPEND modules ${CMAKE_MATCH_1})
+        elseif(link IN_LIST layers)
+            get_target_property(folder ${link} STOCKROOM_FOLDER)
+            list(APPEND folders ${folder})
+        endif()
+        _stockroom_reachable(${link} below_folders below_modules)
+        list(APPEND folders ${below_folders})
+        list(APPEND modules ${below_modules})
     endforeach()
     list(REMOVE_DUPLICATES folders)
-    set(${out} "${folders}" PARENT_SCOPE)
+    list(REMOVE_DUPLICATES modules)
+    set(${folders_out} "${folders}" PARENT_SCOPE)
+    set(${modules_out} "${modules}" PARENT_SCOPE)
 endfunction()
 
-# Writes each folder with the folders it may include from, and adds the test that checks the includes.
+# Writes each folder with the folders and Qt modules it may include from, and adds the test that checks
+# the includes.
 function(stockroom_write_layers)
-    get_property(libraries GLOBAL PROPERTY STOCKROOM_LIBRARIES)
+    get_property(layers GLOBAL PROPERTY STOCKROOM_LAYERS)
     set(table "")
-    foreach(library IN LISTS libraries)
-        get_target_property(folder ${library} STOCKROOM_FOLDER)
-        _stockroom_reachable(${library} reachable)
-        string(REPLACE ";" "," reachable "${reachable}")
-        string(APPEND table "${folder}=${reachable}\n")
+    foreach(layer IN LISTS layers)
+        get_target_property(folder ${layer} STOCKROOM_FOLDER)
+        _stockroom_reachable(${layer} folders modules)
+        string(REPLACE ";" "," folders "${folders}")
+        string(REPLACE ";" "," modules "${modules}")
+        string(APPEND table "${folder}=${folders}=${modules}\n")
     endforeach()
     file(WRITE ${CMAKE_BINARY_DIR}/layers.txt "${table}")
     add_test(NAME layers COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE_DIR}

@@ -1,6 +1,6 @@
 #include "documents/documentkind.h"
 
-#include "app/shell/windowkinds.h"
+#include "app/kinds/windowkinds.h"
 
 #include <algorithm>
 

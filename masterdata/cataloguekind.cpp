@@ -1,7 +1,7 @@
 #include "masterdata/cataloguekind.h"
 
 #include "app/db/tablenames.h"
-#include "app/shell/windowkinds.h"
+#include "app/kinds/windowkinds.h"
 
 namespace masterdata {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/report/listpageframe.h"
+#include "app/kinds/listtexts.h"
 
 #include <QChar>
 #include <QList>

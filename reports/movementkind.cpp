@@ -1,6 +1,6 @@
 #include "reports/movementkind.h"
 
-#include "app/shell/windowkinds.h"
+#include "app/kinds/windowkinds.h"
 
 namespace reports {
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/grid/boundgrid.h"
+#include "app/kinds/gridcolumn.h"
 #include "documents/documentkind.h"
 
 #include <QList>

@@ -1,6 +1,6 @@
 #include "reports/statisticskind.h"
 
-#include "app/shell/windowkinds.h"
+#include "app/kinds/windowkinds.h"
 #include "documents/documentkind.h"
 
 namespace reports {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/grid/boundgrid.h"
-#include "app/report/listpageframe.h"
+#include "app/kinds/gridcolumn.h"
+#include "app/kinds/listtexts.h"
 #include "posting/stockclass.h"
 
 #include <QList>

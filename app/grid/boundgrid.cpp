@@ -108,14 +108,6 @@ private:
     BoundGrid* m_grid;
 };
 
-int columnOf(const QList<GridColumn>& columns, const QString& field) {
-    for (int i = 0; i < columns.size(); ++i) {
-        if (columns.at(i).field.compare(field, Qt::CaseInsensitive) == 0)
-            return i;
-    }
-    return -1;
-}
-
 BoundGrid::BoundGrid(QWidget* parent) : QTableView(parent) {
     setItemDelegate(new CellDelegate(this));
     setSelectionBehavior(QAbstractItemView::SelectItems);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/kinds/gridcolumn.h"
+
 #include <QHash>
 #include <QList>
 #include <QPointer>
@@ -11,17 +13,6 @@ class DataControl;
 }
 
 namespace grid {
-
-struct GridColumn {
-    QString field;
-    QString caption;
-    bool visible = true;
-    bool number = false;   // shown and typed as a plain number ("General Number"); no drop-down
-    bool readOnly = false; // shown but never typed into: the window fills it
-};
-
-// Index of the column over field (any case) in a column list; -1 when none.
-int columnOf(const QList<GridColumn>& columns, const QString& field);
 
 // A grid over a data control. Its columns are addressed by their index in the column list given to
 // bind(), whatever the control's field order. Moving to another row, the trailing empty row included,

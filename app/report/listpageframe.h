@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/kinds/listtexts.h"
 #include "app/report/layout.h"
 
 #include <QDateTime>
@@ -62,15 +63,6 @@ struct ListGroupField {
 // A group on `field.column` with its header row in that design and an empty footer.
 Group listGroup(const ListFrame& frame, ListGroupRow row, int level, int headerHeight,
                 const ListGroupField& field);
-
-// The texts a list print gives its layout: the title L_BT, the preview's title, and the headings L_CpMc
-// and L_caizh, which name what the list holds.
-struct ListTexts {
-    QString title;
-    QString previewCaption;
-    QString nameHeading;
-    QString materialHeading;
-};
 
 void setListTexts(Layout& layout, const ListTexts& texts);
 

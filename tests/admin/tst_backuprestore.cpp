@@ -4,7 +4,7 @@
 #include "app/db/database.h"
 #include "app/db/sql.h"
 #include "app/shell/windowregistry.h"
-#include "app/windowset.h"
+#include "program/windowset.h"
 #include "tests/admin/editingwindow.h"
 #include "tests/documents/stockbalance.h"
 #include "tests/support/scriptedprompter.h"
@@ -134,7 +134,7 @@ void TestBackupRestore::init() {
     m_dir = std::make_unique<QTemporaryDir>();
     m_registry = std::make_unique<shell::WindowRegistry>();
     m_registry->add("sYS_ReS_BaK",
-                    [this] { return new admin::BackupRestoreWindow(*m_registry, app::finishOpenEntries); });
+                    [this] { return new admin::BackupRestoreWindow(*m_registry, program::finishOpenEntries); });
     m_registry->add("CK_cprk_Djb", [] { return new EditingWindow; });
     m_window = static_cast<admin::BackupRestoreWindow*>(m_registry->open("sYS_ReS_BaK"));
     m_other = static_cast<EditingWindow*>(m_registry->open("CK_cprk_Djb"));

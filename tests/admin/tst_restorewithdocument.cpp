@@ -1,6 +1,6 @@
 #include "admin/backuprestorewindow.h"
 #include "app/shell/windowregistry.h"
-#include "documents/documentwindow.h"
+#include "documents/windows/documentwindow.h"
 #include "tests/documents/documentfixture.h"
 
 #include <QFile>

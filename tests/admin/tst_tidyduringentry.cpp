@@ -1,8 +1,8 @@
 #include "admin/tidywindow.h"
 #include "app/grid/boundgrid.h"
 #include "app/shell/windowregistry.h"
-#include "documents/documentwindow.h"
-#include "documents/documentwindows.h"
+#include "documents/windows/documentwindow.h"
+#include "documents/windows/documentwindows.h"
 #include "tests/documents/documentfixture.h"
 #include "tests/support/gridtyping.h"
 

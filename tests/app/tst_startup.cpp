@@ -64,10 +64,12 @@ void TestStartup::missingDatabaseEndsWithAMessageNamingTheFile() {
     QTemporaryDir dir;
     bool loggedIn = false;
     shell::WindowRegistry registry;
-    shell::Startup startup(registry, {dir.filePath("data_link.mdb"), 0, [&](shell::MainWindow&) {
+    shell::Startup startup(registry, {dir.filePath("data_link.mdb"), 0,
+                                      [&](shell::MainWindow&) {
                                           loggedIn = true;
                                           return true;
-                                      }});
+                                      },
+                                      nullptr});
     QVERIFY(!startup.run());
     QCOMPARE(prompter.messages.size(), 1);
     QVERIFY(prompter.last().text.contains("data_link.mdb"));
@@ -85,13 +87,15 @@ void TestStartup::logInRunsOverTheShownMainWindow() {
     db::Database::close();
     shell::WindowRegistry registry;
     bool splashShown = true;
-    shell::Startup startup(registry, {database.path(), 0, [&](shell::MainWindow& main) {
+    shell::Startup startup(registry, {database.path(), 0,
+                                      [&](shell::MainWindow& main) {
                                           splashShown = false;
                                           for (QWidget* widget : QApplication::topLevelWidgets())
                                               splashShown |=
                                                   widget->objectName() == "frmSplash" && widget->isVisible();
                                           return main.isVisible() && app::context().companyName == "木器厂";
-                                      }});
+                                      },
+                                      nullptr});
     QVERIFY(startup.run());
     QVERIFY(!splashShown);
     QVERIFY(db::Database::isOpen());
@@ -173,7 +177,8 @@ void TestStartup::startsInAFolderItCannotWriteTo() {
                               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     });
     shell::WindowRegistry registry;
-    QVERIFY(shell::Startup(registry, {database.path(), 0, [](shell::MainWindow&) { return true; }}).run());
+    QVERIFY(shell::Startup(registry, {database.path(), 0, [](shell::MainWindow&) { return true; }, nullptr})
+                .run());
     QVERIFY(db::Database::isOpen());
     QCOMPARE(entries(), before);
     QVERIFY(prompter.messages.isEmpty());

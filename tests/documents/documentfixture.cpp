@@ -5,7 +5,7 @@
 #include "app/db/sql.h"
 #include "app/grid/boundgrid.h"
 #include "documents/documentkind.h"
-#include "documents/documentwindow.h"
+#include "documents/windows/documentwindow.h"
 #include "tests/support/gridtyping.h"
 
 #include <QComboBox>

@@ -7,12 +7,12 @@
 #include "app/db/datacontrol.h"
 #include "app/db/sql.h"
 #include "app/grid/boundgrid.h"
-#include "app/windowset.h"
 #include "documents/documentkind.h"
 #include "documents/documentnumbering.h"
-#include "documents/documentwindow.h"
+#include "documents/windows/documentwindow.h"
 #include "masterdata/cataloguekind.h"
-#include "masterdata/cataloguewindow.h"
+#include "masterdata/windows/cataloguewindow.h"
+#include "program/windowset.h"
 #include "tests/documents/documentfixture.h"
 #include "tests/documents/stockbalance.h"
 #include "tests/support/gridtyping.h"
@@ -231,7 +231,7 @@ void TestCrashRecovery::killsLeaveNothingTheStartUpCannotPutRight() {
         const QString refused = restoreRefusal();
         QVERIFY2(refused.isEmpty(), qPrintable(where + ": " + refused));
         // The next start.
-        const db::FinishedEntries finished = app::finishOpenEntries();
+        const db::FinishedEntries finished = program::finishOpenEntries();
         if (!finished.putRight.isEmpty())
             ++putRight;
         QVERIFY2(finished.leftOpen.isEmpty(), qPrintable(where + ": " + finished.leftOpen));

@@ -6,8 +6,8 @@
 #include "app/shell/mainwindow.h"
 #include "app/shell/windowregistry.h"
 #include "documents/documentkind.h"
-#include "documents/documentwindow.h"
-#include "documents/documentwindows.h"
+#include "documents/windows/documentwindow.h"
+#include "documents/windows/documentwindows.h"
 #include "tests/documents/documentfixture.h"
 
 #include <QComboBox>

@@ -3,7 +3,7 @@
 #include "app/report/pageset.h"
 #include "app/report/painting.h"
 #include "documents/documentkind.h"
-#include "documents/documentprint.h"
+#include "documents/windows/documentprint.h"
 #include "tests/support/scriptedprompter.h"
 #include "tests/support/testdatabase.h"
 

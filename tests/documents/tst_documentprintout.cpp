@@ -5,7 +5,7 @@
 #include "app/report/paginator.h"
 #include "app/report/painting.h"
 #include "app/report/textblock.h"
-#include "documents/documentlayouts.h"
+#include "documents/windows/documentlayouts.h"
 
 #include <QFontMetricsF>
 #include <QProcess>

@@ -7,7 +7,7 @@
 #include "app/db/vbtext.h"
 #include "app/grid/boundgrid.h"
 #include "documents/documentkind.h"
-#include "documents/documentwindow.h"
+#include "documents/windows/documentwindow.h"
 #include "tests/documents/documentfixture.h"
 #include "tests/documents/stockbalance.h"
 

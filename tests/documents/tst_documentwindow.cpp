@@ -4,8 +4,8 @@
 #include "app/db/vbtext.h"
 #include "app/grid/boundgrid.h"
 #include "app/shell/editguard.h"
-#include "app/windowset.h"
-#include "documents/documentwindow.h"
+#include "documents/windows/documentwindow.h"
+#include "program/windowset.h"
 #include "tests/documents/documentfixture.h"
 #include "tests/support/gridtyping.h"
 
@@ -815,7 +815,7 @@ void TestDocumentWindow::failedCancelCanBeLeft() {
         QVERIFY(inEntryState(*m_f));
         m_f->button("Cmdcancel")->click();
     } else {
-        QVERIFY(!app::finishOpenEntries().putRight.isEmpty()); // the next start
+        QVERIFY(!program::finishOpenEntries().putRight.isEmpty()); // the next start
     }
     QCOMPARE(DocumentFixture::count("open_entries"), 0);
     QCOMPARE(DocumentFixture::stock("Table"), edited ? 3.0 : 0.0);

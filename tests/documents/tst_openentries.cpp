@@ -6,10 +6,10 @@
 #include "app/shell/mainwindow.h"
 #include "app/shell/startup.h"
 #include "app/shell/windowregistry.h"
-#include "app/windowset.h"
 #include "documents/documentkind.h"
-#include "documents/documentwindow.h"
 #include "documents/openentries.h"
+#include "documents/windows/documentwindow.h"
+#include "program/windowset.h"
 #include "tests/documents/documentfixture.h"
 #include "tests/documents/stockbalance.h"
 #include "tests/support/gridtyping.h"
@@ -84,7 +84,7 @@ bool startUp(const QString& path, ScriptedPrompter& prompter, QList<ui::Message>
                                           loggedIn = true;
                                           return true;
                                       },
-                                      app::finishOpenEntries});
+                                      program::finishOpenEntries});
     return startup.run() && loggedIn;
 }
 
@@ -245,7 +245,7 @@ void TestOpenEntries::startUpGoesOnPastWhatItCannotFinish() {
     QCOMPARE(DocumentFixture::stock("Table"), total);
     QCOMPARE(stockMismatch(posting::StockClassCode::Finished), QString());
     QCOMPARE(journal(), QStringList());
-    const db::FinishedEntries again = app::finishOpenEntries();
+    const db::FinishedEntries again = program::finishOpenEntries();
     QCOMPARE(again.putRight + again.leftOpen, QString());
 }
 
@@ -266,7 +266,7 @@ void TestOpenEntries::startUpOnAFileThatCannotBeWritten() {
                                       },
                                       [] {
                                           db::exec("PRAGMA query_only = ON");
-                                          return app::finishOpenEntries();
+                                          return program::finishOpenEntries();
                                       }});
     QVERIFY(startup.run());
     QVERIFY(loggedIn);
@@ -281,7 +281,7 @@ void TestOpenEntries::startUpOnAFileThatCannotBeWritten() {
     QCOMPARE(journal(), (QStringList{"CK_cprk_Djb R0404190001 edited", "CK_CpCk_DjB R0404190002 new"}));
     QCOMPARE(total(), 0.0);
     // The next start, on a file that can be written, finishes both.
-    QVERIFY(!app::finishOpenEntries().putRight.isEmpty());
+    QVERIFY(!program::finishOpenEntries().putRight.isEmpty());
     QCOMPARE(journal(), QStringList());
     QCOMPARE(total(), 5.0);
 }

@@ -5,7 +5,7 @@
 #include "app/db/vbtext.h"
 #include "app/grid/boundgrid.h"
 #include "app/shell/windowregistry.h"
-#include "masterdata/masterdatawindows.h"
+#include "masterdata/windows/masterdatawindows.h"
 #include "tests/support/gridtyping.h"
 
 #include <QComboBox>

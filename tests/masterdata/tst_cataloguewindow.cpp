@@ -4,7 +4,7 @@
 #include "app/grid/boundgrid.h"
 #include "app/report/pageset.h"
 #include "masterdata/cataloguekind.h"
-#include "masterdata/cataloguewindow.h"
+#include "masterdata/windows/cataloguewindow.h"
 #include "tests/masterdata/masterdatafixture.h"
 #include "tests/support/gridtyping.h"
 

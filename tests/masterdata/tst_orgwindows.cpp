@@ -1,9 +1,9 @@
 #include "app/db/datacontrol.h"
 #include "app/db/sql.h"
 #include "app/shell/recordwindow.h"
-#include "masterdata/departmentwindow.h"
-#include "masterdata/orgtree.h"
-#include "masterdata/staffwindow.h"
+#include "masterdata/windows/departmentwindow.h"
+#include "masterdata/windows/orgtree.h"
+#include "masterdata/windows/staffwindow.h"
 #include "tests/masterdata/masterdatafixture.h"
 
 #include <QApplication>

@@ -2,8 +2,8 @@
 #include "app/db/datacontrol.h"
 #include "app/db/sql.h"
 #include "app/grid/boundgrid.h"
-#include "masterdata/registrationwindow.h"
-#include "masterdata/unitwindow.h"
+#include "masterdata/windows/registrationwindow.h"
+#include "masterdata/windows/unitwindow.h"
 #include "tests/masterdata/masterdatafixture.h"
 
 #include <QLineEdit>

@@ -1,7 +1,7 @@
 #include "app/db/recordset.h"
 #include "app/report/pageset.h"
-#include "reports/listlayouts.h"
-#include "reports/listprint.h"
+#include "reports/windows/listlayouts.h"
+#include "reports/windows/listprint.h"
 #include "tests/support/scriptedprompter.h"
 
 #include <QtTest>

@@ -3,9 +3,9 @@
 #include "app/db/sql.h"
 #include "app/report/pageset.h"
 #include "app/shell/windowregistry.h"
-#include "documents/documentwindow.h"
+#include "documents/windows/documentwindow.h"
 #include "posting/stockposting.h"
-#include "reports/reportwindows.h"
+#include "reports/windows/reportwindows.h"
 #include "tests/documents/documentfixture.h"
 #include "tests/reports/reportdata.h"
 

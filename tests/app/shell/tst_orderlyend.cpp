@@ -3,7 +3,7 @@
 #include "app/db/sql.h"
 #include "app/shell/orderlyend.h"
 #include "app/shell/windowregistry.h"
-#include "documents/documentwindows.h"
+#include "documents/windows/documentwindows.h"
 #include "posting/stockposting.h"
 #include "tests/admin/editingwindow.h"
 #include "tests/support/scriptedprompter.h"

@@ -1,0 +1,151 @@
+#include "masterdata/windows/departmentwindow.h"
+
+#include "app/db/datacontrol.h"
+#include "app/db/vbtext.h"
+#include "app/grid/fieldbinding.h"
+#include "app/grid/listfill.h"
+#include "app/ui/failures.h"
+#include "app/ui/prompter.h"
+#include "masterdata/codenumbering.h"
+#include "masterdata/windows/orgtree.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+
+namespace masterdata {
+namespace {
+
+shell::RecordDesign design() {
+    shell::RecordDesign design;
+    design.navigationCaptions = shell::endNavigationCaptions();
+    return design;
+}
+
+} // namespace
+
+DepartmentWindow::DepartmentWindow(QWidget* parent)
+    : OrgWindow("sys_bmsz", "部门名称设置", design(), parent) {
+    resize(667, 454);
+    m_codeBox = makeBox(0);
+    m_nameBox = makeBox(1);
+    m_parentBox = makeBox(2);
+
+    auto* presetFrame = new QGroupBox("预设上级部门", this);
+    auto* presetRow = new QHBoxLayout(presetFrame);
+    m_preset = new QComboBox(presetFrame);
+    m_preset->setObjectName("Combo1");
+    grid::keepTypedText(m_preset);
+    auto* presetLabel = new QLabel("上级部门:", presetFrame);
+    presetLabel->setBuddy(m_preset);
+    presetRow->addWidget(presetLabel);
+    presetRow->addWidget(m_preset, 1);
+
+    auto* boxes = new QGridLayout;
+    const auto addRow = [&](int row, const QString& caption, QLineEdit* box) {
+        auto* label = new QLabel(caption, this);
+        label->setBuddy(box);
+        boxes->addWidget(label, row, 0);
+        boxes->addWidget(box, row, 1);
+    };
+    addRow(0, "部门编号：", m_codeBox);
+    addRow(1, "部门名称:", m_nameBox);
+    addRow(2, "上级部门：", m_parentBox);
+    setArrowCycle({m_codeBox, m_nameBox, m_parentBox});
+
+    arrange(presetFrame, boxes, new QLabel("注：部门设置，是公司相应的基本资料，分两层管理。", this));
+
+    const auto b = [this](const char* name) -> QWidget* { return button(name); };
+    setTabChain({m_codeBox, m_nameBox, m_parentBox, b("Cmdreturn"), b("Cmdcancel"), b("Cmdedit"),
+                 b("Cmddelete"), b("CmdOK"), b("Cmdadd"), b("cmdqd"), b("cmdxq"), b("cmdnext"), b("cmdmd"),
+                 m_tree, m_preset});
+    start();
+}
+
+void DepartmentWindow::load() {
+    tree_load();
+    combo_load();
+    records()->setQuery("sys_bmsz");
+    records()->refresh();
+    grid::FieldBinding::bind(records(), "bmbh", m_codeBox);
+    grid::FieldBinding::bind(records(), "bmmc", m_nameBox);
+    grid::FieldBinding::bind(records(), "sjbm", m_parentBox);
+}
+
+void DepartmentWindow::tree_load() {
+    showTree(m_tree, departmentTree());
+    m_tree->expandAll();
+}
+
+void DepartmentWindow::combo_load() {
+    grid::refillList(m_preset, &topDepartmentLabels);
+}
+
+void DepartmentWindow::nodeClicked(QTreeWidgetItem* item) {
+    if (isEntry())
+        return;
+    ui::guarded(this, [&] {
+        const QString tag = nodeTag(item);
+        if (tag == u"sjbm" || tag == u"bmmc")
+            findFirst(*records(), "bmbh", labelCode(db::vbTrim(item->text(0))));
+        if (records()->eof())
+            ui::exclamation(this, "没有查询到相应的记录。");
+    });
+}
+
+void DepartmentWindow::prepareNew() {
+    m_codeBox->setFocus();
+    m_codeBox->setText(nextCode(u'B', QList<CodeSource>{{"sys_bmsz", "bmbh"}}));
+    const QString preset = m_preset->currentText();
+    if (preset.isEmpty()) {
+        m_parentBox->clear();
+        return;
+    }
+    const QString label = db::vbTrim(preset);
+    if (!isLabel(label)) {
+        // Confirming then files the department at the top level.
+        ui::failure(this, "预设的上级部门应为“部门名称|部门编号”，新部门将作为顶层部门。");
+        m_parentBox->clear();
+        return;
+    }
+    // A preset entry reads "name|code"; the parent is the name.
+    m_parentBox->setText(labelName(label));
+}
+
+bool DepartmentWindow::accept() {
+    if (m_codeBox->text().isEmpty()) {
+        ui::exclamation(this, "部门编号不能为空");
+        m_codeBox->setFocus();
+        return false;
+    }
+    if (m_codeBox->text().toUcs4().size() != 5) { // characters, not bytes
+        ui::exclamation(this, "部门编号约定5位");
+        return false;
+    }
+    if (m_nameBox->text().isEmpty()) {
+        ui::exclamation(this, "部门名称不能为空.");
+        m_codeBox->setFocus();
+        return false;
+    }
+    return true;
+}
+
+void DepartmentWindow::write() {
+    if (m_parentBox->text().isEmpty())
+        m_parentBox->setText("无");
+    RecordWindow::write();
+}
+
+void DepartmentWindow::entryChanged(bool entry) {
+    // A parent is never typed: it comes from the preset parent when a department is added. Once a
+    // department is entered the parent box rests for good.
+    if (entry)
+        m_parentBox->setEnabled(false);
+}
+
+} // namespace masterdata

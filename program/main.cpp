@@ -1,0 +1,28 @@
+#include "app/db/database.h"
+#include "app/report/previewdialog.h"
+#include "app/shell/orderlyend.h"
+#include "app/shell/startup.h"
+#include "app/shell/windowregistry.h"
+#include "app/ui/dialogprompter.h"
+#include "app/ui/qttranslations.h"
+#include "login/loginwindow.h"
+#include "program/windowset.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[]) {
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Tavro_仓库管理系统"));
+    ui::installQtTranslations(application);
+    ui::DialogPrompter prompter(report::showPreviewDialog);
+    ui::setPrompter(&prompter);
+
+    program::registerWindows(shell::windows());
+    const shell::OrderlyEnd orderlyEnd(shell::windows());
+    shell::Startup startup(shell::windows(),
+                           {db::Database::defaultPath(), 1000, login::showLogIn, program::finishOpenEntries});
+    const bool loggedIn = startup.run();
+    if (!loggedIn || prompter.exitCode())
+        return prompter.exitCode().value_or(0);
+    return QApplication::exec();
+}
