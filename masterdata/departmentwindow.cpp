@@ -22,9 +22,7 @@ namespace masterdata {
 namespace {
 
 shell::RecordDesign design() {
-    shell::RecordDesign design;
-    design.navigationCaptions = shell::endNavigationCaptions();
-    return design;
+    return {.navigationCaptions = shell::endNavigationCaptions()};
 }
 
 } // namespace
@@ -135,10 +133,9 @@ bool DepartmentWindow::accept() {
     return true;
 }
 
-void DepartmentWindow::write() {
+void DepartmentWindow::completeRecord() {
     if (m_parentBox->text().isEmpty())
         m_parentBox->setText("无");
-    RecordWindow::write();
 }
 
 void DepartmentWindow::entryChanged(bool entry) {

@@ -15,10 +15,7 @@ namespace masterdata {
 namespace {
 
 shell::RecordDesign design() {
-    shell::RecordDesign design;
-    design.editCaption = QStringLiteral("修改");
-    design.navigationCaptions = shell::endNavigationCaptions();
-    return design;
+    return {.editCaption = QStringLiteral("修改"), .navigationCaptions = shell::endNavigationCaptions()};
 }
 
 } // namespace
@@ -62,13 +59,12 @@ bool RegistrationWindow::accept() {
     return true;
 }
 
-void RegistrationWindow::write() {
+void RegistrationWindow::completeRecord() {
     // Address, phone, fax and web address are never stored empty; the English name may be.
     for (QLineEdit* box : {m_webBox, m_addressBox, m_phoneBox, m_faxBox}) {
         if (box->text().isEmpty())
             box->setText(QStringLiteral("  "));
     }
-    RecordWindow::write();
 }
 
 void RegistrationWindow::afterConfirm() {

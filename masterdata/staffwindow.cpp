@@ -19,10 +19,7 @@ namespace masterdata {
 namespace {
 
 shell::RecordDesign design() {
-    shell::RecordDesign design;
-    design.addCaption = QStringLiteral("添加");
-    design.navigationCaptions = shell::endNavigationCaptions();
-    return design;
+    return {.addCaption = QStringLiteral("添加"), .navigationCaptions = shell::endNavigationCaptions()};
 }
 
 } // namespace

@@ -17,9 +17,7 @@ namespace masterdata {
 namespace {
 
 shell::RecordDesign design() {
-    shell::RecordDesign design;
-    design.askBeforeDelete = true;
-    return design;
+    return {.askBeforeDelete = true};
 }
 
 } // namespace

@@ -34,11 +34,7 @@ public:
         start();
     }
 
-    static shell::RecordDesign design(bool ask) {
-        shell::RecordDesign d;
-        d.askBeforeDelete = ask;
-        return d;
-    }
+    static shell::RecordDesign design(bool ask) { return {.askBeforeDelete = ask}; }
 
     void load() override {
         records()->setQuery("sys_jldw");
