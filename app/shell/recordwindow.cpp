@@ -130,8 +130,8 @@ void RecordWindow::start() {
 void RecordWindow::setEntryState(bool entry) {
     for (QPushButton* b : {m_add, m_return})
         b->setEnabled(!entry);
-    m_edit->setEnabled(!entry);
-    m_delete->setEnabled(!entry);
+    m_edit->setEnabled(!entry && app::context().rightModify);
+    m_delete->setEnabled(!entry && app::context().rightDelete);
     m_ok->setEnabled(entry);
     m_cancel->setEnabled(entry);
     for (QWidget* control : m_browseOnly)
@@ -166,7 +166,7 @@ void RecordWindow::addRecord() {
 }
 
 void RecordWindow::edit() {
-    if (isEntry() || !m_records->hasCurrent())
+    if (isEntry() || !app::context().rightModify || !m_records->hasCurrent())
         return;
     bool opened = false;
     if (!ui::guarded(this, [&] { opened = beginEdit(); }) || !opened)
@@ -225,7 +225,7 @@ void RecordWindow::afterCancel() {
 }
 
 void RecordWindow::deleteRecord() {
-    if (isEntry() || !m_records->hasCurrent() || !acceptDelete())
+    if (isEntry() || !app::context().rightDelete || !m_records->hasCurrent() || !acceptDelete())
         return;
     if (m_design.askBeforeDelete && !ui::question(this, QStringLiteral("是否真的删除当前记录 ？")))
         return;

@@ -56,7 +56,8 @@ inline std::array<QString, 4> endNavigationCaptions() {
 // transaction that puts the records back as they were when it fails; a window whose rules live in a unit
 // overrides the hooks to call the unit, which owns the transaction. The base shows a failure and switches
 // the window to the entry or browse state only after an action that took effect, so a failure leaves the
-// window as it was before the press.
+// window as it was before the press. Edit and delete need the operator's modify and delete rights
+// however they are pressed: without the right the button is hidden and off, and the action does nothing.
 //
 // A window builds its screen, registers its inputs and controls, and then calls start(); the hooks
 // below add what the window does beyond the common steps.
