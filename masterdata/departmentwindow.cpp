@@ -8,6 +8,7 @@
 #include "app/ui/prompter.h"
 #include "masterdata/codenumbering.h"
 #include "masterdata/orgtree.h"
+#include "masterdata/recordchecks.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -116,21 +117,22 @@ void DepartmentWindow::prepareNew() {
 }
 
 bool DepartmentWindow::accept() {
-    if (m_codeBox->text().isEmpty()) {
+    switch (departmentRefusal(m_codeBox->text(), m_nameBox->text())) {
+    case DepartmentRefusal::None:
+        return true;
+    case DepartmentRefusal::NoCode:
         ui::exclamation(this, "部门编号不能为空");
         m_codeBox->setFocus();
-        return false;
-    }
-    if (m_codeBox->text().toUcs4().size() != 5) { // characters, not bytes
+        break;
+    case DepartmentRefusal::CodeNotFiveCharacters:
         ui::exclamation(this, "部门编号约定5位");
-        return false;
-    }
-    if (m_nameBox->text().isEmpty()) {
+        break;
+    case DepartmentRefusal::NoName:
         ui::exclamation(this, "部门名称不能为空.");
         m_codeBox->setFocus();
-        return false;
+        break;
     }
-    return true;
+    return false;
 }
 
 void DepartmentWindow::completeRecord() {

@@ -5,6 +5,7 @@
 #include "app/grid/fieldbinding.h"
 #include "app/shell/companyvalues.h"
 #include "app/ui/prompter.h"
+#include "masterdata/recordchecks.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -51,7 +52,7 @@ void RegistrationWindow::load() {
 }
 
 bool RegistrationWindow::accept() {
-    if (m_nameBox->text().isEmpty()) {
+    if (registrationRefused(m_nameBox->text())) {
         ui::exclamation(this, QStringLiteral("医院名称不能为空") + QChar(0xE024));
         m_nameBox->setFocus();
         return false;

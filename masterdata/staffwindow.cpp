@@ -1,12 +1,12 @@
 #include "masterdata/staffwindow.h"
 
 #include "app/db/datacontrol.h"
-#include "app/db/vbtext.h"
 #include "app/grid/fieldbinding.h"
 #include "app/grid/listfill.h"
 #include "app/ui/failures.h"
 #include "app/ui/prompter.h"
 #include "masterdata/orgtree.h"
+#include "masterdata/recordchecks.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -125,15 +125,20 @@ bool StaffWindow::accept() {
         focus->setFocus();
         return false;
     };
-    if (m_departmentBox->text().isEmpty())
+    switch (
+        staffRefusal(m_departmentBox->text(), m_nameBox->text(), m_postBox->text(), m_staffCodeBox->text())) {
+    case StaffRefusal::None:
+        return true;
+    case StaffRefusal::NoDepartment:
         return refuse("部门不能为空", m_departmentBox);
-    if (m_nameBox->text().isEmpty())
+    case StaffRefusal::NoName:
         return refuse("姓名不能为空", m_departmentBox);
-    if (m_postBox->text().isEmpty())
+    case StaffRefusal::NoPost:
         return refuse("职务不能为空", m_departmentBox);
-    if (db::vbTrim(m_staffCodeBox->text()).toUcs4().size() != 5)
+    case StaffRefusal::CodeNotFiveCharacters:
         return refuse("编号必须是5位,请核对.", m_staffCodeBox);
-    return true;
+    }
+    return false;
 }
 
 void StaffWindow::afterDelete() {
