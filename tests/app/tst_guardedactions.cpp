@@ -25,16 +25,6 @@
 
 namespace {
 
-// Every row of every table: what an action that wrote would change.
-QStringList everythingStored() {
-    QStringList rows;
-    for (const QString& table :
-         db::columnValues("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"))
-        for (const QString& row : queryRows(QStringLiteral("SELECT * FROM %1").arg(table)))
-            rows << table + QStringLiteral(": ") + row;
-    return rows;
-}
-
 // A record current in every record window: a document of the day each document window opens on, an
 // item with a line in each catalogue, a department, a staff member, a unit and the factory.
 void seedARecordForEveryWindow() {
