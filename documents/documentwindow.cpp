@@ -177,6 +177,7 @@ QWidget* DocumentWindow::buildHeaderBoxes() {
         auto* box = new QComboBox(frame3);
         box->setObjectName(QStringLiteral("Combo_%1").arg(index));
         grid::keepTypedText(box); // what the operator types is what the document stores
+        grid::pickByWheelOnlyInFocus(box);
         return box;
     };
     m_typeBox = listBox(0);

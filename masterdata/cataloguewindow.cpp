@@ -83,6 +83,7 @@ void CatalogueWindow::buildScreen() {
     m_classBox = new QComboBox(frame);
     m_classBox->setObjectName("Combo_0");
     grid::keepTypedText(m_classBox);
+    grid::pickByWheelOnlyInFocus(m_classBox);
     // The code is the window's own: shown, never typed.
     m_codeBox->setEnabled(false);
     m_codeBox->setAccessibleName(m_kind.itemWord + "编号");

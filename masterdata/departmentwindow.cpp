@@ -40,6 +40,7 @@ DepartmentWindow::DepartmentWindow(QWidget* parent)
     m_preset = new QComboBox(presetFrame);
     m_preset->setObjectName("Combo1");
     grid::keepTypedText(m_preset);
+    grid::pickByWheelOnlyInFocus(m_preset);
     auto* presetLabel = new QLabel("上级部门:", presetFrame);
     presetLabel->setBuddy(m_preset);
     presetRow->addWidget(presetLabel);

@@ -39,6 +39,7 @@ StaffWindow::StaffWindow(QWidget* parent) : OrgWindow("sys_gzry", "系统操作�
     m_presetPost = new QComboBox(presetFrame);
     m_presetPost->setObjectName("Combo1");
     grid::keepTypedText(m_presetPost);
+    grid::pickByWheelOnlyInFocus(m_presetPost);
     presets->addRow("部门:", m_presetDepartment);
     presets->addRow("职务:", m_presetPost);
 

@@ -250,6 +250,59 @@ private slots:
         QCOMPARE(everythingStored(), stored);
     }
 
+    // A turn of the mouse wheel over a list box without the focus picks nothing: the box, the window and
+    // what is stored stay as they were. Given the focus, the same turn picks.
+    void wheelOverAListWithoutTheFocusPicksNothing_data() {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<bool>("entry"); // the box is used in an entry
+        QTest::newRow("document type") << "CK_cprk_Djb"
+                                       << "Combo_0" << true;
+        QTest::newRow("document warehouse, which relabels the lines") << "CK_cprk_Djb"
+                                                                      << "Combo_1" << true;
+        QTest::newRow("document storekeeper") << "CK_cprk_Djb"
+                                              << "Combo_2" << true;
+        QTest::newRow("catalogue class") << "yy_cpbj"
+                                         << "Combo_0" << true;
+        QTest::newRow("preset parent department") << "sys_bmsz"
+                                                  << "Combo1" << false;
+        QTest::newRow("preset post") << "sys_gzry"
+                                     << "Combo1" << false;
+    }
+    void wheelOverAListWithoutTheFocusPicksNothing() {
+        QFETCH(QString, window);
+        QFETCH(QString, box);
+        QFETCH(bool, entry);
+        db::exec("INSERT INTO sys_bmsz (bmbh, bmmc, sjbm) VALUES ('B0001', '成品仓库', '无'), "
+                 "('B0002', '二号仓库', '无')");
+        db::exec("INSERT INTO sys_gzry (bmmc, name, zhwu, zgbh, bmbh) VALUES ('成品仓库', '张三', '仓管员', "
+                 "'Z0001', 'B0001'), ('成品仓库', '李四', '组长', 'Z0002', 'B0001')");
+        db::exec("INSERT INTO yy_bzdj (cpbh, cplb, cpmc) VALUES ('P0001', '桌类', 'Table'), "
+                 "('P0002', '椅类', 'Chair')");
+        db::exec("INSERT INTO yy_bzdj_b (cpbh, cplb, cpmc, gg) VALUES ('P0001', '桌类', 'Table', '1*1')");
+        shell::RecordWindow* w = open(qPrintable(window));
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QApplication::setActiveWindow(w);
+        if (entry)
+            w->add();
+        auto* list = w->findChild<QComboBox*>(box);
+        QVERIFY(list && list->isEnabled() && list->count() > 1);
+        list->setCurrentIndex(0); // the wheel has an entry after it to reach
+        w->button("Cmdreturn")->setFocus();
+        if (entry)
+            w->button("Cmdcancel")->setFocus();
+        const QStringList shown = windowState(w);
+        const QStringList stored = everythingStored();
+        turnWheel(list);
+        QCOMPARE(windowState(w), shown);
+        QCOMPARE(everythingStored(), stored);
+        QVERIFY(!list->hasFocus());
+        list->setFocus();
+        const QString before = list->currentText();
+        turnWheel(list);
+        QVERIFY(list->currentText() != before);
+    }
+
 private:
     shell::RecordWindow* open(const char* name) {
         auto* window = qobject_cast<shell::RecordWindow*>(m_windows.open(name));
