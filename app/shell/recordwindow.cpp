@@ -157,7 +157,7 @@ void RecordWindow::add() {
 }
 
 void RecordWindow::addRecord() {
-    writeWhole([this] {
+    db::restoreOnFailure({m_records}, [this] {
         if (m_records->recordCount() > 0)
             m_records->moveLast();
         m_records->addNew();

@@ -124,7 +124,8 @@ protected:
     // Hooks. load() sets the queries, binds the inputs and fills lists and trees.
     virtual void load() = 0;
     // Appends the new record and fills in its proposed values; the window enters the entry state when it
-    // returns. By default the empty record goes after the last one and prepareNew() proposes its values.
+    // returns. By default the empty record goes after the last one and prepareNew() proposes its values;
+    // nothing is written, and a failure puts the records back as they were.
     virtual void addRecord();
     virtual void prepareNew() {}
     // Opens the current record for an edit: what opening it writes. Returns false to stay in the browse
