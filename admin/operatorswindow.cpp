@@ -30,13 +30,11 @@ const char* const rightCaptions[29] = {
     "原材料资料设置"};
 
 shell::RecordDesign design() {
-    shell::RecordDesign design;
-    design.editCaption = QStringLiteral("修改");
-    design.navigationCaptions = shell::endNavigationCaptions();
-    design.askBeforeDelete = true;
-    design.keys = false; // Enter and the arrows do what the controls do
-    design.placement = shell::Placement::Operators;
-    return design;
+    return {.editCaption = QStringLiteral("修改"),
+            .navigationCaptions = shell::endNavigationCaptions(),
+            .askBeforeDelete = true,
+            .keys = false, // Enter and the arrows do what the controls do
+            .placement = shell::Placement::Operators};
 }
 
 } // namespace
@@ -134,11 +132,10 @@ bool OperatorsWindow::accept() {
     return accepted;
 }
 
-void OperatorsWindow::write() {
+void OperatorsWindow::completeRecord() {
     // An operator whose password has no value could never log in; an empty one is typed as nothing.
     if (records()->value(QStringLiteral("pass")).isNull())
         records()->setValue(QStringLiteral("pass"), QString(""));
-    RecordWindow::write();
 }
 
 bool OperatorsWindow::acceptDelete() {

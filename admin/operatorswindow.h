@@ -21,7 +21,7 @@ protected:
     void load() override;
     void prepareNew() override;
     bool accept() override;
-    void write() override;
+    void completeRecord() override;
     bool acceptDelete() override;
     void afterDelete() override;
 

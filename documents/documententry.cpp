@@ -181,6 +181,9 @@ void DocumentEntry::confirm() {
 void DocumentEntry::cancel() {
     writeWhole([this] {
         m_lines->cancelUpdate();
+        // The lines typed for a new document go by their ids: finishing the entry below deletes only lines
+        // no header holds, and a stored document may hold the number they lie under (an empty one, left
+        // by an older version, once the clerk clears the number box).
         if (m_open == Open::New && !m_newLines.isEmpty())
             db::exec(QStringLiteral("DELETE FROM %1 WHERE id IN (%2)")
                          .arg(m_kind.linesTable, placeholders(m_newLines.size())),

@@ -19,8 +19,10 @@ int main(int argc, char* argv[]) {
 
     program::registerWindows(shell::windows());
     const shell::OrderlyEnd orderlyEnd(shell::windows());
-    shell::Startup startup(shell::windows(),
-                           {db::Database::defaultPath(), 1000, login::showLogIn, program::finishOpenEntries});
+    shell::Startup startup(shell::windows(), {.databasePath = db::Database::defaultPath(),
+                                              .pauseMs = 1000,
+                                              .logIn = login::showLogIn,
+                                              .finishOpenEntries = program::finishOpenEntries});
     const bool loggedIn = startup.run();
     if (!loggedIn || prompter.exitCode())
         return prompter.exitCode().value_or(0);

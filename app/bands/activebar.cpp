@@ -73,63 +73,71 @@ void ActiveBar::attachTo(QMainWindow* window) {
             for (Tool* tool : child->tools())
                 watch(tool);
     }
-
     for (Band* band : m_bands) {
         switch (band->kind()) {
-        case BandKind::MenuBar: {
-            QMenuBar* bar = window->menuBar();
-            bar->setObjectName(band->name());
-            band->setView(bar);
-            for (Tool* tool : band->tools()) {
-                if (tool->kind() == ToolKind::PopupHeader) {
-                    Band* popup = this->band(tool->popupBand());
-                    auto* menu = new QMenu(tool->caption(), window);
-                    menu->setObjectName(popup->name());
-                    menu->addActions(QList<QAction*>(popup->tools().begin(), popup->tools().end()));
-                    popup->setView(menu);
-                    tool->setMenu(menu);
-                }
-                bar->addAction(tool);
-            }
+        case BandKind::MenuBar:
+            band->setView(buildMenuBar(band, window));
             break;
-        }
-        case BandKind::Toolbar: {
-            auto* bar = new QToolBar(band->caption(), window);
-            bar->setObjectName(band->name());
-            bar->setMovable(false);
-            bar->setFloatable(false);
-            bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-            for (Tool* tool : band->tools()) {
-                if (tool->kind() == ToolKind::Label)
-                    bar->addWidget(labelFor(tool));
-                else
-                    bar->addAction(tool);
-            }
-            window->addToolBar(Qt::TopToolBarArea, bar);
-            band->setView(bar);
+        case BandKind::Toolbar:
+            band->setView(buildToolbar(band, window));
             break;
-        }
-        case BandKind::StatusBar: {
-            QStatusBar* bar = window->statusBar();
-            bar->setObjectName(band->name());
-            bar->setSizeGripEnabled(false);
-            for (Tool* tool : band->tools()) {
-                if (tool->kind() == ToolKind::Separator)
-                    bar->addWidget(separatorLine(Qt::Vertical, tool->objectName()));
-                else
-                    bar->addWidget(labelFor(tool), tool == band->tools().constFirst() ? 1 : 0);
-            }
-            band->setView(bar);
+        case BandKind::StatusBar:
+            band->setView(buildStatusBar(band, window));
             break;
-        }
         case BandKind::SideBar:
             band->setView(buildSideBar(band, window));
             break;
-        case BandKind::Popup:
+        case BandKind::Popup: // shown by the menu bar's header tools
         case BandKind::ChildBand:
             break;
         }
     }
+}
+
+QWidget* ActiveBar::buildMenuBar(Band* band, QMainWindow* window) {
+    QMenuBar* bar = window->menuBar();
+    bar->setObjectName(band->name());
+    for (Tool* tool : band->tools()) {
+        if (tool->kind() == ToolKind::PopupHeader) {
+            Band* popup = this->band(tool->popupBand());
+            auto* menu = new QMenu(tool->caption(), window);
+            menu->setObjectName(popup->name());
+            menu->addActions(QList<QAction*>(popup->tools().begin(), popup->tools().end()));
+            popup->setView(menu);
+            tool->setMenu(menu);
+        }
+        bar->addAction(tool);
+    }
+    return bar;
+}
+
+QWidget* ActiveBar::buildToolbar(Band* band, QMainWindow* window) {
+    auto* bar = new QToolBar(band->caption(), window);
+    bar->setObjectName(band->name());
+    bar->setMovable(false);
+    bar->setFloatable(false);
+    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    for (Tool* tool : band->tools()) {
+        if (tool->kind() == ToolKind::Label)
+            bar->addWidget(labelFor(tool));
+        else
+            bar->addAction(tool);
+    }
+    window->addToolBar(Qt::TopToolBarArea, bar);
+    return bar;
+}
+
+QWidget* ActiveBar::buildStatusBar(Band* band, QMainWindow* window) {
+    QStatusBar* bar = window->statusBar();
+    bar->setObjectName(band->name());
+    bar->setSizeGripEnabled(false);
+    for (Tool* tool : band->tools()) {
+        if (tool->kind() == ToolKind::Separator)
+            bar->addWidget(separatorLine(Qt::Vertical, tool->objectName()));
+        else
+            bar->addWidget(labelFor(tool), tool == band->tools().constFirst() ? 1 : 0);
+    }
+    return bar;
 }
 
 QWidget* ActiveBar::buildSideBar(Band* band, QMainWindow* window) {

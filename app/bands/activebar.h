@@ -29,6 +29,10 @@ signals:
 
 private:
     void watch(Tool* tool);
+    // The widgets that show each kind of band on window.
+    QWidget* buildMenuBar(Band* band, QMainWindow* window);
+    QWidget* buildToolbar(Band* band, QMainWindow* window);
+    QWidget* buildStatusBar(Band* band, QMainWindow* window);
     QWidget* buildSideBar(Band* band, QMainWindow* window);
     static QLabel* labelFor(Tool* tool);
 

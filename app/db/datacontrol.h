@@ -49,11 +49,17 @@ public:
     // Fields that a new record starts with as empty text rather than Null: what a box over such a field
     // stores when the clerk leaves it untouched.
     void setEmptyTextOnNew(const QStringList& fields) { m_emptyTextOnNew = fields; }
+    // Writes the current row if it is pending, then appends an empty record, written when left or batched.
     void addNew();
+    // Writes the current row now if it is pending; the other rows wait.
     void update();
+    // Writes every pending row now, in row order.
     void updateBatch();
+    // Writes nothing: drops every pending change, appended records included, and shows the stored values.
     void cancelBatch();
+    // Writes nothing: drops the pending change of the current row (an appended record goes).
     void cancelUpdate();
+    // Deletes the current row from the table at once (an appended record, never written, just goes).
     void deleteCurrent();
     bool isPending(int row) const;
     // The table's id of a stored row; 0 for a row not written yet.

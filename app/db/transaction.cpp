@@ -38,19 +38,25 @@ void Transaction::commit() {
     --g_depth;
 }
 
-void writeWhole(const QList<DataControl*>& controls, const std::function<void()>& action) {
+void restoreOnFailure(const QList<DataControl*>& controls, const std::function<void()>& action) {
     QList<DataControl::Checkpoint> before;
     for (const DataControl* control : controls)
         before << control->checkpoint();
     try {
-        Transaction transaction;
         action();
-        transaction.commit();
     } catch (...) {
         for (int i = 0; i < controls.size(); ++i)
             controls.at(i)->restore(before.at(i));
         throw;
     }
+}
+
+void writeWhole(const QList<DataControl*>& controls, const std::function<void()>& action) {
+    restoreOnFailure(controls, [&] {
+        Transaction transaction;
+        action();
+        transaction.commit();
+    });
 }
 
 } // namespace db

@@ -25,6 +25,9 @@ private:
     bool m_open = true;
 };
 
+// Runs an action on data controls that writes nothing to the file (it appends, moves, reads): when it
+// fails the controls are put back as they were before it and the failure passes on.
+void restoreOnFailure(const QList<DataControl*>& controls, const std::function<void()>& action);
 // Runs an action that writes, through data controls or statements, in one transaction: it takes effect
 // whole or not at all. When it fails the controls are put back as they were before it (the rows they
 // had written hold as pending again, since the writes were rolled back) and the failure passes on.

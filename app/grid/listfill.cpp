@@ -33,6 +33,21 @@ private:
     bool m_finishing = false;
 };
 
+// Passes a wheel turned over a widget without the focus on to the widgets under it.
+class WheelOnlyInFocus : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Wheel && !static_cast<QWidget*>(watched)->hasFocus()) {
+            event->ignore();
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 } // namespace
 
 void keepTypedText(QComboBox* box) {
@@ -47,6 +62,11 @@ void onPick(QComboBox* box, QObject* context, const std::function<void(int)>& pi
         if (!edit || !edit->finishing())
             pick(index);
     });
+}
+
+void pickByWheelOnlyInFocus(QComboBox* box) {
+    box->setFocusPolicy(Qt::StrongFocus); // a click or Tab gives the focus, the wheel does not
+    box->installEventFilter(new WheelOnlyInFocus(box));
 }
 
 void showText(QComboBox* box, const QString& text) {

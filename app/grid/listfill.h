@@ -19,6 +19,11 @@ void keepTypedText(QComboBox* box);
 // pressed; that runs nothing here: typed text waits for whatever reads the box next.
 void onPick(QComboBox* box, QObject* context, const std::function<void(int)>& pick);
 
+// The mouse wheel picks in the box only while the box has the focus, and gives it none: a wheel turned
+// over a list the clerk is not working in goes on to what lies under it, so the pointer passing over the
+// box on its way picks no entry (which would write it, or run a query).
+void pickByWheelOnlyInFocus(QComboBox* box);
+
 // Shows a text in a box that also takes typed text. The entry it equals (in any case) becomes the list's
 // current one, so the list drops down at it and Up and Down move on from it.
 void showText(QComboBox* box, const QString& text);

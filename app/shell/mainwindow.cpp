@@ -92,8 +92,10 @@ void MainWindow::showEvent(QShowEvent* event) {
 }
 
 void MainWindow::toolClick(const QString& name) {
+    // A tool the operator's rights switched off does nothing, whatever pressed it.
     const ToolEntry* entry = findTool(name);
-    if (!entry)
+    const bands::Tool* tool = entry ? lookUp(*m_bands, *entry) : nullptr;
+    if (!tool || !tool->isEnabled())
         return;
     switch (entry->command) {
     case Command::OpenWindow:

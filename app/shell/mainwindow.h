@@ -23,7 +23,7 @@ public:
     TwipRect workArea() const { return m_workArea; }
     double toolbarHeight() const;
 
-    // What a click on the named tool does; a name that is no tool does nothing.
+    // What a click on the named tool does; a name that is no tool, or a tool switched off, does nothing.
     void toolClick(const QString& name);
     // Ends the process at once, after every open window has dropped the edit it was in; stays up when
     // one of them could not.

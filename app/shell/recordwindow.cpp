@@ -28,7 +28,6 @@ RecordWindow::RecordWindow(const QString& name, const QString& caption, const Re
     setObjectName(name);
     setWindowTitle(caption);
     setAttribute(Qt::WA_DeleteOnClose);
-    m_controls << m_records;
 
     const auto& navigation = design.navigationCaptions;
     m_first = makeButton("cmdqd", navigation[0]);
@@ -120,10 +119,6 @@ void RecordWindow::addRecordList(grid::BoundGrid* list) {
             [this] { ui::guarded(this, [this] { currentMoved(); }); });
 }
 
-void RecordWindow::addDataControl(db::DataControl* control) {
-    m_controls << control;
-}
-
 void RecordWindow::start() {
     place(this, m_design.placement);
     m_edit->setVisible(app::context().rightModify);
@@ -133,8 +128,10 @@ void RecordWindow::start() {
 }
 
 void RecordWindow::setEntryState(bool entry) {
-    for (QPushButton* b : {m_add, m_edit, m_delete, m_return})
+    for (QPushButton* b : {m_add, m_return})
         b->setEnabled(!entry);
+    m_edit->setEnabled(!entry && app::context().rightModify);
+    m_delete->setEnabled(!entry && app::context().rightDelete);
     m_ok->setEnabled(entry);
     m_cancel->setEnabled(entry);
     for (QWidget* control : m_browseOnly)
@@ -148,31 +145,31 @@ void RecordWindow::setEntryState(bool entry) {
     entryChanged(entry);
 }
 
-bool RecordWindow::writeWhole(const std::function<void()>& action) {
-    return ui::guarded(this, [&] { db::writeWhole(m_controls, action); });
+void RecordWindow::writeWhole(const std::function<void()>& action) {
+    db::writeWhole({m_records}, action);
 }
 
 void RecordWindow::add() {
-    if (isEntry())
+    if (isEntry() || !ui::guarded(this, [this] { addRecord(); }))
         return;
     m_entry = Entry::Adding;
     setEntryState(true);
-    if (!ui::guarded(this, [this] { addRecord(); })) {
-        m_records->cancelBatch();
-        m_entry = Entry::None;
-        setEntryState(false);
-    }
 }
 
 void RecordWindow::addRecord() {
-    if (m_records->recordCount() > 0)
-        m_records->moveLast();
-    m_records->addNew();
-    prepareNew();
+    db::restoreOnFailure({m_records}, [this] {
+        if (m_records->recordCount() > 0)
+            m_records->moveLast();
+        m_records->addNew();
+        prepareNew();
+    });
 }
 
 void RecordWindow::edit() {
-    if (isEntry() || !m_records->hasCurrent() || !beginEdit())
+    if (isEntry() || !app::context().rightModify || !m_records->hasCurrent())
+        return;
+    bool opened = false;
+    if (!ui::guarded(this, [&] { opened = beginEdit(); }) || !opened)
         return;
     m_entry = Entry::Editing;
     setEntryState(true);
@@ -182,9 +179,7 @@ void RecordWindow::confirm() {
     if (!isEntry())
         return;
     endTyping(true);
-    if (!accept())
-        return;
-    if (!writeWhole([this] { write(); }))
+    if (!accept() || !ui::guarded(this, [this] { write(); }))
         return;
     m_entry = Entry::None;
     setEntryState(false);
@@ -192,7 +187,10 @@ void RecordWindow::confirm() {
 }
 
 void RecordWindow::write() {
-    m_records->updateBatch();
+    writeWhole([this] {
+        completeRecord();
+        m_records->updateBatch();
+    });
 }
 
 void RecordWindow::cancel() {
@@ -207,7 +205,7 @@ void RecordWindow::cancel() {
 
 bool RecordWindow::dropEntry() {
     endTyping(false);
-    if (!writeWhole([this] { discard(); })) {
+    if (!ui::guarded(this, [this] { discard(); })) {
         resumeTyping();
         return false;
     }
@@ -227,17 +225,17 @@ void RecordWindow::afterCancel() {
 }
 
 void RecordWindow::deleteRecord() {
-    if (isEntry() || !m_records->hasCurrent() || !acceptDelete())
+    if (isEntry() || !app::context().rightDelete || !m_records->hasCurrent() || !acceptDelete())
         return;
     if (m_design.askBeforeDelete && !ui::question(this, QStringLiteral("是否真的删除当前记录 ？")))
         return;
-    if (!writeWhole([this] { removeCurrent(); }))
+    if (!ui::guarded(this, [this] { removeCurrent(); }))
         return;
     ui::guarded(this, [this] { afterDelete(); });
 }
 
 void RecordWindow::removeCurrent() {
-    m_records->deleteCurrent();
+    writeWhole([this] { m_records->deleteCurrent(); });
 }
 
 void RecordWindow::move(const std::function<void()>& how) {

@@ -49,9 +49,15 @@ inline std::array<QString, 4> endNavigationCaptions() {
 // guard. Entry is modal to the window: moving the data control off a pending record would write it past
 // its checks, so navigation and every control registered as browse-only are disabled during entry, and
 // the close box does nothing until the entry is confirmed or cancelled (the window may still close
-// itself). Confirm writes first and returns to the browse state only when everything was written; a
-// failure is shown and the entry stays as it was. Every writing action runs in one transaction and puts
-// the data controls back as they were when it fails.
+// itself).
+//
+// Each writing action takes effect whole or not at all in one transaction, and that transaction has one
+// owner. A window without a unit of rules of its own writes through the base's hooks, which run in a
+// transaction that puts the records back as they were when it fails; a window whose rules live in a unit
+// overrides the hooks to call the unit, which owns the transaction. The base shows a failure and switches
+// the window to the entry or browse state only after an action that took effect, so a failure leaves the
+// window as it was before the press. Edit and delete need the operator's modify and delete rights
+// however they are pressed: without the right the button is hidden and off, and the action does nothing.
 //
 // A window builds its screen, registers its inputs and controls, and then calls start(); the hooks
 // below add what the window does beyond the common steps.
@@ -107,28 +113,23 @@ protected:
     // The list of the records: browse-only, and a row the operator chooses in it is shown as navigation
     // shows it.
     void addRecordList(grid::BoundGrid* list);
-    // A further data control whose rows a writing action changes: put back with the records on failure.
-    void addDataControl(db::DataControl* control);
 
     // Places the window, applies the rights, enters the browse state and runs load(). A failure of the
     // database is shown and the window stays open.
     void start();
 
-    // Runs a writing action in one transaction; on failure shows why and puts the data controls back as
-    // they were before. Returns whether it took effect.
-    bool writeWhole(const std::function<void()>& action);
     // Closes the window whatever its state, as its return button does.
     void closeByCode();
 
     // Hooks. load() sets the queries, binds the inputs and fills lists and trees.
     virtual void load() = 0;
-    // Appends the new record and fills in its proposed values, in the entry state. By default the empty
-    // record goes after the last one and prepareNew() proposes its values. A failure of the database
-    // drops the new record and returns to the browse state.
+    // Appends the new record and fills in its proposed values; the window enters the entry state when it
+    // returns. By default the empty record goes after the last one and prepareNew() proposes its values;
+    // nothing is written, and a failure puts the records back as they were.
     virtual void addRecord();
     virtual void prepareNew() {}
-    // Before the entry state of an edit: what opening the current record writes (through writeWhole).
-    // Returns false to stay in the browse state.
+    // Opens the current record for an edit: what opening it writes. Returns false to stay in the browse
+    // state.
     virtual bool beginEdit() { return true; }
     // Ends or drops typing still open in a grid, before confirm and cancel.
     virtual void endTyping(bool /*keep*/) {}
@@ -136,17 +137,20 @@ protected:
     virtual void resumeTyping() {}
     // The checks of confirm, in their order; shows its message and returns false to keep the entry.
     virtual bool accept() { return true; }
-    // Writes the entry; runs inside the transaction.
+    // Writes the entry. By default completeRecord() and then the pending record, in one transaction.
     virtual void write();
+    // Fills in what the record stores for what the clerk left empty, just before it is written; put back
+    // with the record when the write fails.
+    virtual void completeRecord() {}
     // In the browse state after a confirm that wrote: re-reads, lists, trees.
     virtual void afterConfirm() {}
-    // Drops the entry; runs inside the transaction.
+    // Drops the entry. By default drops the pending record.
     virtual void discard();
     // In the browse state after a cancel; shows the first record.
     virtual void afterCancel();
     // The checks of delete, before the question; shows its message and returns false to keep the record.
     virtual bool acceptDelete() { return true; }
-    // Deletes the current record; runs inside the transaction.
+    // Deletes the current record. By default in a transaction of its own.
     virtual void removeCurrent();
     // After a delete that took effect.
     virtual void afterDelete() {}
@@ -160,6 +164,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Runs a write of the window's own records in one transaction; when it fails the records are put
+    // back as they were before and the failure passes on. What the default hooks write through.
+    void writeWhole(const std::function<void()>& action);
     void setEntryState(bool entry);
     // Cancels the entry; false when the cancel failed (it has said why) and the entry stays open.
     bool dropEntry();
@@ -169,7 +176,6 @@ private:
 
     RecordDesign m_design;
     db::DataControl* m_records;
-    QList<db::DataControl*> m_controls;
     QList<QWidget*> m_inputs;
     QList<QWidget*> m_arrowCycle;
     QList<QWidget*> m_browseOnly;

@@ -24,7 +24,7 @@ public:
         // Finishes, before anyone logs in, the entries a crash left open, and returns what the operator is
         // told of them; the program's own finishes those of every window that keeps them. None when
         // unset.
-        FinishOpenEntries finishOpenEntries;
+        FinishOpenEntries finishOpenEntries = {};
     };
 
     Startup(WindowRegistry& registry, Options options);

@@ -64,10 +64,7 @@ QList<grid::GridColumn> pickerColumns(const DocumentKind& kind) {
 }
 
 shell::RecordDesign design() {
-    shell::RecordDesign design;
-    design.askBeforeDelete = true;
-    design.editBeforeDelete = true;
-    return design;
+    return {.askBeforeDelete = true, .editBeforeDelete = true};
 }
 
 } // namespace
@@ -79,7 +76,6 @@ DocumentWindow::DocumentWindow(const DocumentKind& kind, DocumentEntry* entry, Q
     : RecordWindow(kind.windowName, kind.caption, design(), parent, entry->header()), m_kind(kind),
       m_entry(entry), m_pickerModel(new grid::RecordSetModel(pickerColumns(kind), this)) {
     m_entry->setParent(this);
-    addDataControl(m_entry->lines());
     buildScreen();
     start();
 }
@@ -181,6 +177,7 @@ QWidget* DocumentWindow::buildHeaderBoxes() {
         auto* box = new QComboBox(frame3);
         box->setObjectName(QStringLiteral("Combo_%1").arg(index));
         grid::keepTypedText(box); // what the operator types is what the document stores
+        grid::pickByWheelOnlyInFocus(box);
         return box;
     };
     m_typeBox = listBox(0);
@@ -342,7 +339,10 @@ void DocumentWindow::addRecord() {
 }
 
 bool DocumentWindow::beginEdit() {
-    return m_entry->hasStoredDocument() && writeWhole([this] { m_entry->edit(); });
+    if (!m_entry->hasStoredDocument())
+        return false;
+    m_entry->edit();
+    return true;
 }
 
 void DocumentWindow::endTyping(bool keep) {
@@ -420,7 +420,7 @@ void DocumentWindow::chooseWarehouse(int index) {
         return;
     m_linesGrid->commitEdit();
     const QString warehouse = m_warehouseBox->itemText(index);
-    writeWhole([&] { m_entry->changeWarehouse(warehouse); });
+    ui::guarded(this, [&] { m_entry->changeWarehouse(warehouse); });
 }
 
 void DocumentWindow::checkDuplicateNumber() {

@@ -39,9 +39,7 @@ QList<grid::GridColumn> lineColumns(const CatalogueKind& kind) {
 }
 
 shell::RecordDesign design() {
-    shell::RecordDesign design;
-    design.askBeforeDelete = true;
-    return design;
+    return {.askBeforeDelete = true};
 }
 
 } // namespace
@@ -53,7 +51,6 @@ CatalogueWindow::CatalogueWindow(const CatalogueKind& kind, CatalogueEntry* entr
     : RecordWindow(kind.windowName, kind.caption, design(), parent, entry->items()), m_kind(kind),
       m_entry(entry) {
     m_entry->setParent(this);
-    addDataControl(m_entry->lines());
     buildScreen();
     start();
 }
@@ -86,6 +83,7 @@ void CatalogueWindow::buildScreen() {
     m_classBox = new QComboBox(frame);
     m_classBox->setObjectName("Combo_0");
     grid::keepTypedText(m_classBox);
+    grid::pickByWheelOnlyInFocus(m_classBox);
     // The code is the window's own: shown, never typed.
     m_codeBox->setEnabled(false);
     m_codeBox->setAccessibleName(m_kind.itemWord + "编号");

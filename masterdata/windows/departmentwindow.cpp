@@ -7,6 +7,7 @@
 #include "app/ui/failures.h"
 #include "app/ui/prompter.h"
 #include "masterdata/codenumbering.h"
+#include "masterdata/recordchecks.h"
 #include "masterdata/windows/orgtree.h"
 
 #include <QComboBox>
@@ -22,9 +23,7 @@ namespace masterdata {
 namespace {
 
 shell::RecordDesign design() {
-    shell::RecordDesign design;
-    design.navigationCaptions = shell::endNavigationCaptions();
-    return design;
+    return {.navigationCaptions = shell::endNavigationCaptions()};
 }
 
 } // namespace
@@ -41,6 +40,7 @@ DepartmentWindow::DepartmentWindow(QWidget* parent)
     m_preset = new QComboBox(presetFrame);
     m_preset->setObjectName("Combo1");
     grid::keepTypedText(m_preset);
+    grid::pickByWheelOnlyInFocus(m_preset);
     auto* presetLabel = new QLabel("上级部门:", presetFrame);
     presetLabel->setBuddy(m_preset);
     presetRow->addWidget(presetLabel);
@@ -118,27 +118,27 @@ void DepartmentWindow::prepareNew() {
 }
 
 bool DepartmentWindow::accept() {
-    if (m_codeBox->text().isEmpty()) {
+    switch (departmentRefusal(m_codeBox->text(), m_nameBox->text())) {
+    case DepartmentRefusal::None:
+        return true;
+    case DepartmentRefusal::NoCode:
         ui::exclamation(this, "部门编号不能为空");
         m_codeBox->setFocus();
-        return false;
-    }
-    if (m_codeBox->text().toUcs4().size() != 5) { // characters, not bytes
+        break;
+    case DepartmentRefusal::CodeNotFiveCharacters:
         ui::exclamation(this, "部门编号约定5位");
-        return false;
-    }
-    if (m_nameBox->text().isEmpty()) {
+        break;
+    case DepartmentRefusal::NoName:
         ui::exclamation(this, "部门名称不能为空.");
         m_codeBox->setFocus();
-        return false;
+        break;
     }
-    return true;
+    return false;
 }
 
-void DepartmentWindow::write() {
+void DepartmentWindow::completeRecord() {
     if (m_parentBox->text().isEmpty())
         m_parentBox->setText("无");
-    RecordWindow::write();
 }
 
 void DepartmentWindow::entryChanged(bool entry) {

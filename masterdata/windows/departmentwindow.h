@@ -20,7 +20,7 @@ protected:
     void load() override;
     void prepareNew() override;
     bool accept() override;
-    void write() override;
+    void completeRecord() override;
     void entryChanged(bool entry) override;
 
 private:

@@ -5,6 +5,7 @@
 #include "app/grid/fieldbinding.h"
 #include "app/shell/companyvalues.h"
 #include "app/ui/prompter.h"
+#include "masterdata/recordchecks.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -15,10 +16,7 @@ namespace masterdata {
 namespace {
 
 shell::RecordDesign design() {
-    shell::RecordDesign design;
-    design.editCaption = QStringLiteral("修改");
-    design.navigationCaptions = shell::endNavigationCaptions();
-    return design;
+    return {.editCaption = QStringLiteral("修改"), .navigationCaptions = shell::endNavigationCaptions()};
 }
 
 } // namespace
@@ -54,7 +52,7 @@ void RegistrationWindow::load() {
 }
 
 bool RegistrationWindow::accept() {
-    if (m_nameBox->text().isEmpty()) {
+    if (registrationRefused(m_nameBox->text())) {
         ui::exclamation(this, QStringLiteral("医院名称不能为空") + QChar(0xE024));
         m_nameBox->setFocus();
         return false;
@@ -62,13 +60,12 @@ bool RegistrationWindow::accept() {
     return true;
 }
 
-void RegistrationWindow::write() {
+void RegistrationWindow::completeRecord() {
     // Address, phone, fax and web address are never stored empty; the English name may be.
     for (QLineEdit* box : {m_webBox, m_addressBox, m_phoneBox, m_faxBox}) {
         if (box->text().isEmpty())
             box->setText(QStringLiteral("  "));
     }
-    RecordWindow::write();
 }
 
 void RegistrationWindow::afterConfirm() {

@@ -16,7 +16,7 @@ public:
 protected:
     void load() override;
     bool accept() override;
-    void write() override;
+    void completeRecord() override;
     void afterConfirm() override;
     void afterCancel() override;
     void afterDelete() override;

@@ -1,11 +1,11 @@
 #include "masterdata/windows/staffwindow.h"
 
 #include "app/db/datacontrol.h"
-#include "app/db/vbtext.h"
 #include "app/grid/fieldbinding.h"
 #include "app/grid/listfill.h"
 #include "app/ui/failures.h"
 #include "app/ui/prompter.h"
+#include "masterdata/recordchecks.h"
 #include "masterdata/windows/orgtree.h"
 
 #include <QComboBox>
@@ -19,10 +19,7 @@ namespace masterdata {
 namespace {
 
 shell::RecordDesign design() {
-    shell::RecordDesign design;
-    design.addCaption = QStringLiteral("添加");
-    design.navigationCaptions = shell::endNavigationCaptions();
-    return design;
+    return {.addCaption = QStringLiteral("添加"), .navigationCaptions = shell::endNavigationCaptions()};
 }
 
 } // namespace
@@ -42,6 +39,7 @@ StaffWindow::StaffWindow(QWidget* parent) : OrgWindow("sys_gzry", "系统操作�
     m_presetPost = new QComboBox(presetFrame);
     m_presetPost->setObjectName("Combo1");
     grid::keepTypedText(m_presetPost);
+    grid::pickByWheelOnlyInFocus(m_presetPost);
     presets->addRow("部门:", m_presetDepartment);
     presets->addRow("职务:", m_presetPost);
 
@@ -128,15 +126,20 @@ bool StaffWindow::accept() {
         focus->setFocus();
         return false;
     };
-    if (m_departmentBox->text().isEmpty())
+    switch (
+        staffRefusal(m_departmentBox->text(), m_nameBox->text(), m_postBox->text(), m_staffCodeBox->text())) {
+    case StaffRefusal::None:
+        return true;
+    case StaffRefusal::NoDepartment:
         return refuse("部门不能为空", m_departmentBox);
-    if (m_nameBox->text().isEmpty())
+    case StaffRefusal::NoName:
         return refuse("姓名不能为空", m_departmentBox);
-    if (m_postBox->text().isEmpty())
+    case StaffRefusal::NoPost:
         return refuse("职务不能为空", m_departmentBox);
-    if (db::vbTrim(m_staffCodeBox->text()).toUcs4().size() != 5)
+    case StaffRefusal::CodeNotFiveCharacters:
         return refuse("编号必须是5位,请核对.", m_staffCodeBox);
-    return true;
+    }
+    return false;
 }
 
 void StaffWindow::afterDelete() {

@@ -5,6 +5,7 @@
 #include "app/grid/fieldbinding.h"
 #include "app/ui/prompter.h"
 #include "masterdata/codenumbering.h"
+#include "masterdata/recordchecks.h"
 #include "masterdata/windows/recordlist.h"
 
 #include <QGridLayout>
@@ -17,9 +18,7 @@ namespace masterdata {
 namespace {
 
 shell::RecordDesign design() {
-    shell::RecordDesign design;
-    design.askBeforeDelete = true;
-    return design;
+    return {.askBeforeDelete = true};
 }
 
 } // namespace
@@ -64,7 +63,7 @@ void UnitWindow::prepareNew() {
 }
 
 bool UnitWindow::accept() {
-    if (m_codeBox->text().isEmpty() || m_nameBox->text().isEmpty()) {
+    if (unitRefused(m_codeBox->text(), m_nameBox->text())) {
         ui::hintExclamation(this, "编号或名称不能为空");
         m_codeBox->setFocus();
         return false;

@@ -5,7 +5,6 @@
 #include "app/ui/prompter.h"
 
 #include <QComboBox>
-#include <QEvent>
 #include <QLabel>
 
 namespace reports {
@@ -17,8 +16,7 @@ FilterBoxes::FilterBoxes(QWidget* parent, const QStringList& captions)
         box->setObjectName(QStringLiteral("Combo1_%1").arg(i));
         grid::keepTypedText(box); // what the operator types is the filter
         box->setMinimumContentsLength(8);
-        box->setFocusPolicy(Qt::StrongFocus); // a click or Tab gives the focus, the wheel does not
-        box->installEventFilter(this);
+        grid::pickByWheelOnlyInFocus(box);
         auto* label = new QLabel(captions.at(i), parent);
         label->setObjectName(QStringLiteral("Label1_%1").arg(i));
         label->setBuddy(box);
@@ -26,16 +24,6 @@ FilterBoxes::FilterBoxes(QWidget* parent, const QStringList& captions)
         m_boxes << box;
         m_labels << label;
     }
-}
-
-// A wheel turned over a list the clerk is not working in goes on to what lies under it: the pointer
-// passing over the filters on its way must not pick an entry and run the query.
-bool FilterBoxes::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Wheel && !static_cast<QWidget*>(watched)->hasFocus()) {
-        event->ignore();
-        return true;
-    }
-    return QObject::eventFilter(watched, event);
 }
 
 QStringList FilterBoxes::texts() const {

@@ -40,9 +40,6 @@ public:
 signals:
     void picked(int index);
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     QWidget* m_window;
     QList<QComboBox*> m_boxes;

@@ -12,6 +12,7 @@
 #include "login/logincheck.h"
 #include "tests/support/scriptedprompter.h"
 #include "tests/support/testdatabase.h"
+#include "tests/support/windowstate.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -71,6 +72,7 @@ private slots:
     void rightsRightMayMoveToAnother();
     void deletes();
     void entryDisablesNavigation();
+    void writeFailureIsShown_data();
     void writeFailureIsShown();
     void newOperatorLogsInWithOnlyThoseTools();
     void randomPressesKeepSomeoneWhoManagesOperators();
@@ -315,16 +317,44 @@ void TestOperators::entryDisablesNavigation() {
     QVERIFY(m_window->findChild<QPushButton*>("cmdnext")->isEnabled());
 }
 
+void TestOperators::writeFailureIsShown_data() {
+    QTest::addColumn<QString>("before"); // the button pressed before the write
+    QTest::addColumn<QString>("refusal");
+    QTest::addColumn<QString>("press");
+    // The empty password is filled in, then the operator is refused.
+    QTest::newRow("a new operator confirmed") << "Cmdadd"
+                                              << "BEFORE INSERT ON hn_pass"
+                                              << "CmdOK";
+    QTest::newRow("an edit confirmed") << "Cmdedit"
+                                       << "BEFORE UPDATE ON hn_pass"
+                                       << "CmdOK";
+    QTest::newRow("deleted") << ""
+                             << "BEFORE DELETE ON hn_pass"
+                             << "Cmddelete";
+}
+
+// The database refuses the write: the failure is said, and what is stored and what the window shows and
+// holds stay as they were before the press.
 void TestOperators::writeFailureIsShown() {
-    db::exec("CREATE TRIGGER refuse BEFORE INSERT ON hn_pass BEGIN SELECT RAISE(ABORT, '磁盘已满'); END");
+    QFETCH(QString, before);
+    QFETCH(QString, refusal);
+    QFETCH(QString, press);
+    addOperator("ls", {25});
     open();
-    press("Cmdadd");
-    type(0, "zs");
-    press("CmdOK");
-    QCOMPARE(m_prompter->texts(), QStringList{"磁盘已满"});
+    if (!before.isEmpty())
+        this->press(qPrintable(before));
+    if (m_window->isEntry())
+        type(0, "zs");
+    const QStringList shown = windowState(m_window);
+    const QStringList stored = everythingStored();
+    db::exec(QStringLiteral("CREATE TEMP TRIGGER refuse %1 BEGIN SELECT RAISE(ABORT, '磁盘已满'); END")
+                 .arg(refusal));
+    m_prompter->answers << ui::Answer::Yes;
+    this->press(qPrintable(press));
+    QCOMPARE(m_prompter->last().text, QString("磁盘已满"));
     QCOMPARE(m_prompter->last().icon, ui::Icon::None);
-    QVERIFY(m_window->isEntry());
-    QCOMPARE(storedOperators().size(), 1);
+    QCOMPARE(windowState(m_window), shown);
+    QCOMPARE(everythingStored(), stored);
 }
 
 void TestOperators::newOperatorLogsInWithOnlyThoseTools() {

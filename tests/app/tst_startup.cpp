@@ -64,12 +64,12 @@ void TestStartup::missingDatabaseEndsWithAMessageNamingTheFile() {
     QTemporaryDir dir;
     bool loggedIn = false;
     shell::WindowRegistry registry;
-    shell::Startup startup(registry, {dir.filePath("data_link.mdb"), 0,
-                                      [&](shell::MainWindow&) {
-                                          loggedIn = true;
-                                          return true;
-                                      },
-                                      nullptr});
+    shell::Startup startup(
+        registry,
+        {.databasePath = dir.filePath("data_link.mdb"), .pauseMs = 0, .logIn = [&](shell::MainWindow&) {
+             loggedIn = true;
+             return true;
+         }});
     QVERIFY(!startup.run());
     QCOMPARE(prompter.messages.size(), 1);
     QVERIFY(prompter.last().text.contains("data_link.mdb"));
@@ -87,15 +87,13 @@ void TestStartup::logInRunsOverTheShownMainWindow() {
     db::Database::close();
     shell::WindowRegistry registry;
     bool splashShown = true;
-    shell::Startup startup(registry, {database.path(), 0,
-                                      [&](shell::MainWindow& main) {
-                                          splashShown = false;
-                                          for (QWidget* widget : QApplication::topLevelWidgets())
-                                              splashShown |=
-                                                  widget->objectName() == "frmSplash" && widget->isVisible();
-                                          return main.isVisible() && app::context().companyName == "木器厂";
-                                      },
-                                      nullptr});
+    shell::Startup startup(
+        registry, {.databasePath = database.path(), .pauseMs = 0, .logIn = [&](shell::MainWindow& main) {
+                       splashShown = false;
+                       for (QWidget* widget : QApplication::topLevelWidgets())
+                           splashShown |= widget->objectName() == "frmSplash" && widget->isVisible();
+                       return main.isVisible() && app::context().companyName == "木器厂";
+                   }});
     QVERIFY(startup.run());
     QVERIFY(!splashShown);
     QVERIFY(db::Database::isOpen());
@@ -134,15 +132,18 @@ void TestStartup::secondProgramOnTheFileEndsBeforeItsLogIn() {
     shell::WindowRegistry registry;
     int logIns = 0;
     int finishes = 0;
-    const shell::Startup::Options options{second, 0,
-                                          [&](shell::MainWindow&) {
-                                              ++logIns;
-                                              return true;
-                                          },
-                                          [&] {
-                                              ++finishes;
-                                              return db::FinishedEntries{};
-                                          }};
+    const shell::Startup::Options options{.databasePath = second,
+                                          .pauseMs = 0,
+                                          .logIn =
+                                              [&](shell::MainWindow&) {
+                                                  ++logIns;
+                                                  return true;
+                                              },
+                                          .finishOpenEntries =
+                                              [&] {
+                                                  ++finishes;
+                                                  return db::FinishedEntries{};
+                                              }};
     QVERIFY(!shell::Startup(registry, options).run());
     QCOMPARE(logIns, 0);
     QCOMPARE(finishes, 0);
@@ -177,7 +178,9 @@ void TestStartup::startsInAFolderItCannotWriteTo() {
                               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     });
     shell::WindowRegistry registry;
-    QVERIFY(shell::Startup(registry, {database.path(), 0, [](shell::MainWindow&) { return true; }, nullptr})
+    QVERIFY(shell::Startup(registry, {.databasePath = database.path(),
+                                      .pauseMs = 0,
+                                      .logIn = [](shell::MainWindow&) { return true; }})
                 .run());
     QVERIFY(db::Database::isOpen());
     QCOMPARE(entries(), before);

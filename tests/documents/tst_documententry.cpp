@@ -127,6 +127,21 @@ void TestDocumentEntry::sequences_data() {
     }) << QStringList{r1} << QStringList{"R0404190001|P0001|Table|5|成品仓库"}
                                                          << QStringList{"Table|成品仓库|5"} << "R0404190001"
                                                          << int(Open::None);
+    // An older version left a document without a number; the number of the new one is cleared while its
+    // lines are typed. Its cancel takes the lines typed for it, not the stored document's.
+    QTest::newRow("cancel removes the lines typed, though a stored document holds their number")
+        << QStringList{"INSERT INTO ck_cprk_h (rkdh, djrq) VALUES ('', '2004-04-19')",
+                       "INSERT INTO ck_cprk_b (rkdh, cpbh, cpmc, sl, ckmc) VALUES ('', 'P0002', 'Chair', 1, "
+                       "'成品仓库')"}
+        << Sequence([](DocumentEntry& e) {
+               e.addNew(today);
+               line(e, "Tab", 3);
+               e.retypeNumber("");
+               QCOMPARE(DocumentFixture::count("ck_cprk_b"), 2);
+               e.cancel();
+           })
+        << QStringList{"|2004-04-19|NULL|NULL|NULL"} << QStringList{"|P0002|Chair|1|成品仓库"}
+        << QStringList{} << "" << int(Open::None);
     QTest::newRow("cancel of a new document removes its lines")
         << QStringList{storedHeader} << Sequence([](DocumentEntry& e) {
                e.addNew(today);

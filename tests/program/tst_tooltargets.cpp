@@ -1,14 +1,68 @@
+#include "app/appcontext.h"
+#include "app/bands/activebar.h"
+#include "app/db/datacontrol.h"
+#include "app/db/sql.h"
 #include "app/shell/mainwindow.h"
+#include "app/shell/recordwindow.h"
 #include "app/shell/tooltable.h"
 #include "app/shell/windowregistry.h"
+#include "documents/documentkind.h"
+#include "login/rights.h"
+#include "masterdata/cataloguekind.h"
 #include "program/windowset.h"
 #include "tests/support/scriptedprompter.h"
 #include "tests/support/testdatabase.h"
 
+#include <QAccessible>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolButton>
 #include <QtTest>
 
-// The chain from a tool to its window is names: each tool that opens a window must name one that the
-// program registers, or its click opens nothing and says nothing.
+namespace {
+
+// A record current in every record window: a document of the day each document window opens on, an
+// item with a line in each catalogue, a department, a staff member, a unit and the factory.
+void seedARecordForEveryWindow() {
+    for (const documents::DocumentKind& kind : documents::documentKinds()) {
+        const QString number = kind.numberColumn();
+        db::exec(QStringLiteral("INSERT INTO %1 (%2, djrq, ckmc) VALUES ('D0001', '2004-04-19', '成品仓库')")
+                     .arg(kind.headerTable, number));
+        db::exec(
+            QStringLiteral("INSERT INTO %1 (%2, cpmc, sl, ckmc) VALUES ('D0001', 'Table', 3, '成品仓库')")
+                .arg(kind.linesTable, number));
+    }
+    for (const masterdata::CatalogueKind& kind : masterdata::catalogueKinds()) {
+        db::exec(
+            QStringLiteral("INSERT INTO %1 (cpbh, cpmc) VALUES ('C0001', 'Table')").arg(kind.headerTable));
+        db::exec(QStringLiteral("INSERT INTO %1 (cpbh, cpmc, gg) VALUES ('C0001', 'Table', '1*1')")
+                     .arg(kind.linesTable));
+    }
+    db::exec("INSERT INTO sys_bmsz (bmbh, bmmc, sjbm) VALUES ('B0001', '成品仓库', '无')");
+    db::exec("INSERT INTO sys_gzry (bmmc, name, zhwu, zgbh, bmbh) VALUES ('成品仓库', '张三', '仓管员', "
+             "'Z0001', 'B0001')");
+    db::exec("INSERT INTO sys_jldw (jlbh, jldw) VALUES ('J0001', '张')");
+    db::exec("INSERT INTO sys_gsmc (yymc) VALUES ('木器厂')");
+    db::exec("INSERT INTO hn_pass (name, pass, t25) VALUES ('zs', 'pw', 'True')");
+}
+
+// Presses a control through the accessibility interface. A button so pressed goes down at once and clicks
+// a moment later: the press has landed when it is up again.
+void press(QAccessibleInterface* control) {
+    QVERIFY(control && control->actionInterface());
+    control->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    if (auto* button = qobject_cast<QAbstractButton*>(control->object()))
+        QTRY_VERIFY(!button->isDown());
+}
+
+} // namespace
+
+// The main window's tools and the windows they open. The chain from a tool to its window is names: each
+// tool that opens a window must name one that the program registers, or its click opens nothing and says
+// nothing. The actions a right guards do nothing for an operator without it, however they are pressed:
+// through the accessibility interface (as a screen reader, or a program that works this one from outside,
+// presses a button even when it is hidden), through a menu, or by code. Nothing opens, nothing is asked,
+// nothing is written.
 class TestToolTargets : public QObject {
     Q_OBJECT
 private slots:
@@ -16,6 +70,10 @@ private slots:
     void cleanup();
     void everyToolOpensTheWindowItNames_data();
     void everyToolOpensTheWindowItNames();
+    void switchedOffToolOpensNothing_data();
+    void switchedOffToolOpensNothing();
+    void editAndDeleteNeedTheirRight_data();
+    void editAndDeleteNeedTheirRight();
 
 private:
     std::unique_ptr<TestDatabase> m_database;
@@ -39,6 +97,7 @@ void TestToolTargets::cleanup() {
     m_registry.reset();
     m_prompter.reset();
     m_database.reset();
+    app::context() = {};
 }
 
 void TestToolTargets::everyToolOpensTheWindowItNames_data() {
@@ -59,6 +118,90 @@ void TestToolTargets::everyToolOpensTheWindowItNames() {
     QCOMPARE(window->objectName(), target);
     QVERIFY(window->isVisible());
     QCOMPARE(m_prompter->texts(), QStringList());
+}
+
+void TestToolTargets::switchedOffToolOpensNothing_data() {
+    QTest::addColumn<QString>("tool");
+    QTest::addColumn<int>("right");
+    for (const shell::ToolEntry& entry : shell::toolTable()) {
+        if (entry.right != 0)
+            QTest::newRow(entry.name) << QString::fromLatin1(entry.name) << entry.right;
+    }
+}
+
+// The operator holds every right but the tool's: its side-bar button or menu item, pressed through the
+// accessibility interface, its action triggered and the tool clicked by name open nothing.
+void TestToolTargets::switchedOffToolOpensNothing() {
+    QFETCH(QString, tool);
+    QFETCH(int, right);
+    login::Rights rights;
+    for (int column = 1; column <= shell::rightCount; ++column)
+        rights.set(column, column != right);
+    login::applyRights(rights, m_main->bands(), app::context());
+    auto* action = m_main->findChild<bands::Tool*>(tool);
+    QVERIFY(action && !action->isEnabled());
+
+    QList<QAccessibleInterface*> shown;
+    for (QToolButton* button : m_main->findChildren<QToolButton*>())
+        if (button->defaultAction() == action)
+            shown << QAccessible::queryAccessibleInterface(button);
+    for (QMenu* menu : m_main->findChildren<QMenu*>()) {
+        QAccessibleInterface* items = QAccessible::queryAccessibleInterface(menu);
+        for (int i = 0; i < items->childCount(); ++i)
+            if (items->child(i)->text(QAccessible::Name) == action->text())
+                shown << items->child(i);
+    }
+    QVERIFY(!shown.isEmpty());
+    for (QAccessibleInterface* control : shown)
+        press(control);
+    action->trigger();
+    m_main->toolClick(tool);
+    QCOMPARE(m_registry->openWindows(), QList<QWidget*>());
+    QCOMPARE(m_prompter->texts(), QStringList());
+}
+
+void TestToolTargets::editAndDeleteNeedTheirRight_data() {
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("button");
+    QStringList windows;
+    for (const documents::DocumentKind& kind : documents::documentKinds())
+        windows << kind.windowName;
+    for (const masterdata::CatalogueKind& kind : masterdata::catalogueKinds())
+        windows << kind.windowName;
+    windows << "sys_bmsz"
+            << "sys_gzry"
+            << "sys_JLDW"
+            << "Sys_YYsz"
+            << "sys_QXSZ";
+    for (const QString& window : windows)
+        for (const char* button : {"Cmdedit", "Cmddelete"})
+            QTest::addRow("%s %s", qPrintable(window), button) << window << QString::fromLatin1(button);
+}
+
+// The operator holds the other of the two rights. The button is hidden; pressed through the accessibility
+// interface, and its action run by code, it opens no entry, asks nothing and writes nothing, the delete's
+// question answered Yes in advance.
+void TestToolTargets::editAndDeleteNeedTheirRight() {
+    QFETCH(QString, window);
+    QFETCH(QString, button);
+    seedARecordForEveryWindow();
+    const bool edit = button == "Cmdedit";
+    app::context().rightModify = !edit;
+    app::context().rightDelete = edit;
+    auto* records = qobject_cast<shell::RecordWindow*>(m_registry->open(window));
+    QVERIFY(records);
+    QVERIFY(records->records()->hasCurrent());
+    QPushButton* guarded = records->button(button);
+    QVERIFY(guarded && !guarded->isVisible());
+    const QStringList before = everythingStored();
+    m_prompter->answers << ui::Answer::Yes << ui::Answer::Yes;
+
+    press(QAccessible::queryAccessibleInterface(guarded));
+    edit ? records->edit() : records->deleteRecord();
+
+    QVERIFY(!records->isEntry());
+    QCOMPARE(m_prompter->texts(), QStringList());
+    QCOMPARE(everythingStored(), before);
 }
 
 QTEST_MAIN(TestToolTargets)

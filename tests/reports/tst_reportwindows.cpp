@@ -93,14 +93,6 @@ void addReceipt(const QString& tables, const QString& numberColumn, const QStrin
                                  {"sl", quantity}});
 }
 
-// One step of the mouse wheel, turned towards the clerk, over a widget.
-void turnWheel(QWidget* widget) {
-    const QPointF centre = widget->rect().center();
-    QWheelEvent step(centre, widget->mapToGlobal(centre), QPoint(), QPoint(0, -120), Qt::NoButton,
-                     Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(widget, &step);
-}
-
 } // namespace
 
 class TestReportWindows : public QObject {

@@ -63,3 +63,10 @@ void clickListEntry(QComboBox* box, int entry) {
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                       list->visualRect(list->model()->index(entry, 0)).center());
 }
+
+void turnWheel(QWidget* widget) {
+    const QPointF centre = widget->rect().center();
+    QWheelEvent step(centre, widget->mapToGlobal(centre), QPoint(), QPoint(0, -120), Qt::NoButton,
+                     Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(widget, &step);
+}

@@ -4,6 +4,7 @@
 
 class QComboBox;
 class QLineEdit;
+class QWidget;
 namespace grid {
 class BoundGrid;
 }
@@ -23,3 +24,5 @@ void tryLeavingTyping(grid::BoundGrid* grid, const QString& how, int target);
 void leavingRows();
 // Opens a list box's drop-down and clicks one of its entries, as the operator picks with the mouse.
 void clickListEntry(QComboBox* box, int entry);
+// One step of the mouse wheel, turned towards the clerk, over a widget.
+void turnWheel(QWidget* widget);

@@ -36,3 +36,12 @@ QStringList queryRows(const QString& sql) {
     }
     return rows;
 }
+
+QStringList everythingStored() {
+    QStringList rows;
+    for (const QString& table : db::columnValues(
+             QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name")))
+        for (const QString& row : queryRows(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(table)))
+            rows << table + QStringLiteral(": ") + row;
+    return rows;
+}

@@ -26,3 +26,5 @@ private:
 // The rows of a query, each as its values joined by "|", a Null written NULL: a table's content to
 // compare at a glance.
 QStringList queryRows(const QString& sql);
+// Every row of every table, each prefixed with its table's name: what an action that wrote would change.
+QStringList everythingStored();

@@ -1,10 +1,12 @@
 #include "app/appcontext.h"
 #include "app/db/datacontrol.h"
+#include "app/db/dberror.h"
 #include "app/db/sql.h"
 #include "app/grid/fieldbinding.h"
 #include "app/shell/recordwindow.h"
 #include "tests/support/scriptedprompter.h"
 #include "tests/support/testdatabase.h"
+#include "tests/support/windowstate.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -34,11 +36,7 @@ public:
         start();
     }
 
-    static shell::RecordDesign design(bool ask) {
-        shell::RecordDesign d;
-        d.askBeforeDelete = ask;
-        return d;
-    }
+    static shell::RecordDesign design(bool ask) { return {.askBeforeDelete = ask}; }
 
     void load() override {
         records()->setQuery("sys_jldw");
@@ -47,7 +45,11 @@ public:
         grid::FieldBinding::bind(records(), "jldw", text[1]);
         grid::FieldBinding::bind(records(), "beizhu", text[2]);
     }
-    void prepareNew() override { text[0]->setText("J0009"); }
+    void prepareNew() override {
+        text[0]->setText("J0009");
+        if (failProposal)
+            throw db::DbError("读取失败");
+    }
     bool accept() override {
         if (text[1]->text().isEmpty()) {
             ui::exclamation(this, "名称不能为空");
@@ -63,6 +65,7 @@ public:
     QLineEdit* text[3];
     QPushButton* list;
     int confirms = 0;
+    bool failProposal = false;
 };
 
 int stored() {
@@ -159,6 +162,18 @@ private slots:
         w()->confirm();
         QVERIFY(!w()->isEntry());
         QCOMPARE(stored(), 3);
+    }
+
+    // The new record cannot be proposed: the failure is said, and the window stays in the browse state on
+    // the record it showed.
+    void failingAddKeepsTheWindowAsItWas() {
+        w()->next();
+        w()->failProposal = true;
+        const QStringList shown = windowState(w());
+        w()->add();
+        QCOMPARE(m_prompter->texts(), QStringList{"读取失败"});
+        QCOMPARE(windowState(w()), shown);
+        QVERIFY(!w()->records()->hasPendingChanges());
     }
 
     void cancelDropsTheNewRecord() {
