@@ -11,8 +11,8 @@ namespace shell {
 class MainWindow;
 class WindowRegistry;
 
-// The program's start: splash, database, the entries a crash left open finished, company values, a pause
-// with the splash up, the main window, then the log-in over it.
+// The program's start: splash, the lock on the database file, the database, company values, the entries a
+// crash left open finished, a pause with the splash up, the main window, then the log-in over it.
 class Startup {
 public:
     struct Options {
