@@ -44,7 +44,7 @@ QString CatalogueEntry::code() const {
 }
 
 void CatalogueEntry::writeWhole(const std::function<void()>& action) {
-    db::writeWhole({m_items, m_lines}, action, m_open, m_copiedLines);
+    db::writeWhole({m_items, m_lines}, action, m_open);
 }
 
 void CatalogueEntry::listItems() {
@@ -65,8 +65,8 @@ void CatalogueEntry::listLines() {
     m_lines->refresh();
 }
 
-void CatalogueEntry::addNew() {
-    writeWhole([this] {
+void CatalogueEntry::addNew(const ItemCopy& from) {
+    writeWhole([&] {
         const QString newCode = nextCode(
             m_kind.letter, QList<CodeSource>{{m_kind.headerTable, "cpbh"}, {m_kind.linesTable, "cpbh"}});
         if (m_items->recordCount() > 0)
@@ -75,8 +75,22 @@ void CatalogueEntry::addNew() {
         finishNewItem(m_kind, newCode); // an entry left open on the code
         db::recordEntry(m_kind.windowName, newCode, Open::New);
         m_open = Open::New;
-        m_copiedLines.clear();
         m_items->setValue("cpbh", newCode);
+        // As typed into the new item's boxes: an empty text leaves a field unset.
+        const auto take = [this](const QString& field, const QString& value) {
+            if (!value.isEmpty())
+                m_items->setValue(field, value);
+        };
+        take("cplb", from.itemClass);
+        take("cpmc", from.name);
+        take("beizhu", from.remark);
+        if (!from.lines.isEmpty()) {
+            db::Statement insert(QStringLiteral("INSERT INTO %1 (cpbh, %2) VALUES (?%3)")
+                                     .arg(m_kind.linesTable, m_kind.copiedColumns.join(u", "),
+                                          QStringLiteral(", ?").repeated(m_kind.copiedColumns.size())));
+            for (const QVariantList& values : from.lines)
+                insert.exec(QVariantList{newCode} + values);
+        }
         listLines();
     });
 }
@@ -95,18 +109,6 @@ CatalogueEntry::ItemCopy CatalogueEntry::copyOfCurrent() const {
     return copy;
 }
 
-void CatalogueEntry::takeCopy(const ItemCopy& copy) {
-    // As typed into the new item's boxes: an empty text leaves a field unset.
-    const auto take = [this](const QString& field, const QString& value) {
-        if (!value.isEmpty())
-            m_items->setValue(field, value);
-    };
-    take("cplb", copy.itemClass);
-    take("cpmc", copy.name);
-    take("beizhu", copy.remark);
-    m_copiedLines = copy.lines;
-}
-
 void CatalogueEntry::edit() {
     m_open = Open::Edited;
 }
@@ -117,13 +119,6 @@ void CatalogueEntry::confirm() {
         m_lines->updateBatch();
         m_items->updateBatch();
         const QString itemCode = code();
-        if (!m_copiedLines.isEmpty()) {
-            db::Statement insert(QStringLiteral("INSERT INTO %1 (cpbh, %2) VALUES (?%3)")
-                                     .arg(m_kind.linesTable, m_kind.copiedColumns.join(u", "),
-                                          QStringLiteral(", ?").repeated(m_kind.copiedColumns.size())));
-            for (const QVariantList& values : m_copiedLines)
-                insert.exec(QVariantList{itemCode} + values);
-        }
         // An edit brings every line of the item up to its name and class; a new item's lines keep what
         // they were stamped with, and a copy's lines what the copy gave them.
         if (m_open == Open::Edited)
@@ -132,7 +127,6 @@ void CatalogueEntry::confirm() {
         if (added)
             db::endEntry(m_kind.windowName, itemCode);
         m_open = Open::None;
-        m_copiedLines.clear();
         if (added) {
             m_items->refresh();
             if (m_items->recordCount() > 0)
@@ -154,7 +148,6 @@ void CatalogueEntry::cancel() {
         }
         m_items->cancelBatch();
         m_open = Open::None;
-        m_copiedLines.clear();
         if (m_items->recordCount() > 0)
             m_items->moveFirst();
         listLines();

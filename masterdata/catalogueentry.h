@@ -26,9 +26,9 @@ struct CatalogueKind;
 //
 // While an item is open a line takes the item's code, class and name as they stand when its size is
 // written; a line stored without a code takes all three as it is stored (lines belong to their item by
-// code alone). A copy's lines are held until the new item is confirmed. A new item's code is recorded
-// in the journal of open entries (app/db/entryjournal.h) by the action that opens it, so that the lines a
-// crash leaves under a code no item holds are deleted at the next start.
+// code alone). A new item's code is recorded in the journal of open entries (app/db/entryjournal.h) by
+// the action that opens it, so that the lines a crash leaves under a code no item holds, a copy's
+// included, are deleted at the next start.
 class CatalogueEntry : public QObject {
     Q_OBJECT
 public:
@@ -59,11 +59,11 @@ public:
     // Lists the lines of the current item; a line being written is stored first.
     void listLines();
 
-    // A new item after the last, with the next free code; not stored until it is confirmed.
-    void addNew();
+    // A new item after the last, with the next free code; not stored until it is confirmed. Made from a
+    // copy it takes the copy's class, name and remark, and the copy's lines are stored at once under the
+    // new code, so they come before any line typed for it; 取消 deletes them with those.
+    void addNew(const ItemCopy& from = {});
     ItemCopy copyOfCurrent() const;
-    // The new item takes the copy's values; its lines are written with it at confirm.
-    void takeCopy(const ItemCopy& copy);
     // Opens the current item for editing.
     void edit();
     // Stores the item and its lines; after an edit every line of the item takes its name and class. A
@@ -90,7 +90,6 @@ private:
     db::DataControl* m_items;
     db::DataControl* m_lines;
     Open m_open = Open::None;
-    QList<QVariantList> m_copiedLines; // the lines of the item copied, held until the new item is confirmed
 };
 
 // What the start-up does with the catalogue windows' open entries: a new item's lines that no item holds

@@ -30,6 +30,10 @@ enum class Align { Left, Center, Right };
 struct Item {
     enum class Kind { Label, Field, Line, Box };
     enum class Summary { None, PageCount };
+    // What a field's column holds. A date, stored as yyyy-MM-dd text, prints as the windows show dates
+    // (MM-dd-yyyy), the form a date takes without a format of its own; a stored text that is no date
+    // prints as it stands.
+    enum class Content { Text, Date };
 
     Kind kind = Kind::Label;
     QString name;
@@ -37,6 +41,7 @@ struct Item {
     QString caption;
     QString column;
     Summary summary = Summary::None;
+    Content content = Content::Text;
     Font font;
     Align align = Align::Left;
 };

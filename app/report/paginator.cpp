@@ -1,5 +1,6 @@
 #include "app/report/paginator.h"
 
+#include "app/db/dates.h"
 #include "app/db/recordset.h"
 #include "app/db/sql.h"
 #include "app/db/vbtext.h"
@@ -201,7 +202,8 @@ private:
             return item.caption;
         if (item.summary != Item::Summary::None || row < 0 || item.column.isEmpty())
             return QString();
-        return db::vbText(m_rows.valueAt(row, item.column));
+        const QVariant value = m_rows.valueAt(row, item.column);
+        return item.content == Item::Content::Date ? db::displayDate(value) : db::vbText(value);
     }
 
     void fillPageCounts() {

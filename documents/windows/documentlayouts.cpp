@@ -370,6 +370,7 @@ Layout build(const Design& design) {
            << field("Field43", type, info.type, design.infoTop, infoHeight, mingFace)
            << label("Label86", way + "日期:", info.dateLabel, design.infoTop, infoHeight, songFace)
            << field("Field51", "djrq", info.date, design.infoTop, infoHeight, songFace, Align::Right);
+    header.last().content = report::Item::Content::Date;
 
     layout.detail = {"Detail", design.detailHeight, {}};
     QList<Item>& detail = layout.detail.items;

@@ -164,16 +164,18 @@ void CatalogueWindow::currentMoved() {
 }
 
 void CatalogueWindow::addRecord() {
-    m_entry->addNew();
+    m_entry->addNew(m_copyFrom.value_or(CatalogueEntry::ItemCopy{}));
 }
 
 void CatalogueWindow::copyItem() {
-    if (isEntry() || !records()->hasCurrent())
-        return;
-    const CatalogueEntry::ItemCopy copy = m_entry->copyOfCurrent();
-    add();
     if (isEntry())
-        m_entry->takeCopy(copy);
+        return;
+    m_copyFrom = m_entry->copyOfCurrent();
+    // The class as the box shows it, one picked in browse included: shown only on the item shown, it is
+    // stored with the copy, a new item confirmed through its entry.
+    m_copyFrom->itemClass = db::vbTrim(m_classBox->currentText());
+    add();
+    m_copyFrom.reset();
 }
 
 void CatalogueWindow::print() {
@@ -211,7 +213,7 @@ void CatalogueWindow::removeCurrent() {
 void CatalogueWindow::entryChanged(bool entry) {
     m_linesGrid->setEditable(entry);
     // The class box is open in the browse state too, from the opening until the first entry; an entry
-    // starts from the stored class, not from one picked in browse.
+    // starts from its record's class (a copy's took the class shown), not from one picked in browse.
     if (entry) {
         m_classOpenInBrowse = false;
         if (m_classBinding)

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "app/shell/recordwindow.h"
+#include "masterdata/catalogueentry.h"
+
+#include <optional>
 
 class QComboBox;
 class QLineEdit;
@@ -12,7 +15,6 @@ class FieldBinding;
 
 namespace masterdata {
 
-class CatalogueEntry;
 struct CatalogueKind;
 
 // A catalogue window, product or raw material: the items in a searchable list, the item shown in its
@@ -26,7 +28,7 @@ public:
     explicit CatalogueWindow(const CatalogueKind& kind, QWidget* parent = nullptr);
 
     const CatalogueKind& kind() const { return m_kind; }
-    // Copies the item shown into a new item, to be confirmed or cancelled.
+    // Copies the item shown into a new item, to be confirmed or cancelled; on an empty list it adds one.
     void copyItem();
     void print();
 
@@ -67,6 +69,8 @@ private:
     bool m_classOpenInBrowse = true;
     QPushButton* m_copy;
     QPushButton* m_print;
+    // What the add under way is copied from, during a copy.
+    std::optional<CatalogueEntry::ItemCopy> m_copyFrom;
 };
 
 } // namespace masterdata

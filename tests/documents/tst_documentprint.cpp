@@ -106,7 +106,7 @@ void TestDocumentPrint::receiptShowsHeaderLinesAndFooter() {
     QCOMPARE(page.texts("Label94"), QStringList{QStringLiteral("入库单号:")});
     QCOMPARE(page.texts("Field46"), QStringList{"R040419001"});
     QCOMPARE(page.texts("Field43"), QStringList{QStringLiteral("生产入库")});
-    QCOMPARE(page.texts("Field51"), QStringList{"2004-04-19"});
+    QCOMPARE(page.texts("Field51"), QStringList{"04-19-2004"}); // as the windows show a date
     QCOMPARE(page.texts("L_CpMc"), QStringList{QStringLiteral("产品名称")});
     QCOMPARE(page.texts("Label70"), QStringList{QStringLiteral("木种")});
     QCOMPARE(page.texts("Field25"), (QStringList{"A", "A", "B"}));
@@ -250,6 +250,7 @@ void TestDocumentPrint::everyWindowPrintsFromItsOwnTables() {
 
     QCOMPARE(m_prompter->previewCaptions, QStringList{caption});
     QCOMPARE(pages.page(0).texts("Field46"), QStringList{"X1"});
+    QCOMPARE(pages.page(0).texts("Field51"), QStringList{"04-19-2004"});
     QCOMPARE(pages.page(0).texts("Field25"), QStringList{QStringLiteral("桌子")});
     QCOMPARE(pages.page(0).texts("Field20"), QStringList{QStringLiteral("成品仓库")});
     QCOMPARE(headingRow(pages.page(0)), headings);

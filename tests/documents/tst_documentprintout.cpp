@@ -212,7 +212,7 @@ void TestDocumentPrintOut::pdfTextLayerHoldsThePrintedCharacters() {
                                    QStringLiteral("兴达木业有限公司（广州）"),
                                    QStringLiteral("生产入库"),
                                    QStringLiteral("入库日期:"),
-                                   QStringLiteral("2004-04-19"),
+                                   QStringLiteral("04-19-2004"),
                                    QStringLiteral("规格尺寸"),
                                    QStringLiteral("木种"),
                                    QStringLiteral("颜色"),

@@ -81,15 +81,16 @@ void TestCatalogueEntry::sequences_data() {
         QCOMPARE(MasterDataFixture::count("SELECT * FROM yy_bzdj_b WHERE cpbh = 'P0003'"), 1);
         e.cancel();
     }) << 2 << stored << "P0001";
-    // The copied lines keep the source's name; a line typed during the copy takes the new one.
+    // The copied lines are stored with the new code as the copy begins, before any line typed during it;
+    // they keep the source's name, a line typed during the copy takes the new one.
     QTest::newRow("a copy renamed before its confirm")
         << Sequence([](CatalogueEntry& e) {
                const CatalogueEntry::ItemCopy copy = e.copyOfCurrent();
                QCOMPARE(copy.lines.size(), 2);
-               e.addNew();
-               e.takeCopy(copy);
+               e.addNew(copy);
                QCOMPARE(e.items()->text("cpmc"), QStringLiteral("Table"));
-               QCOMPARE(MasterDataFixture::count("SELECT * FROM yy_bzdj_b WHERE cpbh = 'P0003'"), 0);
+               QCOMPARE(MasterDataFixture::count("SELECT * FROM yy_bzdj_b WHERE cpbh = 'P0003'"), 2);
+               QCOMPARE(e.lines()->recordCount(), 2);
                e.items()->setValue("cpmc", "Copy");
                typeLine(e, "7*7");
                e.confirm();
@@ -97,16 +98,21 @@ void TestCatalogueEntry::sequences_data() {
                QCOMPARE(MasterDataFixture::value("SELECT cpmc FROM yy_bzdj WHERE cpbh = 'P0003'"), "Copy");
            })
         << 3
-        << stored + QStringList{"P0003|桌类|Copy|7*7", "P0003|桌类|Table|120*80", "P0003|桌类|Table|90*60"}
+        << stored + QStringList{"P0003|桌类|Table|120*80", "P0003|桌类|Table|90*60", "P0003|桌类|Copy|7*7"}
         << "P0003";
+    // The code is free again, and the next copy takes only its own lines.
     QTest::newRow("a cancelled copy leaves no line") << Sequence([](CatalogueEntry& e) {
-        const CatalogueEntry::ItemCopy copy = e.copyOfCurrent();
-        e.addNew();
-        e.takeCopy(copy);
+        e.addNew(e.copyOfCurrent());
+        typeLine(e, "3*3");
+        typeLine(e, "4*4");
         e.cancel();
-        e.addNew(); // a later empty item takes none of them
+        e.items()->moveLast();
+        e.listLines();
+        e.addNew(e.copyOfCurrent());
+        QCOMPARE(e.code(), QStringLiteral("P0003"));
         e.confirm();
-    }) << 3 << stored << "P0003";
+    }) << 3 << stored + QStringList{"P0003|椅类|Chair|45*45"}
+                                                     << "P0003";
     QTest::newRow("an edit relabels every line at confirm") << Sequence([](CatalogueEntry& e) {
         e.edit();
         e.items()->setValue("cpmc", "Desk");
@@ -151,13 +157,14 @@ void TestCatalogueEntry::sequences() {
 void TestCatalogueEntry::startUpDeletesWhatANewItemLeft_data() {
     QTest::addColumn<QString>("window");
     QTest::addColumn<bool>("copy");
-    QTest::addColumn<int>("typed"); // lines typed; all but the last are written
+    QTest::addColumn<int>("typed"); // lines typed; all but the last are written, the copied ones at once
     QTest::addColumn<QString>("said");
     QTest::newRow("a new product with lines")
         << "yy_cpbj" << false << 3 << "商品资料设置 P0003：新增的商品没有确认，已删除录入的 2 条明细";
     QTest::newRow("a copied raw material with a line typed")
-        << "sYs_YlMC" << true << 2 << "物品原材料_资料录入 Y0002：新增的物料没有确认，已删除录入的 1 条明细";
-    QTest::newRow("a copy, its lines held") << "yy_cpbj" << true << 0 << "";
+        << "sYs_YlMC" << true << 2 << "物品原材料_资料录入 Y0002：新增的物料没有确认，已删除录入的 3 条明细";
+    QTest::newRow("a copy without a line typed")
+        << "yy_cpbj" << true << 0 << "商品资料设置 P0003：新增的商品没有确认，已删除录入的 2 条明细";
 }
 
 // The process ends in the middle of a new item: the start-up deletes what it left under its code.
@@ -169,13 +176,12 @@ void TestCatalogueEntry::startUpDeletesWhatANewItemLeft() {
     const masterdata::CatalogueKind& kind = *masterdata::catalogueKind(window);
     const QString lines = QStringLiteral("SELECT * FROM %1").arg(kind.linesTable);
     const int stored = MasterDataFixture::count(lines);
+    int copied = 0;
     {
         CatalogueEntry entry(kind);
         entry.listItems();
-        const CatalogueEntry::ItemCopy item = entry.copyOfCurrent();
-        entry.addNew();
-        if (copy)
-            entry.takeCopy(item);
+        entry.addNew(copy ? entry.copyOfCurrent() : CatalogueEntry::ItemCopy{});
+        copied = entry.lines()->recordCount();
         for (int i = 0; i < typed; ++i)
             typeLine(entry, QString::number(i));
         QCOMPARE(
@@ -184,7 +190,7 @@ void TestCatalogueEntry::startUpDeletesWhatANewItemLeft() {
                                      {window, entry.code()}),
             1);
     } // gone without a confirm or a cancel
-    QCOMPARE(MasterDataFixture::count(lines), stored + qMax(typed - 1, 0));
+    QCOMPARE(MasterDataFixture::count(lines), stored + copied + qMax(typed - 1, 0));
 
     const db::FinishedEntries finished = db::finishOpenEntries({masterdata::catalogueEntryFinisher()});
     QCOMPARE(finished.putRight.split(u'\n').mid(1).join(u'\n'), said);

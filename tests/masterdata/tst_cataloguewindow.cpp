@@ -234,14 +234,13 @@ private slots:
             const auto asked = m_f->prompter.messages.size();
             w->deleteRecord();
             w->edit();
-            w->copyItem();
             QCOMPARE(m_f->prompter.messages.size(), asked);
             QVERIFY(!w->isEntry());
         }
     }
 
-    // The copy is renamed before its confirm: the copied lines keep the class and name the copy gave
-    // them, a line typed during the copy takes the new name.
+    // The copy is renamed before its confirm: the copied lines, stored under the new code as the copy
+    // begins, keep the class and name the copy gave them; a line typed during the copy takes the new name.
     void copyTakesItsColumns_data() {
         QTest::addColumn<QString>("window");
         QTest::addColumn<QString>("copied");
@@ -269,14 +268,15 @@ private slots:
         QVERIFY(w->isEntry());
         QCOMPARE(m_f->text(0)->text(), code);
         QCOMPARE(m_f->text(1)->text(), window == "yy_cpbj" ? "Table" : "Board");
-        // Nothing is written before the confirm.
         QCOMPARE(
-            MasterDataFixture::count(
-                QStringLiteral("SELECT * FROM %1 WHERE IFNULL(cpbh, '') IN ('', ?)").arg(t.lines), {code}),
-            0);
-        QCOMPARE(m_f->grid("TDBGrid1")->control()->recordCount(), 0);
+            MasterDataFixture::count(QStringLiteral("SELECT * FROM %1 WHERE cpbh = ?").arg(t.lines), {code}),
+            2);
+        QCOMPARE(MasterDataFixture::count(
+                     QStringLiteral("SELECT * FROM %1 WHERE IFNULL(cpbh, '') = ''").arg(t.lines)),
+                 0);
+        QCOMPARE(m_f->grid("TDBGrid1")->control()->recordCount(), 2);
         m_f->text(1)->setText("Copy");
-        MasterDataFixture::typeCell(m_f->grid("TDBGrid1"), 0, "gg", "7*7");
+        MasterDataFixture::typeCell(m_f->grid("TDBGrid1"), 2, "gg", "7*7");
         w->confirm();
         QCOMPARE(MasterDataFixture::value(QStringLiteral("SELECT cpmc FROM %1 WHERE cpbh = ?").arg(t.header),
                                           {code}),
@@ -284,8 +284,8 @@ private slots:
         QCOMPARE(
             queryRows(
                 QStringLiteral("SELECT cplb, cpmc FROM %1 WHERE cpbh = '%2' ORDER BY id").arg(t.lines, code)),
-            (QStringList{(window == "yy_cpbj" ? "桌类" : "板材") + QStringLiteral("|Copy"),
-                         copiedClassAndName, copiedClassAndName}));
+            (QStringList{copiedClassAndName, copiedClassAndName,
+                         (window == "yy_cpbj" ? "桌类" : "板材") + QStringLiteral("|Copy")}));
         const QString columns = QStringLiteral("SELECT %1 FROM %2 WHERE cpbh = ? AND gg <> '7*7' ORDER BY id")
                                     .arg(copied, t.lines);
         const db::RecordSet from = db::query(columns, {source});
@@ -300,20 +300,87 @@ private slots:
         QCOMPARE(m_f->grid("TDBGrid1")->control()->recordCount(), 3);
     }
 
+    // The copy starts from what the boxes show: a class picked in browse, only shown on the item shown,
+    // goes into the new item; on an empty list the copy adds an item.
+    void copyStartsFromWhatTheBoxesShow_data() {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<bool>("emptyList");
+        QTest::addColumn<QString>("pickedClass"); // typed into the class box in browse
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("stored"); // the new item's class, name and remark
+        QTest::addColumn<int>("lines");      // the new item's
+        QTest::newRow("products, the stored class") << "yy_cpbj" << false << ""
+                                                    << "P0003"
+                                                    << "桌类|Table|" << 2;
+        QTest::newRow("raw materials, a class typed in browse") << "sYs_YlMC" << false << " 木料 "
+                                                                << "Y0002"
+                                                                << "木料|Board|进口" << 2;
+        QTest::newRow("raw materials, an empty list") << "sYs_YlMC" << true << ""
+                                                      << "Y0001"
+                                                      << "||" << 0;
+        QTest::newRow("products, an empty list and a class typed") << "yy_cpbj" << true << "柜类"
+                                                                   << "P0001"
+                                                                   << "柜类||" << 0;
+    }
+    void copyStartsFromWhatTheBoxesShow() {
+        QFETCH(QString, window);
+        QFETCH(bool, emptyList);
+        QFETCH(QString, pickedClass);
+        QFETCH(QString, code);
+        QFETCH(QString, stored);
+        QFETCH(int, lines);
+        const Tables t = tablesOf(window);
+        if (emptyList) {
+            db::exec(QStringLiteral("DELETE FROM %1").arg(t.lines));
+            db::exec(QStringLiteral("DELETE FROM %1").arg(t.header));
+        }
+        auto* w = qobject_cast<CatalogueWindow*>(m_f->open(window));
+        if (!pickedClass.isEmpty())
+            m_f->combo(0)->setEditText(pickedClass);
+        m_f->click("CMd_LC");
+        QVERIFY(w->isEntry());
+        QCOMPARE(m_f->text(0)->text(), code);
+        QCOMPARE(m_f->combo(0)->currentText(), stored.section(u'|', 0, 0));
+        QCOMPARE(m_f->grid("TDBGrid1")->control()->recordCount(), lines);
+        w->confirm();
+        QVERIFY(!w->isEntry());
+        QCOMPARE(
+            queryRows(
+                QStringLiteral("SELECT cplb, cpmc, beizhu FROM %1 WHERE cpbh = '%2'").arg(t.header, code)),
+            QStringList{stored});
+        QCOMPARE(
+            MasterDataFixture::count(QStringLiteral("SELECT * FROM %1 WHERE cpbh = ?").arg(t.lines), {code}),
+            lines);
+        // The item shown keeps its stored class.
+        if (!emptyList)
+            QCOMPARE(
+                MasterDataFixture::value(QStringLiteral("SELECT cplb FROM %1 WHERE cpbh = ?").arg(t.header),
+                                         {t.letter + "0001"}),
+                window == "yy_cpbj" ? "桌类" : "板材");
+    }
+
+    // A cancelled copy takes its copied lines with it; the next copy gets the same code and only its own.
     void cancelledCopyLeavesNoLine_data() { bothCatalogues_data(); }
     void cancelledCopyLeavesNoLine() {
         QFETCH(QString, window);
         const Tables t = tablesOf(window);
         auto* w = qobject_cast<CatalogueWindow*>(m_f->open(window));
-        const int before = MasterDataFixture::count(QStringLiteral("SELECT * FROM %1").arg(t.lines));
+        const QString allLines = QStringLiteral("SELECT * FROM %1").arg(t.lines);
+        const int before = MasterDataFixture::count(allLines);
         w->copyItem();
-        MasterDataFixture::typeCell(m_f->grid("TDBGrid1"), 0, "gg", "3*3");
+        const QString code = m_f->text(0)->text();
+        MasterDataFixture::typeCell(m_f->grid("TDBGrid1"), 2, "gg", "3*3");
+        MasterDataFixture::typeCell(m_f->grid("TDBGrid1"), 3, "gg", "4*4");
+        QCOMPARE(MasterDataFixture::count(allLines), before + 3);
         w->cancel();
-        QCOMPARE(MasterDataFixture::count(QStringLiteral("SELECT * FROM %1").arg(t.lines)), before);
-        // A later add of an empty item takes none of the cancelled copy's lines.
-        w->add();
+        QCOMPARE(MasterDataFixture::count(allLines), before);
+        w->copyItem();
+        QCOMPARE(m_f->text(0)->text(), code);
         w->confirm();
-        QCOMPARE(MasterDataFixture::count(QStringLiteral("SELECT * FROM %1").arg(t.lines)), before);
+        QCOMPARE(MasterDataFixture::count(allLines), before + 2);
+        QCOMPARE(
+            MasterDataFixture::count(QStringLiteral("SELECT * FROM %1 WHERE cpbh = ?").arg(t.lines), {code}),
+            2);
     }
 
     void failedConfirmKeepsTheEntry() {

@@ -188,11 +188,9 @@ private slots:
             << then(then(add, typeName(1, "Bench")), [](shell::RecordWindow* w) { typeLine(w, 0, "3*3"); })
             << "BEFORE INSERT ON yy_bzdj"
             << "CmdOK";
-        // The item is written, then its copied lines are refused.
-        QTest::newRow("raw materials, a copy confirmed") << "sYs_YlMC" << Steps([](shell::RecordWindow* w) {
-            qobject_cast<masterdata::CatalogueWindow*>(w)->copyItem();
-        }) << "BEFORE INSERT ON sys_ylmc_b"
-                                                         << "CmdOK";
+        // The new item is recorded as open, then its copied lines are refused.
+        QTest::newRow("raw materials, copied") << "sYs_YlMC" << nothing << "BEFORE INSERT ON sys_ylmc_b"
+                                               << "CMd_LC";
         // The item is renamed, then its lines refuse the new name.
         QTest::newRow("products, an edit confirmed")
             << "yy_cpbj" << then(edit, typeName(1, "Desk")) << "BEFORE UPDATE ON yy_bzdj_b"
