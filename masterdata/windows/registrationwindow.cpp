@@ -53,6 +53,7 @@ void RegistrationWindow::load() {
 
 bool RegistrationWindow::accept() {
     if (registrationRefused(m_nameBox->text())) {
+        // Kept exactly as the system has always shown it, its trailing private-use character included.
         ui::exclamation(this, QStringLiteral("医院名称不能为空") + QChar(0xE024));
         m_nameBox->setFocus();
         return false;
