@@ -57,7 +57,19 @@ void addOperator(const QString& name, const QList<int>& rights) {
         db::exec(QStringLiteral("UPDATE hn_pass SET t%1 = 'True' WHERE id = ?").arg(right), {id});
 }
 
+// A confirm of a new operator or of an edit of admin, and what it is told.
+struct Confirm {
+    bool editAdmin = false; // else a new operator
+    QString name = {};
+    QString password = {};
+    QList<int> rights = {}; // ticked before the press
+    QString message = {};   // empty when accepted
+    ui::Icon icon = ui::Icon::None;
+};
+
 } // namespace
+
+Q_DECLARE_METATYPE(Confirm)
 
 class TestOperators : public QObject {
     Q_OBJECT
@@ -192,56 +204,43 @@ void TestOperators::listsByNameAndAddStaysAtTheEnd() {
 }
 
 void TestOperators::confirms_data() {
-    QTest::addColumn<bool>("editAdmin"); // else a new operator
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("password");
-    QTest::addColumn<QList<int>>("rights"); // ticked after the press
-    QTest::addColumn<QString>("message");   // empty when accepted
-    QTest::addColumn<int>("icon");
-
-    const int stop = int(ui::Icon::Stop);
-    const int exclamation = int(ui::Icon::Exclamation);
-    QTest::newRow("empty name") << false << ""
-                                << "pw" << QList<int>{1} << emptyName << exclamation;
-    QTest::newRow("blank before") << false << " 张三"
-                                  << "pw" << QList<int>{1} << blanksAround << exclamation;
-    QTest::newRow("blank after") << false << "张三 "
-                                 << "pw" << QList<int>{1} << blanksAround << exclamation;
-    QTest::newRow("ideographic space after") << false << "张三\u3000"
-                                             << "pw" << QList<int>{1} << blanksAround << exclamation;
-    QTest::newRow("duplicate in another case") << false << "ADMIN"
-                                               << "pw" << QList<int>{1} << duplicate << stop;
-    QTest::newRow("empty password") << false << "李四"
-                                    << "" << QList<int>{1, 26} << QString() << 0;
-    QTest::newRow("valid") << false << "王五"
-                           << "pw5" << QList<int>{1, 13, 25, 27, 29} << QString() << 0;
-    QTest::newRow("last t25 holder unticked") << true << "admin"
-                                              << "admin" << QList<int>{1, 2, 3} << lockOut << stop;
-    QTest::newRow("edit keeps its own name") << true << "admin"
-                                             << "new" << QList<int>{25} << QString() << 0;
-    QTest::newRow("edit to a name in another case") << true << "Admin"
-                                                    << "admin" << QList<int>{25} << QString() << 0;
+    QTest::addColumn<Confirm>("confirm");
+    const auto refusedNew = [](const QString& name, const QString& message, ui::Icon icon) {
+        return Confirm{.name = name, .password = "pw", .rights = {1}, .message = message, .icon = icon};
+    };
+    QTest::newRow("empty name") << refusedNew("", emptyName, ui::Icon::Exclamation);
+    QTest::newRow("blank before") << refusedNew(" 张三", blanksAround, ui::Icon::Exclamation);
+    QTest::newRow("blank after") << refusedNew("张三 ", blanksAround, ui::Icon::Exclamation);
+    QTest::newRow("ideographic space after") << refusedNew("张三\u3000", blanksAround, ui::Icon::Exclamation);
+    QTest::newRow("duplicate in another case") << refusedNew("ADMIN", duplicate, ui::Icon::Stop);
+    QTest::newRow("empty password") << Confirm{.name = "李四", .password = "", .rights = {1, 26}};
+    QTest::newRow("valid") << Confirm{.name = "王五", .password = "pw5", .rights = {1, 13, 25, 27, 29}};
+    QTest::newRow("last t25 holder unticked") << Confirm{.editAdmin = true,
+                                                         .name = "admin",
+                                                         .password = "admin",
+                                                         .rights = {1, 2, 3},
+                                                         .message = lockOut,
+                                                         .icon = ui::Icon::Stop};
+    QTest::newRow("edit keeps its own name")
+        << Confirm{.editAdmin = true, .name = "admin", .password = "new", .rights = {25}};
+    QTest::newRow("edit to a name in another case")
+        << Confirm{.editAdmin = true, .name = "Admin", .password = "admin", .rights = {25}};
 }
 
 void TestOperators::confirms() {
-    QFETCH(bool, editAdmin);
-    QFETCH(QString, name);
-    QFETCH(QString, password);
-    QFETCH(QList<int>, rights);
-    QFETCH(QString, message);
-    QFETCH(int, icon);
+    QFETCH(Confirm, confirm);
     open();
     const QStringList before = storedOperators();
-    press(editAdmin ? "Cmdedit" : "Cmdadd");
-    type(0, name);
-    type(1, password);
+    press(confirm.editAdmin ? "Cmdedit" : "Cmdadd");
+    type(0, confirm.name);
+    type(1, confirm.password);
     for (int i = 1; i <= 29; ++i)
-        right(i)->setChecked(rights.contains(i));
+        right(i)->setChecked(confirm.rights.contains(i));
     press("CmdOK");
 
-    if (!message.isEmpty()) {
-        QCOMPARE(m_prompter->texts(), QStringList{message});
-        QCOMPARE(int(m_prompter->last().icon), icon);
+    if (!confirm.message.isEmpty()) {
+        QCOMPARE(m_prompter->texts(), QStringList{confirm.message});
+        QCOMPARE(m_prompter->last().icon, confirm.icon);
         QCOMPARE(m_prompter->last().title, QString("系统提示"));
         QVERIFY(m_window->isEntry()); // the entry stays for a correction
         QCOMPARE(storedOperators(), before);
@@ -250,10 +249,11 @@ void TestOperators::confirms() {
     }
     QVERIFY(m_prompter->messages.isEmpty());
     QVERIFY(!m_window->isEntry());
-    QVERIFY(storedOperators().contains(name + '|' + password)); // an empty password is text, not Null
-    const login::Attempt attempt = login::checkLogin(name, password);
+    // An empty password is text, not Null.
+    QVERIFY(storedOperators().contains(confirm.name + '|' + confirm.password));
+    const login::Attempt attempt = login::checkLogin(confirm.name, confirm.password);
     QVERIFY(attempt.outcome == login::Outcome::Success);
-    QCOMPARE(granted(attempt.rights), rights);
+    QCOMPARE(granted(attempt.rights), confirm.rights);
 }
 
 void TestOperators::rightsRightMayMoveToAnother() {
