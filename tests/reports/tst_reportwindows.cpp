@@ -101,7 +101,19 @@ void turnWheel(QWidget* widget) {
     QApplication::sendEvent(widget, &step);
 }
 
+// A name and a size typed into a window's filter boxes, the name box left one way, and what follows.
+struct TypedFilter {
+    QString window = {};
+    QString leave = {};       // "focus", "mouse", "keys", "wheel"… or the button clicked
+    QStringList listed = {};  // the names the list shows, sorted
+    QString size = {};        // what the size box shows
+    int sizes = 0;            // the sizes it offers
+    QStringList printed = {}; // the names printed, sorted
+};
+
 } // namespace
+
+Q_DECLARE_METATYPE(TypedFilter)
 
 class TestReportWindows : public QObject {
     Q_OBJECT
@@ -474,43 +486,39 @@ void TestReportWindows::failedUpkeepIsReportedAndTheTableListed() {
 // effect at the next query, and the print of a statistics window shows the rows as listed before. A pick
 // from the list, by mouse or keys, refills the sizes and queries at once.
 void TestReportWindows::typedFilterRunsOnlyAsAPick_data() {
-    QTest::addColumn<QString>("window");
-    QTest::addColumn<QString>("leave"); // "focus", "mouse", "keys", "wheel"… or the button clicked
-    QTest::addColumn<QStringList>("listed");
-    QTest::addColumn<QString>("size");
-    QTest::addColumn<int>("sizes");
-    QTest::addColumn<QStringList>("printed");
+    QTest::addColumn<TypedFilter>("filter");
     const QStringList all{"Chair", "Desk", "Desk"};
     const QStringList typed{"Desk"};
     const QStringList picked{"Desk", "Desk"};
     for (const char* window : {"Ck_CP_KcTjB", "Ck_CpRk_CxTjB"}) {
         const bool statistics = QByteArray(window) == "Ck_CP_KcTjB";
-        const auto row = [&](const char* leave) -> QTestData& {
-            return QTest::addRow("%s %s", window, leave) << QString(window) << QString(leave);
+        const auto row = [&](const char* leave, TypedFilter filter) {
+            filter.window = window;
+            filter.leave = leave;
+            QTest::addRow("%s %s", window, leave) << filter;
         };
-        row("focus") << all << "1200" << 3 << QStringList();
-        row("CMD_FinD") << typed << "1200" << 3 << QStringList();
-        row("Cmd_Prt") << (statistics ? all : typed) << "1200" << 3 << (statistics ? all : typed);
-        row("Command1") << all << "" << 3 << QStringList();
+        row("focus", {.listed = all, .size = "1200", .sizes = 3});
+        row("CMD_FinD", {.listed = typed, .size = "1200", .sizes = 3});
+        row("Cmd_Prt", {.listed = statistics ? all : typed,
+                        .size = "1200",
+                        .sizes = 3,
+                        .printed = statistics ? all : typed});
+        row("Command1", {.listed = all, .size = "", .sizes = 3});
         if (!statistics)
-            row("CMD_HzTj") << typed << "1200" << 3 << typed;
-        row("mouse") << picked << "" << 2 << QStringList();
-        row("keys") << picked << "" << 2 << QStringList();
-        row("wheel") << all << "1200" << 3 << QStringList(); // over the list, once the focus has left it
-        row("wheel in the focus") << picked << "" << 2 << QStringList();
+            row("CMD_HzTj", {.listed = typed, .size = "1200", .sizes = 3, .printed = typed});
+        row("mouse", {.listed = picked, .size = "", .sizes = 2});
+        row("keys", {.listed = picked, .size = "", .sizes = 2});
+        // Over the list, once the focus has left it.
+        row("wheel", {.listed = all, .size = "1200", .sizes = 3});
+        row("wheel in the focus", {.listed = picked, .size = "", .sizes = 2});
     }
 }
 
 void TestReportWindows::typedFilterRunsOnlyAsAPick() {
-    QFETCH(QString, window);
-    QFETCH(QString, leave);
-    QFETCH(QStringList, listed);
-    QFETCH(QString, size);
-    QFETCH(int, sizes);
-    QFETCH(QStringList, printed);
+    QFETCH(TypedFilter, filter);
     const QDate today = m_prompter->clock.date();
     const auto add = [&](const char* number, const char* name, const char* gg) {
-        if (window == "Ck_CP_KcTjB") {
+        if (filter.window == "Ck_CP_KcTjB") {
             addTotal("成品仓库", name, gg, 50);
             return;
         }
@@ -521,7 +529,7 @@ void TestReportWindows::typedFilterRunsOnlyAsAPick() {
     add("R1", "Desk", "1200");
     add("R2", "Desk", "1500");
     add("R3", "Chair", "450");
-    const Screen screen = open(window);
+    const Screen screen = open(filter.window);
     QApplication::setActiveWindow(screen.window);
     QComboBox* names = screen.box(3);
     QComboBox* sizeBox = screen.box(4);
@@ -530,35 +538,35 @@ void TestReportWindows::typedFilterRunsOnlyAsAPick() {
         box->setFocus();
         QTest::keyClicks(box, box == names ? "Desk" : "1200");
     }
-    if (leave == "focus") {
+    if (filter.leave == "focus") {
         screen.box(0)->setFocus();
-    } else if (leave == "mouse") {
+    } else if (filter.leave == "mouse") {
         clickListEntry(names, desk);
-    } else if (leave == "keys") {
+    } else if (filter.leave == "keys") {
         for (int i = 0; i <= desk; ++i) // each entry the keys reach is picked
             QTest::keyClick(names, Qt::Key_Down);
-    } else if (leave == "wheel") {
+    } else if (filter.leave == "wheel") {
         screen.box(0)->setFocus();
         turnWheel(names);
         QCOMPARE(names->currentText(), "Desk");
         QVERIFY((names->focusPolicy() & Qt::WheelFocus) != Qt::WheelFocus); // nor does it give the focus
-    } else if (leave == "wheel in the focus") {
+    } else if (filter.leave == "wheel in the focus") {
         for (int i = 0; i <= desk; ++i) // each entry the wheel reaches is picked
             turnWheel(names);
     } else {
-        QTest::mouseClick(screen.get<QPushButton>(leave), Qt::LeftButton);
+        QTest::mouseClick(screen.get<QPushButton>(filter.leave), Qt::LeftButton);
     }
     QStringList shown = screen.columnTexts("产品名称");
     shown.sort();
-    QCOMPARE(shown, listed);
-    QCOMPARE(sizeBox->currentText(), size);
-    QCOMPARE(sizeBox->count(), sizes);
+    QCOMPARE(shown, filter.listed);
+    QCOMPARE(sizeBox->currentText(), filter.size);
+    QCOMPARE(sizeBox->count(), filter.sizes);
     QStringList printedNames;
     for (const report::PageSet& pages : m_previews)
         for (const report::Page& page : pages.pages())
             printedNames << page.texts("Field25");
     printedNames.sort();
-    QCOMPARE(printedNames, printed);
+    QCOMPARE(printedNames, filter.printed);
     QVERIFY(m_prompter->messages.isEmpty());
 }
 
