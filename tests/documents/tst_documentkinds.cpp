@@ -20,6 +20,7 @@
 #include <QRadioButton>
 #include <QTableView>
 #include <QtTest>
+#include <ranges>
 
 namespace {
 
@@ -288,7 +289,7 @@ void TestDocumentKinds::windowTableRows() {
     const QString word = numberColumn == "rkdh" ? "入库" : "出库";
     m_f->open(QString::fromLatin1(QTest::currentDataTag()));
     QCOMPARE(m_f->window()->windowTitle(), kind.caption);
-    QCOMPARE(m_f->text(0)->isEnabled(), kind.numberTypeable);
+    QCOMPARE(m_f->numberBox()->isEnabled(), kind.numberTypeable);
     // The labels by their index in the label array, each beside its box.
     const QList<QPair<int, QString>> labels{{0, word + "单号"}, {1, word + "类型"}, {2, word + "日期:"},
                                             {3, word + "日期"}, {4, "备   注"},     {9, "仓 管 员"},
@@ -298,12 +299,12 @@ void TestDocumentKinds::windowTableRows() {
         QVERIFY2(label, qPrintable(expected));
         QCOMPARE(label->text(), expected);
     }
-    QCOMPARE(m_f->window()->findChild<QLabel*>("Label1_0")->buddy(), m_f->text(0));
-    QCOMPARE(m_f->window()->findChild<QLabel*>("Label1_12")->buddy(), m_f->combo(1));
+    QCOMPARE(m_f->window()->findChild<QLabel*>("Label1_0")->buddy(), m_f->numberBox());
+    QCOMPARE(m_f->window()->findChild<QLabel*>("Label1_12")->buddy(), m_f->warehouseBox());
     QCOMPARE(captions(m_f->list()).mid(0, 2), (QStringList{word + "单号", "仓库名称"}));
     QStringList offered;
-    for (int i = 0; i < m_f->combo(0)->count(); ++i)
-        offered << m_f->combo(0)->itemText(i);
+    for (int i = 0; i < m_f->typeBox()->count(); ++i)
+        offered << m_f->typeBox()->itemText(i);
     QCOMPARE(offered, kind.typeList);
     QCOMPARE(fields(m_f->lines()), kind.lineFields);
     QCOMPARE(captions(m_f->lines()).mid(0, kind.lineCaptions.size()), kind.lineCaptions);
@@ -311,18 +312,18 @@ void TestDocumentKinds::windowTableRows() {
         QVERIFY(m_f->lines()->isColumnHidden(m_f->lines()->horizontalHeader()->logicalIndex(i))); // id
 
     m_f->button("Cmdadd")->click();
-    QCOMPARE(m_f->text(0)->text(), kind.number);
-    QCOMPARE(m_f->text(0)->isEnabled(), kind.numberTypeable);
-    QCOMPARE(m_f->text(0)->isReadOnly(), !kind.numberTypeable);
-    QCOMPARE(m_f->combo(0)->currentText(), kind.type);
-    QCOMPARE(m_f->combo(1)->currentText(), kind.warehouse);
+    QCOMPARE(m_f->numberBox()->text(), kind.number);
+    QCOMPARE(m_f->numberBox()->isEnabled(), kind.numberTypeable);
+    QCOMPARE(m_f->numberBox()->isReadOnly(), !kind.numberTypeable);
+    QCOMPARE(m_f->typeBox()->currentText(), kind.type);
+    QCOMPARE(m_f->warehouseBox()->currentText(), kind.warehouse);
     m_f->typeCell(0, "cpmc", "a");
     QCOMPARE(captions(m_f->picker()), kind.pickerCaptions);
     m_f->button("CmdOK")->click();
     const db::RecordSet stored = db::query(QStringLiteral("SELECT * FROM %1").arg(kind.headerTable));
     QCOMPARE(stored.recordCount(), 1);
     QCOMPARE(stored.text(numberColumn), kind.number);
-    QCOMPARE(m_f->text(0)->isEnabled(), kind.numberTypeable);
+    QCOMPARE(m_f->numberBox()->isEnabled(), kind.numberTypeable);
 }
 
 void TestDocumentKinds::headerBoxesKeepTypedText_data() {
@@ -341,9 +342,9 @@ void TestDocumentKinds::headerBoxesKeepTypedText() {
     QFETCH(QString, typeColumn);
     m_f->open(window);
     m_f->button("Cmdadd")->click();
-    const QStringList columns{typeColumn, "ckmc", "cgy"};
-    for (int i = 0; i < 3; ++i) {
-        QComboBox* box = m_f->combo(i);
+    const QList<std::pair<QComboBox*, QString>> boxes{
+        {m_f->typeBox(), typeColumn}, {m_f->warehouseBox(), "ckmc"}, {m_f->storekeeperBox(), "cgy"}};
+    for (QComboBox* box : boxes | std::views::keys) {
         QVERIFY(box->count() > 0);
         const QString typed = box->itemText(0).left(1);
         box->setFocus();
@@ -352,12 +353,12 @@ void TestDocumentKinds::headerBoxesKeepTypedText() {
         QApplication::sendEvent(box->lineEdit(), &press);
         QCOMPARE(box->currentText(), typed);
     }
-    m_f->text(2)->setFocus();
+    m_f->remarkBox()->setFocus();
     m_f->button("CmdOK")->click();
     const db::RecordSet stored =
         db::query(QStringLiteral("SELECT * FROM %1").arg(m_f->window()->kind().headerTable));
-    for (int i = 0; i < 3; ++i)
-        QCOMPARE(stored.text(columns.at(i)), m_f->combo(i)->itemText(0).left(1));
+    for (const auto& [box, column] : boxes)
+        QCOMPARE(stored.text(column), box->itemText(0).left(1));
 }
 
 // A box's list drops down at the entry the box shows, and Down moves on from it to the next entry.
@@ -366,19 +367,19 @@ void TestDocumentKinds::listsStandAtTheShownEntry() {
              "('R0404190001', '2004-04-19', '退货入库', '二号仓库', '王五'), "
              "('R0404190002', '2004-04-19', '外来', '别处', '')");
     m_f->open();
-    QCOMPARE(m_f->combo(0)->currentIndex(), 1);
-    QCOMPARE(m_f->combo(1)->currentIndex(), 1);
-    QCOMPARE(m_f->combo(2)->currentIndex(), 1);
+    QCOMPARE(m_f->typeBox()->currentIndex(), 1);
+    QCOMPARE(m_f->warehouseBox()->currentIndex(), 1);
+    QCOMPARE(m_f->storekeeperBox()->currentIndex(), 1);
     m_f->button("cmdnext")->click(); // a text outside the list is shown as it stands
-    QCOMPARE(m_f->combo(1)->currentText(), QStringLiteral("别处"));
+    QCOMPARE(m_f->warehouseBox()->currentText(), QStringLiteral("别处"));
     m_f->button("Cmdadd")->click();
-    QCOMPARE(m_f->combo(0)->currentIndex(), 0); // 生产入库
-    QCOMPARE(m_f->combo(1)->currentIndex(), 0); // 成品仓库
-    QTest::keyClick(m_f->combo(1), Qt::Key_Down);
-    QCOMPARE(m_f->combo(1)->currentText(), QStringLiteral("二号仓库"));
+    QCOMPARE(m_f->typeBox()->currentIndex(), 0);      // 生产入库
+    QCOMPARE(m_f->warehouseBox()->currentIndex(), 0); // 成品仓库
+    QTest::keyClick(m_f->warehouseBox(), Qt::Key_Down);
+    QCOMPARE(m_f->warehouseBox()->currentText(), QStringLiteral("二号仓库"));
     m_f->button("CmdOK")->click(); // the lists are filled again and still stand at the shown entries
-    QCOMPARE(m_f->combo(1)->currentIndex(), 1);
-    QCOMPARE(m_f->combo(1)->currentText(), QStringLiteral("二号仓库"));
+    QCOMPARE(m_f->warehouseBox()->currentIndex(), 1);
+    QCOMPARE(m_f->warehouseBox()->currentText(), QStringLiteral("二号仓库"));
 }
 
 void TestDocumentKinds::pickerSearchesTheWindowsCatalogue_data() {
@@ -439,10 +440,10 @@ void TestDocumentKinds::pickerSearchesTheWindowsCatalogue() {
 void TestDocumentKinds::defaultTypeOutsideTheListIsStoredAsTyped() {
     m_f->open("Ck_CcPrK_DjB");
     m_f->button("Cmdadd")->click();
-    QCOMPARE(m_f->combo(0)->findText(QStringLiteral("车间返库")), -1);
+    QCOMPARE(m_f->typeBox()->findText(QStringLiteral("车间返库")), -1);
     m_f->button("CmdOK")->click();
     QCOMPARE(db::query("SELECT rklx FROM ck_ccprk_h").text("rklx"), QStringLiteral("车间返库"));
-    QCOMPARE(m_f->combo(0)->currentText(), QStringLiteral("车间返库"));
+    QCOMPARE(m_f->typeBox()->currentText(), QStringLiteral("车间返库"));
 }
 
 void TestDocumentKinds::goodsTypeStrip() {
@@ -581,12 +582,12 @@ void TestDocumentKinds::typedNumberIsCheckedForDuplicates() {
     db::exec(QStringLiteral("INSERT INTO %1 (%2, djrq) VALUES ('X1', '2004-04-18')").arg(header, column));
     m_f->open(window);
     m_f->button("Cmdadd")->click();
-    m_f->text(0)->setText("X1");
+    m_f->numberBox()->setText("X1");
     QFocusEvent focusOut(QEvent::FocusOut);
-    QApplication::sendEvent(m_f->text(0), &focusOut);
+    QApplication::sendEvent(m_f->numberBox(), &focusOut);
     QCOMPARE(m_f->prompter.last().text, message);
     QCOMPARE(m_f->prompter.last().icon, ui::Icon::Stop);
-    QCOMPARE(m_f->text(0)->text(), QString());
+    QCOMPARE(m_f->numberBox()->text(), QString());
 }
 
 void TestDocumentKinds::takenProposalInADisabledNumberBox_data() {
@@ -605,8 +606,8 @@ void TestDocumentKinds::takenProposalInADisabledNumberBox() {
     db::exec(QStringLiteral("INSERT INTO ck_bcpck_h (ckdh, djrq) VALUES %1").arg(stored));
     m_f->open("CK_BCpCk_DjB");
     m_f->button("Cmdadd")->click();
-    QCOMPARE(m_f->text(0)->text(), proposal);
-    QVERIFY(!m_f->text(0)->isEnabled());
+    QCOMPARE(m_f->numberBox()->text(), proposal);
+    QVERIFY(!m_f->numberBox()->isEnabled());
     m_f->enterDocument("Table", 1); // the add is under way: the line goes into it, and it is confirmed
     QVERIFY(m_f->prompter.messages.isEmpty());
     QCOMPARE(db::query("SELECT count(*) AS n FROM ck_bcpck_h WHERE ckdh = ?", {proposal}).value("n").toInt(),
@@ -619,16 +620,16 @@ void TestDocumentKinds::upAndDownPassOverADisabledNumberBox() {
     m_f->open("CK_YLcK_dJB");
     QApplication::setActiveWindow(m_f->window());
     QVERIFY(QTest::qWaitForWindowActive(m_f->window()));
-    m_f->text(1)->setFocus();
-    QTest::keyClick(m_f->text(1), Qt::Key_Down);
-    QVERIFY(m_f->text(2)->hasFocus());
-    QTest::keyClick(m_f->text(2), Qt::Key_Down);
-    QVERIFY(m_f->text(1)->hasFocus());
-    QTest::keyClick(m_f->text(1), Qt::Key_Up);
-    QVERIFY(m_f->text(2)->hasFocus());
-    QTest::keyClick(m_f->text(2), Qt::Key_Up);
-    QVERIFY(m_f->text(1)->hasFocus());
-    QVERIFY(!m_f->text(0)->isEnabled());
+    m_f->dateBox()->setFocus();
+    QTest::keyClick(m_f->dateBox(), Qt::Key_Down);
+    QVERIFY(m_f->remarkBox()->hasFocus());
+    QTest::keyClick(m_f->remarkBox(), Qt::Key_Down);
+    QVERIFY(m_f->dateBox()->hasFocus());
+    QTest::keyClick(m_f->dateBox(), Qt::Key_Up);
+    QVERIFY(m_f->remarkBox()->hasFocus());
+    QTest::keyClick(m_f->remarkBox(), Qt::Key_Up);
+    QVERIFY(m_f->dateBox()->hasFocus());
+    QVERIFY(!m_f->numberBox()->isEnabled());
 }
 
 void TestDocumentKinds::clickOnAnEmptyPickerDoesNothing() {

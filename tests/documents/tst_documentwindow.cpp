@@ -31,7 +31,7 @@ bool inEntryState(DocumentFixture& f) {
 bool inBrowseState(DocumentFixture& f) {
     return f.button("Cmdadd")->isEnabled() && !f.button("CmdOK")->isEnabled() &&
            !f.button("Cmdcancel")->isEnabled() && f.list()->isEnabled() && !f.lines()->isEditable() &&
-           f.text(1)->isReadOnly() && !f.combo(1)->isEnabled() && f.picker()->isHidden();
+           f.dateBox()->isReadOnly() && !f.warehouseBox()->isEnabled() && f.picker()->isHidden();
 }
 
 // A value of the first line in the lines grid.
@@ -144,8 +144,8 @@ void TestDocumentWindow::opensInBrowseStateOnToday() {
     QVERIFY(inBrowseState(*m_f));
     QCOMPARE(m_f->window()->findChild<QDateEdit*>("DTPicker1")->date(), QDate(2004, 4, 19));
     QCOMPARE(m_f->list()->control()->recordCount(), 2);
-    QCOMPARE(m_f->text(0)->text(), QStringLiteral("R0404190001"));
-    QCOMPARE(m_f->text(1)->text(), QStringLiteral("04-19-2004"));
+    QCOMPARE(m_f->numberBox()->text(), QStringLiteral("R0404190001"));
+    QCOMPARE(m_f->dateBox()->text(), QStringLiteral("04-19-2004"));
     QCOMPARE(m_f->lines()->control()->recordCount(), 1);
 }
 
@@ -172,23 +172,23 @@ void TestDocumentWindow::newDocumentIsNumberedAndFilled() {
     m_f->open();
     m_f->button("Cmdadd")->click();
     QVERIFY(inEntryState(*m_f));
-    QCOMPARE(m_f->text(0)->text(), QStringLiteral("R0404190001"));
-    QVERIFY(!m_f->text(0)->isReadOnly());
-    QCOMPARE(m_f->text(1)->text(), QStringLiteral("04-19-2004"));
-    QCOMPARE(m_f->combo(0)->currentText(), QStringLiteral("生产入库"));
-    QCOMPARE(m_f->combo(1)->currentText(), QStringLiteral("成品仓库"));
-    QCOMPARE(m_f->combo(2)->currentText(), QString());
+    QCOMPARE(m_f->numberBox()->text(), QStringLiteral("R0404190001"));
+    QVERIFY(!m_f->numberBox()->isReadOnly());
+    QCOMPARE(m_f->dateBox()->text(), QStringLiteral("04-19-2004"));
+    QCOMPARE(m_f->typeBox()->currentText(), QStringLiteral("生产入库"));
+    QCOMPARE(m_f->warehouseBox()->currentText(), QStringLiteral("成品仓库"));
+    QCOMPARE(m_f->storekeeperBox()->currentText(), QString());
 }
 
 void TestDocumentWindow::confirmShowsTheStoredDocument() {
     m_f->open();
     m_f->enterDocument("Tab", 3);
     QVERIFY(inBrowseState(*m_f));
-    QCOMPARE(m_f->text(0)->text(), QStringLiteral("R0404190001"));
-    QVERIFY(m_f->text(0)->isReadOnly());
+    QCOMPARE(m_f->numberBox()->text(), QStringLiteral("R0404190001"));
+    QVERIFY(m_f->numberBox()->isReadOnly());
     QCOMPARE(m_f->lines()->control()->recordCount(), 1);
     m_f->enterDocument("Tab", 2);
-    QCOMPARE(m_f->text(0)->text(), QStringLiteral("R0404190002"));
+    QCOMPARE(m_f->numberBox()->text(), QStringLiteral("R0404190002"));
     QCOMPARE(m_f->list()->control()->recordCount(), 2);
 }
 
@@ -197,7 +197,7 @@ void TestDocumentWindow::editOpensTheDocumentUntilConfirm() {
     m_f->enterDocument("Tab", 3);
     m_f->button("Cmdedit")->click();
     QVERIFY(inEntryState(*m_f));
-    QVERIFY(m_f->text(0)->isReadOnly()); // a stored document keeps its number
+    QVERIFY(m_f->numberBox()->isReadOnly()); // a stored document keeps its number
     m_f->typeCell(0, "sl", "5");
     m_f->button("CmdOK")->click();
     QVERIFY(inBrowseState(*m_f));
@@ -213,7 +213,7 @@ void TestDocumentWindow::cancelOfANewDocumentShowsTheFirstDocument() {
     m_f->typeCell(row + 1, "cpmc", "Desk");
     m_f->button("Cmdcancel")->click();
     QVERIFY(inBrowseState(*m_f));
-    QCOMPARE(m_f->text(0)->text(), QStringLiteral("R0404190001"));
+    QCOMPARE(m_f->numberBox()->text(), QStringLiteral("R0404190001"));
     QCOMPARE(m_f->lines()->control()->recordCount(), 0);
 }
 
@@ -221,14 +221,14 @@ void TestDocumentWindow::cancelOfAnEditShowsTheStoredDocument() {
     m_f->open();
     m_f->enterDocument("Tab", 3);
     m_f->button("Cmdedit")->click();
-    m_f->text(2)->setText("备注");
+    m_f->remarkBox()->setText("备注");
     m_f->typeCell(0, "sl", "4");
     m_f->typeCell(1, "cpmc", "Desk"); // leaving the line stored its new quantity
     m_f->typeCell(1, "sl", "9");      // this change is still in the cell when cancel is pressed
     m_f->lines()->setCurrentIndex(m_f->lines()->cellIndex(1, 1));
     m_f->button("Cmdcancel")->click();
     QVERIFY(inBrowseState(*m_f));
-    QCOMPARE(m_f->text(2)->text(), QString());
+    QCOMPARE(m_f->remarkBox()->text(), QString());
     QCOMPARE(m_f->lines()->control()->recordCount(), 1);
     QCOMPARE(m_f->lines()->control()->value("sl").toDouble(), 4.0);
 }
@@ -242,12 +242,12 @@ void TestDocumentWindow::deleteAsksAndShowsTheFirstDocumentLeft() {
     m_f->button("Cmddelete")->click();
     QCOMPARE(m_f->prompter.last().text, QStringLiteral("是否真的删除当前记录 ？"));
     QCOMPARE(m_f->prompter.last().icon, ui::Icon::Question);
-    QCOMPARE(m_f->text(0)->text(), QStringLiteral("R0404190002"));
+    QCOMPARE(m_f->numberBox()->text(), QStringLiteral("R0404190002"));
     QCOMPARE(m_f->list()->control()->recordCount(), 1);
     m_f->prompter.answers << ui::Answer::Yes;
     m_f->button("Cmddelete")->click();
     QCOMPARE(m_f->list()->control()->recordCount(), 0);
-    QCOMPARE(m_f->text(0)->text(), QString());
+    QCOMPARE(m_f->numberBox()->text(), QString());
 }
 
 void TestDocumentWindow::deleteAnsweredNoChangesNothing() {
@@ -267,7 +267,7 @@ void TestDocumentWindow::failingConfirmKeepsTheEntry() {
     QCOMPARE(m_f->prompter.last().text, QStringLiteral("disk full"));
     QCOMPARE(m_f->prompter.last().icon, ui::Icon::None);
     QVERIFY(inEntryState(*m_f));
-    QCOMPARE(m_f->text(0)->text(), QStringLiteral("R0404190001"));
+    QCOMPARE(m_f->numberBox()->text(), QStringLiteral("R0404190001"));
     db::exec("DROP TRIGGER refuse");
     m_f->button("CmdOK")->click();
     QVERIFY(inBrowseState(*m_f));
@@ -288,11 +288,11 @@ void TestDocumentWindow::unreadableDateIsRefused() {
     QFETCH(QString, date);
     m_f->open();
     m_f->button("Cmdadd")->click();
-    m_f->text(1)->setText(date);
+    m_f->dateBox()->setText(date);
     m_f->button("CmdOK")->click();
     QCOMPARE(m_f->prompter.last().icon, ui::Icon::Exclamation);
     QVERIFY(inEntryState(*m_f));
-    m_f->text(1)->setText("4-20-2004");
+    m_f->dateBox()->setText("4-20-2004");
     m_f->button("CmdOK")->click();
     QCOMPARE(db::query("SELECT djrq FROM ck_cprk_h").text("djrq"), QStringLiteral("2004-04-20"));
 }
@@ -302,16 +302,16 @@ void TestDocumentWindow::navigationBeepsAtTheEnds() {
              "('R0404190002', '2004-04-19'), ('R0404190003', '2004-04-19')");
     m_f->open();
     m_f->button("cmdmd")->click();
-    QCOMPARE(m_f->text(0)->text(), QStringLiteral("R0404190003"));
+    QCOMPARE(m_f->numberBox()->text(), QStringLiteral("R0404190003"));
     m_f->button("cmdnext")->click();
     QCOMPARE(m_f->prompter.beeps, 1);
-    QCOMPARE(m_f->text(0)->text(), QStringLiteral("R0404190003"));
+    QCOMPARE(m_f->numberBox()->text(), QStringLiteral("R0404190003"));
     m_f->button("cmdxq")->click();
-    QCOMPARE(m_f->text(0)->text(), QStringLiteral("R0404190002"));
+    QCOMPARE(m_f->numberBox()->text(), QStringLiteral("R0404190002"));
     m_f->button("cmdqd")->click();
     m_f->button("cmdxq")->click();
     QCOMPARE(m_f->prompter.beeps, 2);
-    QCOMPARE(m_f->text(0)->text(), QStringLiteral("R0404190001"));
+    QCOMPARE(m_f->numberBox()->text(), QStringLiteral("R0404190001"));
 }
 
 void TestDocumentWindow::emptyListNeitherMovesNorBeeps() {
@@ -376,7 +376,7 @@ void TestDocumentWindow::pickCopiesTheItemAndStamps() {
 void TestDocumentWindow::typedNameIsStampedWithTrimmedValues() {
     m_f->open();
     m_f->button("Cmdadd")->click();
-    m_f->combo(1)->setEditText(QStringLiteral(" 二号仓库 "));
+    m_f->warehouseBox()->setEditText(QStringLiteral(" 二号仓库 "));
     m_f->typeCell(0, "cpmc", "Desk");
     m_f->typeCell(0, "sl", "1");
     m_f->button("CmdOK")->click();
@@ -389,26 +389,26 @@ void TestDocumentWindow::duplicateNumberIsRefused() {
     db::exec("INSERT INTO ck_cprk_h (rkdh, djrq) VALUES ('R0404180001', '2004-04-18')");
     m_f->open();
     m_f->button("Cmdadd")->click();
-    m_f->text(0)->setText("R0404180001");
+    m_f->numberBox()->setText("R0404180001");
     QFocusEvent focusOut(QEvent::FocusOut);
-    QApplication::sendEvent(m_f->text(0), &focusOut);
+    QApplication::sendEvent(m_f->numberBox(), &focusOut);
     QCOMPARE(m_f->prompter.last().text, QStringLiteral("入库单编码，不能重复，请核对！"));
     QCOMPARE(m_f->prompter.last().icon, ui::Icon::Stop);
-    QCOMPARE(m_f->text(0)->text(), QString());
-    m_f->text(0)->setText(" R0404180001 "); // one number, whatever blanks surround it
-    QApplication::sendEvent(m_f->text(0), &focusOut);
+    QCOMPARE(m_f->numberBox()->text(), QString());
+    m_f->numberBox()->setText(" R0404180001 "); // one number, whatever blanks surround it
+    QApplication::sendEvent(m_f->numberBox(), &focusOut);
     QCOMPARE(m_f->prompter.messages.size(), 2);
-    QCOMPARE(m_f->text(0)->text(), QString());
+    QCOMPARE(m_f->numberBox()->text(), QString());
 }
 
 void TestDocumentWindow::warehouseChoiceRelabelsTheLines() {
     m_f->open();
     m_f->enterDocument("Tab", 3);
     m_f->button("Cmdedit")->click();
-    const int index = m_f->combo(1)->findText("二号仓库");
+    const int index = m_f->warehouseBox()->findText("二号仓库");
     QVERIFY(index >= 0);
-    m_f->combo(1)->setCurrentIndex(index);
-    emit m_f->combo(1)->activated(index);
+    m_f->warehouseBox()->setCurrentIndex(index);
+    emit m_f->warehouseBox()->activated(index);
     QCOMPARE(m_f->lines()->control()->text("ckmc"), QStringLiteral("二号仓库"));
     m_f->button("CmdOK")->click();
     QCOMPARE(m_f->lines()->control()->text("ckmc"), QStringLiteral("二号仓库"));
@@ -425,7 +425,7 @@ void TestDocumentWindow::dayChooserListsAnotherDayOnlyInBrowseState() {
     day->setDate(QDate(2004, 4, 10));
     day->setDate(QDate(2004, 4, 9));
     QCOMPARE(m_f->list()->control()->recordCount(), 1);
-    QCOMPARE(m_f->text(0)->text(), QStringLiteral("R0404090001"));
+    QCOMPARE(m_f->numberBox()->text(), QStringLiteral("R0404090001"));
 }
 
 void TestDocumentWindow::closeIsRefusedWhileEditing() {
@@ -449,11 +449,11 @@ void TestDocumentWindow::abandonEditPostsTheDocumentBack() {
 void TestDocumentWindow::listsOfferWarehousesAndStorekeepers() {
     m_f->open();
     QStringList storekeepers;
-    for (int i = 0; i < m_f->combo(2)->count(); ++i)
-        storekeepers << m_f->combo(2)->itemText(i);
+    for (int i = 0; i < m_f->storekeeperBox()->count(); ++i)
+        storekeepers << m_f->storekeeperBox()->itemText(i);
     storekeepers.sort();
     QCOMPARE(storekeepers, (QStringList{"张三", "王五"}));
-    QCOMPARE(m_f->combo(1)->count(), 2);
+    QCOMPARE(m_f->warehouseBox()->count(), 2);
 }
 
 void TestDocumentWindow::emptyAddRowStoresNoLine() {
@@ -473,7 +473,7 @@ void TestDocumentWindow::confirmOfADocumentOfTodayKeepsTheDayListed() {
     m_f->open();
     m_f->window()->findChild<QDateEdit*>("DTPicker1")->setDate(QDate(2004, 4, 9));
     m_f->enterDocument("Tab", 3);
-    QCOMPARE(m_f->text(0)->text(), QStringLiteral("R0404090002")); // the day's last document
+    QCOMPARE(m_f->numberBox()->text(), QStringLiteral("R0404090002")); // the day's last document
     QCOMPARE(m_f->list()->control()->recordCount(), 2);
     QCOMPARE(m_f->lines()->control()->text("cpmc"), QStringLiteral("Chair"));
 }
@@ -510,7 +510,7 @@ void TestDocumentWindow::failingActionsKeepTheWindowAsItWas() {
     QCOMPARE(failure.text, QStringLiteral("locked"));
     QCOMPARE(failure.icon, ui::Icon::None);
     QCOMPARE(m_f->prompter.texts().mid(m_f->prompter.messages.size() - asked.size()), asked);
-    QCOMPARE(m_f->text(0)->text(), QStringLiteral("R0404190001"));
+    QCOMPARE(m_f->numberBox()->text(), QStringLiteral("R0404190001"));
     QCOMPARE(entryAfter ? inEntryState(*m_f) : inBrowseState(*m_f), true);
 }
 
@@ -520,8 +520,8 @@ void TestDocumentWindow::failingWarehouseChoiceKeepsTheTypedLine() {
     m_f->enterLine(0, "Tab", "3");
     db::exec(
         "CREATE TEMP TRIGGER refuse BEFORE UPDATE ON ck_cprk_b BEGIN SELECT RAISE(ABORT, 'locked'); END");
-    const int index = m_f->combo(1)->findText("二号仓库");
-    emit m_f->combo(1)->activated(index);
+    const int index = m_f->warehouseBox()->findText("二号仓库");
+    emit m_f->warehouseBox()->activated(index);
     QCOMPARE(m_f->prompter.last().text, QStringLiteral("locked"));
     QVERIFY(inEntryState(*m_f));
     QCOMPARE(m_f->lines()->control()->recordCount(), 1);
@@ -559,9 +559,9 @@ void TestDocumentWindow::editRunsNoDuplicateCheck() {
     m_f->open();
     m_f->button("Cmdedit")->click();
     QFocusEvent focusOut(QEvent::FocusOut);
-    QApplication::sendEvent(m_f->text(0), &focusOut);
+    QApplication::sendEvent(m_f->numberBox(), &focusOut);
     QVERIFY(m_f->prompter.messages.isEmpty());
-    QCOMPARE(m_f->text(0)->text(), QStringLiteral("R0404190001"));
+    QCOMPARE(m_f->numberBox()->text(), QStringLiteral("R0404190001"));
 }
 
 void TestDocumentWindow::takenNumberIsRefused() {
@@ -571,8 +571,8 @@ void TestDocumentWindow::takenNumberIsRefused() {
     m_f->open();
     m_f->button("Cmdadd")->click();
     QVERIFY(m_f->prompter.messages.isEmpty());
-    QCOMPARE(m_f->text(0)->text(), QStringLiteral("R0404190003"));
-    m_f->text(0)->setText("R0404190002"); // a stored number typed over the proposal is refused at once
+    QCOMPARE(m_f->numberBox()->text(), QStringLiteral("R0404190003"));
+    m_f->numberBox()->setText("R0404190002"); // a stored number typed over the proposal is refused at once
     m_f->button("CmdOK")->click();
     QCOMPARE(m_f->prompter.texts(), (QStringList{QStringLiteral("入库单编码，不能重复，请核对！"),
                                                  QStringLiteral("入库单号不能为空！")}));
@@ -583,7 +583,7 @@ void TestDocumentWindow::linesFollowARetypedNumber() {
     m_f->open();
     m_f->button("Cmdadd")->click();
     m_f->enterLine(0, "Tab", "3");
-    m_f->text(0)->setText("R0404190009");
+    m_f->numberBox()->setText("R0404190009");
     QCOMPARE(m_f->lines()->control()->recordCount(), 1);
     QCOMPARE(m_f->lines()->control()->text("rkdh"), QStringLiteral("R0404190009"));
     m_f->button("Cmdcancel")->click();
@@ -595,12 +595,12 @@ void TestDocumentWindow::paddedStoredNumberIsRefused() {
     m_f->enterDocument("Tab", 3);
     // A blank before or after a stored number names that document: refused, its lines untouched.
     m_f->button("Cmdadd")->click();
-    m_f->text(0)->setText(QStringLiteral(" R0404190001 "));
+    m_f->numberBox()->setText(QStringLiteral(" R0404190001 "));
     m_f->button("CmdOK")->click();
     QCOMPARE(m_f->prompter.texts(), (QStringList{QStringLiteral("入库单编码，不能重复，请核对！"),
                                                  QStringLiteral("入库单号不能为空！")}));
     m_f->button("Cmdcancel")->click();
-    QCOMPARE(m_f->text(0)->text(), QStringLiteral("R0404190001"));
+    QCOMPARE(m_f->numberBox()->text(), QStringLiteral("R0404190001"));
     QCOMPARE(m_f->lines()->control()->recordCount(), 1);
 }
 
@@ -629,7 +629,7 @@ void TestDocumentWindow::numberArrivingWithoutAFocusChange() {
     m_f->enterDocument("Tab", 3);
     m_f->button("Cmdadd")->click();
     m_f->enterLine(0, "Chair", "2");
-    QLineEdit* box = m_f->text(0);
+    QLineEdit* box = m_f->numberBox();
     if (how == "setText") {
         box->setText(number);
     } else if (how == "paste") {
@@ -675,7 +675,7 @@ void TestDocumentWindow::numberTypedKeyByKeyIsCheckedOnLeaving() {
     m_f->open();
     m_f->enterDocument("Tab", 3);
     m_f->button("Cmdadd")->click();
-    QLineEdit* box = m_f->text(0);
+    QLineEdit* box = m_f->numberBox();
     box->selectAll();
     QTest::keyClick(box, Qt::Key_Backspace);
     QTest::keyClicks(box, typed);
@@ -756,7 +756,7 @@ void TestDocumentWindow::emptyNumberIsRefused() {
     QFETCH(QString, number);
     m_f->open();
     m_f->button("Cmdadd")->click();
-    m_f->text(0)->setText(number);
+    m_f->numberBox()->setText(number);
     m_f->enterLine(0, "Tab", "3");
     m_f->button("CmdOK")->click();
     QCOMPARE(m_f->prompter.texts(), QStringList{QStringLiteral("入库单号不能为空！")});
@@ -839,7 +839,7 @@ void TestDocumentWindow::failingRelistingKeepsTheWindowAsItWas() {
     QCOMPARE(m_f->prompter.last().icon, ui::Icon::None);
     refusal.armed = false;
     QVERIFY(inBrowseState(*m_f));
-    QCOMPARE(m_f->text(0)->text(), QStringLiteral("R0404190002"));
+    QCOMPARE(m_f->numberBox()->text(), QStringLiteral("R0404190002"));
     QCOMPARE(m_f->list()->control()->recordCount(), 2);
     QCOMPARE(m_f->lines()->control()->text("cpmc"), QStringLiteral("Chair"));
 }
@@ -907,7 +907,7 @@ void TestDocumentWindow::typedWarehouseRelabelsNothing() {
     m_f->enterDocument("Tab", 3);
     m_f->button("Cmdedit")->click();
     QApplication::setActiveWindow(m_f->window());
-    QComboBox* warehouse = m_f->combo(1);
+    QComboBox* warehouse = m_f->warehouseBox();
     const int entry = warehouse->findText("二号仓库");
     warehouse->setFocus();
     warehouse->lineEdit()->selectAll();
@@ -917,7 +917,7 @@ void TestDocumentWindow::typedWarehouseRelabelsNothing() {
         QTest::keyClick(warehouse, Qt::Key_Return);
         QVERIFY(!warehouse->hasFocus());
     } else if (leave == "focus") {
-        m_f->text(2)->setFocus();
+        m_f->remarkBox()->setFocus();
     } else if (leave == "mouse") {
         clickListEntry(warehouse, entry);
     } else {
@@ -960,13 +960,13 @@ void TestDocumentWindow::pickerShowsWithoutMovingAnything() {
     const auto placeOf = [w](const QWidget* widget) {
         return QRect(widget->mapTo(w, QPoint()), widget->size());
     };
-    const QRect number = placeOf(m_f->text(0));
+    const QRect number = placeOf(m_f->numberBox());
     const QRect grid = placeOf(lines);
     QVERIFY(startTyping(lines, typed, "cpmc", "a"));
     QCoreApplication::processEvents();
     QTableView* picker = m_f->picker();
     QVERIFY(picker->isVisible());
-    QCOMPARE(placeOf(m_f->text(0)), number);
+    QCOMPARE(placeOf(m_f->numberBox()), number);
     QCOMPARE(placeOf(lines), grid);
     QVERIFY(lines->viewport()->rect().contains(lines->visualRect(lines->currentIndex())));
     int rowsInView = 0;
@@ -1062,7 +1062,7 @@ void TestDocumentWindow::overRangeLineIsRefusedWhereItIsWritten() {
     if (how == "CmdOK") {
         m_f->button("CmdOK")->click();
     } else if (how == "warehouse") {
-        emit m_f->combo(1)->activated(m_f->combo(1)->findText("二号仓库"));
+        emit m_f->warehouseBox()->activated(m_f->warehouseBox()->findText("二号仓库"));
     } else {
         tryLeavingTyping(grid, how, target);
     }

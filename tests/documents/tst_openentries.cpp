@@ -246,7 +246,7 @@ void TestOpenEntries::startUpGoesOnPastWhatItCannotFinish() {
     QCOMPARE(stockMismatch(posting::StockClassCode::Finished), QString());
 
     f.open();
-    QCOMPARE(f.text(0)->text(), kNumber);
+    QCOMPARE(f.numberBox()->text(), kNumber);
     if (edit.ending == "delete") {
         f.prompter.answers = {ui::Answer::Yes};
         f.button("Cmddelete")->click();
