@@ -91,13 +91,11 @@ private slots:
 private:
     void open();
     void press(const char* button) { m_window->findChild<QPushButton*>(button)->click(); }
-    QLineEdit* text(int i) const {
-        return m_window->findChild<QLineEdit*>(QStringLiteral("Text1_%1").arg(i));
-    }
+    QLineEdit* nameBox() const { return m_window->findChild<QLineEdit*>("Text1_0"); }
+    QLineEdit* passwordBox() const { return m_window->findChild<QLineEdit*>("Text1_1"); }
     QCheckBox* right(int column) const {
         return m_window->findChild<QCheckBox*>(QStringLiteral("Check1_%1").arg(column - 1));
     }
-    void type(int box, const QString& value) { text(box)->setText(value); }
 
     std::unique_ptr<ScriptedPrompter> m_prompter;
     std::unique_ptr<TestDatabase> m_database;
@@ -126,7 +124,7 @@ void TestOperators::cleanup() {
 void TestOperators::showsItsLabelsFramesAndBoxes() {
     open();
     QCOMPARE(m_window->windowTitle(), QString("系统权限分配管理"));
-    QCOMPARE(text(1)->echoMode(), QLineEdit::Normal);
+    QCOMPARE(passwordBox()->echoMode(), QLineEdit::Normal);
     QStringList labels;
     for (const QLabel* label : m_window->findChildren<QLabel*>())
         if (label->buddy())
@@ -167,10 +165,10 @@ void TestOperators::showsItsLabelsFramesAndBoxes() {
     QCOMPARE(buttons,
              (QStringList{"首端", "向前", "向后", "末端", "新增", "修改", "删除", "确认", "取消", "返回"}));
     // Browse state: the inputs rest.
-    QVERIFY(text(0)->isReadOnly());
+    QVERIFY(nameBox()->isReadOnly());
     QVERIFY(!right(1)->isEnabled());
-    QCOMPARE(text(0)->text(), QString("admin"));
-    QCOMPARE(text(1)->text(), QString("admin"));
+    QCOMPARE(nameBox()->text(), QString("admin"));
+    QCOMPARE(passwordBox()->text(), QString("admin"));
     QVERIFY(right(29)->isChecked());
 }
 
@@ -178,11 +176,11 @@ void TestOperators::listsByNameAndAddStaysAtTheEnd() {
     addOperator("zs", {1});
     addOperator("Bob", {2});
     open();
-    QCOMPARE(text(0)->text(), QString("admin"));
+    QCOMPARE(nameBox()->text(), QString("admin"));
     press("cmdnext");
-    QCOMPARE(text(0)->text(), QString("Bob"));
+    QCOMPARE(nameBox()->text(), QString("Bob"));
     press("cmdmd");
-    QCOMPARE(text(0)->text(), QString("zs"));
+    QCOMPARE(nameBox()->text(), QString("zs"));
     press("cmdnext");
     QCOMPARE(m_prompter->beeps, 1);
 
@@ -191,16 +189,16 @@ void TestOperators::listsByNameAndAddStaysAtTheEnd() {
         QVERIFY(right(i)->isEnabled());
         QVERIFY(!right(i)->isChecked());
     }
-    type(0, "Ann");
-    type(1, "x");
+    nameBox()->setText("Ann");
+    passwordBox()->setText("x");
     press("CmdOK");
     QVERIFY(m_prompter->messages.isEmpty());
-    QCOMPARE(text(0)->text(), QString("Ann"));
+    QCOMPARE(nameBox()->text(), QString("Ann"));
     QCOMPARE(m_window->records()->currentRow(), 3); // at the end until the window opens again
     open();
-    QCOMPARE(text(0)->text(), QString("admin"));
+    QCOMPARE(nameBox()->text(), QString("admin"));
     press("cmdnext");
-    QCOMPARE(text(0)->text(), QString("Ann"));
+    QCOMPARE(nameBox()->text(), QString("Ann"));
 }
 
 void TestOperators::confirms_data() {
@@ -232,8 +230,8 @@ void TestOperators::confirms() {
     open();
     const QStringList before = storedOperators();
     press(confirm.editAdmin ? "Cmdedit" : "Cmdadd");
-    type(0, confirm.name);
-    type(1, confirm.password);
+    nameBox()->setText(confirm.name);
+    passwordBox()->setText(confirm.password);
     for (int i = 1; i <= 29; ++i)
         right(i)->setChecked(confirm.rights.contains(i));
     press("CmdOK");
@@ -266,7 +264,7 @@ void TestOperators::rightsRightMayMoveToAnother() {
     QVERIFY(!login::checkLogin("admin", "admin").rights.granted(25));
     // zs is now the only holder.
     press("cmdmd");
-    QCOMPARE(text(0)->text(), QString("zs"));
+    QCOMPARE(nameBox()->text(), QString("zs"));
     press("Cmdedit");
     right(25)->setChecked(false);
     press("CmdOK");
@@ -294,7 +292,7 @@ void TestOperators::deletes() {
     m_prompter->answers << ui::Answer::Yes;
     press("Cmddelete");
     QCOMPARE(storedOperators(), (QStringList{"b|pw", "c|pw", "d|pw"}));
-    QCOMPARE(text(0)->text(), QString("c")); // the second in name order
+    QCOMPARE(nameBox()->text(), QString("c")); // the second in name order
 
     m_prompter->messages.clear();
     press("Cmddelete"); // c is the last holder of t25
@@ -310,7 +308,7 @@ void TestOperators::entryDisablesNavigation() {
         QVERIFY2(!m_window->findChild<QPushButton*>(name)->isEnabled(), name);
     QVERIFY(!m_window->close()); // the close box is refused during entry
     press("Cmdcancel");
-    QCOMPARE(text(0)->text(), QString("admin"));
+    QCOMPARE(nameBox()->text(), QString("admin"));
     QCOMPARE(storedOperators().size(), 2);
     QVERIFY(m_window->findChild<QPushButton*>("cmdnext")->isEnabled());
 }
@@ -319,7 +317,7 @@ void TestOperators::writeFailureIsShown() {
     db::exec("CREATE TRIGGER refuse BEFORE INSERT ON hn_pass BEGIN SELECT RAISE(ABORT, '磁盘已满'); END");
     open();
     press("Cmdadd");
-    type(0, "zs");
+    nameBox()->setText("zs");
     press("CmdOK");
     QCOMPARE(m_prompter->texts(), QStringList{"磁盘已满"});
     QCOMPARE(m_prompter->last().icon, ui::Icon::None);
@@ -330,8 +328,8 @@ void TestOperators::writeFailureIsShown() {
 void TestOperators::newOperatorLogsInWithOnlyThoseTools() {
     open();
     press("Cmdadd");
-    type(0, "仓管员");
-    type(1, "123");
+    nameBox()->setText("仓管员");
+    passwordBox()->setText("123");
     for (int column : {1, 2, 5})
         right(column)->setChecked(true);
     press("CmdOK");
@@ -377,9 +375,9 @@ void TestOperators::randomPressesKeepSomeoneWhoManagesOperators() {
             m_prompter->answers.clear();
         } else if (m_window->isEntry()) {
             if (action == 9)
-                type(0, names.at(random.bounded(int(names.size()))));
+                nameBox()->setText(names.at(random.bounded(int(names.size()))));
             else if (action == 10)
-                type(1, random.bounded(2) ? QString() : QStringLiteral("pw"));
+                passwordBox()->setText(random.bounded(2) ? QString() : QStringLiteral("pw"));
             else
                 right(random.bounded(29) + 1)->setChecked(random.bounded(2));
         }
