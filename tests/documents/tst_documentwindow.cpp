@@ -55,7 +55,36 @@ QString storedLine(const QString& column) {
     return db::query(QStringLiteral("SELECT %1 AS v FROM ck_cprk_b ORDER BY id").arg(column)).text("v");
 }
 
+// A press whose write the database refuses, and the questions that follow it.
+struct FailingAction {
+    QString button = {};
+    QString trigger = {};    // when the refusal strikes
+    bool entryAfter = false; // the window is still in the entry
+    QStringList asked = {};  // after the failure; each answered No
+};
+
+// A document number arriving in the number box of a new document otherwise than by typing.
+struct ArrivingNumber {
+    QString how = {}; // "setText", "paste", "input method" or "accessibility"
+    QString number = {};
+    QString shown = {}; // the number the new document holds afterwards
+    QStringList said = {};
+};
+
+// A quantity typed into a line of a stored document's edit, and the way the line is left.
+struct LeftLine {
+    int line = 0;     // the line typed into
+    QString how = {}; // "click", "Down" or "Up" onto target, "CmdOK", or "warehouse" chosen
+    int target = 0;   // the row left for; 2 is the blank new row
+    QString quantity = {};
+    bool written = false; // else refused
+};
+
 } // namespace
+
+Q_DECLARE_METATYPE(FailingAction)
+Q_DECLARE_METATYPE(ArrivingNumber)
+Q_DECLARE_METATYPE(LeftLine)
 
 class TestDocumentWindow : public QObject {
     Q_OBJECT
@@ -479,39 +508,34 @@ void TestDocumentWindow::confirmOfADocumentOfTodayKeepsTheDayListed() {
 }
 
 void TestDocumentWindow::failingActionsKeepTheWindowAsItWas_data() {
-    QTest::addColumn<QString>("action");
-    QTest::addColumn<QString>("trigger");
-    QTest::addColumn<bool>("entryAfter");
-    QTest::addColumn<QStringList>("asked"); // after the failure; each answered No
-    QTest::newRow("edit") << "Cmdedit"
-                          << "BEFORE UPDATE ON ck_cp_hzk" << false << QStringList{};
-    QTest::newRow("delete") << "Cmddelete"
-                            << "BEFORE DELETE ON ck_cprk_h" << false << QStringList{};
+    QTest::addColumn<FailingAction>("action");
+    QTest::newRow("edit") << FailingAction{.button = "Cmdedit", .trigger = "BEFORE UPDATE ON ck_cp_hzk"};
+    QTest::newRow("delete") << FailingAction{.button = "Cmddelete", .trigger = "BEFORE DELETE ON ck_cprk_h"};
     QTest::newRow("cancel of an edit")
-        << "Cmdcancel"
-        << "BEFORE UPDATE ON ck_cp_hzk" << true << QStringList{shell::unfinishedEntryQuestion("关闭本窗口")};
+        << FailingAction{.button = "Cmdcancel",
+                         .trigger = "BEFORE UPDATE ON ck_cp_hzk",
+                         .entryAfter = true,
+                         .asked = {shell::unfinishedEntryQuestion("关闭本窗口")}};
 }
 
 void TestDocumentWindow::failingActionsKeepTheWindowAsItWas() {
-    QFETCH(QString, action);
-    QFETCH(QString, trigger);
-    QFETCH(bool, entryAfter);
-    QFETCH(QStringList, asked);
+    QFETCH(FailingAction, action);
     m_f->open();
     m_f->enterDocument("Tab", 3);
-    if (action == "Cmdcancel")
+    if (action.button == "Cmdcancel")
         m_f->button("Cmdedit")->click();
     db::exec(QStringLiteral("CREATE TEMP TRIGGER refuse %1 BEGIN SELECT RAISE(ABORT, 'locked'); END")
-                 .arg(trigger));
-    if (action == "Cmddelete")
+                 .arg(action.trigger));
+    if (action.button == "Cmddelete")
         m_f->prompter.answers << ui::Answer::Yes;
-    m_f->button(qPrintable(action))->click();
-    const ui::Message failure = m_f->prompter.messages.at(m_f->prompter.messages.size() - 1 - asked.size());
+    m_f->button(qPrintable(action.button))->click();
+    const qsizetype asked = action.asked.size();
+    const ui::Message failure = m_f->prompter.messages.at(m_f->prompter.messages.size() - 1 - asked);
     QCOMPARE(failure.text, QStringLiteral("locked"));
     QCOMPARE(failure.icon, ui::Icon::None);
-    QCOMPARE(m_f->prompter.texts().mid(m_f->prompter.messages.size() - asked.size()), asked);
+    QCOMPARE(m_f->prompter.texts().mid(m_f->prompter.messages.size() - asked), action.asked);
     QCOMPARE(m_f->numberBox()->text(), QStringLiteral("R0404190001"));
-    QCOMPARE(entryAfter ? inEntryState(*m_f) : inBrowseState(*m_f), true);
+    QCOMPARE(action.entryAfter ? inEntryState(*m_f) : inBrowseState(*m_f), true);
 }
 
 void TestDocumentWindow::failingWarehouseChoiceKeepsTheTypedLine() {
@@ -605,52 +629,48 @@ void TestDocumentWindow::paddedStoredNumberIsRefused() {
 }
 
 void TestDocumentWindow::numberArrivingWithoutAFocusChange_data() {
-    QTest::addColumn<QString>("how");
-    QTest::addColumn<QString>("number");
-    QTest::addColumn<QString>("shown"); // the number the new document holds afterwards
-    QTest::addColumn<QStringList>("said");
+    QTest::addColumn<ArrivingNumber>("arriving");
     for (const char* how : {"setText", "paste", "input method", "accessibility"}) {
         QTest::addRow("%s, a stored number", how)
-            << how << "R0404190001"
-            << "" << QStringList{QStringLiteral("入库单编码，不能重复，请核对！")};
-        QTest::addRow("%s, a new number", how) << how << "R0404190009"
-                                               << "R0404190009" << QStringList{};
+            << ArrivingNumber{.how = how,
+                              .number = "R0404190001",
+                              .shown = "",
+                              .said = {QStringLiteral("入库单编码，不能重复，请核对！")}};
+        QTest::addRow("%s, a new number", how)
+            << ArrivingNumber{.how = how, .number = "R0404190009", .shown = "R0404190009"};
     }
 }
 
 // However the number arrives, with the focus left in the lines: a stored document's is refused at once,
 // the new document's line never lies under it, and the grid shows that line alone.
 void TestDocumentWindow::numberArrivingWithoutAFocusChange() {
-    QFETCH(QString, how);
-    QFETCH(QString, number);
-    QFETCH(QString, shown);
-    QFETCH(QStringList, said);
+    QFETCH(ArrivingNumber, arriving);
     m_f->open();
     m_f->enterDocument("Tab", 3);
     m_f->button("Cmdadd")->click();
     m_f->enterLine(0, "Chair", "2");
     QLineEdit* box = m_f->numberBox();
-    if (how == "setText") {
-        box->setText(number);
-    } else if (how == "paste") {
-        QGuiApplication::clipboard()->setText(number);
+    if (arriving.how == "setText") {
+        box->setText(arriving.number);
+    } else if (arriving.how == "paste") {
+        QGuiApplication::clipboard()->setText(arriving.number);
         box->selectAll();
         box->paste();
-    } else if (how == "input method") {
+    } else if (arriving.how == "input method") {
         box->selectAll();
         QInputMethodEvent commit;
-        commit.setCommitString(number);
+        commit.setCommitString(arriving.number);
         QCoreApplication::sendEvent(box, &commit);
     } else {
         QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(box);
         QVERIFY(accessible);
-        accessible->setText(QAccessible::Value, number);
+        accessible->setText(QAccessible::Value, arriving.number);
     }
-    QCOMPARE(box->text(), shown);
-    QCOMPARE(m_f->prompter.texts(), said);
+    QCOMPARE(box->text(), arriving.shown);
+    QCOMPARE(m_f->prompter.texts(), arriving.said);
     QCOMPARE(m_f->lines()->control()->recordCount(), 1);
     QCOMPARE(m_f->lines()->control()->text("cpmc"), QStringLiteral("Chair"));
-    QCOMPARE(m_f->lines()->control()->text("rkdh"), shown);
+    QCOMPARE(m_f->lines()->control()->text("rkdh"), arriving.shown);
     m_f->button("Cmdcancel")->click();
     QCOMPARE(m_f->lines()->control()->recordCount(), 1);
     QCOMPARE(m_f->lines()->control()->text("cpmc"), QStringLiteral("Table"));
@@ -1025,32 +1045,35 @@ void TestDocumentWindow::quantityIsWhatAStockRoomHolds() {
 // another line or the blank new row, confirm, a warehouse choice): the clerk is told and stays on the
 // line with the quantity to correct, nothing is stored, and 取消 puts the document back as it was.
 void TestDocumentWindow::overRangeLineIsRefusedWhereItIsWritten_data() {
-    QTest::addColumn<int>("line");
-    QTest::addColumn<QString>("how");
-    QTest::addColumn<int>("target");
-    QTest::addColumn<QString>("quantity");
-    QTest::addColumn<bool>("written");
+    QTest::addColumn<LeftLine>("left");
     const QString tooMany = "2000000000";
-    QTest::newRow("click on the blank new row") << 1 << "click" << 2 << tooMany << false;
-    QTest::newRow("Down into the blank new row") << 1 << "Down" << 2 << tooMany << false;
-    QTest::newRow("click on the line above") << 1 << "click" << 0 << tooMany << false;
-    QTest::newRow("Up to the line above") << 1 << "Up" << 0 << tooMany << false;
-    QTest::newRow("click on the line below") << 0 << "click" << 1 << tooMany << false;
-    QTest::newRow("Down to the line below") << 0 << "Down" << 1 << tooMany << false;
-    QTest::newRow("confirm") << 1 << "CmdOK" << 1 << tooMany << false;
-    QTest::newRow("a warehouse chosen") << 1 << "warehouse" << 1 << tooMany << false;
-    QTest::newRow("one below the lowest") << 1 << "click" << 2 << "-1000000000" << false;
-    QTest::newRow("310 digits") << 1 << "click" << 2 << QString("1" + QString(309, u'0')) << false;
-    QTest::newRow("the highest") << 1 << "click" << 2 << "999999999" << true;
-    QTest::newRow("the lowest") << 0 << "Down" << 1 << "-999999999" << true;
+    QTest::newRow("click on the blank new row")
+        << LeftLine{.line = 1, .how = "click", .target = 2, .quantity = tooMany};
+    QTest::newRow("Down into the blank new row")
+        << LeftLine{.line = 1, .how = "Down", .target = 2, .quantity = tooMany};
+    QTest::newRow("click on the line above")
+        << LeftLine{.line = 1, .how = "click", .target = 0, .quantity = tooMany};
+    QTest::newRow("Up to the line above")
+        << LeftLine{.line = 1, .how = "Up", .target = 0, .quantity = tooMany};
+    QTest::newRow("click on the line below")
+        << LeftLine{.line = 0, .how = "click", .target = 1, .quantity = tooMany};
+    QTest::newRow("Down to the line below")
+        << LeftLine{.line = 0, .how = "Down", .target = 1, .quantity = tooMany};
+    QTest::newRow("confirm") << LeftLine{.line = 1, .how = "CmdOK", .target = 1, .quantity = tooMany};
+    QTest::newRow("a warehouse chosen")
+        << LeftLine{.line = 1, .how = "warehouse", .target = 1, .quantity = tooMany};
+    QTest::newRow("one below the lowest")
+        << LeftLine{.line = 1, .how = "click", .target = 2, .quantity = "-1000000000"};
+    QTest::newRow("310 digits") << LeftLine{
+        .line = 1, .how = "click", .target = 2, .quantity = QString("1" + QString(309, u'0'))};
+    QTest::newRow("the highest") << LeftLine{
+        .line = 1, .how = "click", .target = 2, .quantity = "999999999", .written = true};
+    QTest::newRow("the lowest") << LeftLine{
+        .line = 0, .how = "Down", .target = 1, .quantity = "-999999999", .written = true};
 }
 
 void TestDocumentWindow::overRangeLineIsRefusedWhereItIsWritten() {
-    QFETCH(int, line);
-    QFETCH(QString, how);
-    QFETCH(int, target);
-    QFETCH(QString, quantity);
-    QFETCH(bool, written);
+    QFETCH(LeftLine, left);
     m_f->open();
     m_f->button("Cmdadd")->click();
     m_f->enterLine(0, "Tab", "5");
@@ -1058,27 +1081,27 @@ void TestDocumentWindow::overRangeLineIsRefusedWhereItIsWritten() {
     m_f->button("CmdOK")->click();
     m_f->button("Cmdedit")->click();
     grid::BoundGrid* grid = m_f->lines();
-    QVERIFY(startTyping(grid, line, "sl", quantity));
-    if (how == "CmdOK") {
+    QVERIFY(startTyping(grid, left.line, "sl", left.quantity));
+    if (left.how == "CmdOK") {
         m_f->button("CmdOK")->click();
-    } else if (how == "warehouse") {
+    } else if (left.how == "warehouse") {
         emit m_f->warehouseBox()->activated(m_f->warehouseBox()->findText("二号仓库"));
     } else {
-        tryLeavingTyping(grid, how, target);
+        tryLeavingTyping(grid, left.how, left.target);
     }
     QStringList stored{"5", "5"};
-    if (written) {
+    if (left.written) {
         QVERIFY(m_f->prompter.messages.isEmpty());
-        QCOMPARE(grid->currentIndex().row(), target);
-        stored[line] = quantity;
+        QCOMPARE(grid->currentIndex().row(), left.target);
+        stored[left.line] = left.quantity;
     } else {
         QCOMPARE(m_f->prompter.messages.size(), 1);
         QVERIFY2(m_f->prompter.last().text.contains(QStringLiteral("超出了库存能记的范围")),
                  qPrintable(m_f->prompter.last().text));
         QVERIFY(inEntryState(*m_f));
-        QCOMPARE(grid->currentIndex().row(), line);
-        QCOMPARE(grid->control()->currentRow(), line);
-        QCOMPARE(grid->control()->valueAt(line, "sl").toDouble(), db::vbVal(quantity));
+        QCOMPARE(grid->currentIndex().row(), left.line);
+        QCOMPARE(grid->control()->currentRow(), left.line);
+        QCOMPARE(grid->control()->valueAt(left.line, "sl").toDouble(), db::vbVal(left.quantity));
     }
     m_f->button("Cmdcancel")->click(); // the document's lines as stored
     QVERIFY(inBrowseState(*m_f));
