@@ -97,6 +97,14 @@ void TestDocumentEntry::sequences_data() {
     const QString r2 = "R0404190002|2004-04-19|生产入库|成品仓库|NULL";
     const QString table3 = "R0404190001|P0001|Table|3|成品仓库";
     const QString storedHeader = "INSERT INTO ck_cprk_h (rkdh, djrq) VALUES ('R0404190001', '2004-04-19')";
+    // A sequence that ends with one document stored and posted: 3 tables in the first warehouse.
+    const auto leavesOneDocument = [&](const Steps& steps) {
+        return Sequence{.steps = steps,
+                        .headers = {r1},
+                        .lines = {table3},
+                        .totals = {"Table|成品仓库|3"},
+                        .number = "R0404190001"};
+    };
     const QString range =
         QStringLiteral("超出了库存能记的范围（-999,999,999 到 999,999,999），库存没有变动。请改正数量。");
 
@@ -113,13 +121,8 @@ void TestDocumentEntry::sequences_data() {
         .open = Open::New,
         .journal = {"R0404190001|new"},
     };
-    QTest::newRow("confirm stores the document and posts it") << Sequence{
-        .steps = [](DocumentEntry& e) { document(e, "Tab", 3); },
-        .headers = {r1},
-        .lines = {table3},
-        .totals = {"Table|成品仓库|3"},
-        .number = "R0404190001",
-    };
+    QTest::newRow("confirm stores the document and posts it")
+        << leavesOneDocument([](DocumentEntry& e) { document(e, "Tab", 3); });
     QTest::newRow("the next document takes the next number and is posted too") << Sequence{
         .steps =
             [](DocumentEntry& e) {
@@ -267,30 +270,16 @@ void TestDocumentEntry::sequences_data() {
         .totals = {"Table|成品仓库|3"},
         .number = "R0404090002",
     };
-    QTest::newRow("a failing edit changes nothing") << Sequence{
-        .steps =
-            [](DocumentEntry& e) {
-                document(e, "Tab", 3);
-                refuseWith("BEFORE UPDATE ON ck_cp_hzk");
-                fails("locked", [&] { e.edit(); });
-            },
-        .headers = {r1},
-        .lines = {table3},
-        .totals = {"Table|成品仓库|3"},
-        .number = "R0404190001",
-    };
-    QTest::newRow("a failing delete changes nothing") << Sequence{
-        .steps =
-            [](DocumentEntry& e) {
-                document(e, "Tab", 3);
-                refuseWith("BEFORE DELETE ON ck_cprk_h");
-                fails("locked", [&] { e.deleteDocument(); });
-            },
-        .headers = {r1},
-        .lines = {table3},
-        .totals = {"Table|成品仓库|3"},
-        .number = "R0404190001",
-    };
+    QTest::newRow("a failing edit changes nothing") << leavesOneDocument([](DocumentEntry& e) {
+        document(e, "Tab", 3);
+        refuseWith("BEFORE UPDATE ON ck_cp_hzk");
+        fails("locked", [&] { e.edit(); });
+    });
+    QTest::newRow("a failing delete changes nothing") << leavesOneDocument([](DocumentEntry& e) {
+        document(e, "Tab", 3);
+        refuseWith("BEFORE DELETE ON ck_cprk_h");
+        fails("locked", [&] { e.deleteDocument(); });
+    });
     QTest::newRow("a failing cancel of an edit keeps it open") << Sequence{
         .steps =
             [](DocumentEntry& e) {
@@ -359,22 +348,16 @@ void TestDocumentEntry::sequences_data() {
         .totals = {"Table|成品仓库|0", "Table|二号仓库|3"},
         .number = "R0404190001",
     };
-    QTest::newRow("a failing warehouse change keeps the line being entered") << Sequence{
-        .steps =
-            [](DocumentEntry& e) {
-                e.addNew(today);
-                line(e, "Tab", 3);
-                refuseWith("BEFORE UPDATE ON ck_cprk_b");
-                fails("locked", [&] { e.changeWarehouse("二号仓库"); });
-                QCOMPARE(DocumentFixture::count("ck_cprk_b"), 0);
-                db::exec("DROP TRIGGER refuse");
-                e.confirm();
-            },
-        .headers = {r1},
-        .lines = {table3},
-        .totals = {"Table|成品仓库|3"},
-        .number = "R0404190001",
-    };
+    QTest::newRow("a failing warehouse change keeps the line being entered")
+        << leavesOneDocument([](DocumentEntry& e) {
+               e.addNew(today);
+               line(e, "Tab", 3);
+               refuseWith("BEFORE UPDATE ON ck_cprk_b");
+               fails("locked", [&] { e.changeWarehouse("二号仓库"); });
+               QCOMPARE(DocumentFixture::count("ck_cprk_b"), 0);
+               db::exec("DROP TRIGGER refuse");
+               e.confirm();
+           });
     QTest::newRow("the lines follow a retyped number") << Sequence{
         .steps =
             [](DocumentEntry& e) {
@@ -442,20 +425,14 @@ void TestDocumentEntry::sequences_data() {
         .totals = {"Table|成品仓库|3"},
         .number = "R0404190001",
     };
-    QTest::newRow("a stored number typed with blanks names that document") << Sequence{
-        .steps =
-            [](DocumentEntry& e) {
-                document(e, "Tab", 3);
-                e.addNew(today);
-                e.retypeNumber(" R0404190001 ");
-                QCOMPARE(e.confirmRefusal(), Refusal::NumberTaken);
-                e.cancel();
-            },
-        .headers = {r1},
-        .lines = {table3},
-        .totals = {"Table|成品仓库|3"},
-        .number = "R0404190001",
-    };
+    QTest::newRow("a stored number typed with blanks names that document")
+        << leavesOneDocument([](DocumentEntry& e) {
+               document(e, "Tab", 3);
+               e.addNew(today);
+               e.retypeNumber(" R0404190001 ");
+               QCOMPARE(e.confirmRefusal(), Refusal::NumberTaken);
+               e.cancel();
+           });
     QTest::newRow("a new number typed with blanks is stored without them") << Sequence{
         .steps =
             [](DocumentEntry& e) {
