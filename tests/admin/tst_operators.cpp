@@ -58,7 +58,19 @@ void addOperator(const QString& name, const QList<int>& rights) {
         db::exec(QStringLiteral("UPDATE hn_pass SET t%1 = 'True' WHERE id = ?").arg(right), {id});
 }
 
+// A confirm of a new operator or of an edit of admin, and what it is told.
+struct Confirm {
+    bool editAdmin = false; // else a new operator
+    QString name = {};
+    QString password = {};
+    QList<int> rights = {}; // ticked before the press
+    QString message = {};   // empty when accepted
+    ui::Icon icon = ui::Icon::None;
+};
+
 } // namespace
+
+Q_DECLARE_METATYPE(Confirm)
 
 class TestOperators : public QObject {
     Q_OBJECT
@@ -81,13 +93,11 @@ private slots:
 private:
     void open();
     void press(const char* button) { m_window->findChild<QPushButton*>(button)->click(); }
-    QLineEdit* text(int i) const {
-        return m_window->findChild<QLineEdit*>(QStringLiteral("Text1_%1").arg(i));
-    }
+    QLineEdit* nameBox() const { return m_window->findChild<QLineEdit*>("Text1_0"); }
+    QLineEdit* passwordBox() const { return m_window->findChild<QLineEdit*>("Text1_1"); }
     QCheckBox* right(int column) const {
         return m_window->findChild<QCheckBox*>(QStringLiteral("Check1_%1").arg(column - 1));
     }
-    void type(int box, const QString& value) { text(box)->setText(value); }
 
     std::unique_ptr<ScriptedPrompter> m_prompter;
     std::unique_ptr<TestDatabase> m_database;
@@ -116,7 +126,7 @@ void TestOperators::cleanup() {
 void TestOperators::showsItsLabelsFramesAndBoxes() {
     open();
     QCOMPARE(m_window->windowTitle(), QString("系统权限分配管理"));
-    QCOMPARE(text(1)->echoMode(), QLineEdit::Normal);
+    QCOMPARE(passwordBox()->echoMode(), QLineEdit::Normal);
     QStringList labels;
     for (const QLabel* label : m_window->findChildren<QLabel*>())
         if (label->buddy())
@@ -157,10 +167,10 @@ void TestOperators::showsItsLabelsFramesAndBoxes() {
     QCOMPARE(buttons,
              (QStringList{"首端", "向前", "向后", "末端", "新增", "修改", "删除", "确认", "取消", "返回"}));
     // Browse state: the inputs rest.
-    QVERIFY(text(0)->isReadOnly());
+    QVERIFY(nameBox()->isReadOnly());
     QVERIFY(!right(1)->isEnabled());
-    QCOMPARE(text(0)->text(), QString("admin"));
-    QCOMPARE(text(1)->text(), QString("admin"));
+    QCOMPARE(nameBox()->text(), QString("admin"));
+    QCOMPARE(passwordBox()->text(), QString("admin"));
     QVERIFY(right(29)->isChecked());
 }
 
@@ -168,11 +178,11 @@ void TestOperators::listsByNameAndAddStaysAtTheEnd() {
     addOperator("zs", {1});
     addOperator("Bob", {2});
     open();
-    QCOMPARE(text(0)->text(), QString("admin"));
+    QCOMPARE(nameBox()->text(), QString("admin"));
     press("cmdnext");
-    QCOMPARE(text(0)->text(), QString("Bob"));
+    QCOMPARE(nameBox()->text(), QString("Bob"));
     press("cmdmd");
-    QCOMPARE(text(0)->text(), QString("zs"));
+    QCOMPARE(nameBox()->text(), QString("zs"));
     press("cmdnext");
     QCOMPARE(m_prompter->beeps, 1);
 
@@ -181,69 +191,56 @@ void TestOperators::listsByNameAndAddStaysAtTheEnd() {
         QVERIFY(right(i)->isEnabled());
         QVERIFY(!right(i)->isChecked());
     }
-    type(0, "Ann");
-    type(1, "x");
+    nameBox()->setText("Ann");
+    passwordBox()->setText("x");
     press("CmdOK");
     QVERIFY(m_prompter->messages.isEmpty());
-    QCOMPARE(text(0)->text(), QString("Ann"));
+    QCOMPARE(nameBox()->text(), QString("Ann"));
     QCOMPARE(m_window->records()->currentRow(), 3); // at the end until the window opens again
     open();
-    QCOMPARE(text(0)->text(), QString("admin"));
+    QCOMPARE(nameBox()->text(), QString("admin"));
     press("cmdnext");
-    QCOMPARE(text(0)->text(), QString("Ann"));
+    QCOMPARE(nameBox()->text(), QString("Ann"));
 }
 
 void TestOperators::confirms_data() {
-    QTest::addColumn<bool>("editAdmin"); // else a new operator
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("password");
-    QTest::addColumn<QList<int>>("rights"); // ticked after the press
-    QTest::addColumn<QString>("message");   // empty when accepted
-    QTest::addColumn<int>("icon");
-
-    const int stop = int(ui::Icon::Stop);
-    const int exclamation = int(ui::Icon::Exclamation);
-    QTest::newRow("empty name") << false << ""
-                                << "pw" << QList<int>{1} << emptyName << exclamation;
-    QTest::newRow("blank before") << false << " 张三"
-                                  << "pw" << QList<int>{1} << blanksAround << exclamation;
-    QTest::newRow("blank after") << false << "张三 "
-                                 << "pw" << QList<int>{1} << blanksAround << exclamation;
-    QTest::newRow("ideographic space after") << false << "张三\u3000"
-                                             << "pw" << QList<int>{1} << blanksAround << exclamation;
-    QTest::newRow("duplicate in another case") << false << "ADMIN"
-                                               << "pw" << QList<int>{1} << duplicate << stop;
-    QTest::newRow("empty password") << false << "李四"
-                                    << "" << QList<int>{1, 26} << QString() << 0;
-    QTest::newRow("valid") << false << "王五"
-                           << "pw5" << QList<int>{1, 13, 25, 27, 29} << QString() << 0;
-    QTest::newRow("last t25 holder unticked") << true << "admin"
-                                              << "admin" << QList<int>{1, 2, 3} << lockOut << stop;
-    QTest::newRow("edit keeps its own name") << true << "admin"
-                                             << "new" << QList<int>{25} << QString() << 0;
-    QTest::newRow("edit to a name in another case") << true << "Admin"
-                                                    << "admin" << QList<int>{25} << QString() << 0;
+    QTest::addColumn<Confirm>("confirm");
+    const auto refusedNew = [](const QString& name, const QString& message, ui::Icon icon) {
+        return Confirm{.name = name, .password = "pw", .rights = {1}, .message = message, .icon = icon};
+    };
+    QTest::newRow("empty name") << refusedNew("", emptyName, ui::Icon::Exclamation);
+    QTest::newRow("blank before") << refusedNew(" 张三", blanksAround, ui::Icon::Exclamation);
+    QTest::newRow("blank after") << refusedNew("张三 ", blanksAround, ui::Icon::Exclamation);
+    QTest::newRow("ideographic space after") << refusedNew("张三\u3000", blanksAround, ui::Icon::Exclamation);
+    QTest::newRow("duplicate in another case") << refusedNew("ADMIN", duplicate, ui::Icon::Stop);
+    QTest::newRow("empty password") << Confirm{.name = "李四", .password = "", .rights = {1, 26}};
+    QTest::newRow("valid") << Confirm{.name = "王五", .password = "pw5", .rights = {1, 13, 25, 27, 29}};
+    QTest::newRow("last t25 holder unticked") << Confirm{.editAdmin = true,
+                                                         .name = "admin",
+                                                         .password = "admin",
+                                                         .rights = {1, 2, 3},
+                                                         .message = lockOut,
+                                                         .icon = ui::Icon::Stop};
+    QTest::newRow("edit keeps its own name")
+        << Confirm{.editAdmin = true, .name = "admin", .password = "new", .rights = {25}};
+    QTest::newRow("edit to a name in another case")
+        << Confirm{.editAdmin = true, .name = "Admin", .password = "admin", .rights = {25}};
 }
 
 void TestOperators::confirms() {
-    QFETCH(bool, editAdmin);
-    QFETCH(QString, name);
-    QFETCH(QString, password);
-    QFETCH(QList<int>, rights);
-    QFETCH(QString, message);
-    QFETCH(int, icon);
+    QFETCH(Confirm, confirm);
     open();
     const QStringList before = storedOperators();
-    press(editAdmin ? "Cmdedit" : "Cmdadd");
-    type(0, name);
-    type(1, password);
+    press(confirm.editAdmin ? "Cmdedit" : "Cmdadd");
+    nameBox()->setText(confirm.name);
+    passwordBox()->setText(confirm.password);
     for (int i = 1; i <= 29; ++i)
-        right(i)->setChecked(rights.contains(i));
+        right(i)->setChecked(confirm.rights.contains(i));
     press("CmdOK");
 
-    if (!message.isEmpty()) {
-        QCOMPARE(m_prompter->texts(), QStringList{message});
-        QCOMPARE(int(m_prompter->last().icon), icon);
+    if (!confirm.message.isEmpty()) {
+        QCOMPARE(m_prompter->texts(), QStringList{confirm.message});
+        QCOMPARE(m_prompter->last().icon, confirm.icon);
         QCOMPARE(m_prompter->last().title, QString("系统提示"));
         QVERIFY(m_window->isEntry()); // the entry stays for a correction
         QCOMPARE(storedOperators(), before);
@@ -252,10 +249,11 @@ void TestOperators::confirms() {
     }
     QVERIFY(m_prompter->messages.isEmpty());
     QVERIFY(!m_window->isEntry());
-    QVERIFY(storedOperators().contains(name + '|' + password)); // an empty password is text, not Null
-    const login::Attempt attempt = login::checkLogin(name, password);
+    // An empty password is text, not Null.
+    QVERIFY(storedOperators().contains(confirm.name + '|' + confirm.password));
+    const login::Attempt attempt = login::checkLogin(confirm.name, confirm.password);
     QVERIFY(attempt.outcome == login::Outcome::Success);
-    QCOMPARE(granted(attempt.rights), rights);
+    QCOMPARE(granted(attempt.rights), confirm.rights);
 }
 
 void TestOperators::rightsRightMayMoveToAnother() {
@@ -268,7 +266,7 @@ void TestOperators::rightsRightMayMoveToAnother() {
     QVERIFY(!login::checkLogin("admin", "admin").rights.granted(25));
     // zs is now the only holder.
     press("cmdmd");
-    QCOMPARE(text(0)->text(), QString("zs"));
+    QCOMPARE(nameBox()->text(), QString("zs"));
     press("Cmdedit");
     right(25)->setChecked(false);
     press("CmdOK");
@@ -296,7 +294,7 @@ void TestOperators::deletes() {
     m_prompter->answers << ui::Answer::Yes;
     press("Cmddelete");
     QCOMPARE(storedOperators(), (QStringList{"b|pw", "c|pw", "d|pw"}));
-    QCOMPARE(text(0)->text(), QString("c")); // the second in name order
+    QCOMPARE(nameBox()->text(), QString("c")); // the second in name order
 
     m_prompter->messages.clear();
     press("Cmddelete"); // c is the last holder of t25
@@ -312,7 +310,7 @@ void TestOperators::entryDisablesNavigation() {
         QVERIFY2(!m_window->findChild<QPushButton*>(name)->isEnabled(), name);
     QVERIFY(!m_window->close()); // the close box is refused during entry
     press("Cmdcancel");
-    QCOMPARE(text(0)->text(), QString("admin"));
+    QCOMPARE(nameBox()->text(), QString("admin"));
     QCOMPARE(storedOperators().size(), 2);
     QVERIFY(m_window->findChild<QPushButton*>("cmdnext")->isEnabled());
 }
@@ -344,7 +342,7 @@ void TestOperators::writeFailureIsShown() {
     if (!before.isEmpty())
         this->press(qPrintable(before));
     if (m_window->isEntry())
-        type(0, "zs");
+        nameBox()->setText("zs");
     const QStringList shown = windowState(m_window);
     const QStringList stored = everythingStored();
     db::exec(QStringLiteral("CREATE TEMP TRIGGER refuse %1 BEGIN SELECT RAISE(ABORT, '磁盘已满'); END")
@@ -360,8 +358,8 @@ void TestOperators::writeFailureIsShown() {
 void TestOperators::newOperatorLogsInWithOnlyThoseTools() {
     open();
     press("Cmdadd");
-    type(0, "仓管员");
-    type(1, "123");
+    nameBox()->setText("仓管员");
+    passwordBox()->setText("123");
     for (int column : {1, 2, 5})
         right(column)->setChecked(true);
     press("CmdOK");
@@ -407,9 +405,9 @@ void TestOperators::randomPressesKeepSomeoneWhoManagesOperators() {
             m_prompter->answers.clear();
         } else if (m_window->isEntry()) {
             if (action == 9)
-                type(0, names.at(random.bounded(int(names.size()))));
+                nameBox()->setText(names.at(random.bounded(int(names.size()))));
             else if (action == 10)
-                type(1, random.bounded(2) ? QString() : QStringLiteral("pw"));
+                passwordBox()->setText(random.bounded(2) ? QString() : QStringLiteral("pw"));
             else
                 right(random.bounded(29) + 1)->setChecked(random.bounded(2));
         }

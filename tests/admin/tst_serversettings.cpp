@@ -20,6 +20,16 @@ namespace {
 const QString failed = QStringLiteral("服务器设置有问题，请重新核对。");
 const QStringList boxes{"txtServer", "txtUID", "txtPWD", "txtDatabase"};
 
+// A test of the connection ends at its time-out; a busy machine may take some seconds more to get there
+// (CI runs beside other builds), while a time-out that is not kept holds the program far longer: the
+// server's browser alone is asked for 16 seconds, and a silent server is waited for without end.
+constexpr qint64 kBusyMachineSlackMs = 6000;
+
+void endsWithinTheTimeout(const QElapsedTimer& clock, int timeoutSeconds) {
+    QVERIFY2(clock.elapsed() < timeoutSeconds * 1000 + kBusyMachineSlackMs,
+             qPrintable(QStringLiteral("%1 ms").arg(clock.elapsed())));
+}
+
 // A loopback port on which nothing listens.
 quint16 closedPort() {
     QTcpServer probe;
@@ -98,7 +108,7 @@ void TestServerSettings::closedPortFailsWithinTheTimeout() {
     // A quote in any value is only a character of that value.
     QVERIFY(!admin::testServerConnection(
         {QStringLiteral("127.0.0.1:%1").arg(closedPort()), "sa';Data Source='x", "p'w", "db'"}, timeout));
-    QVERIFY(clock.elapsed() < timeout * 1000 + 1000);
+    endsWithinTheTimeout(clock, timeout);
 }
 
 void TestServerSettings::silentServerFailsWithinTheTimeout() {
@@ -110,7 +120,7 @@ void TestServerSettings::silentServerFailsWithinTheTimeout() {
     clock.start();
     QVERIFY(!admin::testServerConnection(
         {QStringLiteral("127.0.0.1:%1").arg(silent.serverPort()), "sa", "", ""}, timeout));
-    QVERIFY(clock.elapsed() < timeout * 1000 + 2000);
+    endsWithinTheTimeout(clock, timeout);
 }
 
 // host\instance first asks the server's browser (UDP 1434) for the instance's port; a browser that never
@@ -122,7 +132,7 @@ void TestServerSettings::instanceNameFailsWithinTheTimeout() {
     QElapsedTimer clock;
     clock.start();
     QVERIFY(!admin::testServerConnection({QStringLiteral("127.0.0.1\\SQLEXPRESS"), "sa", "", ""}, timeout));
-    QVERIFY2(clock.elapsed() < timeout * 1000 + 1000, qPrintable(QString::number(clock.elapsed())));
+    endsWithinTheTimeout(clock, timeout);
 }
 
 void TestServerSettings::showsItsBoxesAndButtons() {

@@ -29,7 +29,17 @@ private:
     int* m_abandoned;
 };
 
+// A way of leaving the program, the answer to its question, and the question asked.
+struct Leaving {
+    QString how = {}; // the tool clicked, or "close" for the window's close box
+    ui::Answer answer = ui::Answer::No;
+    QString question = {};
+    ui::Icon icon = ui::Icon::None;
+};
+
 } // namespace
+
+Q_DECLARE_METATYPE(Leaving)
 
 class TestMainWindow : public QObject {
     Q_OBJECT
@@ -171,36 +181,36 @@ void TestMainWindow::windowThatCannotLoadIsReported() {
 }
 
 void TestMainWindow::leaving_data() {
-    QTest::addColumn<QString>("how");
-    QTest::addColumn<ui::Answer>("answer");
-    QTest::addColumn<QString>("question");
-    QTest::addColumn<ui::Icon>("icon");
-    const QString exitQuestion = "是否退出系统？";
-    const QString closeQuestion = "是否真的退出系统？";
-    QTest::newRow("menu, yes") << "Tool8" << ui::Answer::Yes << exitQuestion << ui::Icon::Information;
-    QTest::newRow("menu, no") << "Tool8" << ui::Answer::No << exitQuestion << ui::Icon::Information;
-    QTest::newRow("toolbar, yes") << "Tool23" << ui::Answer::Yes << exitQuestion << ui::Icon::Information;
-    QTest::newRow("close box, yes") << "close" << ui::Answer::Yes << closeQuestion << ui::Icon::Question;
-    QTest::newRow("close box, no") << "close" << ui::Answer::No << closeQuestion << ui::Icon::Question;
+    QTest::addColumn<Leaving>("leaving");
+    const auto byTool = [](const QString& tool, ui::Answer answer) {
+        return Leaving{
+            .how = tool, .answer = answer, .question = "是否退出系统？", .icon = ui::Icon::Information};
+    };
+    const auto byCloseBox = [](ui::Answer answer) {
+        return Leaving{
+            .how = "close", .answer = answer, .question = "是否真的退出系统？", .icon = ui::Icon::Question};
+    };
+    QTest::newRow("menu, yes") << byTool("Tool8", ui::Answer::Yes);
+    QTest::newRow("menu, no") << byTool("Tool8", ui::Answer::No);
+    QTest::newRow("toolbar, yes") << byTool("Tool23", ui::Answer::Yes);
+    QTest::newRow("close box, yes") << byCloseBox(ui::Answer::Yes);
+    QTest::newRow("close box, no") << byCloseBox(ui::Answer::No);
 }
 
 void TestMainWindow::leaving() {
-    QFETCH(QString, how);
-    QFETCH(ui::Answer, answer);
-    QFETCH(QString, question);
-    QFETCH(ui::Icon, icon);
+    QFETCH(Leaving, leaving);
     click("Tool44");
-    m_prompter->answers << answer;
-    if (how == "close")
+    m_prompter->answers << leaving.answer;
+    if (leaving.how == "close")
         QVERIFY(!m_main->close());
     else
-        click(how);
+        click(leaving.how);
 
-    QCOMPARE(m_prompter->texts(), QStringList{question});
+    QCOMPARE(m_prompter->texts(), QStringList{leaving.question});
     QCOMPARE(m_prompter->last().title, ui::systemTitle());
-    QCOMPARE(m_prompter->last().icon, icon);
+    QCOMPARE(m_prompter->last().icon, leaving.icon);
     QCOMPARE(m_prompter->last().buttons, ui::Buttons::YesNo);
-    const bool yes = answer == ui::Answer::Yes;
+    const bool yes = leaving.answer == ui::Answer::Yes;
     QCOMPARE(m_prompter->exits, yes ? QList<int>{0} : QList<int>{});
     QCOMPARE(m_abandoned, yes ? 1 : 0);
     QVERIFY(m_main->isVisible());

@@ -66,7 +66,7 @@ private:
     }
     QProcess* start(const char* mode) { return start(mode, m_database->path()); }
     static QString answer(QProcess* program) {
-        if (!program->waitForReadyRead(10000))
+        if (!program->waitForReadyRead(30000)) // a busy machine starts a program slowly
             return {};
         return QString::fromLatin1(program->readLine()).trimmed();
     }

@@ -59,12 +59,28 @@ QPushButton* DocumentFixture::button(const char* name) const {
     return m_window->findChild<QPushButton*>(name);
 }
 
-QLineEdit* DocumentFixture::text(int index) const {
-    return m_window->findChild<QLineEdit*>(QStringLiteral("Text1_%1").arg(index));
+QLineEdit* DocumentFixture::numberBox() const {
+    return m_window->findChild<QLineEdit*>("Text1_0");
 }
 
-QComboBox* DocumentFixture::combo(int index) const {
-    return m_window->findChild<QComboBox*>(QStringLiteral("Combo_%1").arg(index));
+QLineEdit* DocumentFixture::dateBox() const {
+    return m_window->findChild<QLineEdit*>("Text1_1");
+}
+
+QLineEdit* DocumentFixture::remarkBox() const {
+    return m_window->findChild<QLineEdit*>("Text1_2");
+}
+
+QComboBox* DocumentFixture::typeBox() const {
+    return m_window->findChild<QComboBox*>("Combo_0");
+}
+
+QComboBox* DocumentFixture::warehouseBox() const {
+    return m_window->findChild<QComboBox*>("Combo_1");
+}
+
+QComboBox* DocumentFixture::storekeeperBox() const {
+    return m_window->findChild<QComboBox*>("Combo_2");
 }
 
 grid::BoundGrid* DocumentFixture::lines() const {

@@ -30,8 +30,13 @@ public:
     documents::DocumentWindow* window() const;
 
     QPushButton* button(const char* name) const;
-    QLineEdit* text(int index) const;
-    QComboBox* combo(int index) const;
+    // The header boxes.
+    QLineEdit* numberBox() const;
+    QLineEdit* dateBox() const;
+    QLineEdit* remarkBox() const;
+    QComboBox* typeBox() const;
+    QComboBox* warehouseBox() const;
+    QComboBox* storekeeperBox() const;
     grid::BoundGrid* lines() const;
     grid::BoundGrid* list() const;
     QTableView* picker() const;

@@ -132,7 +132,7 @@ int work(const QString& database, const QString& window, quint32 seed) {
             addLine();
         if (random.bounded(2)) {
             phase("renumber");
-            f.text(0)->setText(unusedNumber(kind, random)); // as a paste: the focus stays
+            f.numberBox()->setText(unusedNumber(kind, random)); // as a paste: the focus stays
         }
         if (random.bounded(4) == 0) {
             phase("cancel new");

@@ -13,7 +13,20 @@
 using documents::DocumentEntry;
 using Open = DocumentEntry::Open;
 using Refusal = DocumentEntry::Refusal;
-using Sequence = std::function<void(DocumentEntry&)>;
+using Steps = std::function<void(DocumentEntry&)>;
+
+// A sequence of actions on the entry of finished-product receipts, and what it leaves stored, in the
+// order it was stored.
+struct Sequence {
+    QStringList setup = {}; // statements run first
+    Steps steps = {};
+    QStringList headers = {}; // number|date|type|warehouse|remark
+    QStringList lines = {};   // number|code|name|quantity|warehouse
+    QStringList totals = {};  // name|warehouse|quantity
+    QString number = {};      // the current document's
+    Open open = Open::None;
+    QStringList journal = {}; // the entries recorded as open: number|new or edited
+};
 Q_DECLARE_METATYPE(Sequence)
 
 namespace {
@@ -78,193 +91,282 @@ private:
 };
 
 void TestDocumentEntry::sequences_data() {
-    QTest::addColumn<QStringList>("setup");
-    QTest::addColumn<Sequence>("steps");
-    // What is stored afterwards: headers (number, date, type, warehouse, remark), lines (number, code,
-    // name, quantity, warehouse) and totals (name, warehouse, quantity), in the order they were stored.
-    QTest::addColumn<QStringList>("headers");
-    QTest::addColumn<QStringList>("lines");
-    QTest::addColumn<QStringList>("totals");
-    QTest::addColumn<QString>("number"); // the current document's
-    QTest::addColumn<int>("open");
+    QTest::addColumn<Sequence>("sequence");
 
     const QString r1 = "R0404190001|2004-04-19|生产入库|成品仓库|NULL";
     const QString r2 = "R0404190002|2004-04-19|生产入库|成品仓库|NULL";
     const QString table3 = "R0404190001|P0001|Table|3|成品仓库";
     const QString storedHeader = "INSERT INTO ck_cprk_h (rkdh, djrq) VALUES ('R0404190001', '2004-04-19')";
+    // A sequence that ends with one document stored and posted: 3 tables in the first warehouse.
+    const auto leavesOneDocument = [&](const Steps& steps) {
+        return Sequence{.steps = steps,
+                        .headers = {r1},
+                        .lines = {table3},
+                        .totals = {"Table|成品仓库|3"},
+                        .number = "R0404190001"};
+    };
+    const QString range =
+        QStringLiteral("超出了库存能记的范围（-999,999,999 到 999,999,999），库存没有变动。请改正数量。");
 
-    QTest::newRow("a new document is numbered and filled, and waits for confirm")
-        << QStringList{} << Sequence([](DocumentEntry& e) {
-               e.addNew(today);
-               QCOMPARE(e.header()->text("djrq"), QStringLiteral("2004-04-19"));
-               QCOMPARE(e.header()->text("rklx"), QStringLiteral("生产入库"));
-               QCOMPARE(e.header()->text("ckmc"), QStringLiteral("成品仓库"));
-               QCOMPARE(e.header()->text("cgy"), QString());
-           })
-        << QStringList{} << QStringList{} << QStringList{} << "R0404190001" << int(Open::New);
+    QTest::newRow("a new document is numbered and filled, and waits for confirm") << Sequence{
+        .steps =
+            [](DocumentEntry& e) {
+                e.addNew(today);
+                QCOMPARE(e.header()->text("djrq"), QStringLiteral("2004-04-19"));
+                QCOMPARE(e.header()->text("rklx"), QStringLiteral("生产入库"));
+                QCOMPARE(e.header()->text("ckmc"), QStringLiteral("成品仓库"));
+                QCOMPARE(e.header()->text("cgy"), QString());
+            },
+        .number = "R0404190001",
+        .open = Open::New,
+        .journal = {"R0404190001|new"},
+    };
     QTest::newRow("confirm stores the document and posts it")
-        << QStringList{} << Sequence([](DocumentEntry& e) { document(e, "Tab", 3); }) << QStringList{r1}
-        << QStringList{table3} << QStringList{"Table|成品仓库|3"} << "R0404190001" << int(Open::None);
-    QTest::newRow("the next document takes the next number and is posted too")
-        << QStringList{} << Sequence([](DocumentEntry& e) {
-               document(e, "Tab", 3);
-               document(e, "Tab", 2);
-           })
-        << QStringList{r1, r2} << QStringList{table3, "R0404190002|P0001|Table|2|成品仓库"}
-        << QStringList{"Table|成品仓库|5"} << "R0404190002" << int(Open::None);
-    QTest::newRow("edit takes the lines out") << QStringList{} << Sequence([](DocumentEntry& e) {
-        document(e, "Tab", 3);
-        e.edit();
-    }) << QStringList{r1} << QStringList{table3}
-                                              << QStringList{"Table|成品仓库|0"} << "R0404190001"
-                                              << int(Open::Edited);
-    QTest::newRow("confirm of an edit posts the change") << QStringList{} << Sequence([](DocumentEntry& e) {
-        document(e, "Tab", 3);
-        e.edit();
-        e.lines()->moveTo(0);
-        e.lines()->setValue("sl", 5);
-        e.confirm();
-    }) << QStringList{r1} << QStringList{"R0404190001|P0001|Table|5|成品仓库"}
-                                                         << QStringList{"Table|成品仓库|5"} << "R0404190001"
-                                                         << int(Open::None);
+        << leavesOneDocument([](DocumentEntry& e) { document(e, "Tab", 3); });
+    QTest::newRow("the next document takes the next number and is posted too") << Sequence{
+        .steps =
+            [](DocumentEntry& e) {
+                document(e, "Tab", 3);
+                document(e, "Tab", 2);
+            },
+        .headers = {r1, r2},
+        .lines = {table3, "R0404190002|P0001|Table|2|成品仓库"},
+        .totals = {"Table|成品仓库|5"},
+        .number = "R0404190002",
+    };
+    QTest::newRow("edit takes the lines out") << Sequence{
+        .steps =
+            [](DocumentEntry& e) {
+                document(e, "Tab", 3);
+                e.edit();
+            },
+        .headers = {r1},
+        .lines = {table3},
+        .totals = {"Table|成品仓库|0"},
+        .number = "R0404190001",
+        .open = Open::Edited,
+        .journal = {"R0404190001|edited"},
+    };
+    QTest::newRow("confirm of an edit posts the change") << Sequence{
+        .steps =
+            [](DocumentEntry& e) {
+                document(e, "Tab", 3);
+                e.edit();
+                e.lines()->moveTo(0);
+                e.lines()->setValue("sl", 5);
+                e.confirm();
+            },
+        .headers = {r1},
+        .lines = {"R0404190001|P0001|Table|5|成品仓库"},
+        .totals = {"Table|成品仓库|5"},
+        .number = "R0404190001",
+    };
+    QTest::newRow("a line deleted during an edit is stored at once and out of the totals at confirm")
+        << Sequence{
+               .steps =
+                   [](DocumentEntry& e) {
+                       e.addNew(today);
+                       line(e, "Tab", 3);
+                       line(e, "Chair", 2);
+                       e.confirm();
+                       e.edit();
+                       e.lines()->moveTo(0);
+                       e.lines()->deleteCurrent();
+                       QCOMPARE(queryRows("SELECT cpmc FROM ck_cprk_b"), QStringList{"Chair"});
+                       e.confirm();
+                   },
+               .headers = {r1},
+               .lines = {"R0404190001|P0002|Chair|2|成品仓库"},
+               .totals = {"Table|成品仓库|0", "Chair|成品仓库|2"},
+               .number = "R0404190001",
+           };
     // An older version left a document without a number; the number of the new one is cleared while its
     // lines are typed. Its cancel takes the lines typed for it, not the stored document's.
-    QTest::newRow("cancel removes the lines typed, though a stored document holds their number")
-        << QStringList{"INSERT INTO ck_cprk_h (rkdh, djrq) VALUES ('', '2004-04-19')",
-                       "INSERT INTO ck_cprk_b (rkdh, cpbh, cpmc, sl, ckmc) VALUES ('', 'P0002', 'Chair', 1, "
-                       "'成品仓库')"}
-        << Sequence([](DocumentEntry& e) {
-               e.addNew(today);
-               line(e, "Tab", 3);
-               e.retypeNumber("");
-               QCOMPARE(DocumentFixture::count("ck_cprk_b"), 2);
-               e.cancel();
-           })
-        << QStringList{"|2004-04-19|NULL|NULL|NULL"} << QStringList{"|P0002|Chair|1|成品仓库"}
-        << QStringList{} << "" << int(Open::None);
-    QTest::newRow("cancel of a new document removes its lines")
-        << QStringList{storedHeader} << Sequence([](DocumentEntry& e) {
-               e.addNew(today);
-               line(e, "Tab", 3);
-               e.lines()->addNew(); // the first line is stored when the second begins
-               e.lines()->setValue("cpmc", "Desk");
-               QCOMPARE(DocumentFixture::count("ck_cprk_b"), 1);
-               e.cancel();
-           })
-        << QStringList{"R0404190001|2004-04-19|NULL|NULL|NULL"} << QStringList{} << QStringList{}
-        << "R0404190001" << int(Open::None);
-    QTest::newRow("cancel of an edit posts the stored lines again")
-        << QStringList{} << Sequence([](DocumentEntry& e) {
-               document(e, "Tab", 3);
-               e.edit();
-               e.header()->setValue("beizhu", "备注");
-               e.lines()->moveTo(0);
-               e.lines()->setValue("sl", 4);
-               e.lines()->addNew(); // leaving the line stored its new quantity
-               e.lines()->setValue("cpmc", "Desk");
-               e.lines()->setValue("sl", 9); // this line is still pending when cancel is pressed
-               e.cancel();
-           })
-        << QStringList{r1} << QStringList{"R0404190001|P0001|Table|4|成品仓库"}
-        << QStringList{"Table|成品仓库|4"} << "R0404190001" << int(Open::None);
-    QTest::newRow("delete takes the lines out and removes the document")
-        << QStringList{} << Sequence([](DocumentEntry& e) {
-               document(e, "Tab", 3);
-               document(e, "Chair", 2);
-               e.header()->moveFirst();
-               e.listLines();
-               e.deleteDocument();
-           })
-        << QStringList{r2} << QStringList{"R0404190002|P0002|Chair|2|成品仓库"}
-        << QStringList{"Table|成品仓库|0", "Chair|成品仓库|2"} << "R0404190002" << int(Open::None);
-    QTest::newRow("deleting the only document leaves none current")
-        << QStringList{} << Sequence([](DocumentEntry& e) {
-               document(e, "Tab", 3);
-               e.deleteDocument();
-               QCOMPARE(e.header()->recordCount(), 0);
-           })
-        << QStringList{} << QStringList{} << QStringList{"Table|成品仓库|0"} << "" << int(Open::None);
-    QTest::newRow("a failing confirm rolls everything back")
-        << QStringList{"CREATE TEMP TRIGGER refuse BEFORE INSERT ON ck_cp_hzk BEGIN SELECT RAISE(ABORT, "
-                       "'disk full'); END"}
-        << Sequence([](DocumentEntry& e) {
-               e.addNew(today);
-               line(e, "Tab", 3);
-               fails("disk full", [&] { e.confirm(); });
-               QCOMPARE(e.open(), Open::New);
-               QCOMPARE(DocumentFixture::count("ck_cprk_h"), 0);
-               QCOMPARE(DocumentFixture::count("ck_cp_hzk"), 0);
-               db::exec("DROP TRIGGER refuse");
-               e.confirm();
-           })
-        << QStringList{r1} << QStringList{table3} << QStringList{"Table|成品仓库|3"} << "R0404190001"
-        << int(Open::None);
-    QTest::newRow("confirm posts the document it confirmed")
-        << QStringList{"INSERT INTO ck_cprk_h (rkdh, djrq) VALUES ('R0404090001', '2004-04-09'), "
-                       "('R0404090002', '2004-04-09')",
-                       "INSERT INTO ck_cprk_b (rkdh, cpmc, sl, ckmc) VALUES ('R0404090002', 'Chair', 5, "
-                       "'成品仓库')"}
-        << Sequence([](DocumentEntry& e) {
-               e.listDay(QDate(2004, 4, 9));
-               document(e, "Tab", 3); // the day's last document is current, not posted
-               QCOMPARE(e.header()->recordCount(), 2);
-           })
-        << QStringList{"R0404090001|2004-04-09|NULL|NULL|NULL", "R0404090002|2004-04-09|NULL|NULL|NULL", r1}
-        << QStringList{"R0404090002|NULL|Chair|5|成品仓库", table3} << QStringList{"Table|成品仓库|3"}
-        << "R0404090002" << int(Open::None);
-    QTest::newRow("a failing edit changes nothing") << QStringList{} << Sequence([](DocumentEntry& e) {
+    QTest::newRow("cancel removes the lines typed, though a stored document holds their number") << Sequence{
+        .setup = {"INSERT INTO ck_cprk_h (rkdh, djrq) VALUES ('', '2004-04-19')",
+                  "INSERT INTO ck_cprk_b (rkdh, cpbh, cpmc, sl, ckmc) VALUES ('', 'P0002', 'Chair', 1, "
+                  "'成品仓库')"},
+        .steps =
+            [](DocumentEntry& e) {
+                e.addNew(today);
+                line(e, "Tab", 3);
+                e.retypeNumber("");
+                QCOMPARE(DocumentFixture::count("ck_cprk_b"), 2);
+                e.cancel();
+            },
+        .headers = {"|2004-04-19|NULL|NULL|NULL"},
+        .lines = {"|P0002|Chair|1|成品仓库"},
+    };
+    QTest::newRow("cancel of a new document removes its lines") << Sequence{
+        .setup = {storedHeader},
+        .steps =
+            [](DocumentEntry& e) {
+                e.addNew(today);
+                line(e, "Tab", 3);
+                e.lines()->addNew(); // the first line is stored when the second begins
+                e.lines()->setValue("cpmc", "Desk");
+                QCOMPARE(DocumentFixture::count("ck_cprk_b"), 1);
+                e.cancel();
+            },
+        .headers = {"R0404190001|2004-04-19|NULL|NULL|NULL"},
+        .number = "R0404190001",
+    };
+    QTest::newRow("cancel of an edit posts the stored lines again") << Sequence{
+        .steps =
+            [](DocumentEntry& e) {
+                document(e, "Tab", 3);
+                e.edit();
+                e.header()->setValue("beizhu", "备注");
+                e.lines()->moveTo(0);
+                e.lines()->setValue("sl", 4);
+                e.lines()->addNew(); // leaving the line stored its new quantity
+                e.lines()->setValue("cpmc", "Desk");
+                e.lines()->setValue("sl", 9); // this line is still pending when cancel is pressed
+                e.cancel();
+            },
+        .headers = {r1},
+        .lines = {"R0404190001|P0001|Table|4|成品仓库"},
+        .totals = {"Table|成品仓库|4"},
+        .number = "R0404190001",
+    };
+    QTest::newRow("delete takes the lines out and removes the document") << Sequence{
+        .steps =
+            [](DocumentEntry& e) {
+                document(e, "Tab", 3);
+                document(e, "Chair", 2);
+                e.header()->moveFirst();
+                e.listLines();
+                e.deleteDocument();
+            },
+        .headers = {r2},
+        .lines = {"R0404190002|P0002|Chair|2|成品仓库"},
+        .totals = {"Table|成品仓库|0", "Chair|成品仓库|2"},
+        .number = "R0404190002",
+    };
+    QTest::newRow("deleting the only document leaves none current") << Sequence{
+        .steps =
+            [](DocumentEntry& e) {
+                document(e, "Tab", 3);
+                e.deleteDocument();
+                QCOMPARE(e.header()->recordCount(), 0);
+            },
+        .totals = {"Table|成品仓库|0"},
+    };
+    QTest::newRow("a failing confirm rolls everything back") << Sequence{
+        .setup = {"CREATE TEMP TRIGGER refuse BEFORE INSERT ON ck_cp_hzk BEGIN SELECT RAISE(ABORT, "
+                  "'disk full'); END"},
+        .steps =
+            [](DocumentEntry& e) {
+                e.addNew(today);
+                line(e, "Tab", 3);
+                fails("disk full", [&] { e.confirm(); });
+                QCOMPARE(e.open(), Open::New);
+                QCOMPARE(DocumentFixture::count("ck_cprk_h"), 0);
+                QCOMPARE(DocumentFixture::count("ck_cp_hzk"), 0);
+                db::exec("DROP TRIGGER refuse");
+                e.confirm();
+            },
+        .headers = {r1},
+        .lines = {table3},
+        .totals = {"Table|成品仓库|3"},
+        .number = "R0404190001",
+    };
+    QTest::newRow("confirm posts the document it confirmed") << Sequence{
+        .setup = {"INSERT INTO ck_cprk_h (rkdh, djrq) VALUES ('R0404090001', '2004-04-09'), "
+                  "('R0404090002', '2004-04-09')",
+                  "INSERT INTO ck_cprk_b (rkdh, cpmc, sl, ckmc) VALUES ('R0404090002', 'Chair', 5, "
+                  "'成品仓库')"},
+        .steps =
+            [](DocumentEntry& e) {
+                e.listDay(QDate(2004, 4, 9));
+                document(e, "Tab", 3); // the day's last document is current, not posted
+                QCOMPARE(e.header()->recordCount(), 2);
+            },
+        .headers = {"R0404090001|2004-04-09|NULL|NULL|NULL", "R0404090002|2004-04-09|NULL|NULL|NULL", r1},
+        .lines = {"R0404090002|NULL|Chair|5|成品仓库", table3},
+        .totals = {"Table|成品仓库|3"},
+        .number = "R0404090002",
+    };
+    QTest::newRow("a failing edit changes nothing") << leavesOneDocument([](DocumentEntry& e) {
         document(e, "Tab", 3);
         refuseWith("BEFORE UPDATE ON ck_cp_hzk");
         fails("locked", [&] { e.edit(); });
-    }) << QStringList{r1} << QStringList{table3} << QStringList{"Table|成品仓库|3"}
-                                                    << "R0404190001" << int(Open::None);
-    QTest::newRow("a failing delete changes nothing") << QStringList{} << Sequence([](DocumentEntry& e) {
+    });
+    QTest::newRow("a failing delete changes nothing") << leavesOneDocument([](DocumentEntry& e) {
         document(e, "Tab", 3);
         refuseWith("BEFORE DELETE ON ck_cprk_h");
         fails("locked", [&] { e.deleteDocument(); });
-    }) << QStringList{r1} << QStringList{table3} << QStringList{"Table|成品仓库|3"}
-                                                      << "R0404190001" << int(Open::None);
-    QTest::newRow("a failing cancel of an edit keeps it open")
-        << QStringList{} << Sequence([](DocumentEntry& e) {
-               document(e, "Tab", 3);
-               e.edit();
-               db::exec("UPDATE ck_cp_hzk SET sl = 0"); // as the edit left it, so a repost would show
-               refuseWith("BEFORE UPDATE ON ck_cp_hzk");
-               fails("locked", [&] { e.cancel(); });
-           })
-        << QStringList{r1} << QStringList{table3} << QStringList{"Table|成品仓库|0"} << "R0404190001"
-        << int(Open::Edited);
-    QTest::newRow("a failing listing rolls the delete back")
-        << QStringList{} << Sequence([](DocumentEntry& e) {
-               document(e, "Tab", 3);
-               document(e, "Chair", 2);
-               ReadRefusal refusal{"ck_cprk_h", "ck_cprk_b"};
-               refusal.install();
-               try {
-                   e.deleteDocument();
-                   QFAIL("the delete took effect");
-               } catch (const db::DbError& error) {
-                   QVERIFY2(error.description().contains("ck_cprk_b"), qPrintable(error.description()));
-               }
-               refusal.armed = false;
-               QCOMPARE(e.header()->recordCount(), 2);
-           })
-        << QStringList{r1, r2} << QStringList{table3, "R0404190002|P0002|Chair|2|成品仓库"}
-        << QStringList{"Table|成品仓库|3", "Chair|成品仓库|2"} << "R0404190002" << int(Open::None);
-    QTest::newRow("a warehouse change relabels the stored lines")
-        << QStringList{} << Sequence([](DocumentEntry& e) {
-               document(e, "Tab", 3);
-               e.edit();
-               e.header()->setValue("ckmc", "二号仓库");
-               e.changeWarehouse("二号仓库");
-               QCOMPARE(storedLine("ckmc"), QStringLiteral("二号仓库"));
-               e.confirm();
-           })
-        << QStringList{"R0404190001|2004-04-19|生产入库|二号仓库|NULL"}
-        << QStringList{"R0404190001|P0001|Table|3|二号仓库"}
-        << QStringList{"Table|成品仓库|0", "Table|二号仓库|3"} << "R0404190001" << int(Open::None);
+    });
+    QTest::newRow("a failing cancel of an edit keeps it open") << Sequence{
+        .steps =
+            [](DocumentEntry& e) {
+                document(e, "Tab", 3);
+                e.edit();
+                db::exec("UPDATE ck_cp_hzk SET sl = 0"); // as the edit left it, so a repost would show
+                refuseWith("BEFORE UPDATE ON ck_cp_hzk");
+                fails("locked", [&] { e.cancel(); });
+            },
+        .headers = {r1},
+        .lines = {table3},
+        .totals = {"Table|成品仓库|0"},
+        .number = "R0404190001",
+        .open = Open::Edited,
+        .journal = {"R0404190001|edited"},
+    };
+    // The file turned read-only: the typed lines stay, recorded as a new document's for the next start.
+    QTest::newRow("a cancel refused by a read-only file keeps a new document open") << Sequence{
+        .steps =
+            [](DocumentEntry& e) {
+                e.addNew(today);
+                line(e, "Tab", 3);
+                line(e, "Chair", 2);
+                db::exec("PRAGMA query_only = ON");
+                QVERIFY_THROWS_EXCEPTION(db::DbError, e.cancel());
+                db::exec("PRAGMA query_only = OFF");
+            },
+        .lines = {table3},
+        .number = "R0404190001",
+        .open = Open::New,
+        .journal = {"R0404190001|new"},
+    };
+    QTest::newRow("a failing listing rolls the delete back") << Sequence{
+        .steps =
+            [](DocumentEntry& e) {
+                document(e, "Tab", 3);
+                document(e, "Chair", 2);
+                ReadRefusal refusal{"ck_cprk_h", "ck_cprk_b"};
+                refusal.install();
+                try {
+                    e.deleteDocument();
+                    QFAIL("the delete took effect");
+                } catch (const db::DbError& error) {
+                    QVERIFY2(error.description().contains("ck_cprk_b"), qPrintable(error.description()));
+                }
+                refusal.armed = false;
+                QCOMPARE(e.header()->recordCount(), 2);
+            },
+        .headers = {r1, r2},
+        .lines = {table3, "R0404190002|P0002|Chair|2|成品仓库"},
+        .totals = {"Table|成品仓库|3", "Chair|成品仓库|2"},
+        .number = "R0404190002",
+    };
+    QTest::newRow("a warehouse change relabels the stored lines") << Sequence{
+        .steps =
+            [](DocumentEntry& e) {
+                document(e, "Tab", 3);
+                e.edit();
+                e.header()->setValue("ckmc", "二号仓库");
+                e.changeWarehouse("二号仓库");
+                QCOMPARE(storedLine("ckmc"), QStringLiteral("二号仓库"));
+                e.confirm();
+            },
+        .headers = {"R0404190001|2004-04-19|生产入库|二号仓库|NULL"},
+        .lines = {"R0404190001|P0001|Table|3|二号仓库"},
+        .totals = {"Table|成品仓库|0", "Table|二号仓库|3"},
+        .number = "R0404190001",
+    };
     QTest::newRow("a failing warehouse change keeps the line being entered")
-        << QStringList{} << Sequence([](DocumentEntry& e) {
+        << leavesOneDocument([](DocumentEntry& e) {
                e.addNew(today);
                line(e, "Tab", 3);
                refuseWith("BEFORE UPDATE ON ck_cprk_b");
@@ -272,156 +374,245 @@ void TestDocumentEntry::sequences_data() {
                QCOMPARE(DocumentFixture::count("ck_cprk_b"), 0);
                db::exec("DROP TRIGGER refuse");
                e.confirm();
-           })
-        << QStringList{r1} << QStringList{table3} << QStringList{"Table|成品仓库|3"} << "R0404190001"
-        << int(Open::None);
-    QTest::newRow("the lines follow a retyped number") << QStringList{} << Sequence([](DocumentEntry& e) {
-        e.addNew(today);
-        line(e, "Tab", 3);
-        e.retypeNumber("R0404190009");
-        QCOMPARE(storedLine("rkdh"), QStringLiteral("R0404190009"));
-        QCOMPARE(e.lines()->recordCount(), 1);
-        e.cancel();
-    }) << QStringList{} << QStringList{} << QStringList{}
-                                                       << "" << int(Open::None);
+           });
+    QTest::newRow("the lines follow a retyped number") << Sequence{
+        .steps =
+            [](DocumentEntry& e) {
+                e.addNew(today);
+                line(e, "Tab", 3);
+                e.retypeNumber("R0404190009");
+                QCOMPARE(storedLine("rkdh"), QStringLiteral("R0404190009"));
+                QCOMPARE(e.lines()->recordCount(), 1);
+                e.cancel();
+            },
+    };
+    // A number typed over a new document's while its line is being written, the stored document beside it.
+    const auto typedOver = [](const QString& number) {
+        return [number](DocumentEntry& e) {
+            document(e, "Tab", 3);
+            e.addNew(today);
+            line(e, "Chair", 2);
+            e.retypeNumber(number);
+        };
+    };
+    QTest::newRow("a new number typed over takes the line and the entry") << Sequence{
+        .steps = typedOver("R0404190009"),
+        .headers = {r1},
+        .lines = {table3, "R0404190009|P0002|Chair|2|成品仓库"},
+        .totals = {"Table|成品仓库|3"},
+        .number = "R0404190009",
+        .open = Open::New,
+        .journal = {"R0404190009|new"},
+    };
+    QTest::newRow("a stored number typed over takes no line") << Sequence{
+        .steps =
+            [typedOver](DocumentEntry& e) {
+                typedOver("R0404190001")(e);
+                QVERIFY(e.numberTaken());
+            },
+        .headers = {r1},
+        .lines = {table3, "R0404190002|P0002|Chair|2|成品仓库"},
+        .totals = {"Table|成品仓库|3"},
+        .number = "R0404190001",
+        .open = Open::New,
+        .journal = {"R0404190002|new"},
+    };
+    // As the window empties the box that showed a stored number.
+    QTest::newRow("a stored number typed over, then emptied") << Sequence{
+        .steps =
+            [typedOver](DocumentEntry& e) {
+                typedOver("R0404190001")(e);
+                e.retypeNumber("");
+            },
+        .headers = {r1},
+        .lines = {table3, "|P0002|Chair|2|成品仓库"},
+        .totals = {"Table|成品仓库|3"},
+        .open = Open::New,
+        .journal = {"|new"},
+    };
+    QTest::newRow("a stored number typed over, emptied and cancelled") << Sequence{
+        .steps =
+            [typedOver](DocumentEntry& e) {
+                typedOver("R0404190001")(e);
+                e.retypeNumber("");
+                e.cancel();
+            },
+        .headers = {r1},
+        .lines = {table3},
+        .totals = {"Table|成品仓库|3"},
+        .number = "R0404190001",
+    };
     QTest::newRow("a stored number typed with blanks names that document")
-        << QStringList{} << Sequence([](DocumentEntry& e) {
+        << leavesOneDocument([](DocumentEntry& e) {
                document(e, "Tab", 3);
                e.addNew(today);
                e.retypeNumber(" R0404190001 ");
                QCOMPARE(e.confirmRefusal(), Refusal::NumberTaken);
                e.cancel();
-           })
-        << QStringList{r1} << QStringList{table3} << QStringList{"Table|成品仓库|3"} << "R0404190001"
-        << int(Open::None);
-    QTest::newRow("a new number typed with blanks is stored without them")
-        << QStringList{} << Sequence([](DocumentEntry& e) {
-               e.addNew(today);
-               e.retypeNumber(" R0404190005 ");
-               line(e, "Chair", 2);
-               e.confirm();
-           })
-        << QStringList{"R0404190005|2004-04-19|生产入库|成品仓库|NULL"}
-        << QStringList{"R0404190005|P0002|Chair|2|成品仓库"} << QStringList{"Chair|成品仓库|2"}
-        << "R0404190005" << int(Open::None);
+           });
+    QTest::newRow("a new number typed with blanks is stored without them") << Sequence{
+        .steps =
+            [](DocumentEntry& e) {
+                e.addNew(today);
+                e.retypeNumber(" R0404190005 ");
+                line(e, "Chair", 2);
+                e.confirm();
+            },
+        .headers = {"R0404190005|2004-04-19|生产入库|成品仓库|NULL"},
+        .lines = {"R0404190005|P0002|Chair|2|成品仓库"},
+        .totals = {"Chair|成品仓库|2"},
+        .number = "R0404190005",
+    };
     for (const QString& number : {QString(), QStringLiteral("   ")}) {
-        QTest::addRow("an empty number is refused ('%s')", qPrintable(number))
-            << QStringList{} << Sequence([number](DocumentEntry& e) {
-                   e.addNew(today);
-                   e.retypeNumber(number);
-                   line(e, "Tab", 3);
-                   QCOMPARE(e.confirmRefusal(), Refusal::NoNumber);
-                   QCOMPARE(DocumentFixture::count("ck_cprk_h"), 0);
-                   QCOMPARE(DocumentFixture::count("ck_cp_hzk"), 0);
-                   e.cancel();
-               })
-            << QStringList{} << QStringList{} << QStringList{} << "" << int(Open::None);
+        QTest::addRow("an empty number is refused ('%s')", qPrintable(number)) << Sequence{
+            .steps =
+                [number](DocumentEntry& e) {
+                    e.addNew(today);
+                    e.retypeNumber(number);
+                    line(e, "Tab", 3);
+                    QCOMPARE(e.confirmRefusal(), Refusal::NoNumber);
+                    QCOMPARE(DocumentFixture::count("ck_cprk_h"), 0);
+                    QCOMPARE(DocumentFixture::count("ck_cp_hzk"), 0);
+                    e.cancel();
+                },
+        };
     }
-    QTest::newRow("a quantity no stock room holds is refused where the line is written")
-        << QStringList{} << Sequence([](DocumentEntry& e) {
-               document(e, "Tab", 3);
-               e.edit();
-               const QString range = QStringLiteral(
-                   "超出了库存能记的范围（-999,999,999 到 999,999,999），库存没有变动。请改正数量。");
-               for (const auto& [quantity, said] :
-                    {std::pair(2e9, QStringLiteral("“Table”的数量 2000000000 ") + range),
-                     std::pair(-1e9, QStringLiteral("“Table”的数量 -1000000000 ") + range),
-                     std::pair(qInf(), QStringLiteral("“Table”的数量") + range),
-                     std::pair(qQNaN(), QStringLiteral("“Table”的数量") + range)}) {
-                   e.lines()->setValue("sl", quantity);
-                   fails(said, [&] { e.lines()->update(); });
-                   fails(said, [&] {
-                       e.pickItem(1, documents::searchCatalogue(documents::Catalogue::Products, "Chair"), 0,
-                                  nullptr);
-                   });
-                   fails(said, [&] { e.confirm(); });
-                   QCOMPARE(storedLine("sl"), QStringLiteral("3"));
-                   QCOMPARE(e.lines()->recordCount(), 1);
-               }
-               e.lines()->setValue("sl", -999999999.0);
-               e.confirm();
-           })
-        << QStringList{r1} << QStringList{"R0404190001|P0001|Table|-999999999|成品仓库"}
-        << QStringList{"Table|成品仓库|-999999999"} << "R0404190001" << int(Open::None);
-    QTest::newRow("an unreadable date is refused")
-        << QStringList{} << Sequence([](DocumentEntry& e) {
-               e.addNew(today);
-               e.header()->setValue("djrq", "13-45-2004");
-               QCOMPARE(e.confirmRefusal(), Refusal::BadDate);
-               QCOMPARE(DocumentFixture::count("ck_cprk_h"), 0);
-               e.header()->setValue("djrq", "2004-04-20");
-               e.confirm();
-           })
-        << QStringList{"R0404190001|2004-04-20|生产入库|成品仓库|NULL"} << QStringList{} << QStringList{}
-        << "" << int(Open::None); // dated another day, it leaves the day listed
-    QTest::newRow("a proposal stored on another day is stepped over")
-        << QStringList{"INSERT INTO ck_cprk_h (rkdh, djrq) VALUES ('R0404190001', '2004-04-19'), "
-                       "('R0404190002', '2004-04-20')"}
-        << Sequence([](DocumentEntry& e) {
-               e.addNew(today);
-               QCOMPARE(e.number(), QStringLiteral("R0404190003"));
-               e.retypeNumber("R0404190002");
-               QCOMPARE(e.confirmRefusal(), Refusal::NumberTaken);
-           })
-        << QStringList{"R0404190001|2004-04-19|NULL|NULL|NULL", "R0404190002|2004-04-20|NULL|NULL|NULL"}
-        << QStringList{} << QStringList{} << "R0404190002" << int(Open::New);
-    QTest::newRow("edit and delete act only on a stored document")
-        << QStringList{} << Sequence([](DocumentEntry& e) {
-               document(e, "Tab", 3);
-               e.listDay(QDate(2004, 4, 18)); // an empty day
-               e.edit();
-               QCOMPARE(e.open(), Open::None);
-               e.deleteDocument();
-           })
-        << QStringList{r1} << QStringList{table3} << QStringList{"Table|成品仓库|3"} << "" << int(Open::None);
-    QTest::newRow("a picked item is copied and stamped") << QStringList{} << Sequence([](DocumentEntry& e) {
-        e.addNew(today);
-        e.lines()->addNew();
-        e.lines()->setValue("cpmc", "Chair");
-        e.lines()->setValue("sl", 7);
-        const db::RecordSet chairs = documents::searchCatalogue(documents::Catalogue::Products, "Chair");
-        e.pickItem(0, chairs, 1, nullptr);
-        e.pickItem(0, chairs, 0, nullptr); // a second pick overwrites the first; the quantity stays
-        e.lines()->addNew();               // leaving the line stores it
-        QCOMPARE(storedLine("gg"), QStringLiteral("45*45"));
-        QCOMPARE(storedLine("yanse"), QStringLiteral("蓝"));
-        QCOMPARE(storedLine("kcsx"), QStringLiteral("50"));
-    }) << QStringList{} << QStringList{"R0404190001|P0002|Chair|7|成品仓库"}
-                                                         << QStringList{} << "R0404190001" << int(Open::New);
-    QTest::newRow("a typed line is stamped with trimmed values")
-        << QStringList{} << Sequence([](DocumentEntry& e) {
-               e.addNew(today);
-               e.header()->setValue("ckmc", " 二号仓库 ");
-               e.lines()->addNew();
-               e.lines()->setValue("cpmc", "Desk");
-               e.stampLine(0);
-               e.lines()->setValue("sl", 1);
-               e.confirm();
-           })
-        << QStringList{"R0404190001|2004-04-19|生产入库| 二号仓库 |NULL"}
-        << QStringList{"R0404190001|NULL|Desk|1|二号仓库"} << QStringList{"Desk|二号仓库|1"} << "R0404190001"
-        << int(Open::None);
+    QTest::newRow("a quantity no stock room holds is refused where the line is written") << Sequence{
+        .steps =
+            [range](DocumentEntry& e) {
+                document(e, "Tab", 3);
+                e.edit();
+                for (const auto& [quantity, said] :
+                     {std::pair(2e9, QStringLiteral("“Table”的数量 2000000000 ") + range),
+                      std::pair(-1e9, QStringLiteral("“Table”的数量 -1000000000 ") + range),
+                      std::pair(qInf(), QStringLiteral("“Table”的数量") + range),
+                      std::pair(qQNaN(), QStringLiteral("“Table”的数量") + range)}) {
+                    e.lines()->setValue("sl", quantity);
+                    fails(said, [&] { e.lines()->update(); });
+                    fails(said, [&] {
+                        e.pickItem(1, documents::searchCatalogue(documents::Catalogue::Products, "Chair"), 0,
+                                   nullptr);
+                    });
+                    fails(said, [&] { e.confirm(); });
+                    QCOMPARE(storedLine("sl"), QStringLiteral("3"));
+                    QCOMPARE(e.lines()->recordCount(), 1);
+                }
+                e.lines()->setValue("sl", -999999999.0);
+                e.confirm();
+            },
+        .headers = {r1},
+        .lines = {"R0404190001|P0001|Table|-999999999|成品仓库"},
+        .totals = {"Table|成品仓库|-999999999"},
+        .number = "R0404190001",
+    };
+    QTest::newRow("a quantity no stock room holds refuses a new document's confirm") << Sequence{
+        .steps =
+            [range](DocumentEntry& e) {
+                e.addNew(today);
+                line(e, "Tab", 1e9);
+                fails(QStringLiteral("“Table”的数量 1000000000 ") + range, [&] { e.confirm(); });
+            },
+        .number = "R0404190001",
+        .open = Open::New,
+        .journal = {"R0404190001|new"},
+    };
+    // The window hands on a date it cannot read as the text typed.
+    QTest::newRow("an unreadable date is refused") << Sequence{
+        .steps =
+            [](DocumentEntry& e) {
+                e.addNew(today);
+                for (const char* date :
+                     {"13-45-2004", "2004-04-19 10:00", "2004-04-191", "04-19-20045", ""}) {
+                    e.header()->setValue("djrq", date);
+                    QCOMPARE(e.confirmRefusal(), Refusal::BadDate);
+                }
+                QCOMPARE(DocumentFixture::count("ck_cprk_h"), 0);
+                e.header()->setValue("djrq", "2004-04-20");
+                e.confirm();
+            },
+        .headers = {"R0404190001|2004-04-20|生产入库|成品仓库|NULL"},
+    }; // dated another day, it leaves the day listed
+    QTest::newRow("a proposal stored on another day is stepped over") << Sequence{
+        .setup = {"INSERT INTO ck_cprk_h (rkdh, djrq) VALUES ('R0404190001', '2004-04-19'), "
+                  "('R0404190002', '2004-04-20')"},
+        .steps =
+            [](DocumentEntry& e) {
+                e.addNew(today);
+                QCOMPARE(e.number(), QStringLiteral("R0404190003"));
+                e.retypeNumber("R0404190002");
+                QCOMPARE(e.confirmRefusal(), Refusal::NumberTaken);
+            },
+        .headers = {"R0404190001|2004-04-19|NULL|NULL|NULL", "R0404190002|2004-04-20|NULL|NULL|NULL"},
+        .number = "R0404190002",
+        .open = Open::New,
+        .journal = {"R0404190003|new"},
+    };
+    QTest::newRow("edit and delete act only on a stored document") << Sequence{
+        .steps =
+            [](DocumentEntry& e) {
+                document(e, "Tab", 3);
+                e.listDay(QDate(2004, 4, 18)); // an empty day
+                e.edit();
+                QCOMPARE(e.open(), Open::None);
+                e.deleteDocument();
+            },
+        .headers = {r1},
+        .lines = {table3},
+        .totals = {"Table|成品仓库|3"},
+    };
+    QTest::newRow("a picked item is copied and stamped") << Sequence{
+        .steps =
+            [](DocumentEntry& e) {
+                e.addNew(today);
+                e.lines()->addNew();
+                e.lines()->setValue("cpmc", "Chair");
+                e.lines()->setValue("sl", 7);
+                const db::RecordSet chairs =
+                    documents::searchCatalogue(documents::Catalogue::Products, "Chair");
+                e.pickItem(0, chairs, 1, nullptr);
+                e.pickItem(0, chairs, 0, nullptr); // a second pick overwrites the first; the quantity stays
+                e.lines()->addNew();               // leaving the line stores it
+                QCOMPARE(storedLine("gg"), QStringLiteral("45*45"));
+                QCOMPARE(storedLine("yanse"), QStringLiteral("蓝"));
+                QCOMPARE(storedLine("kcsx"), QStringLiteral("50"));
+            },
+        .lines = {"R0404190001|P0002|Chair|7|成品仓库"},
+        .number = "R0404190001",
+        .open = Open::New,
+        .journal = {"R0404190001|new"},
+    };
+    QTest::newRow("a typed line is stamped with trimmed values") << Sequence{
+        .steps =
+            [](DocumentEntry& e) {
+                e.addNew(today);
+                e.header()->setValue("ckmc", " 二号仓库 ");
+                e.lines()->addNew();
+                e.lines()->setValue("cpmc", "Desk");
+                e.stampLine(0);
+                e.lines()->setValue("sl", 1);
+                e.confirm();
+            },
+        .headers = {"R0404190001|2004-04-19|生产入库| 二号仓库 |NULL"},
+        .lines = {"R0404190001|NULL|Desk|1|二号仓库"},
+        .totals = {"Desk|二号仓库|1"},
+        .number = "R0404190001",
+    };
 }
 
 void TestDocumentEntry::sequences() {
-    QFETCH(QStringList, setup);
-    QFETCH(Sequence, steps);
-    QFETCH(QStringList, headers);
-    QFETCH(QStringList, lines);
-    QFETCH(QStringList, totals);
-    QFETCH(QString, number);
-    QFETCH(int, open);
-    for (const QString& statement : setup)
+    QFETCH(Sequence, sequence);
+    for (const QString& statement : sequence.setup)
         db::exec(statement);
     m_entry->listDay(today);
-    steps(*m_entry);
+    sequence.steps(*m_entry);
     if (QTest::currentTestFailed())
         return;
-    QCOMPARE(queryRows("SELECT rkdh, djrq, rklx, ckmc, beizhu FROM ck_cprk_h ORDER BY id"), headers);
-    QCOMPARE(queryRows("SELECT rkdh, cpbh, cpmc, sl, ckmc FROM ck_cprk_b ORDER BY id"), lines);
-    QCOMPARE(queryRows("SELECT cpmc, ckmc, sl FROM ck_cp_hzk ORDER BY id"), totals);
-    QCOMPARE(m_entry->number(), number);
-    QCOMPARE(int(m_entry->open()), open);
+    QCOMPARE(queryRows("SELECT rkdh, djrq, rklx, ckmc, beizhu FROM ck_cprk_h ORDER BY id"), sequence.headers);
+    QCOMPARE(queryRows("SELECT rkdh, cpbh, cpmc, sl, ckmc FROM ck_cprk_b ORDER BY id"), sequence.lines);
+    QCOMPARE(queryRows("SELECT cpmc, ckmc, sl FROM ck_cp_hzk ORDER BY id"), sequence.totals);
+    QCOMPARE(m_entry->number(), sequence.number);
+    QCOMPARE(m_entry->open(), sequence.open);
+    QCOMPARE(queryRows("SELECT number, entry FROM open_entries ORDER BY id"), sequence.journal);
 }
 
 // What cancel does to the stored data, from the kind, the number and whether it was new or edited

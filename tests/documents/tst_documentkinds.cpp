@@ -20,6 +20,7 @@
 #include <QRadioButton>
 #include <QTableView>
 #include <QtTest>
+#include <ranges>
 
 namespace {
 
@@ -51,7 +52,65 @@ QString storedLine(const QString& table, const QString& column) {
     return db::query(QStringLiteral("SELECT %1 AS v FROM %2 ORDER BY id").arg(column, table)).text("v");
 }
 
+// What a window of the window table shows, and the first document it stores.
+struct KindRow {
+    QString caption = {};
+    QString number = {};         // the first proposal of 19 April 2004
+    bool numberTypeable = false; // else disabled for good
+    QString type = {};           // the default type
+    QStringList typeList = {};   // the types offered
+    QString warehouse = {};      // the default warehouse
+    QString headerTable = {};
+    QStringList lineFields = {};
+    QStringList lineCaptions = {};   // hidden ones marked with a leading "~"
+    QStringList pickerCaptions = {}; // hidden ones marked with a leading "~"
+};
+
+// The items the picker lists for "a" in a window, under a goods type where it has them.
+struct PickerCase {
+    QString window = {};
+    QString option = {}; // the goods type chosen; empty: none
+    QStringList names = {};
+    QStringList colours = {}; // as the picker shows them
+};
+
+// A defective-goods line whose picker was filled under one goods type and picked under another.
+struct GoodsTypeCase {
+    QString window = {};
+    QString filledUnder = {};
+    QString option = {}; // chosen when the item is picked
+    QString name = {};   // typed into the line
+    QString code = {};   // what the line and the totals take
+    QString goodsType = {};
+    QString colour = {};
+    double total = 0;
+};
+
+// A receipt and an issue of one item in one stock class.
+struct StockPair {
+    QString receipt = {};
+    QString issue = {};
+    QString option = {}; // the goods type; empty: none
+    QString name = {};
+    QString totals = {}; // the stock-totals table
+};
+
+// A window's print-out: the preview's caption, the title, the name column's heading and a name printed.
+struct PrintCase {
+    QString window = {};
+    QString caption = {};
+    QString title = {};
+    QString heading = {};
+    QString name = {};
+};
+
 } // namespace
+
+Q_DECLARE_METATYPE(KindRow)
+Q_DECLARE_METATYPE(PickerCase)
+Q_DECLARE_METATYPE(GoodsTypeCase)
+Q_DECLARE_METATYPE(StockPair)
+Q_DECLARE_METATYPE(PrintCase)
 
 // The eight document windows differ only in their rows of the window table.
 class TestDocumentKinds : public QObject {
@@ -115,95 +174,122 @@ void TestDocumentKinds::everyToolOpensItsWindow() {
 }
 
 void TestDocumentKinds::windowTableRows_data() {
-    QTest::addColumn<QString>("caption");
-    QTest::addColumn<QString>("number");      // the first proposal of 19 April 2004
-    QTest::addColumn<bool>("numberTypeable"); // else disabled for good
-    QTest::addColumn<QString>("type");
-    QTest::addColumn<QStringList>("typeList");
-    QTest::addColumn<QString>("warehouse");
-    QTest::addColumn<QString>("headerTable");
-    QTest::addColumn<QStringList>("lineFields");
-    QTest::addColumn<QStringList>("lineCaptions");
-    QTest::addColumn<QStringList>("pickerCaptions");
-
+    QTest::addColumn<KindRow>("kind");
     const QStringList colourLines = words("cpbh cpmc gg caizh yanse dw sl %1 cplb ckmc kcsx kcxx");
     const auto lines = [&](const char* number) { return colourLines.join(u' ').arg(number).split(u' '); };
-    QTest::newRow("CK_cprk_Djb")
-        << "产品入库登记"
-        << "R0404190001" << true << "生产入库" << words("生产入库 退货入库") << "成品仓库"
-        << "ck_cprk_h" << lines("rkdh")
-        << words("产品编号 产品名称 规格尺寸 材质 颜色 单位 数量 入库单号 产品类别 "
-                 "仓库名称 库存上限 库存下限")
-        << words("产品名称 规格尺寸 材质 颜色 单位 库存上限 库存下限 产品类别 产品编号");
-    QTest::newRow("CK_CpCk_DjB")
-        << "产品出库单"
-        << "C0404190001" << true << "销售出库" << words("销售出库 领料出库") << "成品仓库"
-        << "ck_cpck_h" << lines("ckdh")
-        << words("产品编号 产品名称 规格尺寸 材质 颜色 单位 数量 出库单号 产品类别 "
-                 "仓库名称 库存上限 库存下限")
-        << words("产品名称 规格尺寸 材质 颜色 单位 库存上限 库存下限 产品类别 产品编号");
-    QTest::newRow("Ck_BcPRk_DjB")
-        << "半成品入库登记表"
-        << "B0404190001" << true << "生产入库" << words("生产入库 车间退料") << "半成品库"
-        << "ck_bcprk_h" << words("cpbh cpmc gg caizh dw sl rkdh cplb ckmc kcsx kcxx")
-        << words("产品编号 产品名称 规格尺寸 材质 单位 数量 入库单号 产品类别 仓库名称 "
-                 "库存上限 库存下限")
-        << words("半成品名称 规格尺寸 材质 单位 库存上限 库存下限 产品类别 产品编号");
-    QTest::newRow("CK_BCpCk_DjB") << "半成品出库登记表"
-                                  << "D0404190001" << false << "生产出库" << words("生产出库 销售出库")
-                                  << "半成品库"
-                                  << "ck_bcpck_h"
-                                  << words("cpbh cpmc gg caizh dw sl ckdh cplb ckmc kcsx kcxx")
-                                  << words("~产品编号 产品名称 规格尺寸 材质 单位 数量 ~出库单号 ~产品类别 "
-                                           "~仓库名称 ~库存上限 ~库存下限")
-                                  << words(
-                                         "产品名称 规格尺寸 材质 单位 库存上限 库存下限 ~产品类别 ~产品编号");
-    QTest::newRow("CK_YlRk_DjB")
-        << "物品原材料入库登记"
-        << "L0404190001" << false << "进料入库" << words("进料入库 车间退料") << "原料仓库"
-        << "ck_ylrk_h" << lines("rkdh")
-        << words("~物料编号 物料名称 规格尺寸 材质 颜色 单位 数量 ~入库单号 ~物料类别 "
-                 "~仓库名称 ~库存上限 ~库存下限")
-        << words("物料名称 规格尺寸 材质 颜色 单位 库存上限 库存下限 ~物料类别 ~物料编号");
-    QTest::newRow("CK_YLcK_dJB")
-        << "物品原料出库登记表"
-        << "M0404190001" << false << "车间领料" << words("车间领料 其它出库") << "原料仓库"
-        << "ck_ylck_h" << lines("ckdh")
-        << words("~物料编号 物料名称 规格尺寸 材质 颜色 单位 数量 ~出库单号 ~物料类别 "
-                 "~仓库名称 ~库存上限 ~库存下限")
-        << words("物料名称 规格尺寸 材质 颜色 单位 库存上限 库存下限 ~产品类别 ~物料编号");
-    QTest::newRow("Ck_CcPrK_DjB")
-        << "残次品入库登记表"
-        << "Y0404190001" << false << "车间返库" << words("生产入库 退货入库") << "残次品库"
-        << "ck_ccprk_h" << lines("rkdh") + QStringList{"cp_lx"}
-        << words("~物品编号 物品名称 规格尺寸 材质 颜色 单位 数量 ~入库单号 ~物品类别 "
-                 "~仓库名称 ~库存上限 ~库存下限 ~残品类型")
-        << words("物品名称 规格尺寸 材质 颜色 单位 库存上限 库存下限 ~物品类别 ~物品编号");
-    QTest::newRow("Ck_CcPcK_DjB")
-        << "残次品出库登记表"
-        << "Z0404190001" << false << "车间领料" << words("领料出库 销售出库") << "残次品库"
-        << "ck_ccpck_h" << lines("ckdh") + QStringList{"cp_lx"}
-        << words("~物品编号 物品名称 规格尺寸 材质 颜色 单位 数量 ~出库单号 ~物品类别 "
-                 "~仓库名称 ~库存上限 ~库存下限 ~残品类型")
-        << words("物品名称 规格尺寸 材质 颜色 单位 库存上限 库存下限 ~物品类别 ~物品编号");
+    QTest::newRow("CK_cprk_Djb") << KindRow{
+        .caption = "产品入库登记",
+        .number = "R0404190001",
+        .numberTypeable = true,
+        .type = "生产入库",
+        .typeList = words("生产入库 退货入库"),
+        .warehouse = "成品仓库",
+        .headerTable = "ck_cprk_h",
+        .lineFields = lines("rkdh"),
+        .lineCaptions = words("产品编号 产品名称 规格尺寸 材质 颜色 单位 数量 入库单号 产品类别 "
+                              "仓库名称 库存上限 库存下限"),
+        .pickerCaptions = words("产品名称 规格尺寸 材质 颜色 单位 库存上限 库存下限 产品类别 产品编号"),
+    };
+    QTest::newRow("CK_CpCk_DjB") << KindRow{
+        .caption = "产品出库单",
+        .number = "C0404190001",
+        .numberTypeable = true,
+        .type = "销售出库",
+        .typeList = words("销售出库 领料出库"),
+        .warehouse = "成品仓库",
+        .headerTable = "ck_cpck_h",
+        .lineFields = lines("ckdh"),
+        .lineCaptions = words("产品编号 产品名称 规格尺寸 材质 颜色 单位 数量 出库单号 产品类别 "
+                              "仓库名称 库存上限 库存下限"),
+        .pickerCaptions = words("产品名称 规格尺寸 材质 颜色 单位 库存上限 库存下限 产品类别 产品编号"),
+    };
+    QTest::newRow("Ck_BcPRk_DjB") << KindRow{
+        .caption = "半成品入库登记表",
+        .number = "B0404190001",
+        .numberTypeable = true,
+        .type = "生产入库",
+        .typeList = words("生产入库 车间退料"),
+        .warehouse = "半成品库",
+        .headerTable = "ck_bcprk_h",
+        .lineFields = words("cpbh cpmc gg caizh dw sl rkdh cplb ckmc kcsx kcxx"),
+        .lineCaptions = words("产品编号 产品名称 规格尺寸 材质 单位 数量 入库单号 产品类别 仓库名称 "
+                              "库存上限 库存下限"),
+        .pickerCaptions = words("半成品名称 规格尺寸 材质 单位 库存上限 库存下限 产品类别 产品编号"),
+    };
+    QTest::newRow("CK_BCpCk_DjB") << KindRow{
+        .caption = "半成品出库登记表",
+        .number = "D0404190001",
+        .numberTypeable = false,
+        .type = "生产出库",
+        .typeList = words("生产出库 销售出库"),
+        .warehouse = "半成品库",
+        .headerTable = "ck_bcpck_h",
+        .lineFields = words("cpbh cpmc gg caizh dw sl ckdh cplb ckmc kcsx kcxx"),
+        .lineCaptions = words("~产品编号 产品名称 规格尺寸 材质 单位 数量 ~出库单号 ~产品类别 "
+                              "~仓库名称 ~库存上限 ~库存下限"),
+        .pickerCaptions = words("产品名称 规格尺寸 材质 单位 库存上限 库存下限 ~产品类别 ~产品编号"),
+    };
+    QTest::newRow("CK_YlRk_DjB") << KindRow{
+        .caption = "物品原材料入库登记",
+        .number = "L0404190001",
+        .numberTypeable = false,
+        .type = "进料入库",
+        .typeList = words("进料入库 车间退料"),
+        .warehouse = "原料仓库",
+        .headerTable = "ck_ylrk_h",
+        .lineFields = lines("rkdh"),
+        .lineCaptions = words("~物料编号 物料名称 规格尺寸 材质 颜色 单位 数量 ~入库单号 ~物料类别 "
+                              "~仓库名称 ~库存上限 ~库存下限"),
+        .pickerCaptions = words("物料名称 规格尺寸 材质 颜色 单位 库存上限 库存下限 ~物料类别 ~物料编号"),
+    };
+    QTest::newRow("CK_YLcK_dJB") << KindRow{
+        .caption = "物品原料出库登记表",
+        .number = "M0404190001",
+        .numberTypeable = false,
+        .type = "车间领料",
+        .typeList = words("车间领料 其它出库"),
+        .warehouse = "原料仓库",
+        .headerTable = "ck_ylck_h",
+        .lineFields = lines("ckdh"),
+        .lineCaptions = words("~物料编号 物料名称 规格尺寸 材质 颜色 单位 数量 ~出库单号 ~物料类别 "
+                              "~仓库名称 ~库存上限 ~库存下限"),
+        .pickerCaptions = words("物料名称 规格尺寸 材质 颜色 单位 库存上限 库存下限 ~产品类别 ~物料编号"),
+    };
+    QTest::newRow("Ck_CcPrK_DjB") << KindRow{
+        .caption = "残次品入库登记表",
+        .number = "Y0404190001",
+        .numberTypeable = false,
+        .type = "车间返库",
+        .typeList = words("生产入库 退货入库"),
+        .warehouse = "残次品库",
+        .headerTable = "ck_ccprk_h",
+        .lineFields = lines("rkdh") + QStringList{"cp_lx"},
+        .lineCaptions = words("~物品编号 物品名称 规格尺寸 材质 颜色 单位 数量 ~入库单号 ~物品类别 "
+                              "~仓库名称 ~库存上限 ~库存下限 ~残品类型"),
+        .pickerCaptions = words("物品名称 规格尺寸 材质 颜色 单位 库存上限 库存下限 ~物品类别 ~物品编号"),
+    };
+    QTest::newRow("Ck_CcPcK_DjB") << KindRow{
+        .caption = "残次品出库登记表",
+        .number = "Z0404190001",
+        .numberTypeable = false,
+        .type = "车间领料",
+        .typeList = words("领料出库 销售出库"),
+        .warehouse = "残次品库",
+        .headerTable = "ck_ccpck_h",
+        .lineFields = lines("ckdh") + QStringList{"cp_lx"},
+        .lineCaptions = words("~物品编号 物品名称 规格尺寸 材质 颜色 单位 数量 ~出库单号 ~物品类别 "
+                              "~仓库名称 ~库存上限 ~库存下限 ~残品类型"),
+        .pickerCaptions = words("物品名称 规格尺寸 材质 颜色 单位 库存上限 库存下限 ~物品类别 ~物品编号"),
+    };
 }
 
 void TestDocumentKinds::windowTableRows() {
-    QFETCH(QString, caption);
-    QFETCH(QString, number);
-    QFETCH(bool, numberTypeable);
-    QFETCH(QString, type);
-    QFETCH(QStringList, typeList);
-    QFETCH(QString, warehouse);
-    QFETCH(QString, headerTable);
-    QFETCH(QStringList, lineFields);
-    QFETCH(QStringList, lineCaptions);
-    QFETCH(QStringList, pickerCaptions);
-    const QString numberColumn = lineFields.contains("rkdh") ? "rkdh" : "ckdh";
+    QFETCH(KindRow, kind);
+    const QString numberColumn = kind.lineFields.contains("rkdh") ? "rkdh" : "ckdh";
     const QString word = numberColumn == "rkdh" ? "入库" : "出库";
     m_f->open(QString::fromLatin1(QTest::currentDataTag()));
-    QCOMPARE(m_f->window()->windowTitle(), caption);
-    QCOMPARE(m_f->text(0)->isEnabled(), numberTypeable);
+    QCOMPARE(m_f->window()->windowTitle(), kind.caption);
+    QCOMPARE(m_f->numberBox()->isEnabled(), kind.numberTypeable);
     // The labels by their index in the label array, each beside its box.
     const QList<QPair<int, QString>> labels{{0, word + "单号"}, {1, word + "类型"}, {2, word + "日期:"},
                                             {3, word + "日期"}, {4, "备   注"},     {9, "仓 管 员"},
@@ -213,31 +299,31 @@ void TestDocumentKinds::windowTableRows() {
         QVERIFY2(label, qPrintable(expected));
         QCOMPARE(label->text(), expected);
     }
-    QCOMPARE(m_f->window()->findChild<QLabel*>("Label1_0")->buddy(), m_f->text(0));
-    QCOMPARE(m_f->window()->findChild<QLabel*>("Label1_12")->buddy(), m_f->combo(1));
+    QCOMPARE(m_f->window()->findChild<QLabel*>("Label1_0")->buddy(), m_f->numberBox());
+    QCOMPARE(m_f->window()->findChild<QLabel*>("Label1_12")->buddy(), m_f->warehouseBox());
     QCOMPARE(captions(m_f->list()).mid(0, 2), (QStringList{word + "单号", "仓库名称"}));
     QStringList offered;
-    for (int i = 0; i < m_f->combo(0)->count(); ++i)
-        offered << m_f->combo(0)->itemText(i);
-    QCOMPARE(offered, typeList);
-    QCOMPARE(fields(m_f->lines()), lineFields);
-    QCOMPARE(captions(m_f->lines()).mid(0, lineCaptions.size()), lineCaptions);
-    for (int i = lineCaptions.size(); i < m_f->lines()->model()->columnCount(); ++i)
+    for (int i = 0; i < m_f->typeBox()->count(); ++i)
+        offered << m_f->typeBox()->itemText(i);
+    QCOMPARE(offered, kind.typeList);
+    QCOMPARE(fields(m_f->lines()), kind.lineFields);
+    QCOMPARE(captions(m_f->lines()).mid(0, kind.lineCaptions.size()), kind.lineCaptions);
+    for (int i = kind.lineCaptions.size(); i < m_f->lines()->model()->columnCount(); ++i)
         QVERIFY(m_f->lines()->isColumnHidden(m_f->lines()->horizontalHeader()->logicalIndex(i))); // id
 
     m_f->button("Cmdadd")->click();
-    QCOMPARE(m_f->text(0)->text(), number);
-    QCOMPARE(m_f->text(0)->isEnabled(), numberTypeable);
-    QCOMPARE(m_f->text(0)->isReadOnly(), !numberTypeable);
-    QCOMPARE(m_f->combo(0)->currentText(), type);
-    QCOMPARE(m_f->combo(1)->currentText(), warehouse);
+    QCOMPARE(m_f->numberBox()->text(), kind.number);
+    QCOMPARE(m_f->numberBox()->isEnabled(), kind.numberTypeable);
+    QCOMPARE(m_f->numberBox()->isReadOnly(), !kind.numberTypeable);
+    QCOMPARE(m_f->typeBox()->currentText(), kind.type);
+    QCOMPARE(m_f->warehouseBox()->currentText(), kind.warehouse);
     m_f->typeCell(0, "cpmc", "a");
-    QCOMPARE(captions(m_f->picker()), pickerCaptions);
+    QCOMPARE(captions(m_f->picker()), kind.pickerCaptions);
     m_f->button("CmdOK")->click();
-    const db::RecordSet stored = db::query(QStringLiteral("SELECT * FROM %1").arg(headerTable));
+    const db::RecordSet stored = db::query(QStringLiteral("SELECT * FROM %1").arg(kind.headerTable));
     QCOMPARE(stored.recordCount(), 1);
-    QCOMPARE(stored.text(numberColumn), number);
-    QCOMPARE(m_f->text(0)->isEnabled(), numberTypeable);
+    QCOMPARE(stored.text(numberColumn), kind.number);
+    QCOMPARE(m_f->numberBox()->isEnabled(), kind.numberTypeable);
 }
 
 void TestDocumentKinds::headerBoxesKeepTypedText_data() {
@@ -256,9 +342,9 @@ void TestDocumentKinds::headerBoxesKeepTypedText() {
     QFETCH(QString, typeColumn);
     m_f->open(window);
     m_f->button("Cmdadd")->click();
-    const QStringList columns{typeColumn, "ckmc", "cgy"};
-    for (int i = 0; i < 3; ++i) {
-        QComboBox* box = m_f->combo(i);
+    const QList<std::pair<QComboBox*, QString>> boxes{
+        {m_f->typeBox(), typeColumn}, {m_f->warehouseBox(), "ckmc"}, {m_f->storekeeperBox(), "cgy"}};
+    for (QComboBox* box : boxes | std::views::keys) {
         QVERIFY(box->count() > 0);
         const QString typed = box->itemText(0).left(1);
         box->setFocus();
@@ -267,12 +353,12 @@ void TestDocumentKinds::headerBoxesKeepTypedText() {
         QApplication::sendEvent(box->lineEdit(), &press);
         QCOMPARE(box->currentText(), typed);
     }
-    m_f->text(2)->setFocus();
+    m_f->remarkBox()->setFocus();
     m_f->button("CmdOK")->click();
     const db::RecordSet stored =
         db::query(QStringLiteral("SELECT * FROM %1").arg(m_f->window()->kind().headerTable));
-    for (int i = 0; i < 3; ++i)
-        QCOMPARE(stored.text(columns.at(i)), m_f->combo(i)->itemText(0).left(1));
+    for (const auto& [box, column] : boxes)
+        QCOMPARE(stored.text(column), box->itemText(0).left(1));
 }
 
 // A box's list drops down at the entry the box shows, and Down moves on from it to the next entry.
@@ -281,56 +367,51 @@ void TestDocumentKinds::listsStandAtTheShownEntry() {
              "('R0404190001', '2004-04-19', '退货入库', '二号仓库', '王五'), "
              "('R0404190002', '2004-04-19', '外来', '别处', '')");
     m_f->open();
-    QCOMPARE(m_f->combo(0)->currentIndex(), 1);
-    QCOMPARE(m_f->combo(1)->currentIndex(), 1);
-    QCOMPARE(m_f->combo(2)->currentIndex(), 1);
+    QCOMPARE(m_f->typeBox()->currentIndex(), 1);
+    QCOMPARE(m_f->warehouseBox()->currentIndex(), 1);
+    QCOMPARE(m_f->storekeeperBox()->currentIndex(), 1);
     m_f->button("cmdnext")->click(); // a text outside the list is shown as it stands
-    QCOMPARE(m_f->combo(1)->currentText(), QStringLiteral("别处"));
+    QCOMPARE(m_f->warehouseBox()->currentText(), QStringLiteral("别处"));
     m_f->button("Cmdadd")->click();
-    QCOMPARE(m_f->combo(0)->currentIndex(), 0); // 生产入库
-    QCOMPARE(m_f->combo(1)->currentIndex(), 0); // 成品仓库
-    QTest::keyClick(m_f->combo(1), Qt::Key_Down);
-    QCOMPARE(m_f->combo(1)->currentText(), QStringLiteral("二号仓库"));
+    QCOMPARE(m_f->typeBox()->currentIndex(), 0);      // 生产入库
+    QCOMPARE(m_f->warehouseBox()->currentIndex(), 0); // 成品仓库
+    QTest::keyClick(m_f->warehouseBox(), Qt::Key_Down);
+    QCOMPARE(m_f->warehouseBox()->currentText(), QStringLiteral("二号仓库"));
     m_f->button("CmdOK")->click(); // the lists are filled again and still stand at the shown entries
-    QCOMPARE(m_f->combo(1)->currentIndex(), 1);
-    QCOMPARE(m_f->combo(1)->currentText(), QStringLiteral("二号仓库"));
+    QCOMPARE(m_f->warehouseBox()->currentIndex(), 1);
+    QCOMPARE(m_f->warehouseBox()->currentText(), QStringLiteral("二号仓库"));
 }
 
 void TestDocumentKinds::pickerSearchesTheWindowsCatalogue_data() {
-    QTest::addColumn<QString>("window");
-    QTest::addColumn<QString>("option");
-    QTest::addColumn<QStringList>("names");   // the items listed for "a"
-    QTest::addColumn<QStringList>("colours"); // their colours as the picker shows them
+    QTest::addColumn<PickerCase>("picker");
     const QStringList products{"Table", "Table", "Chair", "Chair"};
     const QStringList productColours{"原色", "白", "蓝", "蓝"};
     const QStringList semiFinished{"Table", "Chair", "Chair"};
     const QStringList noColours{"", "", ""};
-    QTest::newRow("finished products") << "CK_CpCk_DjB" << QString() << products << productColours;
+    QTest::newRow("finished products")
+        << PickerCase{.window = "CK_CpCk_DjB", .names = products, .colours = productColours};
     QTest::newRow("semi-finished, one row for two colours")
-        << "CK_BCpCk_DjB" << QString() << semiFinished << QStringList();
-    QTest::newRow("semi-finished receipt") << "Ck_BcPRk_DjB" << QString() << semiFinished << QStringList();
+        << PickerCase{.window = "CK_BCpCk_DjB", .names = semiFinished};
+    QTest::newRow("semi-finished receipt") << PickerCase{.window = "Ck_BcPRk_DjB", .names = semiFinished};
     QTest::newRow("raw-material receipt")
-        << "CK_YlRk_DjB" << QString() << QStringList{"Board"} << QStringList{"原色"};
+        << PickerCase{.window = "CK_YlRk_DjB", .names = {"Board"}, .colours = {"原色"}};
     QTest::newRow("raw-material issue")
-        << "CK_YLcK_dJB" << QString() << QStringList{"Board"} << QStringList{"原色"};
-    QTest::newRow("defective, 成品") << "Ck_CcPrK_DjB"
-                                     << "Op1" << products << productColours;
-    QTest::newRow("defective, 半成品") << "Ck_CcPcK_DjB"
-                                       << "Op2" << semiFinished << noColours;
-    QTest::newRow("defective, 原材料") << "Ck_CcPrK_DjB"
-                                       << "Op3" << QStringList{"Board"} << QStringList{"原色"};
+        << PickerCase{.window = "CK_YLcK_dJB", .names = {"Board"}, .colours = {"原色"}};
+    QTest::newRow("defective, 成品") << PickerCase{
+        .window = "Ck_CcPrK_DjB", .option = "Op1", .names = products, .colours = productColours};
+    QTest::newRow("defective, 半成品")
+        << PickerCase{.window = "Ck_CcPcK_DjB", .option = "Op2", .names = semiFinished, .colours = noColours};
+    QTest::newRow("defective, 原材料")
+        << PickerCase{.window = "Ck_CcPrK_DjB", .option = "Op3", .names = {"Board"}, .colours = {"原色"}};
 }
 
 void TestDocumentKinds::pickerSearchesTheWindowsCatalogue() {
-    QFETCH(QString, window);
-    QFETCH(QString, option);
-    QFETCH(QStringList, names);
-    QFETCH(QStringList, colours);
+    QFETCH(PickerCase, picker);
     // A second colour of the table: the catalogues without colour list it once.
     db::exec("INSERT INTO yy_bzdj_b (cpbh, cplb, cpmc, gg, caizh, yanse, dw, kcsx, kcxx) VALUES "
              "('P0001', '桌类', 'Table', '120*80', '橡木', '白', '张', '100', '5')");
-    m_f->open(window);
-    chooseGoodsType(option);
+    m_f->open(picker.window);
+    chooseGoodsType(picker.option);
     m_f->button("Cmdadd")->click();
     m_f->typeCell(0, "cpmc", "a");
     const QAbstractItemModel* model = m_f->picker()->model();
@@ -347,10 +428,11 @@ void TestDocumentKinds::pickerSearchesTheWindowsCatalogue() {
             listedColours << model->index(r, colourColumn).data().toString();
     }
     listed.sort();
-    QStringList expected = names;
+    QStringList expected = picker.names;
     expected.sort();
     QCOMPARE(listed, expected);
     listedColours.sort();
+    QStringList colours = picker.colours;
     colours.sort();
     QCOMPARE(listedColours, colours);
 }
@@ -358,10 +440,10 @@ void TestDocumentKinds::pickerSearchesTheWindowsCatalogue() {
 void TestDocumentKinds::defaultTypeOutsideTheListIsStoredAsTyped() {
     m_f->open("Ck_CcPrK_DjB");
     m_f->button("Cmdadd")->click();
-    QCOMPARE(m_f->combo(0)->findText(QStringLiteral("车间返库")), -1);
+    QCOMPARE(m_f->typeBox()->findText(QStringLiteral("车间返库")), -1);
     m_f->button("CmdOK")->click();
     QCOMPARE(db::query("SELECT rklx FROM ck_ccprk_h").text("rklx"), QStringLiteral("车间返库"));
-    QCOMPARE(m_f->combo(0)->currentText(), QStringLiteral("车间返库"));
+    QCOMPARE(m_f->typeBox()->currentText(), QStringLiteral("车间返库"));
 }
 
 void TestDocumentKinds::goodsTypeStrip() {
@@ -398,91 +480,86 @@ void TestDocumentKinds::goodsTypeStrip() {
 // The picker is filled under one option and the item picked under another: the option by itself changes
 // nothing, and the line takes the goods type chosen when it is picked.
 void TestDocumentKinds::goodsTypes_data() {
-    QTest::addColumn<QString>("window");
-    QTest::addColumn<QString>("filledUnder");
-    QTest::addColumn<QString>("option");
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("code");
-    QTest::addColumn<QString>("goodsType");
-    QTest::addColumn<QString>("colour");
-    QTest::addColumn<double>("total");
+    QTest::addColumn<GoodsTypeCase>("line");
     for (const char* window : {"Ck_CcPrK_DjB", "Ck_CcPcK_DjB"}) {
         const double sign = QByteArray(window).contains("PrK") ? 1 : -1;
-        QTest::addRow("%s 成品", window) << window << "Op1"
-                                         << "Op1"
-                                         << "Table"
-                                         << "P0001"
-                                         << "成品"
-                                         << "原色" << 4 * sign;
-        QTest::addRow("%s 半成品", window) << window << "Op2"
-                                           << "Op2"
-                                           << "Table"
-                                           << "P0001"
-                                           << "半成品"
-                                           << "无" << 4 * sign;
-        QTest::addRow("%s 原材料", window) << window << "Op3"
-                                           << "Op3"
-                                           << "Board"
-                                           << "Y0001"
-                                           << "原材料"
-                                           << "原色" << 4 * sign;
+        QTest::addRow("%s 成品", window) << GoodsTypeCase{.window = window,
+                                                          .filledUnder = "Op1",
+                                                          .option = "Op1",
+                                                          .name = "Table",
+                                                          .code = "P0001",
+                                                          .goodsType = "成品",
+                                                          .colour = "原色",
+                                                          .total = 4 * sign};
+        QTest::addRow("%s 半成品", window) << GoodsTypeCase{.window = window,
+                                                            .filledUnder = "Op2",
+                                                            .option = "Op2",
+                                                            .name = "Table",
+                                                            .code = "P0001",
+                                                            .goodsType = "半成品",
+                                                            .colour = "无",
+                                                            .total = 4 * sign};
+        QTest::addRow("%s 原材料", window) << GoodsTypeCase{.window = window,
+                                                            .filledUnder = "Op3",
+                                                            .option = "Op3",
+                                                            .name = "Board",
+                                                            .code = "Y0001",
+                                                            .goodsType = "原材料",
+                                                            .colour = "原色",
+                                                            .total = 4 * sign};
     }
-    QTest::newRow("成品 listed, 原材料 chosen") << "Ck_CcPrK_DjB"
-                                                << "Op1"
-                                                << "Op3"
-                                                << "Table"
-                                                << "P0001"
-                                                << "原材料"
-                                                << "原色" << 4.0;
-    QTest::newRow("半成品 listed, 成品 chosen") << "Ck_CcPrK_DjB"
-                                                << "Op2"
-                                                << "Op1"
-                                                << "Table"
-                                                << "P0001"
-                                                << "成品" << QString() << 4.0;
-    QTest::newRow("原材料 listed, 半成品 chosen") << "Ck_CcPcK_DjB"
-                                                  << "Op3"
-                                                  << "Op2"
-                                                  << "Board"
-                                                  << "Y0001"
-                                                  << "半成品"
-                                                  << "无" << -4.0;
+    QTest::newRow("成品 listed, 原材料 chosen") << GoodsTypeCase{.window = "Ck_CcPrK_DjB",
+                                                                 .filledUnder = "Op1",
+                                                                 .option = "Op3",
+                                                                 .name = "Table",
+                                                                 .code = "P0001",
+                                                                 .goodsType = "原材料",
+                                                                 .colour = "原色",
+                                                                 .total = 4};
+    QTest::newRow("半成品 listed, 成品 chosen") << GoodsTypeCase{.window = "Ck_CcPrK_DjB",
+                                                                 .filledUnder = "Op2",
+                                                                 .option = "Op1",
+                                                                 .name = "Table",
+                                                                 .code = "P0001",
+                                                                 .goodsType = "成品",
+                                                                 .total = 4};
+    QTest::newRow("原材料 listed, 半成品 chosen") << GoodsTypeCase{.window = "Ck_CcPcK_DjB",
+                                                                   .filledUnder = "Op3",
+                                                                   .option = "Op2",
+                                                                   .name = "Board",
+                                                                   .code = "Y0001",
+                                                                   .goodsType = "半成品",
+                                                                   .colour = "无",
+                                                                   .total = -4};
 }
 
 void TestDocumentKinds::goodsTypes() {
-    QFETCH(QString, window);
-    QFETCH(QString, filledUnder);
-    QFETCH(QString, option);
-    QFETCH(QString, name);
-    QFETCH(QString, code);
-    QFETCH(QString, goodsType);
-    QFETCH(QString, colour);
-    QFETCH(double, total);
-    m_f->open(window);
-    chooseGoodsType(filledUnder);
+    QFETCH(GoodsTypeCase, line);
+    m_f->open(line.window);
+    chooseGoodsType(line.filledUnder);
     m_f->button("Cmdadd")->click();
-    m_f->typeCell(0, "cpmc", name);
+    m_f->typeCell(0, "cpmc", line.name);
     const auto* picker = static_cast<const grid::RecordSetModel*>(m_f->picker()->model());
     QCOMPARE(picker->recordSet().recordCount(), 1);
     const QString listed = picker->recordSet().text("cpbh");
-    chooseGoodsType(option); // the picker keeps its list
+    chooseGoodsType(line.option); // the picker keeps its list
     QVERIFY(m_f->picker()->isVisible());
     QCOMPARE(picker->recordSet().recordCount(), 1);
     QCOMPARE(picker->recordSet().text("cpbh"), listed);
     m_f->pick(0);
     m_f->typeCell(0, "sl", "4");
-    chooseGoodsType(filledUnder); // touches no line
+    chooseGoodsType(line.filledUnder); // touches no line
     m_f->button("CmdOK")->click();
-    const QString lines = window.contains("PrK") ? "ck_ccprk_b" : "ck_ccpck_b";
-    QCOMPARE(storedLine(lines, "cpbh"), code);
-    QCOMPARE(storedLine(lines, "cp_lx"), goodsType);
-    QCOMPARE(storedLine(lines, "yanse"), colour);
+    const QString lines = line.window.contains("PrK") ? "ck_ccprk_b" : "ck_ccpck_b";
+    QCOMPARE(storedLine(lines, "cpbh"), line.code);
+    QCOMPARE(storedLine(lines, "cp_lx"), line.goodsType);
+    QCOMPARE(storedLine(lines, "yanse"), line.colour);
     const db::RecordSet totals = db::query("SELECT * FROM ck_ccp_hzk");
     QCOMPARE(totals.recordCount(), 1);
-    QCOMPARE(totals.text("cp_lx"), goodsType);
-    QCOMPARE(totals.text("yanse"), colour);
-    QCOMPARE(totals.text("cpbh"), code);
-    QCOMPARE(totals.value("sl").toDouble(), total);
+    QCOMPARE(totals.text("cp_lx"), line.goodsType);
+    QCOMPARE(totals.text("yanse"), line.colour);
+    QCOMPARE(totals.text("cpbh"), line.code);
+    QCOMPARE(totals.value("sl").toDouble(), line.total);
 }
 
 void TestDocumentKinds::typedNumberIsCheckedForDuplicates_data() {
@@ -505,12 +582,12 @@ void TestDocumentKinds::typedNumberIsCheckedForDuplicates() {
     db::exec(QStringLiteral("INSERT INTO %1 (%2, djrq) VALUES ('X1', '2004-04-18')").arg(header, column));
     m_f->open(window);
     m_f->button("Cmdadd")->click();
-    m_f->text(0)->setText("X1");
+    m_f->numberBox()->setText("X1");
     QFocusEvent focusOut(QEvent::FocusOut);
-    QApplication::sendEvent(m_f->text(0), &focusOut);
+    QApplication::sendEvent(m_f->numberBox(), &focusOut);
     QCOMPARE(m_f->prompter.last().text, message);
     QCOMPARE(m_f->prompter.last().icon, ui::Icon::Stop);
-    QCOMPARE(m_f->text(0)->text(), QString());
+    QCOMPARE(m_f->numberBox()->text(), QString());
 }
 
 void TestDocumentKinds::takenProposalInADisabledNumberBox_data() {
@@ -529,8 +606,8 @@ void TestDocumentKinds::takenProposalInADisabledNumberBox() {
     db::exec(QStringLiteral("INSERT INTO ck_bcpck_h (ckdh, djrq) VALUES %1").arg(stored));
     m_f->open("CK_BCpCk_DjB");
     m_f->button("Cmdadd")->click();
-    QCOMPARE(m_f->text(0)->text(), proposal);
-    QVERIFY(!m_f->text(0)->isEnabled());
+    QCOMPARE(m_f->numberBox()->text(), proposal);
+    QVERIFY(!m_f->numberBox()->isEnabled());
     m_f->enterDocument("Table", 1); // the add is under way: the line goes into it, and it is confirmed
     QVERIFY(m_f->prompter.messages.isEmpty());
     QCOMPARE(db::query("SELECT count(*) AS n FROM ck_bcpck_h WHERE ckdh = ?", {proposal}).value("n").toInt(),
@@ -543,16 +620,16 @@ void TestDocumentKinds::upAndDownPassOverADisabledNumberBox() {
     m_f->open("CK_YLcK_dJB");
     QApplication::setActiveWindow(m_f->window());
     QVERIFY(QTest::qWaitForWindowActive(m_f->window()));
-    m_f->text(1)->setFocus();
-    QTest::keyClick(m_f->text(1), Qt::Key_Down);
-    QVERIFY(m_f->text(2)->hasFocus());
-    QTest::keyClick(m_f->text(2), Qt::Key_Down);
-    QVERIFY(m_f->text(1)->hasFocus());
-    QTest::keyClick(m_f->text(1), Qt::Key_Up);
-    QVERIFY(m_f->text(2)->hasFocus());
-    QTest::keyClick(m_f->text(2), Qt::Key_Up);
-    QVERIFY(m_f->text(1)->hasFocus());
-    QVERIFY(!m_f->text(0)->isEnabled());
+    m_f->dateBox()->setFocus();
+    QTest::keyClick(m_f->dateBox(), Qt::Key_Down);
+    QVERIFY(m_f->remarkBox()->hasFocus());
+    QTest::keyClick(m_f->remarkBox(), Qt::Key_Down);
+    QVERIFY(m_f->dateBox()->hasFocus());
+    QTest::keyClick(m_f->dateBox(), Qt::Key_Up);
+    QVERIFY(m_f->remarkBox()->hasFocus());
+    QTest::keyClick(m_f->remarkBox(), Qt::Key_Up);
+    QVERIFY(m_f->dateBox()->hasFocus());
+    QVERIFY(!m_f->numberBox()->isEnabled());
 }
 
 void TestDocumentKinds::clickOnAnEmptyPickerDoesNothing() {
@@ -571,90 +648,100 @@ void TestDocumentKinds::clickOnAnEmptyPickerDoesNothing() {
 }
 
 void TestDocumentKinds::receiptThenIssueLeavesTheTotal_data() {
-    QTest::addColumn<QString>("receipt");
-    QTest::addColumn<QString>("issue");
-    QTest::addColumn<QString>("option");
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("totals");
-    QTest::newRow("finished products") << "CK_cprk_Djb"
-                                       << "CK_CpCk_DjB" << QString() << "Table"
-                                       << "ck_cp_hzk";
-    QTest::newRow("semi-finished products") << "Ck_BcPRk_DjB"
-                                            << "CK_BCpCk_DjB" << QString() << "Table"
-                                            << "ck_bcp_hzk";
-    QTest::newRow("raw materials") << "CK_YlRk_DjB"
-                                   << "CK_YLcK_dJB" << QString() << "Board"
-                                   << "ck_yl_hzk";
-    QTest::newRow("defective 成品") << "Ck_CcPrK_DjB"
-                                    << "Ck_CcPcK_DjB"
-                                    << "Op1"
-                                    << "Table"
-                                    << "ck_ccp_hzk";
-    QTest::newRow("defective 半成品") << "Ck_CcPrK_DjB"
-                                      << "Ck_CcPcK_DjB"
-                                      << "Op2"
-                                      << "Table"
-                                      << "ck_ccp_hzk";
-    QTest::newRow("defective 原材料") << "Ck_CcPrK_DjB"
-                                      << "Ck_CcPcK_DjB"
-                                      << "Op3"
-                                      << "Board"
-                                      << "ck_ccp_hzk";
+    QTest::addColumn<StockPair>("pair");
+    QTest::newRow("finished products") << StockPair{
+        .receipt = "CK_cprk_Djb", .issue = "CK_CpCk_DjB", .name = "Table", .totals = "ck_cp_hzk"};
+    QTest::newRow("semi-finished products") << StockPair{
+        .receipt = "Ck_BcPRk_DjB", .issue = "CK_BCpCk_DjB", .name = "Table", .totals = "ck_bcp_hzk"};
+    QTest::newRow("raw materials") << StockPair{
+        .receipt = "CK_YlRk_DjB", .issue = "CK_YLcK_dJB", .name = "Board", .totals = "ck_yl_hzk"};
+    QTest::newRow("defective 成品") << StockPair{.receipt = "Ck_CcPrK_DjB",
+                                                 .issue = "Ck_CcPcK_DjB",
+                                                 .option = "Op1",
+                                                 .name = "Table",
+                                                 .totals = "ck_ccp_hzk"};
+    QTest::newRow("defective 半成品") << StockPair{.receipt = "Ck_CcPrK_DjB",
+                                                   .issue = "Ck_CcPcK_DjB",
+                                                   .option = "Op2",
+                                                   .name = "Table",
+                                                   .totals = "ck_ccp_hzk"};
+    QTest::newRow("defective 原材料") << StockPair{.receipt = "Ck_CcPrK_DjB",
+                                                   .issue = "Ck_CcPcK_DjB",
+                                                   .option = "Op3",
+                                                   .name = "Board",
+                                                   .totals = "ck_ccp_hzk"};
 }
 
 void TestDocumentKinds::receiptThenIssueLeavesTheTotal() {
-    QFETCH(QString, receipt);
-    QFETCH(QString, issue);
-    QFETCH(QString, option);
-    QFETCH(QString, name);
-    QFETCH(QString, totals);
-    m_f->open(receipt);
-    chooseGoodsType(option);
-    m_f->enterDocument(name, 5);
-    QCOMPARE(DocumentFixture::stock(name, totals), 5.0);
-    m_f->open(issue);
-    chooseGoodsType(option);
-    m_f->enterDocument(name, 5);
-    QCOMPARE(DocumentFixture::stock(name, totals), 0.0);
-    QCOMPARE(DocumentFixture::count(totals), 1); // both moved one row: the same stock key
+    QFETCH(StockPair, pair);
+    m_f->open(pair.receipt);
+    chooseGoodsType(pair.option);
+    m_f->enterDocument(pair.name, 5);
+    QCOMPARE(DocumentFixture::stock(pair.name, pair.totals), 5.0);
+    m_f->open(pair.issue);
+    chooseGoodsType(pair.option);
+    m_f->enterDocument(pair.name, 5);
+    QCOMPARE(DocumentFixture::stock(pair.name, pair.totals), 0.0);
+    QCOMPARE(DocumentFixture::count(pair.totals), 1); // both moved one row: the same stock key
     // Editing and deleting the issue puts the receipt's quantity back.
     m_f->button("Cmdedit")->click();
-    QCOMPARE(DocumentFixture::stock(name, totals), 5.0);
+    QCOMPARE(DocumentFixture::stock(pair.name, pair.totals), 5.0);
     m_f->button("Cmdcancel")->click();
-    QCOMPARE(DocumentFixture::stock(name, totals), 0.0);
+    QCOMPARE(DocumentFixture::stock(pair.name, pair.totals), 0.0);
     m_f->prompter.answers << ui::Answer::Yes;
     m_f->button("Cmddelete")->click();
-    QCOMPARE(DocumentFixture::stock(name, totals), 5.0);
+    QCOMPARE(DocumentFixture::stock(pair.name, pair.totals), 5.0);
 }
 
 void TestDocumentKinds::printsThroughItsLayout_data() {
-    QTest::addColumn<QString>("window");
-    QTest::addColumn<QString>("caption");
-    QTest::addColumn<QString>("title");
-    QTest::addColumn<QString>("heading");
-    QTest::addColumn<QString>("name");
-    const auto row = [](const char* window, const char* caption, const char* title, const char* heading,
-                        const char* name) {
-        QTest::newRow(window) << window << caption << title << heading << name;
-    };
-    row("CK_cprk_Djb", "产品入库单_打印", "产 品 入 库 单", "产品名称", "Table");
-    row("CK_CpCk_DjB", "成品出库登记表", "产 品 出 库 单", "产品名称", "Table");
-    row("Ck_BcPRk_DjB", "半成品入库单", "半 成 品 入 库 单", "产品名称", "Table");
-    row("CK_BCpCk_DjB", "半 成 品 出 库 单", "半 成 品 出 库 单", "产品名称", "Table");
-    row("CK_YlRk_DjB", "原材料入库单", "原 材 料 入 库 单", "物料名称", "Board");
-    row("CK_YLcK_dJB", "原材料出库单", "原 材 料 出 库 单", "物料名称", "Board");
-    row("Ck_CcPrK_DjB", "残 次 品 入 库 单", "残 次 品 入 库 单", "物品名称", "Table");
-    row("Ck_CcPcK_DjB", "残 次 品 出 库 单", "残 次 品 出 库 单", "物品名称", "Table");
+    QTest::addColumn<PrintCase>("print");
+    const auto row = [](const PrintCase& print) { QTest::newRow(qPrintable(print.window)) << print; };
+    row({.window = "CK_cprk_Djb",
+         .caption = "产品入库单_打印",
+         .title = "产 品 入 库 单",
+         .heading = "产品名称",
+         .name = "Table"});
+    row({.window = "CK_CpCk_DjB",
+         .caption = "成品出库登记表",
+         .title = "产 品 出 库 单",
+         .heading = "产品名称",
+         .name = "Table"});
+    row({.window = "Ck_BcPRk_DjB",
+         .caption = "半成品入库单",
+         .title = "半 成 品 入 库 单",
+         .heading = "产品名称",
+         .name = "Table"});
+    row({.window = "CK_BCpCk_DjB",
+         .caption = "半 成 品 出 库 单",
+         .title = "半 成 品 出 库 单",
+         .heading = "产品名称",
+         .name = "Table"});
+    row({.window = "CK_YlRk_DjB",
+         .caption = "原材料入库单",
+         .title = "原 材 料 入 库 单",
+         .heading = "物料名称",
+         .name = "Board"});
+    row({.window = "CK_YLcK_dJB",
+         .caption = "原材料出库单",
+         .title = "原 材 料 出 库 单",
+         .heading = "物料名称",
+         .name = "Board"});
+    row({.window = "Ck_CcPrK_DjB",
+         .caption = "残 次 品 入 库 单",
+         .title = "残 次 品 入 库 单",
+         .heading = "物品名称",
+         .name = "Table"});
+    row({.window = "Ck_CcPcK_DjB",
+         .caption = "残 次 品 出 库 单",
+         .title = "残 次 品 出 库 单",
+         .heading = "物品名称",
+         .name = "Table"});
 }
 
 void TestDocumentKinds::printsThroughItsLayout() {
-    QFETCH(QString, window);
-    QFETCH(QString, caption);
-    QFETCH(QString, title);
-    QFETCH(QString, heading);
-    QFETCH(QString, name);
-    m_f->open(window);
-    m_f->enterDocument(name, 2);
+    QFETCH(PrintCase, print);
+    m_f->open(print.window);
+    m_f->enterDocument(print.name, 2);
     QStringList titles, headings, names;
     m_f->prompter.onPreview = [&](const QString&, const report::PageSet& pages) {
         titles = pages.page(0).texts("L_BT");
@@ -662,10 +749,10 @@ void TestDocumentKinds::printsThroughItsLayout() {
         names = pages.page(0).texts("Field25");
     };
     m_f->button("Cmdprint")->click();
-    QCOMPARE(m_f->prompter.previewCaptions, QStringList{caption});
-    QCOMPARE(titles, QStringList{title});
-    QCOMPARE(headings, QStringList{heading});
-    QCOMPARE(names, QStringList{name});
+    QCOMPARE(m_f->prompter.previewCaptions, QStringList{print.caption});
+    QCOMPARE(titles, QStringList{print.title});
+    QCOMPARE(headings, QStringList{print.heading});
+    QCOMPARE(names, QStringList{print.name});
 }
 
 QTEST_MAIN(TestDocumentKinds)

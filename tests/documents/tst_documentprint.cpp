@@ -49,7 +49,28 @@ QString headingRow(const report::Page& page) {
     return texts.join(' ');
 }
 
+// A window printing through a layout that another window printed through first, and the texts it shows.
+struct SharedPrint {
+    QString first = {};
+    QString second = {};
+    QString caption = {};
+    QString title = {};
+    QString nameHeading = {};
+};
+
+// A window's print-out of a document stored in its own tables.
+struct OwnPrint {
+    QString window = {};
+    QString tables = {}; // the header table without "_h", the lines table without "_b"
+    QString numberColumn = {};
+    QString caption = {};
+    QString headings = {}; // left to right, joined by blanks
+};
+
 } // namespace
+
+Q_DECLARE_METATYPE(SharedPrint)
+Q_DECLARE_METATYPE(OwnPrint)
 
 class TestDocumentPrint : public QObject {
     Q_OBJECT
@@ -138,122 +159,108 @@ void TestDocumentPrint::emptyNumberBoxIsRefused() {
 }
 
 void TestDocumentPrint::sharedLayoutShowsTheTextsOfTheWindowThatPrints_data() {
-    QTest::addColumn<QString>("first");
-    QTest::addColumn<QString>("second");
-    QTest::addColumn<QString>("caption");
-    QTest::addColumn<QString>("title");
-    QTest::addColumn<QString>("nameHeading");
-    QTest::newRow("raw-material receipt, then finished") << "CK_YlRk_DjB"
-                                                         << "CK_cprk_Djb"
-                                                         << "产品入库单_打印"
-                                                         << "产 品 入 库 单"
-                                                         << "产品名称";
-    QTest::newRow("finished receipt, then raw-material") << "CK_cprk_Djb"
-                                                         << "CK_YlRk_DjB"
-                                                         << "原材料入库单"
-                                                         << "原 材 料 入 库 单"
-                                                         << "物料名称";
-    QTest::newRow("raw-material issue, then finished") << "CK_YLcK_dJB"
-                                                       << "CK_CpCk_DjB"
-                                                       << "成品出库登记表"
-                                                       << "产 品 出 库 单"
-                                                       << "产品名称";
-    QTest::newRow("finished issue, then raw-material") << "CK_CpCk_DjB"
-                                                       << "CK_YLcK_dJB"
-                                                       << "原材料出库单"
-                                                       << "原 材 料 出 库 单"
-                                                       << "物料名称";
+    QTest::addColumn<SharedPrint>("shared");
+    QTest::newRow("raw-material receipt, then finished") << SharedPrint{.first = "CK_YlRk_DjB",
+                                                                        .second = "CK_cprk_Djb",
+                                                                        .caption = "产品入库单_打印",
+                                                                        .title = "产 品 入 库 单",
+                                                                        .nameHeading = "产品名称"};
+    QTest::newRow("finished receipt, then raw-material") << SharedPrint{.first = "CK_cprk_Djb",
+                                                                        .second = "CK_YlRk_DjB",
+                                                                        .caption = "原材料入库单",
+                                                                        .title = "原 材 料 入 库 单",
+                                                                        .nameHeading = "物料名称"};
+    QTest::newRow("raw-material issue, then finished") << SharedPrint{.first = "CK_YLcK_dJB",
+                                                                      .second = "CK_CpCk_DjB",
+                                                                      .caption = "成品出库登记表",
+                                                                      .title = "产 品 出 库 单",
+                                                                      .nameHeading = "产品名称"};
+    QTest::newRow("finished issue, then raw-material") << SharedPrint{.first = "CK_CpCk_DjB",
+                                                                      .second = "CK_YLcK_dJB",
+                                                                      .caption = "原材料出库单",
+                                                                      .title = "原 材 料 出 库 单",
+                                                                      .nameHeading = "物料名称"};
 }
 
 void TestDocumentPrint::sharedLayoutShowsTheTextsOfTheWindowThatPrints() {
-    QFETCH(QString, first);
-    QFETCH(QString, second);
-    QFETCH(QString, caption);
-    QFETCH(QString, title);
-    QFETCH(QString, nameHeading);
-    if (!documents::documentKind(first) || !documents::documentKind(second))
+    QFETCH(SharedPrint, shared);
+    if (!documents::documentKind(shared.first) || !documents::documentKind(shared.second))
         QSKIP("the window is not in the window table yet");
     for (const char* tables : {"ck_cprk", "ck_ylrk"})
         storeDocument(tables, "rkdh", "N1", {{"A", "1", 1}});
     for (const char* tables : {"ck_cpck", "ck_ylck"})
         storeDocument(tables, "ckdh", "N1", {{"A", "1", 1}});
 
-    print(first, "N1");
+    print(shared.first, "N1");
     app::context().companyName = QStringLiteral("新名称木业");
-    const report::PageSet pages = print(second, "N1");
+    const report::PageSet pages = print(shared.second, "N1");
 
-    QCOMPARE(m_prompter->previewCaptions.last(), caption);
-    QCOMPARE(pages.page(0).texts("L_BT"), QStringList{title});
-    QCOMPARE(pages.page(0).texts("L_CpMc"), QStringList{nameHeading});
+    QCOMPARE(m_prompter->previewCaptions.last(), shared.caption);
+    QCOMPARE(pages.page(0).texts("L_BT"), QStringList{shared.title});
+    QCOMPARE(pages.page(0).texts("L_CpMc"), QStringList{shared.nameHeading});
     QCOMPARE(pages.page(0).texts("l_gsmc"), QStringList{QStringLiteral("新名称木业")});
 }
 
 void TestDocumentPrint::everyWindowPrintsFromItsOwnTables_data() {
-    QTest::addColumn<QString>("window");
-    QTest::addColumn<QString>("tables");
-    QTest::addColumn<QString>("numberColumn");
-    QTest::addColumn<QString>("caption");
-    QTest::addColumn<QString>("headings");
-    QTest::newRow("finished receipt") << "CK_cprk_Djb"
-                                      << "ck_cprk"
-                                      << "rkdh"
-                                      << "产品入库单_打印"
-                                      << "产品名称 规格尺寸 木种 颜色 单位 数量";
-    QTest::newRow("finished issue") << "CK_CpCk_DjB"
-                                    << "ck_cpck"
-                                    << "ckdh"
-                                    << "成品出库登记表"
-                                    << "产品名称 规格尺寸 材质 颜色 单位 数量";
-    QTest::newRow("semi-finished receipt") << "Ck_BcPRk_DjB"
-                                           << "ck_bcprk"
-                                           << "rkdh"
-                                           << "半成品入库单"
-                                           << "产品名称 规格尺寸 木种 单位 数量";
-    QTest::newRow("semi-finished issue") << "CK_BCpCk_DjB"
-                                         << "ck_bcpck"
-                                         << "ckdh"
-                                         << "半 成 品 出 库 单"
-                                         << "产品名称 规格尺寸 木种 单位 数量";
-    QTest::newRow("raw-material receipt") << "CK_YlRk_DjB"
-                                          << "ck_ylrk"
-                                          << "rkdh"
-                                          << "原材料入库单"
-                                          << "物料名称 规格尺寸 木种 颜色 单位 数量";
-    QTest::newRow("raw-material issue") << "CK_YLcK_dJB"
-                                        << "ck_ylck"
-                                        << "ckdh"
-                                        << "原材料出库单"
-                                        << "物料名称 规格尺寸 材质 颜色 单位 数量";
-    QTest::newRow("defective receipt") << "Ck_CcPrK_DjB"
-                                       << "ck_ccprk"
-                                       << "rkdh"
-                                       << "残 次 品 入 库 单"
-                                       << "物品名称 规格尺寸 材质 颜色 单位 数量 物品类型";
-    QTest::newRow("defective issue") << "Ck_CcPcK_DjB"
-                                     << "ck_ccpck"
-                                     << "ckdh"
-                                     << "残 次 品 出 库 单"
-                                     << "物品名称 规格尺寸 材质 颜色 单位 数量 物品类型";
+    QTest::addColumn<OwnPrint>("own");
+    QTest::newRow("finished receipt") << OwnPrint{.window = "CK_cprk_Djb",
+                                                  .tables = "ck_cprk",
+                                                  .numberColumn = "rkdh",
+                                                  .caption = "产品入库单_打印",
+                                                  .headings = "产品名称 规格尺寸 木种 颜色 单位 数量"};
+    QTest::newRow("finished issue") << OwnPrint{.window = "CK_CpCk_DjB",
+                                                .tables = "ck_cpck",
+                                                .numberColumn = "ckdh",
+                                                .caption = "成品出库登记表",
+                                                .headings = "产品名称 规格尺寸 材质 颜色 单位 数量"};
+    QTest::newRow("semi-finished receipt") << OwnPrint{.window = "Ck_BcPRk_DjB",
+                                                       .tables = "ck_bcprk",
+                                                       .numberColumn = "rkdh",
+                                                       .caption = "半成品入库单",
+                                                       .headings = "产品名称 规格尺寸 木种 单位 数量"};
+    QTest::newRow("semi-finished issue") << OwnPrint{.window = "CK_BCpCk_DjB",
+                                                     .tables = "ck_bcpck",
+                                                     .numberColumn = "ckdh",
+                                                     .caption = "半 成 品 出 库 单",
+                                                     .headings = "产品名称 规格尺寸 木种 单位 数量"};
+    QTest::newRow("raw-material receipt") << OwnPrint{.window = "CK_YlRk_DjB",
+                                                      .tables = "ck_ylrk",
+                                                      .numberColumn = "rkdh",
+                                                      .caption = "原材料入库单",
+                                                      .headings = "物料名称 规格尺寸 木种 颜色 单位 数量"};
+    QTest::newRow("raw-material issue") << OwnPrint{.window = "CK_YLcK_dJB",
+                                                    .tables = "ck_ylck",
+                                                    .numberColumn = "ckdh",
+                                                    .caption = "原材料出库单",
+                                                    .headings = "物料名称 规格尺寸 材质 颜色 单位 数量"};
+    QTest::newRow("defective receipt")
+        << OwnPrint{.window = "Ck_CcPrK_DjB",
+                    .tables = "ck_ccprk",
+                    .numberColumn = "rkdh",
+                    .caption = "残 次 品 入 库 单",
+                    .headings = "物品名称 规格尺寸 材质 颜色 单位 数量 物品类型"};
+    QTest::newRow("defective issue") << OwnPrint{.window = "Ck_CcPcK_DjB",
+                                                 .tables = "ck_ccpck",
+                                                 .numberColumn = "ckdh",
+                                                 .caption = "残 次 品 出 库 单",
+                                                 .headings =
+                                                     "物品名称 规格尺寸 材质 颜色 单位 数量 物品类型"};
 }
 
 void TestDocumentPrint::everyWindowPrintsFromItsOwnTables() {
-    QFETCH(QString, window);
-    QFETCH(QString, tables);
-    QFETCH(QString, numberColumn);
-    QFETCH(QString, caption);
-    QFETCH(QString, headings);
-    if (!documents::documentKind(window))
+    QFETCH(OwnPrint, own);
+    if (!documents::documentKind(own.window))
         QSKIP("the window is not in the window table yet");
-    storeDocument(tables, numberColumn, "X1", {{"桌子", "80*60", 4}});
+    storeDocument(own.tables, own.numberColumn, "X1", {{"桌子", "80*60", 4}});
 
-    const report::PageSet pages = print(window, "X1");
+    const report::PageSet pages = print(own.window, "X1");
 
-    QCOMPARE(m_prompter->previewCaptions, QStringList{caption});
+    QCOMPARE(m_prompter->previewCaptions, QStringList{own.caption});
     QCOMPARE(pages.page(0).texts("Field46"), QStringList{"X1"});
     QCOMPARE(pages.page(0).texts("Field51"), QStringList{"04-19-2004"});
     QCOMPARE(pages.page(0).texts("Field25"), QStringList{QStringLiteral("桌子")});
     QCOMPARE(pages.page(0).texts("Field20"), QStringList{QStringLiteral("成品仓库")});
-    QCOMPARE(headingRow(pages.page(0)), headings);
+    QCOMPARE(headingRow(pages.page(0)), own.headings);
 }
 
 void TestDocumentPrint::numberIsLookedUpAsTyped() {

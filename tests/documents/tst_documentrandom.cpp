@@ -101,7 +101,7 @@ void TestDocumentRandom::act(int action) {
             f.typeCell(int(m_random.bounded(rows)), "sl", anyOf({"1", "2", "7", "2.5", "-3", "0.1", ""}));
         break;
     case 4: { // type over the number, then leave the box as the operator would
-        QLineEdit* number = f.text(0);
+        QLineEdit* number = f.numberBox();
         if (number->isReadOnly())
             break;
         const db::RecordSet stored = db::query(
@@ -117,7 +117,7 @@ void TestDocumentRandom::act(int action) {
         break;
     }
     case 5: { // choose a warehouse from the list
-        QComboBox* warehouse = f.combo(1);
+        QComboBox* warehouse = f.warehouseBox();
         if (warehouse->isEnabled() && warehouse->count() > 0) {
             const int index = int(m_random.bounded(warehouse->count()));
             warehouse->setCurrentIndex(index);
@@ -158,8 +158,8 @@ void TestDocumentRandom::act(int action) {
             ->setDate(QDate(2004, 4, 18 + int(m_random.bounded(3))));
         break;
     case 13: // date a new or edited document on another day
-        if (!f.text(1)->isReadOnly())
-            f.text(1)->setText(anyOf({"04-18-2004", "04-19-2004", "04-20-2004"}));
+        if (!f.dateBox()->isReadOnly())
+            f.dateBox()->setText(anyOf({"04-18-2004", "04-19-2004", "04-20-2004"}));
         break;
     case 14: // choose another goods type, in either state
         if (m_kind->hasGoodsType())
@@ -202,7 +202,7 @@ void TestDocumentRandom::check(int step, int action) {
     QVERIFY2(orphans == 0, qPrintable(where + QStringLiteral(": %1 lines without a header").arg(orphans)));
     const int listed = db::query(QStringLiteral("SELECT count(*) AS n FROM %1 WHERE %2 = ?")
                                      .arg(m_kind->linesTable, m_kind->numberColumn()),
-                                 {db::vbTrim(f.text(0)->text())})
+                                 {db::vbTrim(f.numberBox()->text())})
                            .value("n")
                            .toInt();
     QVERIFY2(f.lines()->control()->recordCount() == listed,

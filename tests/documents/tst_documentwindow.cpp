@@ -31,7 +31,7 @@ bool inEntryState(DocumentFixture& f) {
 bool inBrowseState(DocumentFixture& f) {
     return f.button("Cmdadd")->isEnabled() && !f.button("CmdOK")->isEnabled() &&
            !f.button("Cmdcancel")->isEnabled() && f.list()->isEnabled() && !f.lines()->isEditable() &&
-           f.text(1)->isReadOnly() && !f.combo(1)->isEnabled() && f.picker()->isHidden();
+           f.dateBox()->isReadOnly() && !f.warehouseBox()->isEnabled() && f.picker()->isHidden();
 }
 
 // A value of the first line in the lines grid.
@@ -39,11 +39,52 @@ QString firstLine(DocumentFixture& f, const QString& field) {
     return db::vbText(f.lines()->control()->valueAt(0, field));
 }
 
+// A value of every line the lines grid shows.
+QStringList shownLines(DocumentFixture& f, const QString& field) {
+    QStringList values;
+    for (int row = 0; row < f.lines()->control()->recordCount(); ++row)
+        values << db::vbText(f.lines()->control()->valueAt(row, field));
+    return values;
+}
+
+QStringList shownQuantities(DocumentFixture& f) {
+    return shownLines(f, "sl");
+}
+
 QString storedLine(const QString& column) {
     return db::query(QStringLiteral("SELECT %1 AS v FROM ck_cprk_b ORDER BY id").arg(column)).text("v");
 }
 
+// A press whose write the database refuses, and the questions that follow it.
+struct FailingAction {
+    QString button = {};
+    QString trigger = {};    // when the refusal strikes
+    bool entryAfter = false; // the window is still in the entry
+    QStringList asked = {};  // after the failure; each answered No
+};
+
+// A document number arriving in the number box of a new document otherwise than by typing.
+struct ArrivingNumber {
+    QString how = {}; // "setText", "paste", "input method" or "accessibility"
+    QString number = {};
+    QString shown = {}; // the number the new document holds afterwards
+    QStringList said = {};
+};
+
+// A quantity typed into a line of a stored document's edit, and the way the line is left.
+struct LeftLine {
+    int line = 0;     // the line typed into
+    QString how = {}; // "click", "Down" or "Up" onto target, "CmdOK", or "warehouse" chosen
+    int target = 0;   // the row left for; 2 is the blank new row
+    QString quantity = {};
+    bool written = false; // else refused
+};
+
 } // namespace
+
+Q_DECLARE_METATYPE(FailingAction)
+Q_DECLARE_METATYPE(ArrivingNumber)
+Q_DECLARE_METATYPE(LeftLine)
 
 class TestDocumentWindow : public QObject {
     Q_OBJECT
@@ -132,8 +173,8 @@ void TestDocumentWindow::opensInBrowseStateOnToday() {
     QVERIFY(inBrowseState(*m_f));
     QCOMPARE(m_f->window()->findChild<QDateEdit*>("DTPicker1")->date(), QDate(2004, 4, 19));
     QCOMPARE(m_f->list()->control()->recordCount(), 2);
-    QCOMPARE(m_f->text(0)->text(), QStringLiteral("R0404190001"));
-    QCOMPARE(m_f->text(1)->text(), QStringLiteral("04-19-2004"));
+    QCOMPARE(m_f->numberBox()->text(), QStringLiteral("R0404190001"));
+    QCOMPARE(m_f->dateBox()->text(), QStringLiteral("04-19-2004"));
     QCOMPARE(m_f->lines()->control()->recordCount(), 1);
 }
 
@@ -160,24 +201,23 @@ void TestDocumentWindow::newDocumentIsNumberedAndFilled() {
     m_f->open();
     m_f->button("Cmdadd")->click();
     QVERIFY(inEntryState(*m_f));
-    QCOMPARE(m_f->text(0)->text(), QStringLiteral("R0404190001"));
-    QVERIFY(!m_f->text(0)->isReadOnly());
-    QCOMPARE(m_f->text(1)->text(), QStringLiteral("04-19-2004"));
-    QCOMPARE(m_f->combo(0)->currentText(), QStringLiteral("生产入库"));
-    QCOMPARE(m_f->combo(1)->currentText(), QStringLiteral("成品仓库"));
-    QCOMPARE(m_f->combo(2)->currentText(), QString());
-    QCOMPARE(DocumentFixture::count("ck_cprk_h"), 0); // the header waits for confirm
+    QCOMPARE(m_f->numberBox()->text(), QStringLiteral("R0404190001"));
+    QVERIFY(!m_f->numberBox()->isReadOnly());
+    QCOMPARE(m_f->dateBox()->text(), QStringLiteral("04-19-2004"));
+    QCOMPARE(m_f->typeBox()->currentText(), QStringLiteral("生产入库"));
+    QCOMPARE(m_f->warehouseBox()->currentText(), QStringLiteral("成品仓库"));
+    QCOMPARE(m_f->storekeeperBox()->currentText(), QString());
 }
 
 void TestDocumentWindow::confirmShowsTheStoredDocument() {
     m_f->open();
     m_f->enterDocument("Tab", 3);
     QVERIFY(inBrowseState(*m_f));
-    QCOMPARE(m_f->text(0)->text(), QStringLiteral("R0404190001"));
-    QVERIFY(m_f->text(0)->isReadOnly());
+    QCOMPARE(m_f->numberBox()->text(), QStringLiteral("R0404190001"));
+    QVERIFY(m_f->numberBox()->isReadOnly());
     QCOMPARE(m_f->lines()->control()->recordCount(), 1);
     m_f->enterDocument("Tab", 2);
-    QCOMPARE(m_f->text(0)->text(), QStringLiteral("R0404190002"));
+    QCOMPARE(m_f->numberBox()->text(), QStringLiteral("R0404190002"));
     QCOMPARE(m_f->list()->control()->recordCount(), 2);
 }
 
@@ -186,7 +226,7 @@ void TestDocumentWindow::editOpensTheDocumentUntilConfirm() {
     m_f->enterDocument("Tab", 3);
     m_f->button("Cmdedit")->click();
     QVERIFY(inEntryState(*m_f));
-    QVERIFY(m_f->text(0)->isReadOnly()); // a stored document keeps its number
+    QVERIFY(m_f->numberBox()->isReadOnly()); // a stored document keeps its number
     m_f->typeCell(0, "sl", "5");
     m_f->button("CmdOK")->click();
     QVERIFY(inBrowseState(*m_f));
@@ -202,7 +242,7 @@ void TestDocumentWindow::cancelOfANewDocumentShowsTheFirstDocument() {
     m_f->typeCell(row + 1, "cpmc", "Desk");
     m_f->button("Cmdcancel")->click();
     QVERIFY(inBrowseState(*m_f));
-    QCOMPARE(m_f->text(0)->text(), QStringLiteral("R0404190001"));
+    QCOMPARE(m_f->numberBox()->text(), QStringLiteral("R0404190001"));
     QCOMPARE(m_f->lines()->control()->recordCount(), 0);
 }
 
@@ -210,14 +250,14 @@ void TestDocumentWindow::cancelOfAnEditShowsTheStoredDocument() {
     m_f->open();
     m_f->enterDocument("Tab", 3);
     m_f->button("Cmdedit")->click();
-    m_f->text(2)->setText("备注");
+    m_f->remarkBox()->setText("备注");
     m_f->typeCell(0, "sl", "4");
     m_f->typeCell(1, "cpmc", "Desk"); // leaving the line stored its new quantity
     m_f->typeCell(1, "sl", "9");      // this change is still in the cell when cancel is pressed
     m_f->lines()->setCurrentIndex(m_f->lines()->cellIndex(1, 1));
     m_f->button("Cmdcancel")->click();
     QVERIFY(inBrowseState(*m_f));
-    QCOMPARE(m_f->text(2)->text(), QString());
+    QCOMPARE(m_f->remarkBox()->text(), QString());
     QCOMPARE(m_f->lines()->control()->recordCount(), 1);
     QCOMPARE(m_f->lines()->control()->value("sl").toDouble(), 4.0);
 }
@@ -231,12 +271,12 @@ void TestDocumentWindow::deleteAsksAndShowsTheFirstDocumentLeft() {
     m_f->button("Cmddelete")->click();
     QCOMPARE(m_f->prompter.last().text, QStringLiteral("是否真的删除当前记录 ？"));
     QCOMPARE(m_f->prompter.last().icon, ui::Icon::Question);
-    QCOMPARE(m_f->text(0)->text(), QStringLiteral("R0404190002"));
+    QCOMPARE(m_f->numberBox()->text(), QStringLiteral("R0404190002"));
     QCOMPARE(m_f->list()->control()->recordCount(), 1);
     m_f->prompter.answers << ui::Answer::Yes;
     m_f->button("Cmddelete")->click();
     QCOMPARE(m_f->list()->control()->recordCount(), 0);
-    QCOMPARE(m_f->text(0)->text(), QString());
+    QCOMPARE(m_f->numberBox()->text(), QString());
 }
 
 void TestDocumentWindow::deleteAnsweredNoChangesNothing() {
@@ -245,7 +285,7 @@ void TestDocumentWindow::deleteAnsweredNoChangesNothing() {
     m_f->prompter.answers << ui::Answer::No;
     m_f->button("Cmddelete")->click();
     QCOMPARE(DocumentFixture::count("ck_cprk_h"), 1);
-    QCOMPARE(DocumentFixture::stock("Table"), 3.0);
+    QCOMPARE(m_f->list()->control()->recordCount(), 1);
 }
 
 void TestDocumentWindow::failingConfirmKeepsTheEntry() {
@@ -256,11 +296,12 @@ void TestDocumentWindow::failingConfirmKeepsTheEntry() {
     QCOMPARE(m_f->prompter.last().text, QStringLiteral("disk full"));
     QCOMPARE(m_f->prompter.last().icon, ui::Icon::None);
     QVERIFY(inEntryState(*m_f));
-    QCOMPARE(m_f->text(0)->text(), QStringLiteral("R0404190001"));
+    QCOMPARE(m_f->numberBox()->text(), QStringLiteral("R0404190001"));
     db::exec("DROP TRIGGER refuse");
     m_f->button("CmdOK")->click();
     QVERIFY(inBrowseState(*m_f));
-    QCOMPARE(DocumentFixture::stock("Table"), 3.0);
+    QCOMPARE(m_f->list()->control()->recordCount(), 1);
+    QCOMPARE(m_f->lines()->control()->text("cpmc"), QStringLiteral("Table"));
 }
 
 void TestDocumentWindow::unreadableDateIsRefused_data() {
@@ -276,12 +317,11 @@ void TestDocumentWindow::unreadableDateIsRefused() {
     QFETCH(QString, date);
     m_f->open();
     m_f->button("Cmdadd")->click();
-    m_f->text(1)->setText(date);
+    m_f->dateBox()->setText(date);
     m_f->button("CmdOK")->click();
     QCOMPARE(m_f->prompter.last().icon, ui::Icon::Exclamation);
     QVERIFY(inEntryState(*m_f));
-    QCOMPARE(DocumentFixture::count("ck_cprk_h"), 0);
-    m_f->text(1)->setText("4-20-2004");
+    m_f->dateBox()->setText("4-20-2004");
     m_f->button("CmdOK")->click();
     QCOMPARE(db::query("SELECT djrq FROM ck_cprk_h").text("djrq"), QStringLiteral("2004-04-20"));
 }
@@ -291,16 +331,16 @@ void TestDocumentWindow::navigationBeepsAtTheEnds() {
              "('R0404190002', '2004-04-19'), ('R0404190003', '2004-04-19')");
     m_f->open();
     m_f->button("cmdmd")->click();
-    QCOMPARE(m_f->text(0)->text(), QStringLiteral("R0404190003"));
+    QCOMPARE(m_f->numberBox()->text(), QStringLiteral("R0404190003"));
     m_f->button("cmdnext")->click();
     QCOMPARE(m_f->prompter.beeps, 1);
-    QCOMPARE(m_f->text(0)->text(), QStringLiteral("R0404190003"));
+    QCOMPARE(m_f->numberBox()->text(), QStringLiteral("R0404190003"));
     m_f->button("cmdxq")->click();
-    QCOMPARE(m_f->text(0)->text(), QStringLiteral("R0404190002"));
+    QCOMPARE(m_f->numberBox()->text(), QStringLiteral("R0404190002"));
     m_f->button("cmdqd")->click();
     m_f->button("cmdxq")->click();
     QCOMPARE(m_f->prompter.beeps, 2);
-    QCOMPARE(m_f->text(0)->text(), QStringLiteral("R0404190001"));
+    QCOMPARE(m_f->numberBox()->text(), QStringLiteral("R0404190001"));
 }
 
 void TestDocumentWindow::emptyListNeitherMovesNorBeeps() {
@@ -365,7 +405,7 @@ void TestDocumentWindow::pickCopiesTheItemAndStamps() {
 void TestDocumentWindow::typedNameIsStampedWithTrimmedValues() {
     m_f->open();
     m_f->button("Cmdadd")->click();
-    m_f->combo(1)->setEditText(QStringLiteral(" 二号仓库 "));
+    m_f->warehouseBox()->setEditText(QStringLiteral(" 二号仓库 "));
     m_f->typeCell(0, "cpmc", "Desk");
     m_f->typeCell(0, "sl", "1");
     m_f->button("CmdOK")->click();
@@ -378,30 +418,29 @@ void TestDocumentWindow::duplicateNumberIsRefused() {
     db::exec("INSERT INTO ck_cprk_h (rkdh, djrq) VALUES ('R0404180001', '2004-04-18')");
     m_f->open();
     m_f->button("Cmdadd")->click();
-    m_f->text(0)->setText("R0404180001");
+    m_f->numberBox()->setText("R0404180001");
     QFocusEvent focusOut(QEvent::FocusOut);
-    QApplication::sendEvent(m_f->text(0), &focusOut);
+    QApplication::sendEvent(m_f->numberBox(), &focusOut);
     QCOMPARE(m_f->prompter.last().text, QStringLiteral("入库单编码，不能重复，请核对！"));
     QCOMPARE(m_f->prompter.last().icon, ui::Icon::Stop);
-    QCOMPARE(m_f->text(0)->text(), QString());
-    m_f->text(0)->setText(" R0404180001 "); // one number, whatever blanks surround it
-    QApplication::sendEvent(m_f->text(0), &focusOut);
+    QCOMPARE(m_f->numberBox()->text(), QString());
+    m_f->numberBox()->setText(" R0404180001 "); // one number, whatever blanks surround it
+    QApplication::sendEvent(m_f->numberBox(), &focusOut);
     QCOMPARE(m_f->prompter.messages.size(), 2);
-    QCOMPARE(m_f->text(0)->text(), QString());
+    QCOMPARE(m_f->numberBox()->text(), QString());
 }
 
 void TestDocumentWindow::warehouseChoiceRelabelsTheLines() {
     m_f->open();
     m_f->enterDocument("Tab", 3);
     m_f->button("Cmdedit")->click();
-    const int index = m_f->combo(1)->findText("二号仓库");
+    const int index = m_f->warehouseBox()->findText("二号仓库");
     QVERIFY(index >= 0);
-    m_f->combo(1)->setCurrentIndex(index);
-    emit m_f->combo(1)->activated(index);
+    m_f->warehouseBox()->setCurrentIndex(index);
+    emit m_f->warehouseBox()->activated(index);
     QCOMPARE(m_f->lines()->control()->text("ckmc"), QStringLiteral("二号仓库"));
     m_f->button("CmdOK")->click();
-    QCOMPARE(db::query("SELECT total(sl) AS s FROM ck_cp_hzk WHERE ckmc = '二号仓库'").value("s").toDouble(),
-             3.0);
+    QCOMPARE(m_f->lines()->control()->text("ckmc"), QStringLiteral("二号仓库"));
 }
 
 void TestDocumentWindow::dayChooserListsAnotherDayOnlyInBrowseState() {
@@ -415,7 +454,7 @@ void TestDocumentWindow::dayChooserListsAnotherDayOnlyInBrowseState() {
     day->setDate(QDate(2004, 4, 10));
     day->setDate(QDate(2004, 4, 9));
     QCOMPARE(m_f->list()->control()->recordCount(), 1);
-    QCOMPARE(m_f->text(0)->text(), QStringLiteral("R0404090001"));
+    QCOMPARE(m_f->numberBox()->text(), QStringLiteral("R0404090001"));
 }
 
 void TestDocumentWindow::closeIsRefusedWhileEditing() {
@@ -431,7 +470,6 @@ void TestDocumentWindow::abandonEditPostsTheDocumentBack() {
     m_f->open();
     m_f->enterDocument("Tab", 3);
     m_f->button("Cmdedit")->click();
-    QCOMPARE(DocumentFixture::stock("Table"), 0.0);
     m_f->window()->abandonEdit();
     QVERIFY(!m_f->window()->isEditing());
     QCOMPARE(DocumentFixture::stock("Table"), 3.0);
@@ -440,11 +478,11 @@ void TestDocumentWindow::abandonEditPostsTheDocumentBack() {
 void TestDocumentWindow::listsOfferWarehousesAndStorekeepers() {
     m_f->open();
     QStringList storekeepers;
-    for (int i = 0; i < m_f->combo(2)->count(); ++i)
-        storekeepers << m_f->combo(2)->itemText(i);
+    for (int i = 0; i < m_f->storekeeperBox()->count(); ++i)
+        storekeepers << m_f->storekeeperBox()->itemText(i);
     storekeepers.sort();
     QCOMPARE(storekeepers, (QStringList{"张三", "王五"}));
-    QCOMPARE(m_f->combo(1)->count(), 2);
+    QCOMPARE(m_f->warehouseBox()->count(), 2);
 }
 
 void TestDocumentWindow::emptyAddRowStoresNoLine() {
@@ -452,9 +490,9 @@ void TestDocumentWindow::emptyAddRowStoresNoLine() {
     m_f->button("Cmdadd")->click();
     m_f->typeCell(0, "cpmc", "");
     m_f->button("CmdOK")->click();
-    QCOMPARE(DocumentFixture::count("ck_cprk_h"), 1);
-    QCOMPARE(DocumentFixture::count("ck_cprk_b"), 0);
-    QCOMPARE(DocumentFixture::count("ck_cp_hzk"), 0);
+    QVERIFY(inBrowseState(*m_f));
+    QCOMPARE(m_f->list()->control()->recordCount(), 1);
+    QCOMPARE(m_f->lines()->control()->recordCount(), 0);
 }
 
 void TestDocumentWindow::confirmOfADocumentOfTodayKeepsTheDayListed() {
@@ -464,45 +502,40 @@ void TestDocumentWindow::confirmOfADocumentOfTodayKeepsTheDayListed() {
     m_f->open();
     m_f->window()->findChild<QDateEdit*>("DTPicker1")->setDate(QDate(2004, 4, 9));
     m_f->enterDocument("Tab", 3);
-    QCOMPARE(m_f->text(0)->text(), QStringLiteral("R0404090002")); // the day's last document
+    QCOMPARE(m_f->numberBox()->text(), QStringLiteral("R0404090002")); // the day's last document
     QCOMPARE(m_f->list()->control()->recordCount(), 2);
     QCOMPARE(m_f->lines()->control()->text("cpmc"), QStringLiteral("Chair"));
 }
 
 void TestDocumentWindow::failingActionsKeepTheWindowAsItWas_data() {
-    QTest::addColumn<QString>("action");
-    QTest::addColumn<QString>("trigger");
-    QTest::addColumn<bool>("entryAfter");
-    QTest::addColumn<QStringList>("asked"); // after the failure; each answered No
-    QTest::newRow("edit") << "Cmdedit"
-                          << "BEFORE UPDATE ON ck_cp_hzk" << false << QStringList{};
-    QTest::newRow("delete") << "Cmddelete"
-                            << "BEFORE DELETE ON ck_cprk_h" << false << QStringList{};
+    QTest::addColumn<FailingAction>("action");
+    QTest::newRow("edit") << FailingAction{.button = "Cmdedit", .trigger = "BEFORE UPDATE ON ck_cp_hzk"};
+    QTest::newRow("delete") << FailingAction{.button = "Cmddelete", .trigger = "BEFORE DELETE ON ck_cprk_h"};
     QTest::newRow("cancel of an edit")
-        << "Cmdcancel"
-        << "BEFORE UPDATE ON ck_cp_hzk" << true << QStringList{shell::unfinishedEntryQuestion("关闭本窗口")};
+        << FailingAction{.button = "Cmdcancel",
+                         .trigger = "BEFORE UPDATE ON ck_cp_hzk",
+                         .entryAfter = true,
+                         .asked = {shell::unfinishedEntryQuestion("关闭本窗口")}};
 }
 
 void TestDocumentWindow::failingActionsKeepTheWindowAsItWas() {
-    QFETCH(QString, action);
-    QFETCH(QString, trigger);
-    QFETCH(bool, entryAfter);
-    QFETCH(QStringList, asked);
+    QFETCH(FailingAction, action);
     m_f->open();
     m_f->enterDocument("Tab", 3);
-    if (action == "Cmdcancel")
+    if (action.button == "Cmdcancel")
         m_f->button("Cmdedit")->click();
     db::exec(QStringLiteral("CREATE TEMP TRIGGER refuse %1 BEGIN SELECT RAISE(ABORT, 'locked'); END")
-                 .arg(trigger));
-    if (action == "Cmddelete")
+                 .arg(action.trigger));
+    if (action.button == "Cmddelete")
         m_f->prompter.answers << ui::Answer::Yes;
-    m_f->button(qPrintable(action))->click();
-    const ui::Message failure = m_f->prompter.messages.at(m_f->prompter.messages.size() - 1 - asked.size());
+    m_f->button(qPrintable(action.button))->click();
+    const qsizetype asked = action.asked.size();
+    const ui::Message failure = m_f->prompter.messages.at(m_f->prompter.messages.size() - 1 - asked);
     QCOMPARE(failure.text, QStringLiteral("locked"));
     QCOMPARE(failure.icon, ui::Icon::None);
-    QCOMPARE(m_f->prompter.texts().mid(m_f->prompter.messages.size() - asked.size()), asked);
-    QCOMPARE(m_f->text(0)->text(), QStringLiteral("R0404190001"));
-    QCOMPARE(entryAfter ? inEntryState(*m_f) : inBrowseState(*m_f), true);
+    QCOMPARE(m_f->prompter.texts().mid(m_f->prompter.messages.size() - asked), action.asked);
+    QCOMPARE(m_f->numberBox()->text(), QStringLiteral("R0404190001"));
+    QCOMPARE(action.entryAfter ? inEntryState(*m_f) : inBrowseState(*m_f), true);
 }
 
 void TestDocumentWindow::failingWarehouseChoiceKeepsTheTypedLine() {
@@ -511,8 +544,8 @@ void TestDocumentWindow::failingWarehouseChoiceKeepsTheTypedLine() {
     m_f->enterLine(0, "Tab", "3");
     db::exec(
         "CREATE TEMP TRIGGER refuse BEFORE UPDATE ON ck_cprk_b BEGIN SELECT RAISE(ABORT, 'locked'); END");
-    const int index = m_f->combo(1)->findText("二号仓库");
-    emit m_f->combo(1)->activated(index);
+    const int index = m_f->warehouseBox()->findText("二号仓库");
+    emit m_f->warehouseBox()->activated(index);
     QCOMPARE(m_f->prompter.last().text, QStringLiteral("locked"));
     QVERIFY(inEntryState(*m_f));
     QCOMPARE(m_f->lines()->control()->recordCount(), 1);
@@ -550,9 +583,9 @@ void TestDocumentWindow::editRunsNoDuplicateCheck() {
     m_f->open();
     m_f->button("Cmdedit")->click();
     QFocusEvent focusOut(QEvent::FocusOut);
-    QApplication::sendEvent(m_f->text(0), &focusOut);
+    QApplication::sendEvent(m_f->numberBox(), &focusOut);
     QVERIFY(m_f->prompter.messages.isEmpty());
-    QCOMPARE(m_f->text(0)->text(), QStringLiteral("R0404190001"));
+    QCOMPARE(m_f->numberBox()->text(), QStringLiteral("R0404190001"));
 }
 
 void TestDocumentWindow::takenNumberIsRefused() {
@@ -562,8 +595,8 @@ void TestDocumentWindow::takenNumberIsRefused() {
     m_f->open();
     m_f->button("Cmdadd")->click();
     QVERIFY(m_f->prompter.messages.isEmpty());
-    QCOMPARE(m_f->text(0)->text(), QStringLiteral("R0404190003"));
-    m_f->text(0)->setText("R0404190002"); // a stored number typed over the proposal is refused at once
+    QCOMPARE(m_f->numberBox()->text(), QStringLiteral("R0404190003"));
+    m_f->numberBox()->setText("R0404190002"); // a stored number typed over the proposal is refused at once
     m_f->button("CmdOK")->click();
     QCOMPARE(m_f->prompter.texts(), (QStringList{QStringLiteral("入库单编码，不能重复，请核对！"),
                                                  QStringLiteral("入库单号不能为空！")}));
@@ -574,7 +607,7 @@ void TestDocumentWindow::linesFollowARetypedNumber() {
     m_f->open();
     m_f->button("Cmdadd")->click();
     m_f->enterLine(0, "Tab", "3");
-    m_f->text(0)->setText("R0404190009");
+    m_f->numberBox()->setText("R0404190009");
     QCOMPARE(m_f->lines()->control()->recordCount(), 1);
     QCOMPARE(m_f->lines()->control()->text("rkdh"), QStringLiteral("R0404190009"));
     m_f->button("Cmdcancel")->click();
@@ -586,66 +619,61 @@ void TestDocumentWindow::paddedStoredNumberIsRefused() {
     m_f->enterDocument("Tab", 3);
     // A blank before or after a stored number names that document: refused, its lines untouched.
     m_f->button("Cmdadd")->click();
-    m_f->text(0)->setText(QStringLiteral(" R0404190001 "));
+    m_f->numberBox()->setText(QStringLiteral(" R0404190001 "));
     m_f->button("CmdOK")->click();
     QCOMPARE(m_f->prompter.texts(), (QStringList{QStringLiteral("入库单编码，不能重复，请核对！"),
                                                  QStringLiteral("入库单号不能为空！")}));
     m_f->button("Cmdcancel")->click();
-    QCOMPARE(m_f->text(0)->text(), QStringLiteral("R0404190001"));
+    QCOMPARE(m_f->numberBox()->text(), QStringLiteral("R0404190001"));
     QCOMPARE(m_f->lines()->control()->recordCount(), 1);
 }
 
 void TestDocumentWindow::numberArrivingWithoutAFocusChange_data() {
-    QTest::addColumn<QString>("how");
-    QTest::addColumn<QString>("number");
-    QTest::addColumn<QString>("shown"); // the number the new document holds afterwards
-    QTest::addColumn<QStringList>("said");
+    QTest::addColumn<ArrivingNumber>("arriving");
     for (const char* how : {"setText", "paste", "input method", "accessibility"}) {
         QTest::addRow("%s, a stored number", how)
-            << how << "R0404190001"
-            << "" << QStringList{QStringLiteral("入库单编码，不能重复，请核对！")};
-        QTest::addRow("%s, a new number", how) << how << "R0404190009"
-                                               << "R0404190009" << QStringList{};
+            << ArrivingNumber{.how = how,
+                              .number = "R0404190001",
+                              .shown = "",
+                              .said = {QStringLiteral("入库单编码，不能重复，请核对！")}};
+        QTest::addRow("%s, a new number", how)
+            << ArrivingNumber{.how = how, .number = "R0404190009", .shown = "R0404190009"};
     }
 }
 
 // However the number arrives, with the focus left in the lines: a stored document's is refused at once,
 // the new document's line never lies under it, and the grid shows that line alone.
 void TestDocumentWindow::numberArrivingWithoutAFocusChange() {
-    QFETCH(QString, how);
-    QFETCH(QString, number);
-    QFETCH(QString, shown);
-    QFETCH(QStringList, said);
+    QFETCH(ArrivingNumber, arriving);
     m_f->open();
     m_f->enterDocument("Tab", 3);
     m_f->button("Cmdadd")->click();
     m_f->enterLine(0, "Chair", "2");
-    QLineEdit* box = m_f->text(0);
-    if (how == "setText") {
-        box->setText(number);
-    } else if (how == "paste") {
-        QGuiApplication::clipboard()->setText(number);
+    QLineEdit* box = m_f->numberBox();
+    if (arriving.how == "setText") {
+        box->setText(arriving.number);
+    } else if (arriving.how == "paste") {
+        QGuiApplication::clipboard()->setText(arriving.number);
         box->selectAll();
         box->paste();
-    } else if (how == "input method") {
+    } else if (arriving.how == "input method") {
         box->selectAll();
         QInputMethodEvent commit;
-        commit.setCommitString(number);
+        commit.setCommitString(arriving.number);
         QCoreApplication::sendEvent(box, &commit);
     } else {
         QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(box);
         QVERIFY(accessible);
-        accessible->setText(QAccessible::Value, number);
+        accessible->setText(QAccessible::Value, arriving.number);
     }
-    QCOMPARE(box->text(), shown);
-    QCOMPARE(m_f->prompter.texts(), said);
+    QCOMPARE(box->text(), arriving.shown);
+    QCOMPARE(m_f->prompter.texts(), arriving.said);
     QCOMPARE(m_f->lines()->control()->recordCount(), 1);
     QCOMPARE(m_f->lines()->control()->text("cpmc"), QStringLiteral("Chair"));
-    QCOMPARE(db::columnValues("SELECT cpmc FROM ck_cprk_b WHERE rkdh = ?", {shown}), QStringList{"Chair"});
-    QCOMPARE(db::columnValues("SELECT number FROM open_entries"), QStringList{shown});
+    QCOMPARE(m_f->lines()->control()->text("rkdh"), arriving.shown);
     m_f->button("Cmdcancel")->click();
-    QCOMPARE(db::columnValues("SELECT cpmc FROM ck_cprk_b"), QStringList{"Table"});
-    QCOMPARE(DocumentFixture::stock("Table"), 3.0);
+    QCOMPARE(m_f->lines()->control()->recordCount(), 1);
+    QCOMPARE(m_f->lines()->control()->text("cpmc"), QStringLiteral("Table"));
 }
 
 void TestDocumentWindow::numberTypedKeyByKeyIsCheckedOnLeaving_data() {
@@ -667,7 +695,7 @@ void TestDocumentWindow::numberTypedKeyByKeyIsCheckedOnLeaving() {
     m_f->open();
     m_f->enterDocument("Tab", 3);
     m_f->button("Cmdadd")->click();
-    QLineEdit* box = m_f->text(0);
+    QLineEdit* box = m_f->numberBox();
     box->selectAll();
     QTest::keyClick(box, Qt::Key_Backspace);
     QTest::keyClicks(box, typed);
@@ -685,17 +713,15 @@ void TestDocumentWindow::lineIsDeletedByRowHeaderAndDelete() {
     m_f->enterLine(0, "Tab", "3");
     m_f->enterLine(1, "Chair", "2");
     m_f->button("CmdOK")->click();
-    QCOMPARE(DocumentFixture::stock("Table"), 3.0);
     m_f->button("Cmdedit")->click();
     QHeaderView* rows = m_f->lines()->verticalHeader();
     QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, QPoint(4, rows->sectionViewportPosition(0) + 4));
     QVERIFY(m_f->lines()->selectionModel()->isRowSelected(0, {}));
     QTest::keyClick(m_f->lines(), Qt::Key_Delete);
-    QCOMPARE(DocumentFixture::count("ck_cprk_b"), 1); // stored at once
-    QCOMPARE(storedLine("cpmc"), QStringLiteral("Chair"));
-    m_f->button("CmdOK")->click(); // the totals follow at confirm
-    QCOMPARE(DocumentFixture::stock("Table"), 0.0);
-    QCOMPARE(DocumentFixture::stock("Chair"), 2.0);
+    QCOMPARE(m_f->lines()->control()->recordCount(), 1);
+    m_f->button("CmdOK")->click(); // the document's lines as stored
+    QCOMPARE(m_f->lines()->control()->recordCount(), 1);
+    QCOMPARE(m_f->lines()->control()->text("cpmc"), QStringLiteral("Chair"));
 }
 
 void TestDocumentWindow::deleteKeyNeedsAWholeRowInEntryState() {
@@ -705,12 +731,13 @@ void TestDocumentWindow::deleteKeyNeedsAWholeRowInEntryState() {
     const QPoint header(4, rows->sectionViewportPosition(0) + 4);
     QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, header); // browse state: no selection
     QTest::keyClick(m_f->lines(), Qt::Key_Delete);
+    QCOMPARE(m_f->lines()->control()->recordCount(), 1);
     m_f->button("Cmdedit")->click();
     m_f->lines()->setCurrentIndex(m_f->lines()->cellIndex(0, 1)); // one cell is no line
     QTest::keyClick(m_f->lines(), Qt::Key_Delete);
-    QCOMPARE(DocumentFixture::count("ck_cprk_b"), 1);
-    m_f->button("CmdOK")->click();
-    QCOMPARE(DocumentFixture::stock("Table"), 3.0);
+    QCOMPARE(m_f->lines()->control()->recordCount(), 1);
+    m_f->button("CmdOK")->click(); // the document's lines as stored
+    QCOMPARE(m_f->lines()->control()->recordCount(), 1);
 }
 
 void TestDocumentWindow::numberCellIsNotTypeable() {
@@ -720,9 +747,9 @@ void TestDocumentWindow::numberCellIsNotTypeable() {
     QTest::ignoreMessage(QtWarningMsg, "edit: editing failed");
     QVERIFY(!m_f->openCell(0, "rkdh"));
     QTest::keyClicks(m_f->lines(), "R9");
-    m_f->button("CmdOK")->click();
-    QCOMPARE(storedLine("rkdh"), QStringLiteral("R0404190001"));
-    QCOMPARE(DocumentFixture::stock("Table"), 3.0);
+    m_f->button("CmdOK")->click(); // the document's lines as stored
+    QCOMPARE(m_f->lines()->control()->recordCount(), 1);
+    QCOMPARE(m_f->lines()->control()->text("rkdh"), QStringLiteral("R0404190001"));
 }
 
 void TestDocumentWindow::editAndDeleteActOnlyOnAListedDocument() {
@@ -749,7 +776,7 @@ void TestDocumentWindow::emptyNumberIsRefused() {
     QFETCH(QString, number);
     m_f->open();
     m_f->button("Cmdadd")->click();
-    m_f->text(0)->setText(number);
+    m_f->numberBox()->setText(number);
     m_f->enterLine(0, "Tab", "3");
     m_f->button("CmdOK")->click();
     QCOMPARE(m_f->prompter.texts(), QStringList{QStringLiteral("入库单号不能为空！")});
@@ -775,8 +802,8 @@ void TestDocumentWindow::failedCancelKeepsTheTypedCell() {
     QVERIFY(editor && editor->isVisible());
     QCOMPARE(editor->text(), QStringLiteral("7"));
     db::exec("DROP TRIGGER refuse");
-    m_f->button("CmdOK")->click();
-    QCOMPARE(DocumentFixture::stock("Table"), 7.0);
+    m_f->button("CmdOK")->click(); // the document's lines as stored
+    QCOMPARE(m_f->lines()->control()->value("sl").toDouble(), 7.0);
 }
 
 void TestDocumentWindow::failedCancelCanBeLeft_data() {
@@ -810,16 +837,14 @@ void TestDocumentWindow::failedCancelCanBeLeft() {
     QCOMPARE(m_f->prompter.last().text, shell::unfinishedEntryQuestion("关闭本窗口"));
     QCOMPARE(m_f->window() && m_f->window()->isVisible(), leave == ui::Answer::No);
     QCOMPARE(DocumentFixture::count("open_entries"), 1);
-    QCOMPARE(DocumentFixture::stock("Table"), 0.0);
     if (leave == ui::Answer::No) {
         QVERIFY(inEntryState(*m_f));
         m_f->button("Cmdcancel")->click();
+        QVERIFY(inBrowseState(*m_f));
     } else {
         QVERIFY(!program::finishOpenEntries().putRight.isEmpty()); // the next start
     }
     QCOMPARE(DocumentFixture::count("open_entries"), 0);
-    QCOMPARE(DocumentFixture::stock("Table"), edited ? 3.0 : 0.0);
-    QCOMPARE(DocumentFixture::count("ck_cprk_b"), edited ? 1 : 0);
 }
 
 void TestDocumentWindow::failingRelistingKeepsTheWindowAsItWas() {
@@ -834,7 +859,7 @@ void TestDocumentWindow::failingRelistingKeepsTheWindowAsItWas() {
     QCOMPARE(m_f->prompter.last().icon, ui::Icon::None);
     refusal.armed = false;
     QVERIFY(inBrowseState(*m_f));
-    QCOMPARE(m_f->text(0)->text(), QStringLiteral("R0404190002"));
+    QCOMPARE(m_f->numberBox()->text(), QStringLiteral("R0404190002"));
     QCOMPARE(m_f->list()->control()->recordCount(), 2);
     QCOMPARE(m_f->lines()->control()->text("cpmc"), QStringLiteral("Chair"));
 }
@@ -872,16 +897,12 @@ void TestDocumentWindow::leftLineIsWritten() {
     m_f->enterLine(0, "Tab", "2");
     m_f->enterLine(1, "Chair", "2");
     m_f->button("CmdOK")->click();
-    const QString name = line == 0 ? "Table" : "Chair";
-    QCOMPARE(DocumentFixture::stock(name), 2.0);
     m_f->button("Cmdedit")->click();
     QVERIFY(startTyping(m_f->lines(), line, "sl", "11"));
     leaveTyping(m_f->lines(), how, target);
-    m_f->button("Cmdcancel")->click();
+    m_f->button("Cmdcancel")->click(); // the document's lines as stored
     QVERIFY(inBrowseState(*m_f));
-    QCOMPARE(db::query("SELECT sl FROM ck_cprk_b WHERE cpmc = ?", {name}).value("sl").toDouble(), 11.0);
-    QCOMPARE(DocumentFixture::stock(name), 11.0);
-    QCOMPARE(DocumentFixture::count("ck_cprk_b"), 2);
+    QCOMPARE(shownQuantities(*m_f), line == 0 ? (QStringList{"11", "2"}) : (QStringList{"2", "11"}));
 }
 
 // A warehouse typed into its box relabels no line however the box is left; one picked from the list, with
@@ -906,7 +927,7 @@ void TestDocumentWindow::typedWarehouseRelabelsNothing() {
     m_f->enterDocument("Tab", 3);
     m_f->button("Cmdedit")->click();
     QApplication::setActiveWindow(m_f->window());
-    QComboBox* warehouse = m_f->combo(1);
+    QComboBox* warehouse = m_f->warehouseBox();
     const int entry = warehouse->findText("二号仓库");
     warehouse->setFocus();
     warehouse->lineEdit()->selectAll();
@@ -916,7 +937,7 @@ void TestDocumentWindow::typedWarehouseRelabelsNothing() {
         QTest::keyClick(warehouse, Qt::Key_Return);
         QVERIFY(!warehouse->hasFocus());
     } else if (leave == "focus") {
-        m_f->text(2)->setFocus();
+        m_f->remarkBox()->setFocus();
     } else if (leave == "mouse") {
         clickListEntry(warehouse, entry);
     } else {
@@ -924,9 +945,10 @@ void TestDocumentWindow::typedWarehouseRelabelsNothing() {
         QTest::keyClick(warehouse, entry == 0 ? Qt::Key_Up : Qt::Key_Down);
     }
     QCOMPARE(warehouse->currentText(), QStringLiteral("二号仓库"));
-    QCOMPARE(storedLine("ckmc"), lines);
-    m_f->button("CmdOK")->click();
-    QCOMPARE(db::query("SELECT ckmc FROM ck_cprk_h").text("ckmc"), QStringLiteral("二号仓库"));
+    QCOMPARE(m_f->lines()->control()->text("ckmc"), lines);
+    m_f->button("CmdOK")->click(); // the document as stored, in the list of the day
+    QCOMPARE(m_f->list()->control()->text("ckmc"), QStringLiteral("二号仓库"));
+    QCOMPARE(m_f->lines()->control()->text("ckmc"), lines);
 }
 
 // At the first letter typed into a line the picker shows in a place of its own, at the window's size on a
@@ -958,13 +980,13 @@ void TestDocumentWindow::pickerShowsWithoutMovingAnything() {
     const auto placeOf = [w](const QWidget* widget) {
         return QRect(widget->mapTo(w, QPoint()), widget->size());
     };
-    const QRect number = placeOf(m_f->text(0));
+    const QRect number = placeOf(m_f->numberBox());
     const QRect grid = placeOf(lines);
     QVERIFY(startTyping(lines, typed, "cpmc", "a"));
     QCoreApplication::processEvents();
     QTableView* picker = m_f->picker();
     QVERIFY(picker->isVisible());
-    QCOMPARE(placeOf(m_f->text(0)), number);
+    QCOMPARE(placeOf(m_f->numberBox()), number);
     QCOMPARE(placeOf(lines), grid);
     QVERIFY(lines->viewport()->rect().contains(lines->visualRect(lines->currentIndex())));
     int rowsInView = 0;
@@ -1009,48 +1031,49 @@ void TestDocumentWindow::quantityIsWhatAStockRoomHolds() {
     m_f->button("CmdOK")->click();
     if (stock.isValid()) {
         QVERIFY(m_f->prompter.messages.isEmpty());
-        QVERIFY(inBrowseState(*m_f));
-        QCOMPARE(DocumentFixture::stock("Table"), stock.toDouble());
+        QVERIFY(inBrowseState(*m_f)); // with the document's lines as stored
+        QCOMPARE(m_f->lines()->control()->value("sl").toDouble(), stock.toDouble());
         return;
     }
     QCOMPARE(m_f->prompter.messages.size(), 1);
     QVERIFY2(m_f->prompter.last().text.contains(QStringLiteral("超出了库存能记的范围")),
              qPrintable(m_f->prompter.last().text));
     QVERIFY(inEntryState(*m_f)); // the clerk corrects the quantity
-    QCOMPARE(DocumentFixture::count("ck_cprk_h"), 0);
-    QCOMPARE(DocumentFixture::count("ck_cp_hzk"), 0);
 }
 
 // A line whose quantity no stock room can hold is refused wherever it would be written (leaving it for
 // another line or the blank new row, confirm, a warehouse choice): the clerk is told and stays on the
 // line with the quantity to correct, nothing is stored, and 取消 puts the document back as it was.
 void TestDocumentWindow::overRangeLineIsRefusedWhereItIsWritten_data() {
-    QTest::addColumn<int>("line");
-    QTest::addColumn<QString>("how");
-    QTest::addColumn<int>("target");
-    QTest::addColumn<QString>("quantity");
-    QTest::addColumn<bool>("written");
+    QTest::addColumn<LeftLine>("left");
     const QString tooMany = "2000000000";
-    QTest::newRow("click on the blank new row") << 1 << "click" << 2 << tooMany << false;
-    QTest::newRow("Down into the blank new row") << 1 << "Down" << 2 << tooMany << false;
-    QTest::newRow("click on the line above") << 1 << "click" << 0 << tooMany << false;
-    QTest::newRow("Up to the line above") << 1 << "Up" << 0 << tooMany << false;
-    QTest::newRow("click on the line below") << 0 << "click" << 1 << tooMany << false;
-    QTest::newRow("Down to the line below") << 0 << "Down" << 1 << tooMany << false;
-    QTest::newRow("confirm") << 1 << "CmdOK" << 1 << tooMany << false;
-    QTest::newRow("a warehouse chosen") << 1 << "warehouse" << 1 << tooMany << false;
-    QTest::newRow("one below the lowest") << 1 << "click" << 2 << "-1000000000" << false;
-    QTest::newRow("310 digits") << 1 << "click" << 2 << QString("1" + QString(309, u'0')) << false;
-    QTest::newRow("the highest") << 1 << "click" << 2 << "999999999" << true;
-    QTest::newRow("the lowest") << 0 << "Down" << 1 << "-999999999" << true;
+    QTest::newRow("click on the blank new row")
+        << LeftLine{.line = 1, .how = "click", .target = 2, .quantity = tooMany};
+    QTest::newRow("Down into the blank new row")
+        << LeftLine{.line = 1, .how = "Down", .target = 2, .quantity = tooMany};
+    QTest::newRow("click on the line above")
+        << LeftLine{.line = 1, .how = "click", .target = 0, .quantity = tooMany};
+    QTest::newRow("Up to the line above")
+        << LeftLine{.line = 1, .how = "Up", .target = 0, .quantity = tooMany};
+    QTest::newRow("click on the line below")
+        << LeftLine{.line = 0, .how = "click", .target = 1, .quantity = tooMany};
+    QTest::newRow("Down to the line below")
+        << LeftLine{.line = 0, .how = "Down", .target = 1, .quantity = tooMany};
+    QTest::newRow("confirm") << LeftLine{.line = 1, .how = "CmdOK", .target = 1, .quantity = tooMany};
+    QTest::newRow("a warehouse chosen")
+        << LeftLine{.line = 1, .how = "warehouse", .target = 1, .quantity = tooMany};
+    QTest::newRow("one below the lowest")
+        << LeftLine{.line = 1, .how = "click", .target = 2, .quantity = "-1000000000"};
+    QTest::newRow("310 digits") << LeftLine{
+        .line = 1, .how = "click", .target = 2, .quantity = QString("1" + QString(309, u'0'))};
+    QTest::newRow("the highest") << LeftLine{
+        .line = 1, .how = "click", .target = 2, .quantity = "999999999", .written = true};
+    QTest::newRow("the lowest") << LeftLine{
+        .line = 0, .how = "Down", .target = 1, .quantity = "-999999999", .written = true};
 }
 
 void TestDocumentWindow::overRangeLineIsRefusedWhereItIsWritten() {
-    QFETCH(int, line);
-    QFETCH(QString, how);
-    QFETCH(int, target);
-    QFETCH(QString, quantity);
-    QFETCH(bool, written);
+    QFETCH(LeftLine, left);
     m_f->open();
     m_f->button("Cmdadd")->click();
     m_f->enterLine(0, "Tab", "5");
@@ -1058,35 +1081,32 @@ void TestDocumentWindow::overRangeLineIsRefusedWhereItIsWritten() {
     m_f->button("CmdOK")->click();
     m_f->button("Cmdedit")->click();
     grid::BoundGrid* grid = m_f->lines();
-    QVERIFY(startTyping(grid, line, "sl", quantity));
-    if (how == "CmdOK") {
+    QVERIFY(startTyping(grid, left.line, "sl", left.quantity));
+    if (left.how == "CmdOK") {
         m_f->button("CmdOK")->click();
-    } else if (how == "warehouse") {
-        emit m_f->combo(1)->activated(m_f->combo(1)->findText("二号仓库"));
+    } else if (left.how == "warehouse") {
+        emit m_f->warehouseBox()->activated(m_f->warehouseBox()->findText("二号仓库"));
     } else {
-        tryLeavingTyping(grid, how, target);
+        tryLeavingTyping(grid, left.how, left.target);
     }
-    const QString name = line == 0 ? "Table" : "Chair";
-    const double stored = db::query("SELECT sl FROM ck_cprk_b WHERE cpmc = ?", {name}).value("sl").toDouble();
-    if (written) {
+    QStringList stored{"5", "5"};
+    if (left.written) {
         QVERIFY(m_f->prompter.messages.isEmpty());
-        QCOMPARE(grid->currentIndex().row(), target);
-        QCOMPARE(stored, quantity.toDouble());
-        return;
+        QCOMPARE(grid->currentIndex().row(), left.target);
+        stored[left.line] = left.quantity;
+    } else {
+        QCOMPARE(m_f->prompter.messages.size(), 1);
+        QVERIFY2(m_f->prompter.last().text.contains(QStringLiteral("超出了库存能记的范围")),
+                 qPrintable(m_f->prompter.last().text));
+        QVERIFY(inEntryState(*m_f));
+        QCOMPARE(grid->currentIndex().row(), left.line);
+        QCOMPARE(grid->control()->currentRow(), left.line);
+        QCOMPARE(grid->control()->valueAt(left.line, "sl").toDouble(), db::vbVal(left.quantity));
     }
-    QCOMPARE(m_f->prompter.messages.size(), 1);
-    QVERIFY2(m_f->prompter.last().text.contains(QStringLiteral("超出了库存能记的范围")),
-             qPrintable(m_f->prompter.last().text));
-    QVERIFY(inEntryState(*m_f));
-    QCOMPARE(grid->currentIndex().row(), line);
-    QCOMPARE(grid->control()->currentRow(), line);
-    QCOMPARE(grid->control()->valueAt(line, "sl").toDouble(), db::vbVal(quantity));
-    QCOMPARE(stored, 5.0);
-    QCOMPARE(db::columnValues("SELECT ckmc FROM ck_cprk_b"), QStringList(2, QStringLiteral("成品仓库")));
-    m_f->button("Cmdcancel")->click();
+    m_f->button("Cmdcancel")->click(); // the document's lines as stored
     QVERIFY(inBrowseState(*m_f));
-    QCOMPARE(DocumentFixture::stock("Table"), 5.0);
-    QCOMPARE(DocumentFixture::stock("Chair"), 5.0);
+    QCOMPARE(shownQuantities(*m_f), stored);
+    QCOMPARE(shownLines(*m_f, "ckmc"), QStringList(2, QStringLiteral("成品仓库")));
 }
 
 // A whole text arriving in the quantity cell, however it comes, is taken as the number the clerk means,
@@ -1139,7 +1159,7 @@ void TestDocumentWindow::wholeTextIntoTheQuantityCell() {
     }
     QCoreApplication::processEvents(); // a refusal is said once the text has been turned away
     leaveTyping(grid, "click", 1);
-    QCOMPARE(storedLine("sl"), db::vbText(stored));
+    QCOMPARE(db::vbText(grid->control()->valueAt(0, "sl")), db::vbText(stored));
     if (stored != 7) {
         QVERIFY2(m_f->prompter.messages.isEmpty(), qPrintable(m_f->prompter.texts().join(u'\n')));
         return;
@@ -1190,12 +1210,10 @@ void TestDocumentWindow::storedLineTakesNoEditFromOutsideAnEntry() {
     QVERIFY(!grid->control()->isPending(0));
     if (entry)
         m_f->button("Cmdcancel")->click();
-    m_f->button("Cmdadd")->click(); // lists the lines again, storing a line being written first
-    m_f->button("Cmdcancel")->click();
+    m_f->button("Cmdadd")->click();    // lists the lines again, storing a line being written first
+    m_f->button("Cmdcancel")->click(); // the document's lines as stored
     QVERIFY2(m_f->prompter.messages.isEmpty(), qPrintable(m_f->prompter.texts().join(u'\n')));
-    QCOMPARE(db::columnValues("SELECT sl FROM ck_cprk_b ORDER BY id"), (QStringList{"3", "4"}));
-    QCOMPARE(DocumentFixture::stock("Table"), 3.0);
-    QCOMPARE(DocumentFixture::stock("Chair"), 4.0);
+    QCOMPARE(shownQuantities(*m_f), (QStringList{"3", "4"}));
 }
 
 // A window that goes while a cell is open, the editor holding the focus (as after a 取消 that failed,

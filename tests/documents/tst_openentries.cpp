@@ -107,7 +107,28 @@ QStringList journal() {
     return texts;
 }
 
+// An edited receipt whose posting the start-up cannot make, and how a clerk finishes it in its window.
+struct Obstacle {
+    QString obstacle = {}; // "quantity": a line past the range; "limit": a total that would pass it
+    QString reason = {};   // how the start-up names it
+    QString ending = {};   // "confirm", "cancel" or "delete"
+    double total = 0;      // the key's total once it is finished
+};
+
+// What an unfinished entry left on kNumber, the step that takes the number over, and what stands after.
+struct TakenNumber {
+    QString left = {};   // "edited", "new", "unheld" (lines without a header), "own" (its own lines under
+                         // the number in other case) or nothing
+    QString action = {}; // "edit", "delete", "new" or "renumber"
+    double total = 0;    // the stock total
+    int linesUnderNumber = 0;
+    QStringList journal = {};
+};
+
 } // namespace
+
+Q_DECLARE_METATYPE(Obstacle)
+Q_DECLARE_METATYPE(TakenNumber)
 
 class TestOpenEntries : public QObject {
     Q_OBJECT
@@ -164,37 +185,33 @@ void TestOpenEntries::startUpFinishesWhatACrashLeftOpen() {
 }
 
 void TestOpenEntries::startUpGoesOnPastWhatItCannotFinish_data() {
-    QTest::addColumn<QString>("obstacle"); // what stands in the way of the edited receipt's posting
-    QTest::addColumn<QString>("reason");   // how the start-up names it
-    QTest::addColumn<QString>("ending");   // how a clerk finishes the receipt in its window
-    QTest::addColumn<double>("total");     // the key's total once it is finished
+    QTest::addColumn<Obstacle>("edit");
     const QString quantity = "“Table”的数量 2000000000 超出了库存能记的范围（-999,999,999 到 999,999,999），"
                              "库存没有变动。请改正数量。";
     const QString limit =
         "“Table”在“成品仓库”的库存数将成为 1000000003，超出了库存能记的范围（-999,999,999 到 "
         "999,999,999），库存没有变动。";
     QTest::newRow("a quantity past the range, corrected and confirmed")
-        << "quantity" << quantity << "confirm" << 1.0;
+        << Obstacle{.obstacle = "quantity", .reason = quantity, .ending = "confirm", .total = 1};
     QTest::newRow("a quantity past the range, corrected and cancelled")
-        << "quantity" << quantity << "cancel" << 1.0;
-    QTest::newRow("a quantity past the range, deleted") << "quantity" << quantity << "delete" << 0.0;
+        << Obstacle{.obstacle = "quantity", .reason = quantity, .ending = "cancel", .total = 1};
+    QTest::newRow("a quantity past the range, deleted")
+        << Obstacle{.obstacle = "quantity", .reason = quantity, .ending = "delete", .total = 0};
     QTest::newRow("a total past the limit, corrected and confirmed")
-        << "limit" << limit << "confirm" << 999999999.0;
-    QTest::newRow("a total past the limit, deleted") << "limit" << limit << "delete" << 999999998.0;
+        << Obstacle{.obstacle = "limit", .reason = limit, .ending = "confirm", .total = 999999999};
+    QTest::newRow("a total past the limit, deleted")
+        << Obstacle{.obstacle = "limit", .reason = limit, .ending = "delete", .total = 999999998};
 }
 
 // An edit whose posting is refused, left by closing its window: the start-up says so and goes on to the
 // log-in with the document out of the totals, and the clerk finishes it in its window.
 void TestOpenEntries::startUpGoesOnPastWhatItCannotFinish() {
-    QFETCH(QString, obstacle);
-    QFETCH(QString, reason);
-    QFETCH(QString, ending);
-    QFETCH(double, total);
+    QFETCH(Obstacle, edit);
     DocumentFixture f;
     f.open();
     f.enterDocument("Table", 5);
     f.button("Cmdedit")->click();
-    if (obstacle == "quantity") {
+    if (edit.obstacle == "quantity") {
         db::exec("UPDATE ck_cprk_b SET sl = '2000000000' WHERE rkdh = ?", {kNumber});
     } else { // another receipt of the key meanwhile
         db::Transaction transaction;
@@ -207,7 +224,7 @@ void TestOpenEntries::startUpGoesOnPastWhatItCannotFinish() {
     const double others = DocumentFixture::stock("Table");
     f.prompter.answers = {ui::Answer::Yes}; // "是否仍然关闭本窗口？"
     f.button("Cmdcancel")->click();
-    QCOMPARE(f.prompter.messages.first().text, reason);
+    QCOMPARE(f.prompter.messages.first().text, edit.reason);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!f.window()); // the window went, its edit left open
     // A new issue left open beside it, which the start-up can finish.
@@ -222,15 +239,15 @@ void TestOpenEntries::startUpGoesOnPastWhatItCannotFinish() {
              QStringList{"产品出库单 R0404190002：新增的单据没有确认，已删除录入的 1 条明细"});
     QCOMPARE(said.last().icon, ui::Icon::Exclamation);
     QCOMPARE(listed(said.last()),
-             QStringList{"产品入库登记 R0404190001：" + reason +
+             QStringList{"产品入库登记 R0404190001：" + edit.reason +
                          "这张单据暂不计入库存：请在“产品入库登记”窗口中编辑它，改正后确认，或者删除它。"});
     QCOMPARE(journal(), QStringList{"CK_cprk_Djb R0404190001 edited"});
     QCOMPARE(DocumentFixture::stock("Table"), others);
     QCOMPARE(stockMismatch(posting::StockClassCode::Finished), QString());
 
     f.open();
-    QCOMPARE(f.text(0)->text(), kNumber);
-    if (ending == "delete") {
+    QCOMPARE(f.numberBox()->text(), kNumber);
+    if (edit.ending == "delete") {
         f.prompter.answers = {ui::Answer::Yes};
         f.button("Cmddelete")->click();
         QCOMPARE(linesOf(receipt(), kNumber).recordCount(), 0);
@@ -239,10 +256,10 @@ void TestOpenEntries::startUpGoesOnPastWhatItCannotFinish() {
         QCOMPARE(DocumentFixture::stock("Table"), others); // not taken out a second time
         startTyping(f.lines(), 0, "sl", "1");
         leaveTyping(f.lines(), "click", 1); // the blank new row: the line is written
-        f.button(ending == "confirm" ? "CmdOK" : "Cmdcancel")->click();
+        f.button(edit.ending == "confirm" ? "CmdOK" : "Cmdcancel")->click();
     }
     QVERIFY(!f.window()->isEditing());
-    QCOMPARE(DocumentFixture::stock("Table"), total);
+    QCOMPARE(DocumentFixture::stock("Table"), edit.total);
     QCOMPARE(stockMismatch(posting::StockClassCode::Finished), QString());
     QCOMPARE(journal(), QStringList());
     const db::FinishedEntries again = program::finishOpenEntries();
@@ -287,66 +304,56 @@ void TestOpenEntries::startUpOnAFileThatCannotBeWritten() {
 }
 
 void TestOpenEntries::takingANumberFinishesWhatWasLeftOnIt_data() {
-    QTest::addColumn<QString>("left"); // what an unfinished entry left on kNumber
-    QTest::addColumn<QString>("action");
-    QTest::addColumn<double>("total");
-    QTest::addColumn<int>("linesUnderNumber");
-    QTest::addColumn<QStringList>("journal");
+    QTest::addColumn<TakenNumber>("taken");
     const QString edited = "CK_cprk_Djb R0404190001 edited";
     const QString fresh = "CK_cprk_Djb R0404190001 new";
     // An edit left open has the document out of the totals already.
-    QTest::newRow("an edit after an edit left open") << "edited"
-                                                     << "edit" << 0.0 << 1 << QStringList{edited};
-    QTest::newRow("a delete after an edit left open") << "edited"
-                                                      << "delete" << 0.0 << 1 << QStringList{};
-    QTest::newRow("a new document after one left open") << "new"
-                                                        << "new" << 0.0 << 0 << QStringList{fresh};
-    QTest::newRow("a new document over lines without a header") << "unheld"
-                                                                << "new" << 0.0 << 0 << QStringList{fresh};
+    QTest::newRow("an edit after an edit left open")
+        << TakenNumber{.left = "edited", .action = "edit", .linesUnderNumber = 1, .journal = {edited}};
+    QTest::newRow("a delete after an edit left open")
+        << TakenNumber{.left = "edited", .action = "delete", .linesUnderNumber = 1};
+    QTest::newRow("a new document after one left open")
+        << TakenNumber{.left = "new", .action = "new", .journal = {fresh}};
+    QTest::newRow("a new document over lines without a header")
+        << TakenNumber{.left = "unheld", .action = "new", .journal = {fresh}};
     QTest::newRow("a number typed over to lines without a header")
-        << "unheld"
-        << "renumber" << 0.0 << 0 << QStringList{fresh};
-    QTest::newRow("a number typed over in other case") << "own"
-                                                       << "renumber" << 0.0 << 2 << QStringList{fresh};
-    QTest::newRow("nothing left") << ""
-                                  << "delete" << 0.0 << 0 << QStringList{};
+        << TakenNumber{.left = "unheld", .action = "renumber", .journal = {fresh}};
+    QTest::newRow("a number typed over in other case")
+        << TakenNumber{.left = "own", .action = "renumber", .linesUnderNumber = 2, .journal = {fresh}};
+    QTest::newRow("nothing left") << TakenNumber{.action = "delete"};
 }
 
 void TestOpenEntries::takingANumberFinishesWhatWasLeftOnIt() {
-    QFETCH(QString, left);
-    QFETCH(QString, action);
-    QFETCH(double, total);
-    QFETCH(int, linesUnderNumber);
-    QFETCH(QStringList, journal);
+    QFETCH(TakenNumber, taken);
     TestDatabase database;
     const DocumentKind& kind = receipt();
-    const QString from = left == "own" ? QStringLiteral("r0404190001") : kOther;
-    if (left == "edited") {
+    const QString from = taken.left == "own" ? QStringLiteral("r0404190001") : kOther;
+    if (taken.left == "edited") {
         storeDocument(kind, kNumber, 5);
         beginEdit(kind, kNumber);
-    } else if (left == "new") {
+    } else if (taken.left == "new") {
         typeNewDocument(kind, kNumber, 2);
-    } else if (left == "unheld") {
+    } else if (taken.left == "unheld") {
         insertLine(kind, kNumber, 4);
         insertLine(kind, kNumber, 4);
     }
-    if (action == "renumber")
-        typeNewDocument(kind, from, left == "own" ? 2 : 1);
+    if (taken.action == "renumber")
+        typeNewDocument(kind, from, taken.left == "own" ? 2 : 1);
 
     db::Transaction transaction;
-    if (action == "edit")
+    if (taken.action == "edit")
         documents::openEditEntry(kind, kNumber);
-    else if (action == "delete")
+    else if (taken.action == "delete")
         documents::takeOutForDelete(kind, kNumber);
-    else if (action == "new")
+    else if (taken.action == "new")
         documents::openNewEntry(kind, kNumber);
     else
         documents::renumberNewEntry(kind, from, kNumber);
     transaction.commit();
 
-    QCOMPARE(::total(), total);
-    QCOMPARE(linesOf(kind, kNumber).recordCount(), linesUnderNumber);
-    QCOMPARE(::journal(), journal);
+    QCOMPARE(total(), taken.total);
+    QCOMPARE(linesOf(kind, kNumber).recordCount(), taken.linesUnderNumber);
+    QCOMPARE(journal(), taken.journal);
 }
 
 QTEST_MAIN(TestOpenEntries)

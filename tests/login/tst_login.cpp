@@ -41,7 +41,27 @@ QList<int> allRights() {
     return all;
 }
 
+// An operator as stored, and the name and password typed at the log-in.
+struct Attempt {
+    QVariant storedName = {};
+    QVariant storedPassword = {};
+    QString typedName = {};
+    QString typedPassword = {};
+    QString message = {}; // empty on success
+};
+
+// The rights an operator holds, and what the log-in grants.
+struct Rights {
+    QList<int> granted = {};   // the columns tN that hold True
+    QStringList disabled = {}; // the tools left disabled
+    bool mayDelete = false;
+    bool mayModify = false;
+};
+
 } // namespace
+
+Q_DECLARE_METATYPE(Attempt)
+Q_DECLARE_METATYPE(Rights)
 
 class TestLogin : public QObject {
     Q_OBJECT
@@ -105,65 +125,73 @@ QStringList TestLogin::disabledTools() const {
 }
 
 void TestLogin::attempts_data() {
-    QTest::addColumn<QVariant>("storedName");
-    QTest::addColumn<QVariant>("storedPass");
-    QTest::addColumn<QString>("typedName");
-    QTest::addColumn<QString>("typedPassword");
-    QTest::addColumn<QString>("message"); // empty on success
-
-    QTest::newRow("match") << QVariant("张三") << QVariant("abc") << "张三"
-                           << "abc" << QString();
-    QTest::newRow("unknown name") << QVariant("张三") << QVariant("abc") << "李四"
-                                  << "abc" << unknownName;
-    QTest::newRow("empty name") << QVariant("张三") << QVariant("abc") << ""
-                                << "abc" << unknownName;
-    QTest::newRow("name in other case") << QVariant("Admin") << QVariant("abc") << "admin"
-                                        << "abc" << wrongPassword;
-    QTest::newRow("password in other case") << QVariant("zs") << QVariant("abc") << "zs"
-                                            << "ABC" << wrongPassword;
-    QTest::newRow("blanks around stored password") << QVariant("zs") << QVariant("  abc ") << "zs"
-                                                   << "abc" << QString();
-    QTest::newRow("blanks around stored name") << QVariant(" zs ") << QVariant("abc") << " zs "
-                                               << "abc" << wrongPassword;
-    QTest::newRow("blanks around typed password") << QVariant("zs") << QVariant("abc") << "zs"
-                                                  << " abc" << wrongPassword;
-    QTest::newRow("null password") << QVariant("zs") << QVariant() << "zs"
-                                   << "" << wrongPassword;
+    QTest::addColumn<Attempt>("attempt");
+    const auto zs = [](const QVariant& storedPassword, const QString& typedPassword, const QString& message) {
+        return Attempt{.storedName = "zs",
+                       .storedPassword = storedPassword,
+                       .typedName = "zs",
+                       .typedPassword = typedPassword,
+                       .message = message};
+    };
+    QTest::newRow("match") << Attempt{
+        .storedName = "张三", .storedPassword = "abc", .typedName = "张三", .typedPassword = "abc"};
+    QTest::newRow("unknown name") << Attempt{.storedName = "张三",
+                                             .storedPassword = "abc",
+                                             .typedName = "李四",
+                                             .typedPassword = "abc",
+                                             .message = unknownName};
+    QTest::newRow("empty name") << Attempt{.storedName = "张三",
+                                           .storedPassword = "abc",
+                                           .typedName = "",
+                                           .typedPassword = "abc",
+                                           .message = unknownName};
+    QTest::newRow("name in other case") << Attempt{.storedName = "Admin",
+                                                   .storedPassword = "abc",
+                                                   .typedName = "admin",
+                                                   .typedPassword = "abc",
+                                                   .message = wrongPassword};
+    QTest::newRow("password in other case") << zs("abc", "ABC", wrongPassword);
+    QTest::newRow("blanks around stored password") << zs("  abc ", "abc", QString());
+    QTest::newRow("blanks around stored name") << Attempt{.storedName = " zs ",
+                                                          .storedPassword = "abc",
+                                                          .typedName = " zs ",
+                                                          .typedPassword = "abc",
+                                                          .message = wrongPassword};
+    QTest::newRow("blanks around typed password") << zs("abc", " abc", wrongPassword);
+    QTest::newRow("null password") << zs(QVariant(), "", wrongPassword);
     // The boxes take 32,767 characters: a longer name or password can never be typed.
     const QString longest(32767, u'名');
-    QTest::newRow("a name as long as the box takes")
-        << QVariant(longest) << QVariant("abc") << longest << "abc" << QString();
-    QTest::newRow("a name longer than the box takes")
-        << QVariant(longest + u'名') << QVariant("abc") << longest + u'名' << "abc" << unknownName;
+    QTest::newRow("a name as long as the box takes") << Attempt{
+        .storedName = longest, .storedPassword = "abc", .typedName = longest, .typedPassword = "abc"};
+    QTest::newRow("a name longer than the box takes") << Attempt{.storedName = longest + u'名',
+                                                                 .storedPassword = "abc",
+                                                                 .typedName = longest + u'名',
+                                                                 .typedPassword = "abc",
+                                                                 .message = unknownName};
     QTest::newRow("a password longer than the box takes")
-        << QVariant("zs") << QVariant(longest + u'码') << "zs" << longest + u'码' << wrongPassword;
-    QTest::newRow("ideographic space is no blank") << QVariant("zs") << QVariant(u"abc\u3000"_qs) << "zs"
-                                                   << "abc" << wrongPassword;
+        << zs(longest + u'码', longest + u'码', wrongPassword);
+    QTest::newRow("ideographic space is no blank") << zs(u"abc\u3000"_qs, "abc", wrongPassword);
 }
 
 void TestLogin::attempts() {
-    QFETCH(QVariant, storedName);
-    QFETCH(QVariant, storedPass);
-    QFETCH(QString, typedName);
-    QFETCH(QString, typedPassword);
-    QFETCH(QString, message);
-    addOperator(storedName, storedPass, allRights());
+    QFETCH(Attempt, attempt);
+    addOperator(attempt.storedName, attempt.storedPassword, allRights());
     m_login->show();
-    logIn(typedName, typedPassword);
+    logIn(attempt.typedName, attempt.typedPassword);
 
     auto* name = m_login->findChild<QComboBox*>("C_NA");
     auto* password = m_login->findChild<QLineEdit*>("txtPassword");
     const QString status = m_main->bands().band("Band5")->tool("Tool38")->caption();
-    if (message.isEmpty()) {
+    if (attempt.message.isEmpty()) {
         QVERIFY(m_prompter->messages.isEmpty());
         QVERIFY(m_login->succeeded());
         QVERIFY(!m_login->isVisible());
-        QCOMPARE(app::context().operatorName, storedName.toString());
-        QCOMPARE(status,
-                 u"木器厂     操作员 :"_qs + storedName.toString() + u"          操作时间:14:05:09"_qs);
+        QCOMPARE(app::context().operatorName, attempt.storedName.toString());
+        QCOMPARE(status, u"木器厂     操作员 :"_qs + attempt.storedName.toString() +
+                             u"          操作时间:14:05:09"_qs);
         return;
     }
-    QCOMPARE(m_prompter->texts(), QStringList{message});
+    QCOMPARE(m_prompter->texts(), QStringList{attempt.message});
     QCOMPARE(m_prompter->last().title, ui::systemTitle());
     QCOMPARE(m_prompter->last().icon, ui::Icon::Stop);
     QCOMPARE(m_prompter->last().buttons, ui::Buttons::Ok);
@@ -172,47 +200,42 @@ void TestLogin::attempts() {
     QVERIFY(app::context().operatorName.isEmpty());
     QVERIFY(status.isEmpty());
     QVERIFY(disabledTools().isEmpty());
-    if (message == unknownName) {
+    if (attempt.message == unknownName) {
         QCOMPARE(name->currentText(), QString());
-        QCOMPARE(password->text(), typedPassword);
+        QCOMPARE(password->text(), attempt.typedPassword);
     } else {
-        QCOMPARE(name->currentText(), typedName);
+        QCOMPARE(name->currentText(), attempt.typedName);
         QCOMPARE(password->text(), QString());
     }
 }
 
 void TestLogin::rights_data() {
-    QTest::addColumn<QList<int>>("granted");
-    QTest::addColumn<QStringList>("disabled");
-    QTest::addColumn<bool>("mayDelete");
-    QTest::addColumn<bool>("mayModify");
+    QTest::addColumn<Rights>("rights");
     QStringList all = rightTools;
     all.sort();
-    QTest::newRow("all") << allRights() << QStringList{} << true << true;
-    QTest::newRow("none") << QList<int>{} << all << false << false;
-    QTest::newRow("t26 only") << QList<int>{26} << all << true << false;
-    QTest::newRow("t27 only") << QList<int>{27} << all << false << true;
+    QTest::newRow("all") << Rights{.granted = allRights(), .mayDelete = true, .mayModify = true};
+    QTest::newRow("none") << Rights{.disabled = all};
+    QTest::newRow("t26 only") << Rights{.granted = {26}, .disabled = all, .mayDelete = true};
+    QTest::newRow("t27 only") << Rights{.granted = {27}, .disabled = all, .mayModify = true};
     QList<int> most = allRights();
     most.removeAll(1);
     most.removeAll(13);
     most.removeAll(29);
-    QTest::newRow("all but t1, t13, t29") << most << QStringList{"Tool4", "Tool44", "Tool56"} << true << true;
+    QTest::newRow("all but t1, t13, t29") << Rights{
+        .granted = most, .disabled = {"Tool4", "Tool44", "Tool56"}, .mayDelete = true, .mayModify = true};
 }
 
 void TestLogin::rights() {
-    QFETCH(QList<int>, granted);
-    QFETCH(QStringList, disabled);
-    QFETCH(bool, mayDelete);
-    QFETCH(bool, mayModify);
-    addOperator("zs", "pw", granted);
+    QFETCH(Rights, rights);
+    addOperator("zs", "pw", rights.granted);
     // A right that does not read exactly True once trimmed is not granted.
     db::exec("UPDATE hn_pass SET t2 = ? WHERE t2 = 'False'", {"true"});
     db::exec("UPDATE hn_pass SET t3 = ? WHERE t3 = 'True'", {" True "});
     logIn("zs", "pw");
     QVERIFY(m_login->succeeded());
-    QCOMPARE(disabledTools(), disabled);
-    QCOMPARE(app::context().rightDelete, mayDelete);
-    QCOMPARE(app::context().rightModify, mayModify);
+    QCOMPARE(disabledTools(), rights.disabled);
+    QCOMPARE(app::context().rightDelete, rights.mayDelete);
+    QCOMPARE(app::context().rightModify, rights.mayModify);
 }
 
 void TestLogin::prefillsTheSystemUserAndListsTheOperators() {

@@ -64,12 +64,52 @@ void MasterDataFixture::click(const char* name) const {
     b->click();
 }
 
-QLineEdit* MasterDataFixture::text(int index) const {
-    return m_window->findChild<QLineEdit*>(QStringLiteral("Text_%1").arg(index));
+QLineEdit* MasterDataFixture::textBox(int place) const {
+    return m_window->findChild<QLineEdit*>(QStringLiteral("Text_%1").arg(place));
 }
 
-QComboBox* MasterDataFixture::combo(int index) const {
-    return m_window->findChild<QComboBox*>(QStringLiteral("Combo_%1").arg(index));
+QLineEdit* MasterDataFixture::codeBox() const {
+    return textBox(0);
+}
+
+QLineEdit* MasterDataFixture::nameBox() const {
+    return textBox(1);
+}
+
+QLineEdit* MasterDataFixture::remarkBox() const {
+    return textBox(2);
+}
+
+QComboBox* MasterDataFixture::classBox() const {
+    return m_window->findChild<QComboBox*>("Combo_0");
+}
+
+QLineEdit* MasterDataFixture::parentBox() const {
+    return textBox(2);
+}
+
+QLineEdit* MasterDataFixture::departmentBox() const {
+    return textBox(0);
+}
+
+QLineEdit* MasterDataFixture::postBox() const {
+    return textBox(2);
+}
+
+QLineEdit* MasterDataFixture::staffCodeBox() const {
+    return textBox(3);
+}
+
+QLineEdit* MasterDataFixture::factoryNameBox() const {
+    return textBox(0);
+}
+
+QLineEdit* MasterDataFixture::englishNameBox() const {
+    return textBox(1);
+}
+
+QLineEdit* MasterDataFixture::addressBox() const {
+    return textBox(2);
 }
 
 grid::BoundGrid* MasterDataFixture::grid(const char* name) const {

@@ -26,8 +26,18 @@ public:
     QWidget* window() const { return m_window; }
 
     QPushButton* button(const char* name) const;
-    QLineEdit* text(int index) const;
-    QComboBox* combo(int index) const;
+    // The boxes of the window open, by what they hold there.
+    QLineEdit* codeBox() const;       // a catalogue item's, a department's or a unit's code
+    QLineEdit* nameBox() const;       // a catalogue item's, a department's, a staff member's or a unit's name
+    QLineEdit* remarkBox() const;     // a catalogue item's or a unit's remark
+    QComboBox* classBox() const;      // a catalogue item's class
+    QLineEdit* parentBox() const;     // a department's parent
+    QLineEdit* departmentBox() const; // a staff member's department
+    QLineEdit* postBox() const;       // a staff member's post
+    QLineEdit* staffCodeBox() const;  // a staff member's code
+    QLineEdit* factoryNameBox() const; // the registration's
+    QLineEdit* englishNameBox() const; // the registration's
+    QLineEdit* addressBox() const;     // the registration's
     grid::BoundGrid* grid(const char* name) const;
     void click(const char* name) const;
 
@@ -41,5 +51,8 @@ public:
     ScriptedPrompter prompter;
 
 private:
+    // The text boxes are numbered by their place in the window.
+    QLineEdit* textBox(int place) const;
+
     QPointer<QWidget> m_window;
 };

@@ -50,9 +50,9 @@ private slots:
         QVERIFY(w);
         QCOMPARE(w->objectName(), window);
         QVERIFY(!w->isEntry());
-        QVERIFY(!m_f->text(0)->isEnabled()); // the code is the window's own
-        QVERIFY(m_f->text(1)->isReadOnly());
-        QCOMPARE(m_f->text(0)->text(), tablesOf(window).letter + "0001");
+        QVERIFY(!m_f->codeBox()->isEnabled()); // the code is the window's own
+        QVERIFY(m_f->nameBox()->isReadOnly());
+        QCOMPARE(m_f->codeBox()->text(), tablesOf(window).letter + "0001");
         QCOMPARE(m_f->grid("TDBGrid1")->control()->recordCount(), 2);
         QVERIFY(!m_f->grid("TDBGrid1")->isEditable());
         // Hidden columns: price, code, class and name.
@@ -66,21 +66,21 @@ private slots:
         // and neither moving on nor an entry stores it.
         const Tables t = tablesOf(window);
         const QString storedClass = window == "yy_cpbj" ? "桌类" : "板材";
-        QVERIFY(m_f->combo(0)->isEnabled());
-        m_f->combo(0)->setEditText("别类");
-        QCOMPARE(m_f->combo(0)->currentText(), "别类");
+        QVERIFY(m_f->classBox()->isEnabled());
+        m_f->classBox()->setEditText("别类");
+        QCOMPARE(m_f->classBox()->currentText(), "别类");
         w->next();
         w->previous();
-        m_f->combo(0)->setEditText("别类");
+        m_f->classBox()->setEditText("别类");
         w->edit();
-        QCOMPARE(m_f->combo(0)->currentText(), storedClass);
+        QCOMPARE(m_f->classBox()->currentText(), storedClass);
         w->confirm();
         QCOMPARE(
             MasterDataFixture::count(QStringLiteral("SELECT * FROM %1 WHERE cplb = '别类'").arg(t.header)),
             0);
         QCOMPARE(
             MasterDataFixture::count(QStringLiteral("SELECT * FROM %1 WHERE cplb = '别类'").arg(t.lines)), 0);
-        QVERIFY(!m_f->combo(0)->isEnabled());
+        QVERIFY(!m_f->classBox()->isEnabled());
     }
 
     void addStoresItemAndLinesWithTheirItem_data() { bothCatalogues_data(); }
@@ -91,7 +91,7 @@ private slots:
         w->add();
         QVERIFY(w->isEntry());
         const QString code = t.letter + (window == "yy_cpbj" ? "0003" : "0002");
-        QCOMPARE(m_f->text(0)->text(), code);
+        QCOMPARE(m_f->codeBox()->text(), code);
         // Entry is modal: nothing may move the item off the new record.
         for (const char* name : {"cmdnext", "Cmdreturn"})
             QVERIFY2(!m_f->button(name)->isEnabled(), name);
@@ -116,11 +116,11 @@ private slots:
         QCOMPARE(prints.at(0).page(0).texts("Field27").size(), stored);
         QVERIFY(prints.at(0).page(0).texts("Field27").contains("10*10"));
         QVERIFY(w->isEntry());
-        QCOMPARE(m_f->text(0)->text(), code);
+        QCOMPARE(m_f->codeBox()->text(), code);
         QCOMPARE(MasterDataFixture::count(allLines), stored);
 
-        m_f->combo(0)->setEditText("柜类");
-        m_f->text(1)->setText("Cabinet");
+        m_f->classBox()->setEditText("柜类");
+        m_f->nameBox()->setText("Cabinet");
         w->confirm();
         QVERIFY(!w->isEntry());
         // A box left untouched stores empty text.
@@ -136,11 +136,11 @@ private slots:
         QCOMPARE(MasterDataFixture::count(
                      QStringLiteral("SELECT * FROM %1 WHERE IFNULL(cpbh, '') = ''").arg(t.lines)),
                  0);
-        QCOMPARE(m_f->text(0)->text(), code); // the new item is current
+        QCOMPARE(m_f->codeBox()->text(), code); // the new item is current
         QCOMPARE(lines->control()->recordCount(), 2);
         QVERIFY(lines->columnChoices(1).contains("teak")); // the material list learns at confirm
-        QVERIFY(m_f->combo(0)->findText("柜类") >= 0);
-        QVERIFY(!m_f->combo(0)->isEnabled());
+        QVERIFY(m_f->classBox()->findText("柜类") >= 0);
+        QVERIFY(!m_f->classBox()->isEnabled());
     }
 
     void cancelOfAnAddRemovesItsLines_data() { bothCatalogues_data(); }
@@ -156,7 +156,7 @@ private slots:
         w->cancel();
         QVERIFY(!w->isEntry());
         QCOMPARE(MasterDataFixture::count(QStringLiteral("SELECT * FROM %1").arg(t.lines)), before);
-        QCOMPARE(m_f->text(0)->text(), t.letter + "0001");
+        QCOMPARE(m_f->codeBox()->text(), t.letter + "0001");
         QCOMPARE(lines->control()->recordCount(), 2);
     }
 
@@ -178,18 +178,18 @@ private slots:
     void editRelabelsEveryLine() {
         auto* w = qobject_cast<CatalogueWindow*>(m_f->open("yy_cpbj"));
         w->edit();
-        m_f->text(1)->setText("Desk");
-        m_f->combo(0)->setEditText("台类");
+        m_f->nameBox()->setText("Desk");
+        m_f->classBox()->setEditText("台类");
         w->confirm();
         QCOMPARE(MasterDataFixture::count(
                      "SELECT * FROM yy_bzdj_b WHERE cpbh = 'P0001' AND cpmc = 'Desk' AND cplb = '台类'"),
                  2);
         // An edit that is cancelled leaves header and lines alone.
         w->edit();
-        m_f->text(1)->setText("Other");
+        m_f->nameBox()->setText("Other");
         w->cancel();
         QCOMPARE(MasterDataFixture::value("SELECT cpmc FROM yy_bzdj WHERE cpbh = 'P0001'"), "Desk");
-        QCOMPARE(m_f->text(1)->text(), "Desk");
+        QCOMPARE(m_f->nameBox()->text(), "Desk");
     }
 
     // However the operator leaves a changed line, the blank new row included, it is written then: a
@@ -266,8 +266,8 @@ private slots:
         const QString code = t.letter + (window == "yy_cpbj" ? "0003" : "0002");
         w->copyItem();
         QVERIFY(w->isEntry());
-        QCOMPARE(m_f->text(0)->text(), code);
-        QCOMPARE(m_f->text(1)->text(), window == "yy_cpbj" ? "Table" : "Board");
+        QCOMPARE(m_f->codeBox()->text(), code);
+        QCOMPARE(m_f->nameBox()->text(), window == "yy_cpbj" ? "Table" : "Board");
         QCOMPARE(
             MasterDataFixture::count(QStringLiteral("SELECT * FROM %1 WHERE cpbh = ?").arg(t.lines), {code}),
             2);
@@ -275,7 +275,7 @@ private slots:
                      QStringLiteral("SELECT * FROM %1 WHERE IFNULL(cpbh, '') = ''").arg(t.lines)),
                  0);
         QCOMPARE(m_f->grid("TDBGrid1")->control()->recordCount(), 2);
-        m_f->text(1)->setText("Copy");
+        m_f->nameBox()->setText("Copy");
         MasterDataFixture::typeCell(m_f->grid("TDBGrid1"), 2, "gg", "7*7");
         w->confirm();
         QCOMPARE(MasterDataFixture::value(QStringLiteral("SELECT cpmc FROM %1 WHERE cpbh = ?").arg(t.header),
@@ -336,11 +336,11 @@ private slots:
         }
         auto* w = qobject_cast<CatalogueWindow*>(m_f->open(window));
         if (!pickedClass.isEmpty())
-            m_f->combo(0)->setEditText(pickedClass);
+            m_f->classBox()->setEditText(pickedClass);
         m_f->click("CMd_LC");
         QVERIFY(w->isEntry());
-        QCOMPARE(m_f->text(0)->text(), code);
-        QCOMPARE(m_f->combo(0)->currentText(), stored.section(u'|', 0, 0));
+        QCOMPARE(m_f->codeBox()->text(), code);
+        QCOMPARE(m_f->classBox()->currentText(), stored.section(u'|', 0, 0));
         QCOMPARE(m_f->grid("TDBGrid1")->control()->recordCount(), lines);
         w->confirm();
         QVERIFY(!w->isEntry());
@@ -368,14 +368,14 @@ private slots:
         const QString allLines = QStringLiteral("SELECT * FROM %1").arg(t.lines);
         const int before = MasterDataFixture::count(allLines);
         w->copyItem();
-        const QString code = m_f->text(0)->text();
+        const QString code = m_f->codeBox()->text();
         MasterDataFixture::typeCell(m_f->grid("TDBGrid1"), 2, "gg", "3*3");
         MasterDataFixture::typeCell(m_f->grid("TDBGrid1"), 3, "gg", "4*4");
         QCOMPARE(MasterDataFixture::count(allLines), before + 3);
         w->cancel();
         QCOMPARE(MasterDataFixture::count(allLines), before);
         w->copyItem();
-        QCOMPARE(m_f->text(0)->text(), code);
+        QCOMPARE(m_f->codeBox()->text(), code);
         w->confirm();
         QCOMPARE(MasterDataFixture::count(allLines), before + 2);
         QCOMPARE(
@@ -386,14 +386,14 @@ private slots:
     void failedConfirmKeepsTheEntry() {
         auto* w = qobject_cast<CatalogueWindow*>(m_f->open("yy_cpbj"));
         w->add();
-        m_f->text(1)->setText("Bench");
+        m_f->nameBox()->setText("Bench");
         // Another process takes the code meanwhile: the index refuses the second one.
         db::exec("INSERT INTO yy_bzdj (cpbh, cpmc) VALUES ('P0003', 'Elsewhere')");
         w->confirm();
         QVERIFY(w->isEntry());
         QCOMPARE(m_f->prompter.last().icon, ui::Icon::None);
         QCOMPARE(MasterDataFixture::count("SELECT * FROM yy_bzdj WHERE cpmc = 'Bench'"), 0);
-        QCOMPARE(m_f->text(1)->text(), "Bench");
+        QCOMPARE(m_f->nameBox()->text(), "Bench");
         w->cancel();
         QCOMPARE(MasterDataFixture::value("SELECT cpmc FROM yy_bzdj WHERE cpbh = 'P0003'"), "Elsewhere");
     }
@@ -403,14 +403,14 @@ private slots:
         auto* search = w->findChild<QLineEdit*>("Text1");
         QTest::keyClicks(search, "ab");
         QCOMPARE(w->records()->recordCount(), 1);
-        QCOMPARE(m_f->text(1)->text(), "Table");
+        QCOMPARE(m_f->nameBox()->text(), "Table");
         QTest::keyClicks(search, "x");
         QCOMPARE(w->records()->recordCount(), 0);
         search->clear();
         // All named items, in name order.
         QCOMPARE(w->records()->recordCount(), 2);
-        QCOMPARE(m_f->text(1)->text(), "Chair");
-        QCOMPARE(m_f->text(0)->text(), "P0002");
+        QCOMPARE(m_f->nameBox()->text(), "Chair");
+        QCOMPARE(m_f->codeBox()->text(), "P0002");
         QCOMPARE(m_f->grid("TDBGrid1")->control()->recordCount(), 1);
         search->setText("100%_[");
         QCOMPARE(w->records()->recordCount(), 0);
@@ -493,7 +493,7 @@ private slots:
                 w->confirm();
                 if (editing && !w->isEntry()) {
                     ++confirms;
-                    const QString code = db::vbTrim(m_f->text(0)->text());
+                    const QString code = db::vbTrim(m_f->codeBox()->text());
                     QCOMPARE(MasterDataFixture::count(
                                  QStringLiteral(
                                      "SELECT * FROM %1 b JOIN %2 h ON h.cpbh = b.cpbh WHERE b.cpbh = ? AND "
@@ -520,12 +520,12 @@ private slots:
                                  random.bounded(2) ? "gg" : "caizh", QStringLiteral("v%1").arg(step));
                 break;
             case 8: // what the operator can type: locked boxes take nothing
-                if (!m_f->text(1)->isReadOnly())
-                    m_f->text(1)->setText(QStringLiteral("n%1").arg(step));
+                if (!m_f->nameBox()->isReadOnly())
+                    m_f->nameBox()->setText(QStringLiteral("n%1").arg(step));
                 break;
             case 9:
-                if (m_f->combo(0)->isEnabled())
-                    m_f->combo(0)->setEditText(QStringLiteral("c%1").arg(step % 3));
+                if (m_f->classBox()->isEnabled())
+                    m_f->classBox()->setEditText(QStringLiteral("c%1").arg(step % 3));
                 break;
             }
             if (!w->isEntry()) {

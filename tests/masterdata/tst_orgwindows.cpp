@@ -86,19 +86,19 @@ private slots:
         QCOMPARE(preset->currentText(), "成品仓库|B0001");
         w->add();
         QVERIFY(!w->findChild<QTreeWidget*>("TreeView1")->isEnabled()); // entry is modal
-        QCOMPARE(m_f->text(0)->text(), "B0007");
-        QCOMPARE(m_f->text(2)->text(), "成品仓库");
-        QVERIFY(!m_f->text(2)->isEnabled());
-        m_f->text(1)->setText("三车间");
+        QCOMPARE(m_f->codeBox()->text(), "B0007");
+        QCOMPARE(m_f->parentBox()->text(), "成品仓库");
+        QVERIFY(!m_f->parentBox()->isEnabled());
+        m_f->nameBox()->setText("三车间");
         w->confirm();
         QVERIFY(!w->isEntry());
         QCOMPARE(MasterDataFixture::value("SELECT sjbm FROM sys_bmsz WHERE bmbh = 'B0007'"), "成品仓库");
         QVERIFY(nodeLabelled(w->findChild<QTreeWidget*>("TreeView1"), "三车间|B0007"));
-        QCOMPARE(m_f->text(0)->text(), "B0001"); // the list is read again from its first row
+        QCOMPARE(m_f->codeBox()->text(), "B0001"); // the list is read again from its first row
         // Without a preset the new department is a top-level one.
         preset->setEditText(QString());
         w->add();
-        m_f->text(1)->setText("五号仓库");
+        m_f->nameBox()->setText("五号仓库");
         w->confirm();
         QCOMPARE(MasterDataFixture::value("SELECT sjbm FROM sys_bmsz WHERE bmmc = '五号仓库'"), "无");
         QCOMPARE(preset->count(), 3);
@@ -130,8 +130,8 @@ private slots:
         QFETCH(QString, message);
         auto* w = qobject_cast<DepartmentWindow*>(m_f->open("sys_bmsz"));
         w->add();
-        m_f->text(0)->setText(code);
-        m_f->text(1)->setText(name);
+        m_f->codeBox()->setText(code);
+        m_f->nameBox()->setText(name);
         w->confirm();
         if (message.isEmpty()) {
             QVERIFY(!w->isEntry());
@@ -152,8 +152,8 @@ private slots:
         QVERIFY(w->isEntry());
         QVERIFY(m_f->prompter.last().text.contains("部门名称|部门编号"));
         QVERIFY(isFailureBox(m_f->prompter.last()));
-        QCOMPARE(m_f->text(0)->text(), "B0007");
-        m_f->text(1)->setText("新部门");
+        QCOMPARE(m_f->codeBox()->text(), "B0007");
+        m_f->nameBox()->setText("新部门");
         w->confirm();
         QCOMPARE(MasterDataFixture::value("SELECT sjbm FROM sys_bmsz WHERE bmbh = 'B0007'"), "无");
     }
@@ -162,7 +162,7 @@ private slots:
         auto* w = qobject_cast<DepartmentWindow*>(m_f->open("sys_bmsz"));
         auto* tree = w->findChild<QTreeWidget*>("TreeView1");
         w->nodeClicked(nodeLabelled(tree, "二车间|B0004"));
-        QCOMPARE(m_f->text(1)->text(), "二车间");
+        QCOMPARE(m_f->nameBox()->text(), "二车间");
         w->nodeClicked(nodeLabelled(tree, "部门结构"));
         QVERIFY(m_f->prompter.messages.isEmpty()); // the root does nothing while a row is current
         db::exec("DELETE FROM sys_bmsz WHERE bmbh = 'B0002'");
@@ -185,7 +185,7 @@ private slots:
         w->deleteRecord();
         QVERIFY(m_f->prompter.messages.isEmpty());
         QCOMPARE(MasterDataFixture::count("SELECT * FROM sys_bmsz WHERE bmbh = 'B0001'"), 0);
-        QCOMPARE(m_f->text(0)->text(), "B0006"); // the last row shows
+        QCOMPARE(m_f->codeBox()->text(), "B0006"); // the last row shows
         QVERIFY(!nodeLabelled(w->findChild<QTreeWidget*>("TreeView1"), "成品仓库|B0001"));
     }
 
@@ -198,19 +198,19 @@ private slots:
         QVERIFY(!tree->topLevelItem(0)->isExpanded()); // built folded
         w->nodeClicked(nodeLabelled(tree, "一车间|B0003"));
         QCOMPARE(w->findChild<QLineEdit*>("Text1")->text(), "一车间|B0003");
-        QCOMPARE(m_f->text(1)->text(), "李四");
+        QCOMPARE(m_f->nameBox()->text(), "李四");
         w->nodeClicked(nodeLabelled(tree, "张三|Z0001"));
-        QCOMPARE(m_f->text(1)->text(), "张三");
+        QCOMPARE(m_f->nameBox()->text(), "张三");
         w->findChild<QComboBox*>("Combo1")->setEditText("仓管员");
         w->nodeClicked(nodeLabelled(tree, "二车间|B0004"));
         QVERIFY(!w->records()->hasCurrent()); // nobody there: no message, no current row
         QVERIFY(m_f->prompter.messages.isEmpty());
         w->add();
         QVERIFY(!tree->isEnabled());
-        QCOMPARE(m_f->text(0)->text(), "二车间");
-        QCOMPARE(m_f->text(2)->text(), "仓管员");
-        m_f->text(1)->setText("孙七");
-        m_f->text(3)->setText(" Z0009 ");
+        QCOMPARE(m_f->departmentBox()->text(), "二车间");
+        QCOMPARE(m_f->postBox()->text(), "仓管员");
+        m_f->nameBox()->setText("孙七");
+        m_f->staffCodeBox()->setText(" Z0009 ");
         w->confirm();
         QVERIFY(!w->isEntry());
         const db::RecordSet row = db::query("SELECT bmmc, bmbh, zgbh FROM sys_gzry WHERE name = '孙七'");
@@ -234,8 +234,10 @@ private slots:
         QFETCH(QString, message);
         auto* w = qobject_cast<StaffWindow*>(m_f->open("sys_gzry"));
         w->add();
-        for (int i = 0; i < 4; ++i)
-            m_f->text(i)->setText(boxes.at(i));
+        const QList<QLineEdit*> inputs{m_f->departmentBox(), m_f->nameBox(), m_f->postBox(),
+                                       m_f->staffCodeBox()};
+        for (int i = 0; i < inputs.size(); ++i)
+            inputs.at(i)->setText(boxes.at(i));
         w->confirm();
         QCOMPARE(w->isEntry(), !message.isEmpty());
         QCOMPARE(MasterDataFixture::count("SELECT * FROM sys_gzry"), message.isEmpty() ? 6 : 5);
@@ -248,7 +250,7 @@ private slots:
     void staffEditKeepsTheDepartmentCode() {
         auto* w = qobject_cast<StaffWindow*>(m_f->open("sys_gzry"));
         w->edit();
-        m_f->text(0)->setText("原料仓库");
+        m_f->departmentBox()->setText("原料仓库");
         w->confirm();
         QCOMPARE(MasterDataFixture::value("SELECT bmbh FROM sys_gzry WHERE name = '张三'"), "B0001");
         // A delete leaves the preset post empty and shows the last row.
@@ -256,7 +258,7 @@ private slots:
         w->deleteRecord();
         QVERIFY(m_f->prompter.messages.isEmpty());
         QCOMPARE(w->findChild<QComboBox*>("Combo1")->currentText(), QString());
-        QCOMPARE(m_f->text(1)->text(), "赵六");
+        QCOMPARE(m_f->nameBox()->text(), "赵六");
     }
 
     void staffPresetTooShort() {
@@ -266,7 +268,7 @@ private slots:
         QVERIFY(w->isEntry());
         QVERIFY(m_f->prompter.last().text.contains("部门名称|部门编号"));
         QVERIFY(isFailureBox(m_f->prompter.last()));
-        QCOMPARE(m_f->text(0)->text(), "车间");
+        QCOMPARE(m_f->departmentBox()->text(), "车间");
         w->cancel();
         QCOMPARE(MasterDataFixture::count("SELECT * FROM sys_gzry"), 5);
     }
@@ -275,30 +277,30 @@ private slots:
         QWidget* w = m_f->open("sys_bmsz");
         w->activateWindow();
         // The parent box takes the keys too while it is open to the focus, but never typing.
-        QVERIFY(m_f->text(2)->isReadOnly());
-        m_f->text(2)->setFocus();
-        QTest::keyClick(m_f->text(2), Qt::Key_Up);
-        QCOMPARE(QApplication::focusWidget(), m_f->text(1));
-        m_f->text(2)->setFocus();
-        QTest::keyClick(m_f->text(2), Qt::Key_Return);
+        QVERIFY(m_f->parentBox()->isReadOnly());
+        m_f->parentBox()->setFocus();
+        QTest::keyClick(m_f->parentBox(), Qt::Key_Up);
+        QCOMPARE(QApplication::focusWidget(), m_f->nameBox());
+        m_f->parentBox()->setFocus();
+        QTest::keyClick(m_f->parentBox(), Qt::Key_Return);
         QCOMPARE(QApplication::focusWidget(), m_f->button("Cmdreturn"));
         m_f->click("Cmdadd");
-        m_f->text(1)->setFocus();
-        QTest::keyClick(m_f->text(1), Qt::Key_Return);
+        m_f->nameBox()->setFocus();
+        QTest::keyClick(m_f->nameBox(), Qt::Key_Return);
         // Past the disabled parent box and the disabled return button.
         QCOMPARE(QApplication::focusWidget(), m_f->button("Cmdcancel"));
 
         w = m_f->open("sys_gzry");
         w->activateWindow();
-        m_f->text(2)->setFocus();
-        QTest::keyClick(m_f->text(2), Qt::Key_Return);
+        m_f->postBox()->setFocus();
+        QTest::keyClick(m_f->postBox(), Qt::Key_Return);
         QCOMPARE(QApplication::focusWidget(), m_f->button("cmdmd"));
-        m_f->text(3)->setFocus();
-        QTest::keyClick(m_f->text(3), Qt::Key_Return);
-        QCOMPARE(QApplication::focusWidget(), m_f->text(0));
+        m_f->staffCodeBox()->setFocus();
+        QTest::keyClick(m_f->staffCodeBox(), Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), m_f->departmentBox());
         // Up and Down follow the boxes' numbers: the staff code is the last.
-        QTest::keyClick(m_f->text(0), Qt::Key_Up);
-        QCOMPARE(QApplication::focusWidget(), m_f->text(3));
+        QTest::keyClick(m_f->departmentBox(), Qt::Key_Up);
+        QCOMPARE(QApplication::focusWidget(), m_f->staffCodeBox());
     }
 
     // Any sequence of presses and clicks stores only departments and staff that passed their checks,
@@ -315,6 +317,9 @@ private slots:
         auto* tree = w->findChild<QTreeWidget*>("TreeView1");
         auto* presetPost = w->findChild<QComboBox*>("Combo1");
         const QStringList values{"", " ", "B0009", "Z0011", "车间", "成品仓库|B0001", "X"};
+        const QList<QLineEdit*> inputs = staff ? QList<QLineEdit*>{m_f->departmentBox(), m_f->nameBox(),
+                                                                   m_f->postBox(), m_f->staffCodeBox()}
+                                               : QList<QLineEdit*>{m_f->codeBox(), m_f->nameBox()};
         QRandomGenerator random(2207);
         int written = 0;
         for (int step = 0; step < 200; ++step) {
@@ -351,7 +356,7 @@ private slots:
                 presetPost->setEditText(values.at(random.bounded(int(values.size()))));
                 break;
             default: { // what the operator can type: locked boxes take nothing
-                QLineEdit* box = m_f->text(random.bounded(staff ? 4 : 2));
+                QLineEdit* box = inputs.at(random.bounded(int(inputs.size())));
                 if (!box->isReadOnly() && box->isEnabled())
                     box->setText(values.at(random.bounded(int(values.size()))) + QString::number(step % 3));
                 break;

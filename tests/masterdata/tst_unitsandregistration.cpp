@@ -26,12 +26,12 @@ private slots:
         QCOMPARE(m_f->grid("TDBGrid3")->control()->recordCount(), 2);
         w->add();
         QVERIFY(!m_f->grid("TDBGrid3")->isEnabled());
-        QCOMPARE(m_f->text(0)->text(), "J0003");
-        m_f->text(1)->setText("kg");
+        QCOMPARE(m_f->codeBox()->text(), "J0003");
+        m_f->nameBox()->setText("kg");
         w->confirm();
         QVERIFY(!w->isEntry());
         QCOMPARE(MasterDataFixture::value("SELECT jldw FROM sys_jldw WHERE jlbh = 'J0003'"), "kg");
-        QCOMPARE(m_f->text(0)->text(), "J0001"); // the first unit is current after a confirm
+        QCOMPARE(m_f->codeBox()->text(), "J0001"); // the first unit is current after a confirm
     }
 
     void unitRequiredFieldsTitledHint_data() {
@@ -51,8 +51,8 @@ private slots:
         QFETCH(bool, refused);
         auto* w = qobject_cast<UnitWindow*>(m_f->open("sys_JLDW"));
         w->add();
-        m_f->text(0)->setText(code);
-        m_f->text(1)->setText(name);
+        m_f->codeBox()->setText(code);
+        m_f->nameBox()->setText(name);
         w->confirm();
         QCOMPARE(w->isEntry(), refused);
         QCOMPARE(MasterDataFixture::count("SELECT * FROM sys_jldw"), refused ? 2 : 3);
@@ -69,12 +69,12 @@ private slots:
     void unitTypedDuplicateCodeIsRefusedByTheDatabase() {
         auto* w = qobject_cast<UnitWindow*>(m_f->open("sys_JLDW"));
         w->add();
-        m_f->text(0)->setText("j0001");
-        m_f->text(1)->setText("kg");
+        m_f->codeBox()->setText("j0001");
+        m_f->nameBox()->setText("kg");
         w->confirm();
         QVERIFY(w->isEntry());
         QCOMPARE(m_f->prompter.last().icon, ui::Icon::None);
-        m_f->text(0)->setText("J0005");
+        m_f->codeBox()->setText("J0005");
         w->confirm();
         QVERIFY(!w->isEntry());
         QCOMPARE(MasterDataFixture::count("SELECT * FROM sys_jldw"), 3);
@@ -89,7 +89,7 @@ private slots:
         QCOMPARE(MasterDataFixture::count("SELECT * FROM sys_jldw"), 2);
         w->deleteRecord();
         QCOMPARE(MasterDataFixture::count("SELECT * FROM sys_jldw"), 1);
-        QCOMPARE(m_f->text(0)->text(), "J0001"); // past the last unit: the first shows
+        QCOMPARE(m_f->codeBox()->text(), "J0001"); // past the last unit: the first shows
     }
 
     void registrationRefusesAnEmptyName() {
@@ -106,7 +106,7 @@ private slots:
         QCOMPARE(m_f->prompter.last().title, "系统提示");
         QCOMPARE(m_f->prompter.last().icon, ui::Icon::Exclamation);
         QVERIFY(w->isEntry());
-        QVERIFY(m_f->text(2)->text().isEmpty()); // no blanks filled in on a refusal
+        QVERIFY(m_f->addressBox()->text().isEmpty()); // no blanks filled in on a refusal
         QCOMPARE(MasterDataFixture::count("SELECT * FROM sys_gsmc"), 0);
     }
 
@@ -114,7 +114,7 @@ private slots:
         app::context().companyName = "旧厂名";
         auto* w = qobject_cast<RegistrationWindow*>(m_f->open("Sys_YYsz"));
         w->add();
-        m_f->text(0)->setText("新木器厂");
+        m_f->factoryNameBox()->setText("新木器厂");
         w->confirm();
         QVERIFY(!w->isEntry());
         const db::RecordSet row = db::query("SELECT * FROM sys_gsmc");
@@ -126,13 +126,13 @@ private slots:
         QCOMPARE(app::context().companyWeb, "  ");
         // A second row feeds nothing: the values come from the first.
         w->add();
-        m_f->text(0)->setText("分厂");
+        m_f->factoryNameBox()->setText("分厂");
         w->confirm();
         QCOMPARE(app::context().companyName, "新木器厂");
-        QCOMPARE(m_f->text(0)->text(), "新木器厂");
+        QCOMPARE(m_f->factoryNameBox()->text(), "新木器厂");
         w->last();
         w->edit();
-        m_f->text(1)->setText("Branch");
+        m_f->englishNameBox()->setText("Branch");
         w->confirm();
         QCOMPARE(app::context().companyName, "新木器厂");
         QCOMPARE(app::context().companyEname, QString());

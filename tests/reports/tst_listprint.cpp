@@ -25,7 +25,31 @@ QStringList headings(report::Layout layout) {
     return captions;
 }
 
+// A list layout: its headings, the right edge of its table (where the print time ends), where its page
+// text begins, and the column of its second group.
+struct Design {
+    QStringList headings = {};
+    int tableRight = 0;
+    int pageTextLeft = 0;
+    QString second = {};
+};
+
+// A movement list printed after another window's, and the texts it shows.
+struct MovementPrint {
+    QString before = {}; // the window that printed first
+    QString window = {};
+    MovementList list = MovementList::Summary;
+    QString caption = {};
+    QString title = {};
+    QString nameHeading = {};
+    QString materialHeading = {};
+    QString numberHeading = {}; // the detail list's
+};
+
 } // namespace
+
+Q_DECLARE_METATYPE(Design)
+Q_DECLARE_METATYPE(MovementPrint)
 
 class TestListPrint : public QObject {
     Q_OBJECT
@@ -42,61 +66,63 @@ private:
 };
 
 void TestListPrint::designs_data() {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QStringList>("headings");
-    QTest::addColumn<int>("tableRight");
-    QTest::addColumn<int>("pageTextLeft");
-    QTest::addColumn<QString>("second");
-    QTest::newRow("Ck_CpKc_TjB_Rpt") << "Ck_CpKc_TjB_Rpt"
-                                     << QStringList{"产品名称", "规格尺寸", "木种",     "颜色", "单位",
-                                                    "数量",     "库存上限", "库存下限", "示警"}
-                                     << 10913 << 3543 << "cplb";
-    QTest::newRow("Ck_BcP_KctJ_Rpt") << "Ck_BcP_KctJ_Rpt"
-                                     << QStringList{"产品名称", "规格尺寸", "木种",     "单位",
-                                                    "数量",     "库存上限", "库存下限", "示警"}
-                                     << 10346 << 4252 << "cplb";
-    QTest::newRow("Ck_CcP_KcTj_Rpt") << "Ck_CcP_KcTj_Rpt"
-                                     << QStringList{"物品名称", "规格尺寸", "材质",    "颜色",
-                                                    "单位",     "数量",     "物品类别"}
-                                     << 10913 << 3827 << "cp_lx";
-    QTest::newRow("CK_CprK_Hz_Rpt") << "CK_CprK_Hz_Rpt"
-                                    << QStringList{"产品名称", "规格尺寸", "木种", "颜色", "单位", "数量"}
-                                    << 10913 << 4535 << "cplb";
-    QTest::newRow("Ck_BcPrK_Hz_Rpt") << "Ck_BcPrK_Hz_Rpt"
-                                     << QStringList{"产品名称", "规格尺寸", "木种", "单位", "数量"} << 10913
-                                     << 4535 << "cplb";
-    QTest::newRow("Ck_CcPRk_HZ_Rpt") << "Ck_CcPRk_HZ_Rpt"
-                                     << QStringList{"物品类别", "物品名称", "规格尺寸", "木种",
-                                                    "颜色",     "单位",     "数量"}
-                                     << 10913 << 4535 << "cp_lx";
-    QTest::newRow("CK_CprK_xxTj_Rpt")
-        << "CK_CprK_xxTj_Rpt"
-        << QStringList{"登记日期", "入库单号", "产品名称", "规格尺寸", "木种", "颜色", "单位", "数量"}
-        << 10913 << 4677 << "cplb";
+    QTest::addColumn<Design>("design"); // the row's name is the layout's
+    QTest::newRow("Ck_CpKc_TjB_Rpt") << Design{
+        .headings = {"产品名称", "规格尺寸", "木种", "颜色", "单位", "数量", "库存上限", "库存下限", "示警"},
+        .tableRight = 10913,
+        .pageTextLeft = 3543,
+        .second = "cplb"};
+    QTest::newRow("Ck_BcP_KctJ_Rpt") << Design{
+        .headings = {"产品名称", "规格尺寸", "木种", "单位", "数量", "库存上限", "库存下限", "示警"},
+        .tableRight = 10346,
+        .pageTextLeft = 4252,
+        .second = "cplb"};
+    QTest::newRow("Ck_CcP_KcTj_Rpt") << Design{
+        .headings = {"物品名称", "规格尺寸", "材质", "颜色", "单位", "数量", "物品类别"},
+        .tableRight = 10913,
+        .pageTextLeft = 3827,
+        .second = "cp_lx"};
+    QTest::newRow("CK_CprK_Hz_Rpt") << Design{
+        .headings = {"产品名称", "规格尺寸", "木种", "颜色", "单位", "数量"},
+        .tableRight = 10913,
+        .pageTextLeft = 4535,
+        .second = "cplb"};
+    QTest::newRow("Ck_BcPrK_Hz_Rpt") << Design{.headings = {"产品名称", "规格尺寸", "木种", "单位", "数量"},
+                                               .tableRight = 10913,
+                                               .pageTextLeft = 4535,
+                                               .second = "cplb"};
+    QTest::newRow("Ck_CcPRk_HZ_Rpt") << Design{
+        .headings = {"物品类别", "物品名称", "规格尺寸", "木种", "颜色", "单位", "数量"},
+        .tableRight = 10913,
+        .pageTextLeft = 4535,
+        .second = "cp_lx"};
+    QTest::newRow("CK_CprK_xxTj_Rpt") << Design{
+        .headings = {"登记日期", "入库单号", "产品名称", "规格尺寸", "木种", "颜色", "单位", "数量"},
+        .tableRight = 10913,
+        .pageTextLeft = 4677,
+        .second = "cplb"};
     QTest::newRow("cK_BcprK_XXtj_Rpt")
-        << "cK_BcprK_XXtj_Rpt"
-        << QStringList{"登记日期", "入库单号", "产品名称", "规格尺寸", "木种", "单位", "数量"} << 10913
-        << 4677 << "cplb";
-    QTest::newRow("Ck_CcPrK_XXtJ_RpT")
-        << "Ck_CcPrK_XXtJ_RpT" << QStringList{"登记日期", "入库单号", "物品类别", "物品名称", "规格尺寸",
-                                              "木种",     "颜色",     "单位",     "数量"}
-        << 10913 << 4677 << "cp_lx";
+        << Design{.headings = {"登记日期", "入库单号", "产品名称", "规格尺寸", "木种", "单位", "数量"},
+                  .tableRight = 10913,
+                  .pageTextLeft = 4677,
+                  .second = "cplb"};
+    QTest::newRow("Ck_CcPrK_XXtJ_RpT") << Design{.headings = {"登记日期", "入库单号", "物品类别", "物品名称",
+                                                              "规格尺寸", "木种", "颜色", "单位", "数量"},
+                                                 .tableRight = 10913,
+                                                 .pageTextLeft = 4677,
+                                                 .second = "cp_lx"};
 }
 
 // Each layout's headings, the right edge of its table (where the print time ends) and its footer.
 void TestListPrint::designs() {
-    QFETCH(QString, name);
-    QFETCH(QStringList, headings);
-    QFETCH(int, tableRight);
-    QFETCH(int, pageTextLeft);
-    QFETCH(QString, second);
-    report::Layout layout = reports::listLayout(name);
-    QCOMPARE(::headings(layout), headings);
-    QCOMPARE(layout.item("L_DATE")->rect.left() + layout.item("L_DATE")->rect.width(), tableRight);
-    QCOMPARE(layout.item("L_cur_Page")->rect.left(), pageTextLeft);
+    QFETCH(Design, design);
+    report::Layout layout = reports::listLayout(QString::fromLatin1(QTest::currentDataTag()));
+    QCOMPARE(headings(layout), design.headings);
+    QCOMPARE(layout.item("L_DATE")->rect.left() + layout.item("L_DATE")->rect.width(), design.tableRight);
+    QCOMPARE(layout.item("L_cur_Page")->rect.left(), design.pageTextLeft);
     QCOMPARE(layout.groups.size(), 2);
     QCOMPARE(layout.groups.at(0).column, "ckmc");
-    QCOMPARE(layout.groups.at(1).column, second);
+    QCOMPARE(layout.groups.at(1).column, design.second);
 }
 
 report::PageSet TestListPrint::printed(const reports::MovementKind& kind, MovementList list,
@@ -108,68 +134,96 @@ report::PageSet TestListPrint::printed(const reports::MovementKind& kind, Moveme
 }
 
 void TestListPrint::movementPrintsSetEveryText_data() {
-    QTest::addColumn<QString>("before");
-    QTest::addColumn<QString>("window");
-    QTest::addColumn<int>("list");
-    QTest::addColumn<QString>("caption");
-    QTest::addColumn<QStringList>("texts"); // title, name heading, material heading, number heading
+    QTest::addColumn<MovementPrint>("print");
     QTest::newRow("raw-material summary, then finished")
-        << "Ck_yLrK_CxTjB"
-        << "Ck_CpRk_CxTjB" << int(MovementList::Summary) << "产品入库汇总统计表"
-        << QStringList{"自04-01-2004至04-19-2004 产品入库汇总统计表", "产品名称", "木种"};
+        << MovementPrint{.before = "Ck_yLrK_CxTjB",
+                         .window = "Ck_CpRk_CxTjB",
+                         .list = MovementList::Summary,
+                         .caption = "产品入库汇总统计表",
+                         .title = "自04-01-2004至04-19-2004 产品入库汇总统计表",
+                         .nameHeading = "产品名称",
+                         .materialHeading = "木种"};
     QTest::newRow("finished summary, then raw-material issues")
-        << "Ck_CpRk_CxTjB"
-        << "YY_yLcK_CxTjB" << int(MovementList::Summary) << "原材料出库汇总统计表"
-        << QStringList{"自04-01-2004至04-19-2004 原材料出库汇总统计表", "原材料名称", "材质"};
+        << MovementPrint{.before = "Ck_CpRk_CxTjB",
+                         .window = "YY_yLcK_CxTjB",
+                         .list = MovementList::Summary,
+                         .caption = "原材料出库汇总统计表",
+                         .title = "自04-01-2004至04-19-2004 原材料出库汇总统计表",
+                         .nameHeading = "原材料名称",
+                         .materialHeading = "材质"};
     QTest::newRow("semi-finished issue summary, then receipts")
-        << "YY_BcpcK_cxTjB"
-        << "Ck_BcPrK_CxTjB" << int(MovementList::Summary) << "半成品入库汇总统计表"
-        << QStringList{"自04-01-2004至04-19-2004 半成品入库汇总统计表", "产品名称", "材质"};
+        << MovementPrint{.before = "YY_BcpcK_cxTjB",
+                         .window = "Ck_BcPrK_CxTjB",
+                         .list = MovementList::Summary,
+                         .caption = "半成品入库汇总统计表",
+                         .title = "自04-01-2004至04-19-2004 半成品入库汇总统计表",
+                         .nameHeading = "产品名称",
+                         .materialHeading = "材质"};
     QTest::newRow("defective issue summary")
-        << "Ck_CcpRk_CxtJb"
-        << "YY_CcPcK_CxTjB" << int(MovementList::Summary) << "残次品出库汇总统计表"
-        << QStringList{"自04-01-2004至04-19-2004 残次品出库汇总统计表", "物品名称", "材质"};
+        << MovementPrint{.before = "Ck_CcpRk_CxtJb",
+                         .window = "YY_CcPcK_CxTjB",
+                         .list = MovementList::Summary,
+                         .caption = "残次品出库汇总统计表",
+                         .title = "自04-01-2004至04-19-2004 残次品出库汇总统计表",
+                         .nameHeading = "物品名称",
+                         .materialHeading = "材质"};
     QTest::newRow("finished issue detail, then receipts")
-        << "YY_CpCk_CxTjB"
-        << "Ck_CpRk_CxTjB" << int(MovementList::Detail) << "产品入库详细统计表"
-        << QStringList{"自04-01-2004至04-19-2004 产品入库详细统计表", "产品名称", "木种", "入库单号"};
+        << MovementPrint{.before = "YY_CpCk_CxTjB",
+                         .window = "Ck_CpRk_CxTjB",
+                         .list = MovementList::Detail,
+                         .caption = "产品入库详细统计表",
+                         .title = "自04-01-2004至04-19-2004 产品入库详细统计表",
+                         .nameHeading = "产品名称",
+                         .materialHeading = "木种",
+                         .numberHeading = "入库单号"};
     QTest::newRow("raw-material detail, then finished issues")
-        << "Ck_yLrK_CxTjB"
-        << "YY_CpCk_CxTjB" << int(MovementList::Detail) << "产品入库详细统计表"
-        << QStringList{"自04-01-2004至04-19-2004 成品出库详细统计表", "产品名称", "木种", "出库单号"};
+        << MovementPrint{.before = "Ck_yLrK_CxTjB",
+                         .window = "YY_CpCk_CxTjB",
+                         .list = MovementList::Detail,
+                         .caption = "产品入库详细统计表",
+                         .title = "自04-01-2004至04-19-2004 成品出库详细统计表",
+                         .nameHeading = "产品名称",
+                         .materialHeading = "木种",
+                         .numberHeading = "出库单号"};
     QTest::newRow("semi-finished issue detail")
-        << "Ck_BcPrK_CxTjB"
-        << "YY_BcpcK_cxTjB" << int(MovementList::Detail) << "半成品出库详细统计表"
-        << QStringList{"自04-01-2004至04-19-2004 半成品出库详细统计表", "产品名称", "材质", "出库单号"};
+        << MovementPrint{.before = "Ck_BcPrK_CxTjB",
+                         .window = "YY_BcpcK_cxTjB",
+                         .list = MovementList::Detail,
+                         .caption = "半成品出库详细统计表",
+                         .title = "自04-01-2004至04-19-2004 半成品出库详细统计表",
+                         .nameHeading = "产品名称",
+                         .materialHeading = "材质",
+                         .numberHeading = "出库单号"};
     QTest::newRow("defective issue detail")
-        << "Ck_CcpRk_CxtJb"
-        << "YY_CcPcK_CxTjB" << int(MovementList::Detail) << "残次品出库详细统计表"
-        << QStringList{"自04-01-2004至04-19-2004 残次品出库详细统计表", "物品名称", "材质", "出库单号"};
+        << MovementPrint{.before = "Ck_CcpRk_CxtJb",
+                         .window = "YY_CcPcK_CxTjB",
+                         .list = MovementList::Detail,
+                         .caption = "残次品出库详细统计表",
+                         .title = "自04-01-2004至04-19-2004 残次品出库详细统计表",
+                         .nameHeading = "物品名称",
+                         .materialHeading = "材质",
+                         .numberHeading = "出库单号"};
 }
 
 // A print through a shared layout shows its own window's texts whatever printed before.
 void TestListPrint::movementPrintsSetEveryText() {
-    QFETCH(QString, before);
-    QFETCH(QString, window);
-    QFETCH(int, list);
-    QFETCH(QString, caption);
-    QFETCH(QStringList, texts);
-    printed(*reports::movementKind(before), MovementList(list), {});
+    QFETCH(MovementPrint, print);
+    printed(*reports::movementKind(print.before), print.list, {});
     m_prompter.previewCaptions.clear();
-    const reports::MovementKind& kind = *reports::movementKind(window);
+    const reports::MovementKind& kind = *reports::movementKind(print.window);
     const db::RecordSet row(
         {"djrq", kind.document->numberColumn(), "ckmc", "cplb", "cp_lx", "cpmc", "gg", "caizh", "yanse", "dw",
          "sl"},
         {{"2004/04/19", "N1", "成品仓库", "家具", "成品", "桌子", "1200", "松木", "本色", "件", 2}});
-    const report::PageSet pages = printed(kind, MovementList(list), row);
-    QCOMPARE(m_prompter.previewCaptions, QStringList{caption});
+    const report::PageSet pages = printed(kind, print.list, row);
+    QCOMPARE(m_prompter.previewCaptions, QStringList{print.caption});
     const report::Page& page = pages.page(0);
-    QCOMPARE(page.texts("L_BT"), QStringList{texts.at(0)});
-    QCOMPARE(page.texts("L_CpMc"), QStringList{texts.at(1)});
-    QCOMPARE(page.texts("L_caizh"), QStringList{texts.at(2)});
-    if (MovementList(list) == MovementList::Detail) {
+    QCOMPARE(page.texts("L_BT"), QStringList{print.title});
+    QCOMPARE(page.texts("L_CpMc"), QStringList{print.nameHeading});
+    QCOMPARE(page.texts("L_caizh"), QStringList{print.materialHeading});
+    if (print.list == MovementList::Detail) {
         const QString heading = reports::numberHeadingName(kind.detail.layout);
-        QCOMPARE(page.texts(heading), QStringList{texts.at(3)});
+        QCOMPARE(page.texts(heading), QStringList{print.numberHeading});
         QCOMPARE(page.texts("F_KdH"), QStringList{"N1"});
     }
 }

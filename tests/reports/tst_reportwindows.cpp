@@ -36,18 +36,16 @@ struct Screen {
             qFatal("no control %s", qPrintable(name));
         return child;
     }
-    QComboBox* box(int index) const { return get<QComboBox>(QStringLiteral("Combo1_%1").arg(index)); }
+    // The filter boxes.
+    QComboBox* warehouseBox() const { return get<QComboBox>("Combo1_0"); }
+    QComboBox* classBox() const { return get<QComboBox>("Combo1_1"); }
+    QComboBox* materialBox() const { return get<QComboBox>("Combo1_2"); }
+    QComboBox* nameBox() const { return get<QComboBox>("Combo1_3"); }
+    QComboBox* sizeBox() const { return get<QComboBox>("Combo1_4"); }
+    QComboBox* goodsTypeBox() const { return get<QComboBox>("Combo1_5"); }
     QTableView* grid() const { return get<QTableView>("TDBGrid1"); }
     QString caption() const { return get<QLabel>("TDBGrid1_Caption")->text(); }
     void click(const QString& name) const { get<QPushButton>(name)->click(); }
-    // Picks an entry of a list as the operator does.
-    void pick(int index, const QString& entry) const {
-        QComboBox* list = box(index);
-        const int row = list->findText(entry);
-        QVERIFY2(row >= 0, qPrintable(entry));
-        list->setCurrentIndex(row);
-        emit list->activated(row);
-    }
     QStringList columnTexts(const QString& heading) const {
         return reportdata::columnTexts(grid()->model(), heading);
     }
@@ -57,19 +55,29 @@ struct Screen {
             texts << grid()->model()->headerData(c, Qt::Horizontal).toString();
         return texts;
     }
-    QStringList items(int index) const {
-        QStringList texts;
-        for (int i = 0; i < box(index)->count(); ++i)
-            texts << box(index)->itemText(i);
-        return texts;
-    }
-    // The entries in text order: the lists keep whatever order the database delivers.
-    QStringList sortedItems(int index) const {
-        QStringList texts = items(index);
-        texts.sort();
-        return texts;
-    }
 };
+
+// Picks an entry of a list as the operator does.
+void pick(QComboBox* list, const QString& entry) {
+    const int row = list->findText(entry);
+    QVERIFY2(row >= 0, qPrintable(entry));
+    list->setCurrentIndex(row);
+    emit list->activated(row);
+}
+
+QStringList items(const QComboBox* list) {
+    QStringList texts;
+    for (int i = 0; i < list->count(); ++i)
+        texts << list->itemText(i);
+    return texts;
+}
+
+// The entries in text order: the lists keep whatever order the database delivers.
+QStringList sortedItems(const QComboBox* list) {
+    QStringList texts = items(list);
+    texts.sort();
+    return texts;
+}
 
 void addTotal(const char* warehouse, const char* name, const char* size, double quantity) {
     reportdata::addTotal("ck_cp_hzk", {{"ckmc", warehouse},
@@ -93,7 +101,19 @@ void addReceipt(const QString& tables, const QString& numberColumn, const QStrin
                                  {"sl", quantity}});
 }
 
+// A name and a size typed into a window's filter boxes, the name box left one way, and what follows.
+struct TypedFilter {
+    QString window = {};
+    QString leave = {};       // "focus", "mouse", "keys", "wheel"… or the button clicked
+    QStringList listed = {};  // the names the list shows, sorted
+    QString size = {};        // what the size box shows
+    int sizes = 0;            // the sizes it offers
+    QStringList printed = {}; // the names printed, sorted
+};
+
 } // namespace
+
+Q_DECLARE_METATYPE(TypedFilter)
 
 class TestReportWindows : public QObject {
     Q_OBJECT
@@ -186,8 +206,8 @@ void TestReportWindows::statisticsOpenMarksPurgesAndLists() {
     QCOMPARE(screen.columnTexts("示警"), (QStringList{"↑", " ", "↓"}));
     QVERIFY(screen.get<QRadioButton>("Opt4")->isChecked());
     // The lists were read before the purge, so they still offer the purged row's values.
-    QCOMPARE(screen.sortedItems(0), (QStringList{"二号仓库", "成品仓库"}));
-    QCOMPARE(screen.box(0)->currentText(), "");
+    QCOMPARE(sortedItems(screen.warehouseBox()), (QStringList{"二号仓库", "成品仓库"}));
+    QCOMPARE(screen.warehouseBox()->currentText(), "");
     QCOMPARE(screen.get<QLabel>("Label3")->text(), "注意：以上框内各项，为查询或打印条件。");
     QCOMPARE(screen.get<QLabel>("Label2")->text(), "      请选择好查询或打印条件，空值默认为不选择该条件。");
     QCOMPARE(reportdata::count("ck_cp_hzk"), 3);
@@ -199,13 +219,13 @@ void TestReportWindows::statisticsPickFiltersAtOnceTypingWaits() {
     addTotal("二号仓库", "柜子", "800", 500);
     const Screen screen = open("Ck_CP_KcTjB");
 
-    screen.pick(0, "成品仓库");
+    pick(screen.warehouseBox(), "成品仓库");
     QCOMPARE(screen.columnTexts("产品名称"), (QStringList{"桌子", "椅子"}));
-    screen.box(0)->setEditText("二号仓库");
+    screen.warehouseBox()->setEditText("二号仓库");
     QCOMPARE(screen.columnTexts("产品名称"), (QStringList{"桌子", "椅子"})); // typing runs nothing
     screen.get<QRadioButton>("Opt2")->click(); // an option queries with the typed text
     QCOMPARE(screen.columnTexts("产品名称"), QStringList{"柜子"});
-    screen.box(0)->setEditText("成品仓库");
+    screen.warehouseBox()->setEditText("成品仓库");
     screen.get<QRadioButton>("Opt1")->click();
     QCOMPARE(screen.columnTexts("产品名称"), QStringList{"椅子"});
     screen.get<QRadioButton>("Opt3")->click();
@@ -213,14 +233,14 @@ void TestReportWindows::statisticsPickFiltersAtOnceTypingWaits() {
 
     // Typed text stays as typed: the prefix of a size is no size, however well it completes.
     QApplication::setActiveWindow(screen.window);
-    screen.box(4)->setFocus();
-    QTest::keyClicks(screen.box(4)->lineEdit(), "12");
-    QCOMPARE(screen.box(4)->currentText(), "12");
+    screen.sizeBox()->setFocus();
+    QTest::keyClicks(screen.sizeBox()->lineEdit(), "12");
+    QCOMPARE(screen.sizeBox()->currentText(), "12");
     screen.click("CMD_FinD");
     QCOMPARE(screen.grid()->model()->rowCount(), 0);
     // Enter on a typed entry is no pick: it waits for the next query too.
-    screen.box(4)->setEditText("1200");
-    QTest::keyClick(screen.box(4)->lineEdit(), Qt::Key_Return);
+    screen.sizeBox()->setEditText("1200");
+    QTest::keyClick(screen.sizeBox()->lineEdit(), Qt::Key_Return);
     QCOMPARE(screen.grid()->model()->rowCount(), 0);
     screen.click("CMD_FinD");
     QCOMPARE(screen.columnTexts("产品名称"), QStringList{"桌子"});
@@ -232,26 +252,27 @@ void TestReportWindows::statisticsNameCascadeAndClear() {
     addTotal("成品仓库", "O'Hara 椅", "450", 50);
     reportdata::addTotal("ck_cp_hzk", {{"ckmc", "成品仓库"}, {"cpmc", "凳子"}, {"sl", 5}});
     const Screen screen = open("Ck_CP_KcTjB");
-    QCOMPARE(screen.items(4).size(), 3);
+    QCOMPARE(items(screen.sizeBox()).size(), 3);
 
-    screen.pick(3, "桌子");
-    QCOMPARE(screen.sortedItems(4), (QStringList{"1200", "1500"}));
+    pick(screen.nameBox(), "桌子");
+    QCOMPARE(sortedItems(screen.sizeBox()), (QStringList{"1200", "1500"}));
     QCOMPARE(screen.columnTexts("产品名称"), (QStringList{"桌子", "桌子"}));
-    screen.pick(4, "1500");
+    pick(screen.sizeBox(), "1500");
     QCOMPARE(screen.columnTexts("仓库名称"), QStringList{"二号仓库"});
-    screen.pick(3, "凳子"); // no sizes: the size list and its text stay
-    QCOMPARE(screen.sortedItems(4), (QStringList{"1200", "1500"}));
-    QCOMPARE(screen.box(4)->currentText(), "1500");
+    pick(screen.nameBox(), "凳子"); // no sizes: the size list and its text stay
+    QCOMPARE(sortedItems(screen.sizeBox()), (QStringList{"1200", "1500"}));
+    QCOMPARE(screen.sizeBox()->currentText(), "1500");
     QCOMPARE(screen.grid()->model()->rowCount(), 0);
-    screen.pick(3, "O'Hara 椅");
-    QCOMPARE(screen.items(4), QStringList{"450"});
+    pick(screen.nameBox(), "O'Hara 椅");
+    QCOMPARE(items(screen.sizeBox()), QStringList{"450"});
     QCOMPARE(screen.columnTexts("产品名称"), QStringList{"O'Hara 椅"});
 
     screen.get<QRadioButton>("Opt2")->click();
     screen.click("Command1");
-    for (int i = 0; i < 5; ++i)
-        QCOMPARE(screen.box(i)->currentText(), "");
-    QCOMPARE(screen.items(4), QStringList{"450"});
+    for (const QComboBox* box :
+         {screen.warehouseBox(), screen.classBox(), screen.materialBox(), screen.nameBox(), screen.sizeBox()})
+        QCOMPARE(box->currentText(), "");
+    QCOMPARE(items(screen.sizeBox()), QStringList{"450"});
     QVERIFY(screen.get<QRadioButton>("Opt2")->isChecked());
     // Only the stool, whose missing limits read as 0, lies above its upper limit.
     QCOMPARE(screen.columnTexts("产品名称"), QStringList{"凳子"});
@@ -264,8 +285,8 @@ void TestReportWindows::defectiveStatisticsWindow() {
     reportdata::addTotal("ck_ccp_hzk",
                          {{"ckmc", "残品仓库"}, {"cpmc", "桌面"}, {"cp_lx", "半成品"}, {"sl", 3}});
     const Screen screen = open("CK_CcP_KcTjB");
-    QCOMPARE(screen.items(5), (QStringList{"成品", "半成品", "原材料"}));
-    QCOMPARE(screen.box(5)->currentText(), ""); // no goods type chosen until the operator picks one
+    QCOMPARE(items(screen.goodsTypeBox()), (QStringList{"成品", "半成品", "原材料"}));
+    QCOMPARE(screen.goodsTypeBox()->currentText(), ""); // no goods type chosen until the operator picks one
     QCOMPARE(screen.get<QLabel>("Label1_5")->text(), "残品类别：");
     QVERIFY(screen.window->findChildren<QRadioButton*>().isEmpty());
     QCOMPARE(screen.headings().first(), "残品类型");
@@ -273,7 +294,7 @@ void TestReportWindows::defectiveStatisticsWindow() {
     QCOMPARE(screen.columnTexts("残品类型"), (QStringList{"半成品", "成品"}));
     screen.click("CMD_FinD");
     QCOMPARE(screen.columnTexts("物品名称"), (QStringList{"桌面", "桌子"}));
-    screen.pick(5, "成品");
+    pick(screen.goodsTypeBox(), "成品");
     QCOMPARE(screen.columnTexts("物品名称"), QStringList{"桌子"});
 }
 
@@ -286,7 +307,7 @@ void TestReportWindows::statisticsPrintShowsTheGridRowsInTheFrame() {
     addTotal("三号仓库", "柜子", "800", 500);
     const Screen screen = open("Ck_CP_KcTjB");
     screen.get<QRadioButton>("Opt1")->click();
-    screen.box(0)->setEditText("三号仓库"); // typed, not applied: the print shows the grid as it is
+    screen.warehouseBox()->setEditText("三号仓库"); // typed, not applied: the print shows the grid as it is
     screen.click("Cmd_Prt");
 
     QCOMPARE(m_prompter->previewCaptions, QStringList{"产品_成品库存情况统计表"});
@@ -351,13 +372,13 @@ void TestReportWindows::movementOpensOnEveryLineThenQueriesThePeriod() {
     QCOMPARE(screen.columnTexts("入库单号"), (QStringList{"R3", "R2"}));
     // In the form of the date pickers beside it.
     QCOMPARE(screen.columnTexts("入库日期").last(), today.addDays(-30).toString("MM-dd-yyyy"));
-    screen.box(0)->setEditText("成品仓库"); // typed: waits
+    screen.warehouseBox()->setEditText("成品仓库"); // typed: waits
     QCOMPARE(screen.columnTexts("入库单号"), (QStringList{"R3", "R2"}));
-    screen.pick(3, "桌子"); // a pick queries at once, with the typed warehouse too
+    pick(screen.nameBox(), "桌子"); // a pick queries at once, with the typed warehouse too
     QCOMPARE(screen.grid()->model()->rowCount(), 0);
     screen.click("Command1");
     QCOMPARE(screen.columnTexts("入库单号"), (QStringList{"R3", "R2"}));
-    QCOMPARE(screen.items(4), QStringList{"1200"});
+    QCOMPARE(items(screen.sizeBox()), QStringList{"1200"});
 }
 
 void TestReportWindows::movementRefusesAPeriodEndingBeforeItStarts() {
@@ -445,7 +466,7 @@ void TestReportWindows::filterListFailureIsReportedOnce() {
     QCOMPARE(m_prompter->messages.size(), 2);
     QVERIFY(m_prompter->messages.at(0).text.contains("ck_bcpck_b"));
     QCOMPARE(m_prompter->messages.at(0).icon, ui::Icon::None);
-    QCOMPARE(screen.box(0)->count(), 0);
+    QCOMPARE(screen.warehouseBox()->count(), 0);
     QVERIFY(m_registry->window("YY_BcpcK_cxTjB"));
 }
 
@@ -466,43 +487,39 @@ void TestReportWindows::failedUpkeepIsReportedAndTheTableListed() {
 // effect at the next query, and the print of a statistics window shows the rows as listed before. A pick
 // from the list, by mouse or keys, refills the sizes and queries at once.
 void TestReportWindows::typedFilterRunsOnlyAsAPick_data() {
-    QTest::addColumn<QString>("window");
-    QTest::addColumn<QString>("leave"); // "focus", "mouse", "keys", "wheel"… or the button clicked
-    QTest::addColumn<QStringList>("listed");
-    QTest::addColumn<QString>("size");
-    QTest::addColumn<int>("sizes");
-    QTest::addColumn<QStringList>("printed");
+    QTest::addColumn<TypedFilter>("filter");
     const QStringList all{"Chair", "Desk", "Desk"};
     const QStringList typed{"Desk"};
     const QStringList picked{"Desk", "Desk"};
     for (const char* window : {"Ck_CP_KcTjB", "Ck_CpRk_CxTjB"}) {
         const bool statistics = QByteArray(window) == "Ck_CP_KcTjB";
-        const auto row = [&](const char* leave) -> QTestData& {
-            return QTest::addRow("%s %s", window, leave) << QString(window) << QString(leave);
+        const auto row = [&](const char* leave, TypedFilter filter) {
+            filter.window = window;
+            filter.leave = leave;
+            QTest::addRow("%s %s", window, leave) << filter;
         };
-        row("focus") << all << "1200" << 3 << QStringList();
-        row("CMD_FinD") << typed << "1200" << 3 << QStringList();
-        row("Cmd_Prt") << (statistics ? all : typed) << "1200" << 3 << (statistics ? all : typed);
-        row("Command1") << all << "" << 3 << QStringList();
+        row("focus", {.listed = all, .size = "1200", .sizes = 3});
+        row("CMD_FinD", {.listed = typed, .size = "1200", .sizes = 3});
+        row("Cmd_Prt", {.listed = statistics ? all : typed,
+                        .size = "1200",
+                        .sizes = 3,
+                        .printed = statistics ? all : typed});
+        row("Command1", {.listed = all, .size = "", .sizes = 3});
         if (!statistics)
-            row("CMD_HzTj") << typed << "1200" << 3 << typed;
-        row("mouse") << picked << "" << 2 << QStringList();
-        row("keys") << picked << "" << 2 << QStringList();
-        row("wheel") << all << "1200" << 3 << QStringList(); // over the list, once the focus has left it
-        row("wheel in the focus") << picked << "" << 2 << QStringList();
+            row("CMD_HzTj", {.listed = typed, .size = "1200", .sizes = 3, .printed = typed});
+        row("mouse", {.listed = picked, .size = "", .sizes = 2});
+        row("keys", {.listed = picked, .size = "", .sizes = 2});
+        // Over the list, once the focus has left it.
+        row("wheel", {.listed = all, .size = "1200", .sizes = 3});
+        row("wheel in the focus", {.listed = picked, .size = "", .sizes = 2});
     }
 }
 
 void TestReportWindows::typedFilterRunsOnlyAsAPick() {
-    QFETCH(QString, window);
-    QFETCH(QString, leave);
-    QFETCH(QStringList, listed);
-    QFETCH(QString, size);
-    QFETCH(int, sizes);
-    QFETCH(QStringList, printed);
+    QFETCH(TypedFilter, filter);
     const QDate today = m_prompter->clock.date();
     const auto add = [&](const char* number, const char* name, const char* gg) {
-        if (window == "Ck_CP_KcTjB") {
+        if (filter.window == "Ck_CP_KcTjB") {
             addTotal("成品仓库", name, gg, 50);
             return;
         }
@@ -513,44 +530,44 @@ void TestReportWindows::typedFilterRunsOnlyAsAPick() {
     add("R1", "Desk", "1200");
     add("R2", "Desk", "1500");
     add("R3", "Chair", "450");
-    const Screen screen = open(window);
+    const Screen screen = open(filter.window);
     QApplication::setActiveWindow(screen.window);
-    QComboBox* names = screen.box(3);
-    QComboBox* sizeBox = screen.box(4);
+    QComboBox* names = screen.nameBox();
+    QComboBox* sizeBox = screen.sizeBox();
     const int desk = names->findText("Desk");
     for (QComboBox* box : {sizeBox, names}) {
         box->setFocus();
         QTest::keyClicks(box, box == names ? "Desk" : "1200");
     }
-    if (leave == "focus") {
-        screen.box(0)->setFocus();
-    } else if (leave == "mouse") {
+    if (filter.leave == "focus") {
+        screen.warehouseBox()->setFocus();
+    } else if (filter.leave == "mouse") {
         clickListEntry(names, desk);
-    } else if (leave == "keys") {
+    } else if (filter.leave == "keys") {
         for (int i = 0; i <= desk; ++i) // each entry the keys reach is picked
             QTest::keyClick(names, Qt::Key_Down);
-    } else if (leave == "wheel") {
-        screen.box(0)->setFocus();
+    } else if (filter.leave == "wheel") {
+        screen.warehouseBox()->setFocus();
         turnWheel(names);
         QCOMPARE(names->currentText(), "Desk");
         QVERIFY((names->focusPolicy() & Qt::WheelFocus) != Qt::WheelFocus); // nor does it give the focus
-    } else if (leave == "wheel in the focus") {
+    } else if (filter.leave == "wheel in the focus") {
         for (int i = 0; i <= desk; ++i) // each entry the wheel reaches is picked
             turnWheel(names);
     } else {
-        QTest::mouseClick(screen.get<QPushButton>(leave), Qt::LeftButton);
+        QTest::mouseClick(screen.get<QPushButton>(filter.leave), Qt::LeftButton);
     }
     QStringList shown = screen.columnTexts("产品名称");
     shown.sort();
-    QCOMPARE(shown, listed);
-    QCOMPARE(sizeBox->currentText(), size);
-    QCOMPARE(sizeBox->count(), sizes);
+    QCOMPARE(shown, filter.listed);
+    QCOMPARE(sizeBox->currentText(), filter.size);
+    QCOMPARE(sizeBox->count(), filter.sizes);
     QStringList printedNames;
     for (const report::PageSet& pages : m_previews)
         for (const report::Page& page : pages.pages())
             printedNames << page.texts("Field25");
     printedNames.sort();
-    QCOMPARE(printedNames, printed);
+    QCOMPARE(printedNames, filter.printed);
     QVERIFY(m_prompter->messages.isEmpty());
 }
 
