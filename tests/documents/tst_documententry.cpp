@@ -401,6 +401,19 @@ void TestDocumentEntry::sequences_data() {
         << QStringList{"R0404190001|2004-04-19|生产入库| 二号仓库 |NULL"}
         << QStringList{"R0404190001|NULL|Desk|1|二号仓库"} << QStringList{"Desk|二号仓库|1"} << "R0404190001"
         << int(Open::None);
+    QTest::newRow("a line written during an edit carries the document's number and warehouse")
+        << QStringList{} << Sequence([](DocumentEntry& e) {
+               document(e, "Tab", 3);
+               document(e, "Chair", 4);
+               e.edit();
+               e.lines()->setValue("rkdh", "R0404190001");
+               e.lines()->setValue("ckmc", "二号仓库");
+               e.confirm();
+           })
+        << QStringList{"R0404190001|2004-04-19|生产入库|成品仓库|NULL",
+                       "R0404190002|2004-04-19|生产入库|成品仓库|NULL"}
+        << QStringList{"R0404190001|P0001|Table|3|成品仓库", "R0404190002|P0002|Chair|4|成品仓库"}
+        << QStringList{"Table|成品仓库|3", "Chair|成品仓库|4"} << "R0404190002" << int(Open::None);
 }
 
 void TestDocumentEntry::sequences() {
