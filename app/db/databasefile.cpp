@@ -181,11 +181,46 @@ void checkStructure(const SqliteFile& file) {
     }
 }
 
+// The program binds texts, numbers and Null, never bytes: a blob in a text column (an operator's name,
+// a document number, a stock key, a code) equals no text the program looks for with `= ?`, so the
+// operator could never log in, the lines never be listed, posted or deleted with their document. Each
+// table of the system is read once.
+void checkTextColumns(const SqliteFile& file) {
+    for (const QString& table : file.column("SELECT name FROM sqlite_master WHERE type = 'table' AND name "
+                                            "NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY name")) {
+        QStringList columns;
+        QStringList tests;
+        for (const QStringList& column :
+             file.rows(QStringLiteral("SELECT name, upper(type) FROM pragma_table_info('%1')")
+                           .arg(table)
+                           .toUtf8()
+                           .constData())) {
+            if (column.at(1) != u"TEXT")
+                continue;
+            columns << column.at(0);
+            tests << QStringLiteral("typeof(\"%1\") = 'blob'").arg(column.at(0));
+        }
+        if (columns.isEmpty())
+            continue;
+        const QList<QStringList> found = file.rows(QStringLiteral("SELECT %1 FROM \"%2\" WHERE %3 LIMIT 1")
+                                                       .arg(tests.join(u", "), table, tests.join(u" OR "))
+                                                       .toUtf8()
+                                                       .constData());
+        if (found.isEmpty())
+            continue;
+        const QString column = columns.at(int(found.first().indexOf(QStringLiteral("1"))));
+        throw NotStockroomFile(
+            tr("所选数据库中数据表 %1 的 %2 列存有非文字的数据，本系统按文字查找时永远找不到它，不能恢复。")
+                .arg(table, column));
+    }
+}
+
 void checkOpenFile(const SqliteFile& file, const FileCheck& check) {
     const QStringList integrity = file.column("PRAGMA integrity_check");
     if (integrity != QStringList{QStringLiteral("ok")})
         throw NotStockroomFile(tr("所选数据库文件已损坏，不能恢复。"));
     checkStructure(file);
+    checkTextColumns(file);
     if (check)
         check(file.handle());
 }

@@ -310,6 +310,15 @@ void TestOpenEntries::takingANumberFinishesWhatWasLeftOnIt_data() {
                                                        << "renumber" << 0.0 << 2 << QStringList{fresh};
     QTest::newRow("nothing left") << ""
                                   << "delete" << 0.0 << 0 << QStringList{};
+    // A row under the window's name in another case (a restored file) is the window's entry all the same.
+    QTest::newRow("an edit after an edit left open in other case")
+        << "edited, other case"
+        << "edit" << 0.0 << 1 << QStringList{"ck_cprk_djb R0404190001 edited"};
+    QTest::newRow("a delete after an edit left open in other case") << "edited, other case"
+                                                                    << "delete" << 0.0 << 1 << QStringList{};
+    QTest::newRow("a new document after one left open in other case")
+        << "new, other case"
+        << "new" << 0.0 << 0 << QStringList{fresh};
 }
 
 void TestOpenEntries::takingANumberFinishesWhatWasLeftOnIt() {
@@ -321,15 +330,17 @@ void TestOpenEntries::takingANumberFinishesWhatWasLeftOnIt() {
     TestDatabase database;
     const DocumentKind& kind = receipt();
     const QString from = left == "own" ? QStringLiteral("r0404190001") : kOther;
-    if (left == "edited") {
+    if (left.startsWith("edited")) {
         storeDocument(kind, kNumber, 5);
         beginEdit(kind, kNumber);
-    } else if (left == "new") {
+    } else if (left.startsWith("new")) {
         typeNewDocument(kind, kNumber, 2);
     } else if (left == "unheld") {
         insertLine(kind, kNumber, 4);
         insertLine(kind, kNumber, 4);
     }
+    if (left.endsWith("other case"))
+        db::exec("UPDATE open_entries SET window_name = lower(window_name)");
     if (action == "renumber")
         typeNewDocument(kind, from, left == "own" ? 2 : 1);
 
