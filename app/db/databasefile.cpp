@@ -292,7 +292,10 @@ Descriptor openToRead(const QString& path) {
 // names, what SQLite reads with it: the rollback journal of a transaction that never finished and
 // the log of a file in WAL mode (the log's index, -shm, SQLite rebuilds from the log). Opened, the copy
 // reads as SQLite reads source. Source and its companions are only read. Returns the copy's name.
-QString copyBeside(const QString& source, const QString& folder) {
+QString copyBeside(const QString& chosen, const QString& folder) {
+    // SQLite keeps the companions of a file reached through a symbolic link beside the file it leads to.
+    const QString resolved = QFileInfo(chosen).canonicalFilePath();
+    const QString source = resolved.isEmpty() ? chosen : resolved;
     const Descriptor input = openToRead(source);
     if (!input.isOpen())
         throw DbError(fileReadFailure(source, errno));

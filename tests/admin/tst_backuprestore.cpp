@@ -454,6 +454,8 @@ void TestBackupRestore::restoresTheFileAsSqliteReadsIt_data() {
     QTest::newRow("a clean backup") << "clean";
     // A writer killed in a transaction whose pages had spilled into the file: its journal rolls them back.
     QTest::newRow("a hot journal") << "hot journal";
+    // SQLite finds the journal beside the file the link leads to, not beside the link.
+    QTest::newRow("a hot journal, the file chosen through a symbolic link") << "hot journal, linked";
     // The last document committed is in the log alone.
     QTest::newRow("WAL, the last document in its log") << "wal";
 }
@@ -463,7 +465,8 @@ void TestBackupRestore::restoresTheFileAsSqliteReadsIt_data() {
 void TestBackupRestore::restoresTheFileAsSqliteReadsIt() {
     QFETCH(QString, kind);
     const QString file = m_dir->filePath("chosen.mdb");
-    const QString written = kind == "hot journal" ? m_dir->filePath("writer.mdb") : file;
+    const bool hot = kind.startsWith("hot journal");
+    const QString written = hot ? m_dir->filePath("writer.mdb") : file;
     TestDatabase::createAt(written);
     sqlite3* writer = nullptr;
     QCOMPARE(sqlite3_open_v2(QFile::encodeName(written).constData(), &writer, SQLITE_OPEN_READWRITE, nullptr),
@@ -477,7 +480,7 @@ void TestBackupRestore::restoresTheFileAsSqliteReadsIt() {
     } else {
         QVERIFY(run(writer, "INSERT INTO sys_jldw (jldw) VALUES ('桶'); " + chairReceipt + chairTotal("3")));
     }
-    if (kind == "hot journal") {
+    if (hot) {
         const QByteArray committed = contents(written);
         // A small cache spills the transaction's pages into the file before it commits.
         QVERIFY(run(writer, "PRAGMA cache_size = 5; BEGIN; DELETE FROM ck_cp_hzk; "
@@ -492,9 +495,12 @@ void TestBackupRestore::restoresTheFileAsSqliteReadsIt() {
     closing.reset();
     if (kind == "wal")
         QVERIFY(!contents(file + "-wal").isEmpty());
+    const QString chosenName = kind.endsWith("linked") ? m_dir->filePath("link.mdb") : file;
+    if (chosenName != file)
+        QVERIFY(QFile::link(file, chosenName));
     const QMap<QString, QByteArray> chosen = folderContents(m_dir->path());
 
-    restoreFrom(file);
+    restoreFrom(chosenName);
     QCOMPARE(m_prompter->texts(), QStringList{restoreDone});
     QCOMPARE(folderContents(m_dir->path()), chosen);
     QCOMPARE(unitNames(), QString("桶"));
