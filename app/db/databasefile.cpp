@@ -346,6 +346,21 @@ DatabaseLock lockedReplacement(const QString& file) {
     return lock;
 }
 
+// Puts a copy of the kept database in the database's place, locked before it gets there; nothing is left
+// beside it when that fails.
+void putBack(const QString& keptCopy, const QString& database) {
+    const QString back = copyBeside(keptCopy, QFileInfo(database).absolutePath());
+    try {
+        DatabaseLock backLock = lockedReplacement(back);
+        replaceFile(back, database);
+        DatabaseLock::keep(std::move(backLock));
+    } catch (...) {
+        QFile::remove(back);
+        removeCompanions(back);
+        throw;
+    }
+}
+
 } // namespace
 
 QString suppliedTableDefinition(const QString& table) {
@@ -398,17 +413,27 @@ void restoreDatabase(const QString& source, const QString& keptCopy, const FileC
         replaced = true;
         DatabaseLock::keep(std::move(*copyLock)); // the replaced file's connection is closed
         Database::open(database);
-    } catch (const DbError&) {
-        // The system runs on with the data it had: the kept copy goes back in place if need be.
+    } catch (const DbError& failure) {
+        // The system runs on with the data it had: the kept copy goes back in place if need be. Whatever
+        // fails in that, the program's lock stays on the file in place and the database is opened again.
+        QString reason = failure.description();
         if (replaced) {
-            const QString back = copyBeside(keptCopy, QFileInfo(database).absolutePath());
-            DatabaseLock backLock = lockedReplacement(back);
-            replaceFile(back, database);
-            DatabaseLock::keep(std::move(backLock));
-        } else
+            try {
+                putBack(keptCopy, database);
+            } catch (const DbError& putBackFailure) {
+                reason += tr("\n恢复前的数据库没能放回原处（%1），它保存在 %2。")
+                              .arg(putBackFailure.description(), QDir::toNativeSeparators(keptCopy));
+            }
+        } else {
             QFile::remove(copy);
-        Database::open(database);
-        throw;
+        }
+        try {
+            Database::open(database);
+        } catch (const DbError& openFailure) {
+            reason += tr("\n数据库 %1 无法再打开（%2），请退出并重新启动本程序。")
+                          .arg(QDir::toNativeSeparators(database), openFailure.description());
+        }
+        throw DbError(reason);
     }
 }
 

@@ -37,7 +37,8 @@ using FileCheck = std::function<void(sqlite3* file)>;
 // the current database is kept as a consistent copy at keptCopy, and the copy locked, renamed over the
 // database file (the program's lock passes to it) and the connection reopened on it. Raises DbError when
 // anything fails; the database is then the one that was open before, untouched and locked, and nothing
-// is left beside it.
+// is left beside it. Should putting it back fail too (a full disk), the restored file stays in place,
+// locked, the kept copy beside it, and the error says so; the connection is opened again in any case.
 void restoreDatabase(const QString& source, const QString& keptCopy, const FileCheck& check = {});
 
 // The CREATE statement of a table of the supplied schema; raises DbError when the schema has no such
