@@ -18,9 +18,9 @@ namespace grid {
 // bind(), whatever the control's field order. Moving to another row, the trailing empty row included,
 // moves the control, which writes the row left behind; a row the control cannot write keeps the grid on
 // it, with the reason shown. Only while the grid is editable does the control take edits, and only into
-// the columns the grid shows and does not mark read-only (setEditableFields); typing
-// into the trailing empty row appends a record; a click on a row's header then selects the whole row
-// and Delete removes it at once. A number column's text is read by the control (setNumberFields), which
+// the columns the grid shows and does not mark read-only (setEditableFields); typing into the trailing
+// empty row appends a record; a click on a row's header then selects the whole row and Delete removes it
+// at once. A number column's text is read by the control (setNumberFields), which
 // refuses a text that is no number; the grid tells the operator.
 class BoundGrid : public QTableView {
     Q_OBJECT
