@@ -104,9 +104,9 @@ qint64 OperatorsWindow::currentId() const {
     return records()->rowId(records()->currentRow());
 }
 
-// Whether the change would leave nobody holding the operators right; if so, says so.
+// Whether the change would leave nobody who can log in holding the operators right; if so, says so.
 bool OperatorsWindow::refusesLockOut(bool currentHoldsRight) {
-    if (currentHoldsRight || otherOperatorsHoldingOperatorsRight(currentId()) > 0)
+    if (currentHoldsRight || otherOperatorsWhoCanLogIn(currentId()).managers > 0)
         return false;
     ui::stop(this, QStringLiteral("至少要有一个操作员拥有“系统权限分配”权限，不能这样修改或删除！"));
     return true;
@@ -141,7 +141,7 @@ void OperatorsWindow::completeRecord() {
 bool OperatorsWindow::acceptDelete() {
     bool accepted = false;
     ui::guarded(this, [&] {
-        if (operatorCount() <= 1)
+        if (otherOperatorsWhoCanLogIn(currentId()).operators == 0)
             ui::stop(this, QStringLiteral("不能删除最后一个操作员！"));
         else
             accepted = !refusesLockOut(false);

@@ -48,10 +48,11 @@ DocumentEntry::DocumentEntry(const DocumentKind& kind, QObject* parent)
     m_lines->setWriteCheck([this](int row) {
         posting::checkLineQuantity(db::vbText(m_lines->valueAt(row, "cpmc")), m_lines->valueAt(row, "sl"));
     });
-    // No line is stored while a document is open without its document's number and warehouse.
+    // Every line stored while a document is open carries its document's number and warehouse, whatever
+    // the line held: a line belongs to its document by number alone.
     connect(m_lines, &db::DataControl::aboutToWrite, this, [this](int row) {
         if (m_open != Open::None)
-            stamp(row, true);
+            stampLine(row);
     });
     connect(m_lines, &db::DataControl::rowWritten, this, [this](int row) {
         if (m_open == Open::New)
@@ -126,13 +127,15 @@ void DocumentEntry::edit() {
 }
 
 void DocumentEntry::retypeNumber(const QString& typed) {
+    if (m_open != Open::New)
+        return;
     writeWhole([&] {
         // As a bound box writes: an empty text over a number never set is no change.
         const QString number = db::vbTrim(typed);
         if (m_header->hasCurrent() && !(m_header->value(m_kind.numberColumn()).isNull() && number.isEmpty()))
             m_header->setValue(m_kind.numberColumn(), number);
         m_lines->update(); // the line being typed is one of the document's
-        if (m_open == Open::New && !numberTaken()) {
+        if (!numberTaken()) {
             renumberNewEntry(m_kind, m_openNumber, this->number());
             m_openNumber = this->number();
             if (!m_newLines.isEmpty())
@@ -227,13 +230,9 @@ void DocumentEntry::changeWarehouse(const QString& warehouse) {
 }
 
 void DocumentEntry::stampLine(int row) {
-    stamp(row, false);
-}
-
-void DocumentEntry::stamp(int row, bool onlyMissing) {
     db::stampRow(*m_lines, row,
                  {{m_kind.numberColumn(), linesNumber()}, {"ckmc", db::vbTrim(m_header->text("ckmc"))}},
-                 onlyMissing);
+                 false);
 }
 
 void DocumentEntry::pickItem(int row, const db::RecordSet& items, int item, const GoodsType* goodsType) {
@@ -251,7 +250,7 @@ void DocumentEntry::pickItem(int row, const db::RecordSet& items, int item, cons
         if (!goodsType->colour.isNull())
             m_lines->setValue("yanse", goodsType->colour);
     }
-    stamp(m_lines->currentRow(), false);
+    stampLine(m_lines->currentRow());
 }
 
 QStringList warehouseNames() {

@@ -63,7 +63,8 @@ public:
     void edit();
     // The number typed over a new document's: the header takes it trimmed, and the lines already
     // written for the document follow it, unless it is a stored document's (numberTaken()): that
-    // number takes no line, and confirm refuses it.
+    // number takes no line, and confirm refuses it. Only a new document's number is typed over: without
+    // one open it does nothing.
     void retypeNumber(const QString& typed);
 
     // What confirm refuses, in the order it checks.
@@ -95,7 +96,6 @@ private:
     // The number the lines of the current document lie under: an open document's as the journal holds
     // it (a stored number typed over a new document's takes no line), otherwise the header's.
     QString linesNumber() const;
-    void stamp(int row, bool onlyMissing);
 
     const DocumentKind& m_kind;
     db::DataControl* m_header;

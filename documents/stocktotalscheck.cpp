@@ -87,18 +87,14 @@ std::optional<QByteArray> textCell(sqlite3_stmt* row, int column) {
                       sqlite3_column_bytes(row, column));
 }
 
-// How the next start finishes the open entries on one number of a kind: how many times it posts the
-// number's lines that a header holds, and those it does not (a new entry's finish deletes those first).
-struct StartPostings {
-    int held = 0;
-    int unheld = 0;
-    bool unheldDeleted = false;
-};
+// How the next start finishes the open entry on each number of a kind: whether it posts the number's
+// lines (an edited document), or posts nothing (a new one: its finish deletes the lines no header holds,
+// which count for nothing here).
+using StartPostingsByNumber = QHash<QByteArray, bool>;
 
-using StartPostingsByNumber = QHash<QByteArray, StartPostings>;
-
-// The open entries as the start finishes them, in their order, by kind and folded number. An entry of a
-// window that is no document window, or on no number, moves no stock.
+// The open entries as the start finishes them, by kind and folded number. An entry of a window that is no
+// document window, or on no number, moves no stock. Of the entries on one number of a kind (under the
+// window's name in other cases) the start finishes the first, which ends the others.
 QHash<const DocumentKind*, StartPostingsByNumber> startPostings(sqlite3* file) {
     QHash<const DocumentKind*, StartPostingsByNumber> postings;
     // A database made before the journal gets it, empty, when it is opened.
@@ -116,14 +112,11 @@ QHash<const DocumentKind*, StartPostingsByNumber> startPostings(sqlite3* file) {
         const QString number = entry.at(1).toString();
         if (!kind || number.isEmpty())
             continue;
-        StartPostings& posting = postings[kind][folded(number.toUtf8())];
-        if (entry.at(2).toString() == u"new") {
-            posting.unheldDeleted = true;
-        } else {
-            ++posting.held;
-            if (!posting.unheldDeleted)
-                ++posting.unheld;
-        }
+        StartPostingsByNumber& numbers = postings[kind];
+        const QByteArray key = folded(number.toUtf8());
+        if (numbers.contains(key))
+            continue;
+        numbers.insert(key, entry.at(2).toString() != u"new");
     }
     return postings;
 }
@@ -213,7 +206,7 @@ bool addTo(Millionths& sum, int times, Millionths quantity) {
 }
 
 // Adds the lines of a kind to its class's items, each as often as it is in the totals after the next
-// start: once when a header holds it, less each time the start posts it again.
+// start: once when a header holds it, less once when the start posts it.
 void addLines(sqlite3* file, const DocumentKind& kind, const StartPostingsByNumber& postings,
               ClassItems& items) {
     const posting::StockClass& stock = posting::stockClass(kind.stockClass);
@@ -226,8 +219,8 @@ void addLines(sqlite3* file, const DocumentKind& kind, const StartPostingsByNumb
         const bool held = sqlite3_column_int(line, quantity + 2) == 1;
         int times = held ? 1 : 0;
         if (const auto number = postings.isEmpty() ? std::nullopt : textCell(line, quantity + 1)) {
-            const StartPostings start = postings.value(folded(*number));
-            times -= held ? start.held : start.unheld;
+            if (postings.value(folded(*number)))
+                --times;
         }
         if (times == 0)
             return;
@@ -261,6 +254,13 @@ void checkClass(sqlite3* file, posting::StockClassCode code,
                                    .arg(stock.keyColumns.join(u", "), stock.totalsTable));
     totals.forEachRow({}, [&](sqlite3_stmt* row) {
         Item& item = items.item(items.totalKey(row), row);
+        // Posting changes every row of a key: a second one would count each document twice.
+        if (item.met) {
+            const ItemNames names = items.names(row);
+            throw db::NotStockroomFile(
+                QStringLiteral("所选数据库的库存中%1“%2”（编号 %3，仓库 %4）有不止一行库存，不能恢复。")
+                    .arg(className(code), names.name, names.code, names.warehouse));
+        }
         item.met = true;
         const double total = sqlite3_column_double(row, items.keyLength());
         if (item.beyondLimit || !posting::withinQuantityLimit(total) ||

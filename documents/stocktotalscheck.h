@@ -10,7 +10,7 @@ namespace documents {
 // start leaves it: the documents an open entry holds out of the totals count as the start puts them back
 // in. Lines and totals meet on the stock key as posting finds a row (texts without regard to case,
 // quantities rounded as posting rounds them), and a missing row is a total of zero, as the statistics
-// leave a total that returned to zero.
+// leave a total that returned to zero. A key has one total row at most.
 void checkStockTotals(sqlite3* file);
 
 } // namespace documents

@@ -37,7 +37,10 @@ Attempt checkLogin(const QString& typedName, const QString& typedPassword) {
 }
 
 bool canLogIn(const QVariant& name, const QVariant& password) {
-    const QString text = db::vbText(name);
+    // checkLogin finds the name by `name = ?` with a text: no other kind of value ever matches it.
+    if (name.typeId() != QMetaType::QString)
+        return false;
+    const QString text = name.toString();
     return !name.isNull() && !password.isNull() && !text.isEmpty() && db::vbTrim(text) == text &&
            text.size() <= credentialLength && db::vbTrim(db::vbText(password)).size() <= credentialLength;
 }

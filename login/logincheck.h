@@ -25,10 +25,10 @@ Attempt checkLogin(const QString& typedName, const QString& typedPassword);
 // longer can never be typed.
 inline constexpr int credentialLength = 32767;
 
-// Whether an operator stored with this name and password can log in at all: the name is not empty and
-// has no blanks around it (checkLogin finds it by the typed name and compares it untrimmed), the password
-// holds a value, and the boxes take both (the password trimmed). Of operators whose names differ only in
-// case, the log-in finds the first.
+// Whether an operator stored with this name and password can log in at all: the name is text, not
+// empty and has no blanks around it (checkLogin finds it by the typed name and compares it untrimmed), the
+// password holds a value, and the boxes take both (the password trimmed). Of operators whose names differ
+// only in case, the log-in finds the first.
 bool canLogIn(const QVariant& name, const QVariant& password);
 // The status-bar text of a logged-in operator.
 QString statusText(const QString& companyName, const QString& operatorName, const QTime& time);

@@ -19,12 +19,20 @@
 #include <cstdio>
 #include <cstdlib>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace db {
 namespace {
 
 QString g_path;
+// The file the connection opened, whatever takes its name later.
+dev_t g_device = 0;
+ino_t g_inode = 0;
+
+bool fileAt(const QString& path, struct stat& status) {
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0;
+}
 
 void sqliteVal(sqlite3_context* context, int, sqlite3_value** argv) {
     sqlite3_value* arg = argv[0];
@@ -168,7 +176,12 @@ void Database::open(const QString& path) {
     } catch (const DbError& error) {
         refuse(error.description());
     }
+    struct stat opened {};
+    if (!fileAt(info.absoluteFilePath(), opened))
+        refuse(QCoreApplication::translate("db", "文件不存在"));
     g_path = info.absoluteFilePath();
+    g_device = opened.st_dev;
+    g_inode = opened.st_ino;
 }
 
 void Database::close() {
@@ -189,6 +202,18 @@ bool Database::isOpen() {
 
 QString Database::path() {
     return g_path;
+}
+
+void Database::checkFileInPlace() {
+    if (g_path.isEmpty())
+        return;
+    struct stat now {};
+    if (fileAt(g_path, now) && now.st_dev == g_device && now.st_ino == g_inode)
+        return;
+    throw DbError(
+        QCoreApplication::translate("db", "数据库文件 %1 已在本程序之外被替换、移走或删除，这次操作没有保存。"
+                                          "请退出并重新启动本程序。")
+            .arg(QDir::toNativeSeparators(g_path)));
 }
 
 QSqlDatabase Database::connection() {

@@ -24,6 +24,10 @@ public:
     // The connection's own SQLite handle, for reading results without a copy per cell; raises DbError
     // when no database is open.
     static sqlite3* handle();
+    // Raises DbError when the file at path() is no longer the one the connection holds open: replaced,
+    // moved or deleted outside the program, it would take what is written now where nobody reads it
+    // again. One look at the file; nothing when no database is open.
+    static void checkFileInPlace();
 
     // Writes a consistent copy of the open database to target: first a temporary file beside it, then
     // renamed over it, so a failed copy never destroys the one that was there. The target is a regular

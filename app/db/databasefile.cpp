@@ -181,11 +181,46 @@ void checkStructure(const SqliteFile& file) {
     }
 }
 
+// The program binds texts, numbers and Null, never bytes: a blob in a text column (an operator's name,
+// a document number, a stock key, a code) equals no text the program looks for with `= ?`, so the
+// operator could never log in, the lines never be listed, posted or deleted with their document. Each
+// table of the system is read once.
+void checkTextColumns(const SqliteFile& file) {
+    for (const QString& table : file.column("SELECT name FROM sqlite_master WHERE type = 'table' AND name "
+                                            "NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY name")) {
+        QStringList columns;
+        QStringList tests;
+        for (const QStringList& column :
+             file.rows(QStringLiteral("SELECT name, upper(type) FROM pragma_table_info('%1')")
+                           .arg(table)
+                           .toUtf8()
+                           .constData())) {
+            if (column.at(1) != u"TEXT")
+                continue;
+            columns << column.at(0);
+            tests << QStringLiteral("typeof(\"%1\") = 'blob'").arg(column.at(0));
+        }
+        if (columns.isEmpty())
+            continue;
+        const QList<QStringList> found = file.rows(QStringLiteral("SELECT %1 FROM \"%2\" WHERE %3 LIMIT 1")
+                                                       .arg(tests.join(u", "), table, tests.join(u" OR "))
+                                                       .toUtf8()
+                                                       .constData());
+        if (found.isEmpty())
+            continue;
+        const QString column = columns.at(int(found.first().indexOf(QStringLiteral("1"))));
+        throw NotStockroomFile(
+            tr("所选数据库中数据表 %1 的 %2 列存有非文字的数据，本系统按文字查找时永远找不到它，不能恢复。")
+                .arg(table, column));
+    }
+}
+
 void checkOpenFile(const SqliteFile& file, const FileCheck& check) {
     const QStringList integrity = file.column("PRAGMA integrity_check");
     if (integrity != QStringList{QStringLiteral("ok")})
         throw NotStockroomFile(tr("所选数据库文件已损坏，不能恢复。"));
     checkStructure(file);
+    checkTextColumns(file);
     if (check)
         check(file.handle());
 }
@@ -257,7 +292,10 @@ Descriptor openToRead(const QString& path) {
 // names, what SQLite reads with it: the rollback journal of a transaction that never finished and
 // the log of a file in WAL mode (the log's index, -shm, SQLite rebuilds from the log). Opened, the copy
 // reads as SQLite reads source. Source and its companions are only read. Returns the copy's name.
-QString copyBeside(const QString& source, const QString& folder) {
+QString copyBeside(const QString& chosen, const QString& folder) {
+    // SQLite keeps the companions of a file reached through a symbolic link beside the file it leads to.
+    const QString resolved = QFileInfo(chosen).canonicalFilePath();
+    const QString source = resolved.isEmpty() ? chosen : resolved;
     const Descriptor input = openToRead(source);
     if (!input.isOpen())
         throw DbError(fileReadFailure(source, errno));
@@ -306,6 +344,21 @@ DatabaseLock lockedReplacement(const QString& file) {
     if (!lock.isHeld())
         throw DbError(tr("无法锁定 %1，请稍后再试").arg(QDir::toNativeSeparators(file)));
     return lock;
+}
+
+// Puts a copy of the kept database in the database's place, locked before it gets there; nothing is left
+// beside it when that fails.
+void putBack(const QString& keptCopy, const QString& database) {
+    const QString back = copyBeside(keptCopy, QFileInfo(database).absolutePath());
+    try {
+        DatabaseLock backLock = lockedReplacement(back);
+        replaceFile(back, database);
+        DatabaseLock::keep(std::move(backLock));
+    } catch (...) {
+        QFile::remove(back);
+        removeCompanions(back);
+        throw;
+    }
 }
 
 } // namespace
@@ -360,17 +413,27 @@ void restoreDatabase(const QString& source, const QString& keptCopy, const FileC
         replaced = true;
         DatabaseLock::keep(std::move(*copyLock)); // the replaced file's connection is closed
         Database::open(database);
-    } catch (const DbError&) {
-        // The system runs on with the data it had: the kept copy goes back in place if need be.
+    } catch (const DbError& failure) {
+        // The system runs on with the data it had: the kept copy goes back in place if need be. Whatever
+        // fails in that, the program's lock stays on the file in place and the database is opened again.
+        QString reason = failure.description();
         if (replaced) {
-            const QString back = copyBeside(keptCopy, QFileInfo(database).absolutePath());
-            DatabaseLock backLock = lockedReplacement(back);
-            replaceFile(back, database);
-            DatabaseLock::keep(std::move(backLock));
-        } else
+            try {
+                putBack(keptCopy, database);
+            } catch (const DbError& putBackFailure) {
+                reason += tr("\n恢复前的数据库没能放回原处（%1），它保存在 %2。")
+                              .arg(putBackFailure.description(), QDir::toNativeSeparators(keptCopy));
+            }
+        } else {
             QFile::remove(copy);
-        Database::open(database);
-        throw;
+        }
+        try {
+            Database::open(database);
+        } catch (const DbError& openFailure) {
+            reason += tr("\n数据库 %1 无法再打开（%2），请退出并重新启动本程序。")
+                          .arg(QDir::toNativeSeparators(database), openFailure.description());
+        }
+        throw DbError(reason);
     }
 }
 

@@ -31,12 +31,14 @@ using FileCheck = std::function<void(sqlite3* file)>;
 // words. The copy is then checked: it must pass the integrity check; hold every table of the supplied
 // schema (a table the schema gained later may be missing), each defined as the schema defines it, and no
 // trigger, view, table or index of its own (an index of the schema may be missing: a database made
-// before it works without it); and pass check. Each refusal is a NotStockroomFile naming its reason.
+// before it works without it); hold no blob in a text column (the program looks rows up by text, and a
+// blob equals no text); and pass check. Each refusal is a NotStockroomFile naming its reason.
 // The copy is put into the program's journal mode, the rollback journal, whatever its own; then
 // the current database is kept as a consistent copy at keptCopy, and the copy locked, renamed over the
 // database file (the program's lock passes to it) and the connection reopened on it. Raises DbError when
 // anything fails; the database is then the one that was open before, untouched and locked, and nothing
-// is left beside it.
+// is left beside it. Should putting it back fail too (a full disk), the restored file stays in place,
+// locked, the kept copy beside it, and the error says so; the connection is opened again in any case.
 void restoreDatabase(const QString& source, const QString& keptCopy, const FileCheck& check = {});
 
 // The CREATE statement of a table of the supplied schema; raises DbError when the schema has no such

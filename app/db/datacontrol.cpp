@@ -132,6 +132,8 @@ bool DataControl::hasPendingChanges() const {
 }
 
 void DataControl::writeRow(int index) {
+    if (!m_writable)
+        throw DbError(QCoreApplication::translate("db", "没有在新增或编辑记录，改动不能保存。"));
     if (m_writeCheck)
         m_writeCheck(index);
     emit aboutToWrite(index);
@@ -320,9 +322,13 @@ QVariant DataControl::data(const QModelIndex& index, int role) const {
     return m_rows.at(index.row()).values.at(index.column());
 }
 
+bool DataControl::takesEdits(int column) const {
+    return m_editable && column >= 0 && column < m_fields.size() &&
+           (!m_editableFields || m_editableFields->contains(m_fields.at(column), Qt::CaseInsensitive));
+}
+
 bool DataControl::setData(const QModelIndex& index, const QVariant& value, int role) {
-    if (!m_editable || !index.isValid() || role != Qt::EditRole || index.column() >= m_fields.size() ||
-        index.row() != m_current)
+    if (!index.isValid() || role != Qt::EditRole || !takesEdits(index.column()) || index.row() != m_current)
         return false;
     const QString& field = m_fields.at(index.column());
     QVariant taken = value;
@@ -344,7 +350,7 @@ Qt::ItemFlags DataControl::flags(const QModelIndex& index) const {
     if (!index.isValid())
         return Qt::NoItemFlags;
     const Qt::ItemFlags flags = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
-    return m_editable ? flags | Qt::ItemIsEditable : flags;
+    return takesEdits(index.column()) ? flags | Qt::ItemIsEditable : flags;
 }
 
 QVariant DataControl::headerData(int section, Qt::Orientation orientation, int role) const {

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <functional>
+#include <optional>
 #include <utility>
 
 namespace db {
@@ -77,6 +78,11 @@ public:
     // appends a record): moving writes the row left, and that is for the view to ask of the control.
     void setEditable(bool editable);
     bool isEditable() const { return m_editable; }
+    // Fields the item model takes edits into: those a grid over it lets the clerk type into (shown and
+    // not read-only). An edit of any other field is refused however it arrives (a view's editor, a tool
+    // working the program from outside), and the model does not offer it. Until this is set every field
+    // takes edits.
+    void setEditableFields(const QStringList& fields) { m_editableFields = fields; }
     // Fields the item model takes numbers into: a text set into one is read as the number a clerk means
     // by it (plainNumber), a blank text as no number; any other text is refused (numberRefused) and the
     // field keeps its value.
@@ -84,6 +90,12 @@ public:
     // A rule each pending row must pass before it is written: it raises DbError to refuse the row, which
     // stays pending with nothing written, the control where it was.
     void setWriteCheck(std::function<void(int row)> check);
+    // Whether the control writes its pending rows; it does unless told otherwise. A record window's
+    // records are written only during an entry: outside one a bound box stores nothing into them, and a
+    // row pending however it came to be is refused where it would be written, as a write check refuses
+    // it.
+    void setWritable(bool writable) { m_writable = writable; }
+    bool isWritable() const { return m_writable; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -124,6 +136,8 @@ public:
 
 private:
     void readFields();
+    // Whether the item model takes an edit of the field in column.
+    bool takesEdits(int column) const;
     void writeRow(int row);
     int requireField(const QString& field) const;
     void setCurrent(int row);
@@ -138,6 +152,8 @@ private:
     QHash<int, QString> m_captions;
     int m_current = -1;
     bool m_editable = false;
+    bool m_writable = true;
+    std::optional<QStringList> m_editableFields;
     QStringList m_numberFields;
     std::function<void(int)> m_writeCheck;
 };

@@ -33,7 +33,8 @@ QString withHeading(const QString& heading, const QStringList& lines) {
 
 Open journalEntry(const QString& window, const QString& number) {
     const RecordSet row = query(
-        QStringLiteral("SELECT entry FROM %1 WHERE window_name = ? AND number = ?").arg(tables::openEntries),
+        QStringLiteral("SELECT entry FROM %1 WHERE window_name = ? COLLATE NOCASE AND number = ? ORDER BY id")
+            .arg(tables::openEntries),
         {window, number});
     return row.recordCount() > 0 ? openOf(row.value(QStringLiteral("entry"))) : Open::None;
 }
@@ -45,13 +46,15 @@ void recordEntry(const QString& window, const QString& number, Open open) {
 }
 
 void renumberEntry(const QString& window, const QString& from, const QString& to) {
-    exec(QStringLiteral("UPDATE %1 SET number = ? WHERE window_name = ? AND number = ? AND entry = ?")
+    exec(QStringLiteral("UPDATE %1 SET number = ? WHERE window_name = ? COLLATE NOCASE AND number = ? AND "
+                        "entry = ?")
              .arg(tables::openEntries),
          {to, window, from, entryText(Open::New)});
 }
 
 void endEntry(const QString& window, const QString& number) {
-    exec(QStringLiteral("DELETE FROM %1 WHERE window_name = ? AND number = ?").arg(tables::openEntries),
+    exec(QStringLiteral("DELETE FROM %1 WHERE window_name = ? COLLATE NOCASE AND number = ?")
+             .arg(tables::openEntries),
          {window, number});
 }
 
@@ -73,6 +76,12 @@ FinishedEntries finishOpenEntries(const QList<EntryFinisher>& finishers) {
         }
         try {
             Transaction transaction;
+            // Finishing an entry ends every row on its record, one in another case of the window's name
+            // (a restored file) too: such a row is finished already.
+            if (query(QStringLiteral("SELECT 1 FROM %1 WHERE id = ?").arg(tables::openEntries),
+                      {rows.valueAt(row, QStringLiteral("id"))})
+                    .isEmpty())
+                continue;
             if (finisher) {
                 const QString done = finisher->finish(entry);
                 if (!done.isEmpty())

@@ -12,6 +12,10 @@ namespace db {
 // the action that opens the entry, in that action's transaction, and the action that ends the entry
 // ends its row in its own; so whatever a crash interrupts, the journal says what is left open. Every
 // function here but finishOpenEntries runs inside the caller's transaction.
+//
+// A window's name is compared without regard to case, everywhere, as a window's kind is found by its
+// name: a row under the name in another case (a restored file may hold one) is the same window's entry,
+// found, finished and ended with it. The number compares as its column does, without regard to case.
 
 // Whether a record is open in an entry, and how.
 enum class Open { None, New, Edited };

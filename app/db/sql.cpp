@@ -189,16 +189,27 @@ int exec(const QString& sql, const QVariantList& params) {
     return Statement(sql).exec(params);
 }
 
-Statement::Statement(const QString& sql) : Statement(Database::handle(), sql) {}
+Statement::Statement(const QString& sql) : Statement(Database::handle(), sql) {
+    m_onDatabase = true;
+}
 
 Statement::Statement(sqlite3* connection, const QString& sql) : m_statement(prepare(connection, sql)) {}
 
+void Statement::checkBeforeRunning() const {
+    sqlite3_stmt* statement = m_statement.get();
+    if (m_onDatabase && sqlite3_get_autocommit(sqlite3_db_handle(statement)) &&
+        !sqlite3_stmt_readonly(statement))
+        Database::checkFileInPlace();
+}
+
 RecordSet Statement::query(const QVariantList& params) {
+    checkBeforeRunning();
     run(m_statement.get(), params);
     return readAll(m_statement.get());
 }
 
 int Statement::exec(const QVariantList& params) {
+    checkBeforeRunning();
     run(m_statement.get(), params);
     while (step(m_statement.get())) {
     }
@@ -208,6 +219,7 @@ int Statement::exec(const QVariantList& params) {
 
 void Statement::forEachRow(const QVariantList& params, const std::function<void(sqlite3_stmt*)>& read) {
     sqlite3_stmt* statement = m_statement.get();
+    checkBeforeRunning();
     run(statement, params);
     // Reset however the pass ends, read failing included: an unfinished SELECT holds its read lock.
     const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> reset(statement, sqlite3_reset);

@@ -35,10 +35,15 @@ public:
     void forEachRow(const QVariantList& params, const std::function<void(sqlite3_stmt* row)>& read);
 
 private:
+    // On the process's connection, a statement that writes outside a transaction is a transaction of its
+    // own: the database file must still be in its place (Database::checkFileInPlace).
+    void checkBeforeRunning() const;
+
     struct Finalizer {
         void operator()(sqlite3_stmt* statement) const;
     };
     std::unique_ptr<sqlite3_stmt, Finalizer> m_statement;
+    bool m_onDatabase = false;
 };
 
 // The id of the row that the last INSERT on the connection added.

@@ -150,13 +150,18 @@ void BoundGrid::bind(db::DataControl* control, const QList<GridColumn>& columns)
     connect(control, &db::DataControl::currentChanged, this, &BoundGrid::followControl);
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) { rowEntered(current.row()); });
+    QStringList typed;
     QStringList numbers;
     for (int i = 0; i < columns.size(); ++i) {
         control->setHeaderData(control->fieldIndex(columns.at(i).field), Qt::Horizontal,
                                columns.at(i).caption);
+        if (columns.at(i).visible && !columns.at(i).readOnly)
+            typed << columns.at(i).field;
         if (columns.at(i).number)
             numbers << columns.at(i).field;
     }
+    // What the grid hides or shows read-only the window fills: the control takes no edit of it.
+    control->setEditableFields(typed);
     control->setNumberFields(numbers);
     connect(control, &db::DataControl::numberRefused, this,
             [this](const QModelIndex& index, const QString& text) {
@@ -310,15 +315,6 @@ void BoundGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint 
         return;
     m_editor = nullptr;
     QTableView::closeEditor(editor, hint);
-}
-
-bool BoundGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
-    const int column = listColumn(index.column());
-    if (column >= 0 && m_columns.at(column).readOnly)
-        return false;
-    if (isColumnHidden(index.column()))
-        return false; // nothing is typed into a cell that cannot be seen
-    return QTableView::edit(index, trigger, event);
 }
 
 void BoundGrid::keyPressEvent(QKeyEvent* event) {

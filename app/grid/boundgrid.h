@@ -17,16 +17,15 @@ namespace grid {
 // A grid over a data control. Its columns are addressed by their index in the column list given to
 // bind(), whatever the control's field order. Moving to another row, the trailing empty row included,
 // moves the control, which writes the row left behind; a row the control cannot write keeps the grid on
-// it, with the reason shown. Only while the grid is editable does the control take edits, and typing
-// into the trailing empty row appends a record; a click on a row's header then selects the whole row
-// and Delete removes it at once. A number column's text is read by the control (setNumberFields), which
+// it, with the reason shown. Only while the grid is editable does the control take edits, and only into
+// the columns the grid shows and does not mark read-only (setEditableFields); typing into the trailing
+// empty row appends a record; a click on a row's header then selects the whole row and Delete removes it
+// at once. A number column's text is read by the control (setNumberFields), which
 // refuses a text that is no number; the grid tells the operator.
 class BoundGrid : public QTableView {
     Q_OBJECT
 public:
     explicit BoundGrid(QWidget* parent = nullptr);
-
-    using QTableView::edit;
 
     void bind(db::DataControl* control, const QList<GridColumn>& columns);
     db::DataControl* control() const { return m_control; }
@@ -69,7 +68,6 @@ signals:
     void rowChosen(int row);
 
 protected:
-    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void commitData(QWidget* editor) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;

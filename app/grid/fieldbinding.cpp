@@ -9,6 +9,17 @@
 #include <QLineEdit>
 
 namespace grid {
+namespace {
+
+// Whether a clerk can change what the widget shows.
+bool takesInput(const QWidget* widget) {
+    if (!widget || !widget->isEnabled())
+        return false;
+    const auto* box = qobject_cast<const QLineEdit*>(widget);
+    return !box || !box->isReadOnly();
+}
+
+} // namespace
 
 FieldBinding::FieldBinding(db::DataControl* control, const QString& field, QWidget* widget)
     : QObject(widget), m_control(control), m_field(field), m_widget(widget) {
@@ -28,7 +39,13 @@ void FieldBinding::load() {
 }
 
 void FieldBinding::store(const QVariant& value) {
-    if (m_loading || !m_control->hasCurrent() || (m_writable && !m_writable()))
+    if (m_loading)
+        return;
+    if (!takesInput(m_widget)) {
+        load();
+        return;
+    }
+    if (!m_control->hasCurrent() || !m_control->isWritable() || (m_writable && !m_writable()))
         return;
     const QVariant stored = m_control->value(m_field);
     // An empty box over a Null field is no change.

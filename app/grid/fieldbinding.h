@@ -19,7 +19,10 @@ namespace grid {
 
 // Shows one field of a data control's current row in a widget and writes the widget's changes back
 // into that row, whether the operator typed them or code set them, as a bound box always has. Showing a
-// new row does not count as a change.
+// new row does not count as a change. Only what a clerk could have typed is written: a change to a box
+// that takes no input (disabled, or a read-only line edit), as a tool working the program from outside
+// can make, is undone and the box shows the row's value again; a change while the control does not
+// write (a record window outside an entry) is only shown, until the binding shows a row again.
 class FieldBinding : public QObject {
     Q_OBJECT
 public:

@@ -134,6 +134,7 @@ void RecordWindow::setEntryState(bool entry) {
     m_delete->setEnabled(!entry && app::context().rightDelete);
     m_ok->setEnabled(entry);
     m_cancel->setEnabled(entry);
+    m_records->setWritable(entry);
     for (QWidget* control : m_browseOnly)
         control->setEnabled(!entry);
     for (QWidget* input : m_inputs) {
@@ -163,6 +164,11 @@ void RecordWindow::addRecord() {
         m_records->addNew();
         prepareNew();
     });
+}
+
+void RecordWindow::propose(const QString& field, const QString& text) {
+    if (!text.isEmpty())
+        m_records->setValue(field, text);
 }
 
 void RecordWindow::edit() {

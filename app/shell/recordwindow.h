@@ -49,7 +49,8 @@ inline std::array<QString, 4> endNavigationCaptions() {
 // guard. Entry is modal to the window: moving the data control off a pending record would write it past
 // its checks, so navigation and every control registered as browse-only are disabled during entry, and
 // the close box does nothing until the entry is confirmed or cancelled (the window may still close
-// itself).
+// itself). Outside an entry the records write nothing (DataControl::setWritable): a stored record
+// changes only through a confirmed entry, whatever reaches its boxes.
 //
 // Each writing action takes effect whole or not at all in one transaction, and that transaction has one
 // owner. A window without a unit of rules of its own writes through the base's hooks, which run in a
@@ -128,6 +129,10 @@ protected:
     // nothing is written, and a failure puts the records back as they were.
     virtual void addRecord();
     virtual void prepareNew() {}
+    // Proposes a value of the new record as typing it into its box would: an empty text leaves the field
+    // unset. The boxes take no input until the entry opens, so a proposal goes into the record, and its
+    // box shows it.
+    void propose(const QString& field, const QString& text);
     // Opens the current record for an edit: what opening it writes. Returns false to stay in the browse
     // state.
     virtual bool beginEdit() { return true; }

@@ -43,9 +43,11 @@ QList<grid::GridColumn> lineColumns(const DocumentKind& kind) {
     };
     if (kind.hasColour())
         columns << grid::GridColumn{"yanse", "颜色"};
+    // A line's number and warehouse are its document's, stamped on every write.
     columns << grid::GridColumn{"dw", "单位"} << grid::GridColumn{"sl", "数量", true, true}
             << grid::GridColumn{kind.numberColumn(), kind.directionWord() + "单号", shown, false, true}
-            << grid::GridColumn{"cplb", item + "类别", shown} << grid::GridColumn{"ckmc", "仓库名称", shown}
+            << grid::GridColumn{"cplb", item + "类别", shown}
+            << grid::GridColumn{"ckmc", "仓库名称", shown, false, true}
             << grid::GridColumn{"kcsx", "库存上限", shown} << grid::GridColumn{"kcxx", "库存下限", shown};
     if (kind.hasGoodsType())
         columns << grid::GridColumn{"cp_lx", "残品类型", shown};
@@ -307,9 +309,14 @@ void DocumentWindow::showNumber() {
 // A number typed over a new document's: its lines follow it. However the text arrived (pasted, put in
 // by an input tool or the accessibility interface, with the focus left where it was), a stored
 // document's number is refused at once; typed key by key, it is checked when the clerk leaves the box,
-// since a number on its way to a longer one may pass a stored one.
+// since a number on its way to a longer one may pass a stored one. A box closed to typing (browse, an
+// edit, a kind that numbers alone) takes nothing, whatever sets its text: it shows the number again.
 void DocumentWindow::numberTyped(const QString& text) {
     const bool keyTyped = std::exchange(m_keyTyping, false);
+    if (entry() != Entry::Adding || m_numberBox->isReadOnly()) {
+        showNumber();
+        return;
+    }
     m_linesGrid->commitEdit();
     if (!ui::guarded(this, [&] { m_entry->retypeNumber(text); }))
         showNumber();

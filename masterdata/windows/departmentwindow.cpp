@@ -100,21 +100,18 @@ void DepartmentWindow::nodeClicked(QTreeWidgetItem* item) {
 
 void DepartmentWindow::prepareNew() {
     m_codeBox->setFocus();
-    m_codeBox->setText(nextCode(u'B', QList<CodeSource>{{"sys_bmsz", "bmbh"}}));
+    propose("bmbh", nextCode(u'B', QList<CodeSource>{{"sys_bmsz", "bmbh"}}));
     const QString preset = m_preset->currentText();
-    if (preset.isEmpty()) {
-        m_parentBox->clear();
+    if (preset.isEmpty())
         return;
-    }
     const QString label = db::vbTrim(preset);
     if (!isLabel(label)) {
         // Confirming then files the department at the top level.
         ui::failure(this, "预设的上级部门应为“部门名称|部门编号”，新部门将作为顶层部门。");
-        m_parentBox->clear();
         return;
     }
     // A preset entry reads "name|code"; the parent is the name.
-    m_parentBox->setText(labelName(label));
+    propose("sjbm", labelName(label));
 }
 
 bool DepartmentWindow::accept() {
@@ -137,8 +134,8 @@ bool DepartmentWindow::accept() {
 }
 
 void DepartmentWindow::completeRecord() {
-    if (m_parentBox->text().isEmpty())
-        m_parentBox->setText("无");
+    if (records()->text("sjbm").isEmpty())
+        records()->setValue("sjbm", "无");
 }
 
 void DepartmentWindow::entryChanged(bool entry) {

@@ -100,23 +100,17 @@ void StaffWindow::nodeClicked(QTreeWidgetItem* item) {
 void StaffWindow::prepareNew() {
     const QString department = m_presetDepartment->text();
     const QString post = m_presetPost->currentText();
-    m_departmentBox->setText(department);
-    if (department.isEmpty() && post.isEmpty()) {
-        m_postBox->clear();
-        m_departmentBox->clear();
-        return;
-    }
+    propose("bmmc", department);
     if (!department.isEmpty()) {
         // A department label reads "name|code".
         if (!isLabel(department)) {
             ui::failure(this, "预设部门应为“部门名称|部门编号”，请在部门图示中点选部门。");
-            m_postBox->clear();
             return;
         }
-        m_departmentBox->setText(labelName(department));
+        records()->setValue("bmmc", labelName(department));
         records()->setValue("bmbh", labelCode(department));
     }
-    m_postBox->setText(post);
+    propose("zhwu", post);
 }
 
 bool StaffWindow::accept() {

@@ -59,7 +59,7 @@ void UnitWindow::load() {
 
 void UnitWindow::prepareNew() {
     m_codeBox->setFocus();
-    m_codeBox->setText(nextCode(u'J', QList<CodeSource>{{"sys_jldw", "jlbh"}}));
+    propose("jlbh", nextCode(u'J', QList<CodeSource>{{"sys_jldw", "jlbh"}}));
 }
 
 bool UnitWindow::accept() {

@@ -133,8 +133,9 @@ void TestBackupRestore::init() {
     m_database = std::make_unique<TestDatabase>();
     m_dir = std::make_unique<QTemporaryDir>();
     m_registry = std::make_unique<shell::WindowRegistry>();
-    m_registry->add("sYS_ReS_BaK",
-                    [this] { return new admin::BackupRestoreWindow(*m_registry, program::finishOpenEntries); });
+    m_registry->add("sYS_ReS_BaK", [this] {
+        return new admin::BackupRestoreWindow(*m_registry, program::finishOpenEntries);
+    });
     m_registry->add("CK_cprk_Djb", [] { return new EditingWindow; });
     m_window = static_cast<admin::BackupRestoreWindow*>(m_registry->open("sYS_ReS_BaK"));
     m_other = static_cast<EditingWindow*>(m_registry->open("CK_cprk_Djb"));
@@ -379,9 +380,24 @@ void TestBackupRestore::foreignFileIsRefused_data() {
     QTest::newRow("an edited entry on a document in the totals")
         << chairReceipt + chairTotal("3") + openEntry("CK_cprk_Djb", "R1", "edited")
         << chairsDiffer("3", "0");
+    // The start finishes the first entry on the number, which ends the other: it posts the document once.
     QTest::newRow("two edited entries under the window's name in other case")
-        << chairReceipt + openEntry("CK_cprk_Djb", "R1", "edited") + openEntry("ck_cprk_djb", "r1", "edited")
-        << chairsDiffer("0", "-3");
+        << chairReceipt + chairTotal("3") + openEntry("CK_cprk_Djb", "R1", "edited") +
+               openEntry("ck_cprk_djb", "r1", "edited")
+        << chairsDiffer("3", "0");
+    // Posting would change both rows of the key, counting each document twice.
+    QTest::newRow("two total rows for one item")
+        << "DROP INDEX ck_cp_hzk_key; " + chairReceipt + chairTotal("3") + chairTotal("0", "p0001")
+        << "所选数据库的库存中成品“椅子”（编号 p0001，仓库 成品库）有不止一行库存，不能恢复。";
+    // The program looks these up by text: a blob equals none.
+    QTest::newRow("an operator's name stored as bytes")
+        << "UPDATE hn_pass SET name = CAST(name AS BLOB)"
+        << "所选数据库中数据表 hn_pass 的 name "
+           "列存有非文字的数据，本系统按文字查找时永远找不到它，不能恢复。";
+    QTest::newRow("a document number stored as bytes")
+        << chairReceipt + chairTotal("3") + "UPDATE ck_cprk_b SET rkdh = CAST(rkdh AS BLOB)"
+        << "所选数据库中数据表 ck_cprk_b 的 rkdh "
+           "列存有非文字的数据，本系统按文字查找时永远找不到它，不能恢复。";
     QTest::newRow("a journal that cannot be read")
         << "journal folder"
         << "无法读取 %DIR%/chosen.mdb-journal：这是一个文件夹，不是文件，请另选文件。（";
@@ -438,6 +454,8 @@ void TestBackupRestore::restoresTheFileAsSqliteReadsIt_data() {
     QTest::newRow("a clean backup") << "clean";
     // A writer killed in a transaction whose pages had spilled into the file: its journal rolls them back.
     QTest::newRow("a hot journal") << "hot journal";
+    // SQLite finds the journal beside the file the link leads to, not beside the link.
+    QTest::newRow("a hot journal, the file chosen through a symbolic link") << "hot journal, linked";
     // The last document committed is in the log alone.
     QTest::newRow("WAL, the last document in its log") << "wal";
 }
@@ -447,7 +465,8 @@ void TestBackupRestore::restoresTheFileAsSqliteReadsIt_data() {
 void TestBackupRestore::restoresTheFileAsSqliteReadsIt() {
     QFETCH(QString, kind);
     const QString file = m_dir->filePath("chosen.mdb");
-    const QString written = kind == "hot journal" ? m_dir->filePath("writer.mdb") : file;
+    const bool hot = kind.startsWith("hot journal");
+    const QString written = hot ? m_dir->filePath("writer.mdb") : file;
     TestDatabase::createAt(written);
     sqlite3* writer = nullptr;
     QCOMPARE(sqlite3_open_v2(QFile::encodeName(written).constData(), &writer, SQLITE_OPEN_READWRITE, nullptr),
@@ -461,7 +480,7 @@ void TestBackupRestore::restoresTheFileAsSqliteReadsIt() {
     } else {
         QVERIFY(run(writer, "INSERT INTO sys_jldw (jldw) VALUES ('桶'); " + chairReceipt + chairTotal("3")));
     }
-    if (kind == "hot journal") {
+    if (hot) {
         const QByteArray committed = contents(written);
         // A small cache spills the transaction's pages into the file before it commits.
         QVERIFY(run(writer, "PRAGMA cache_size = 5; BEGIN; DELETE FROM ck_cp_hzk; "
@@ -476,9 +495,12 @@ void TestBackupRestore::restoresTheFileAsSqliteReadsIt() {
     closing.reset();
     if (kind == "wal")
         QVERIFY(!contents(file + "-wal").isEmpty());
+    const QString chosenName = kind.endsWith("linked") ? m_dir->filePath("link.mdb") : file;
+    if (chosenName != file)
+        QVERIFY(QFile::link(file, chosenName));
     const QMap<QString, QByteArray> chosen = folderContents(m_dir->path());
 
-    restoreFrom(file);
+    restoreFrom(chosenName);
     QCOMPARE(m_prompter->texts(), QStringList{restoreDone});
     QCOMPARE(folderContents(m_dir->path()), chosen);
     QCOMPARE(unitNames(), QString("桶"));
@@ -502,6 +524,9 @@ void TestBackupRestore::stockMatchingItsDocumentsIsRestored_data() {
     // The next start puts the document back into the totals.
     QTest::newRow("an edited document out of its totals")
         << chairReceipt + chairTotal("0") + openEntry("CK_cprk_Djb", "r1", "edited") << true;
+    QTest::newRow("an edited document, its entry under the window's name in two cases")
+        << chairReceipt + openEntry("ck_cprk_djb", "R1", "edited") + openEntry("CK_cprk_Djb", "r1", "edited")
+        << true;
     QTest::newRow("a new document's typed lines") << "INSERT INTO ck_cprk_b (cpbh, cpmc, sl, rkdh, ckmc) "
                                                      "VALUES ('P0001', '椅子', 4, 'R2', '成品库'); " +
                                                          openEntry("CK_cprk_Djb", "R2", "new")

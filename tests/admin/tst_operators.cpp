@@ -14,6 +14,7 @@
 #include "tests/support/testdatabase.h"
 #include "tests/support/windowstate.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -89,6 +90,9 @@ private slots:
     void newOperatorLogsInWithOnlyThoseTools();
     void randomPressesKeepSomeoneWhoManagesOperators();
     void toolsOpenTheAdministrationWindows();
+    void lockOutCountsOnlyOperatorsWhoCanLogIn_data();
+    void lockOutCountsOnlyOperatorsWhoCanLogIn();
+    void browsingStoresNothingPutIntoTheBoxes();
 
 private:
     void open();
@@ -458,6 +462,78 @@ void TestOperators::toolsOpenTheAdministrationWindows() {
     QVERIFY(registry.window("Sys_XTYh")->width() < ui::toPixels(placed.width));
     for (QWidget* window : registry.openWindows())
         delete window;
+}
+
+// An operator the log-in cannot let in (blanks around the name, no password, or behind an operator of
+// the same name in another case, whom the log-in finds first) keeps nobody able to manage the operators:
+// admin, the one who can, may be neither deleted nor lose the right.
+void TestOperators::lockOutCountsOnlyOperatorsWhoCanLogIn_data() {
+    QTest::addColumn<QString>("other"); // a second operator with the operators right
+    QTest::addColumn<QString>("press");
+    QTest::addColumn<QString>("message"); // empty when the change takes effect
+    QTest::newRow("delete beside a blank before the name") << " boss"
+                                                           << "Cmddelete" << lastOperator;
+    QTest::newRow("untick beside a blank before the name") << " boss"
+                                                           << "untick" << lockOut;
+    QTest::newRow("delete beside no password") << "nopass"
+                                               << "Cmddelete" << lastOperator;
+    QTest::newRow("delete beside one behind the same name") << "ZS"
+                                                            << "Cmddelete" << lockOut;
+    QTest::newRow("untick beside one behind the same name") << "ZS"
+                                                            << "untick" << lockOut;
+    QTest::newRow("delete beside one who can log in") << "boss"
+                                                      << "Cmddelete" << QString();
+}
+
+void TestOperators::lockOutCountsOnlyOperatorsWhoCanLogIn() {
+    QFETCH(QString, other);
+    QFETCH(QString, press);
+    QFETCH(QString, message);
+    if (other == "ZS")
+        addOperator("zs", {});
+    addOperator(other, {25});
+    if (other == "nopass")
+        db::exec("UPDATE hn_pass SET pass = NULL WHERE name = 'nopass'");
+    open(); // admin shows first, after a blank
+    while (nameBox()->text() != "admin")
+        this->press("cmdnext");
+    const QStringList before = storedOperators();
+    m_prompter->answers << ui::Answer::Yes;
+    if (press == "untick") {
+        this->press("Cmdedit");
+        right(25)->setChecked(false);
+        this->press("CmdOK");
+    } else {
+        this->press(qPrintable(press));
+    }
+    if (message.isEmpty()) {
+        QVERIFY(!storedOperators().contains("admin|admin"));
+        return;
+    }
+    QVERIFY2(m_prompter->texts().contains(message), qPrintable(m_prompter->texts().join(u'\n')));
+    if (m_window->isEntry())
+        this->press("Cmdcancel");
+    QCOMPARE(storedOperators(), before);
+    QVERIFY(login::checkLogin("admin", "admin").rights.granted(25));
+}
+
+// Without the modify right, the boxes of the operator shown take what a tool working the program from
+// outside puts into them, but nothing of it is stored: moving on leaves admin able to log in.
+void TestOperators::browsingStoresNothingPutIntoTheBoxes() {
+    addOperator("zz", {});
+    app::context().rightModify = false;
+    app::context().rightDelete = false;
+    open();
+    QAccessible::queryAccessibleInterface(nameBox())->setText(QAccessible::Value, "");
+    QAccessible::queryAccessibleInterface(passwordBox())->setText(QAccessible::Value, "x");
+    right(25)->setChecked(false);
+    QCOMPARE(nameBox()->text(), QString("admin"));
+    QVERIFY(right(25)->isChecked());
+    press("cmdmd");
+    press("cmdqd");
+    QCOMPARE(storedOperators(), (QStringList{"admin|admin", "zz|pw"}));
+    QVERIFY(login::checkLogin("admin", "admin").rights.granted(25));
+    QVERIFY(m_prompter->messages.isEmpty());
 }
 
 QTEST_MAIN(TestOperators)

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <sqlite3.h>
+#include <unistd.h>
 
 class TestDatabaseLayer : public QObject {
     Q_OBJECT
@@ -38,6 +39,8 @@ private slots:
     void aCommitRefusedByAReaderLeavesNoTransactionOpen();
     void snapshotReplacesTheTargetWhole();
     void restoreKeepsTheDatabasesAccess();
+    void fileReplacedOutsideTheProgramTakesNoWrite_data();
+    void fileReplacedOutsideTheProgramTakesNoWrite();
 };
 
 void TestDatabaseLayer::schemaHoldsEveryTable_data() {
@@ -483,6 +486,57 @@ void TestDatabaseLayer::restoreKeepsTheDatabasesAccess() {
                   QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther),
              shared);
     QVERIFY(db::Database::isOpen());
+}
+
+// Another file moved over the database, or the database moved away, while the program runs: what it
+// writes would go into a file nobody opens again, so nothing is written and the clerk is told to start
+// the program again. Reading goes on.
+void TestDatabaseLayer::fileReplacedOutsideTheProgramTakesNoWrite_data() {
+    QTest::addColumn<QString>("outside"); // what happens to the file
+    QTest::addColumn<QString>("write");   // how the program writes
+    QTest::newRow("a copy moved over it, a transaction") << "replaced"
+                                                         << "transaction";
+    QTest::newRow("a copy moved over it, a statement of its own") << "replaced"
+                                                                  << "statement";
+    QTest::newRow("moved away, a transaction") << "moved"
+                                               << "transaction";
+    QTest::newRow("moved away, a statement of its own") << "moved"
+                                                        << "statement";
+}
+
+void TestDatabaseLayer::fileReplacedOutsideTheProgramTakesNoWrite() {
+    QFETCH(QString, outside);
+    QFETCH(QString, write);
+    TestDatabase database;
+    const QDir folder(database.folder());
+    // Another name of the file the program has open, to look into it afterwards.
+    const QString held = folder.filePath("held.mdb");
+    QCOMPARE(::link(QFile::encodeName(database.path()).constData(), QFile::encodeName(held).constData()), 0);
+    const QString copy = folder.filePath("copy.mdb");
+    db::Database::snapshotTo(copy);
+    // As mv does it.
+    const QString from = outside == "replaced" ? copy : database.path();
+    const QString to = outside == "replaced" ? database.path() : folder.filePath("away.mdb");
+    QCOMPARE(::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()), 0);
+    try {
+        if (write == "transaction") {
+            db::Transaction transaction;
+            db::exec("INSERT INTO sys_jldw (jldw) VALUES ('桶')");
+            transaction.commit();
+        } else {
+            db::exec("INSERT INTO sys_jldw (jldw) VALUES ('桶')");
+        }
+        QFAIL("written");
+    } catch (const db::DbError& error) {
+        QVERIFY2(error.description().contains("已在本程序之外被替换、移走或删除") &&
+                     error.description().contains("重新启动"),
+                 qPrintable(error.description()));
+    }
+    QCOMPARE(db::query("SELECT count(*) AS n FROM sys_jldw").value("n").toInt(), 0); // reading goes on
+    db::Database::open(held);
+    QCOMPARE(db::query("SELECT count(*) AS n FROM sys_jldw").value("n").toInt(), 0);
+    db::exec("INSERT INTO sys_jldw (jldw) VALUES ('桶')"); // the file opened now takes it
+    QCOMPARE(db::query("SELECT count(*) AS n FROM sys_jldw").value("n").toInt(), 1);
 }
 
 #include "tst_database.moc"

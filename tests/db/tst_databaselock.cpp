@@ -2,13 +2,17 @@
 #include "app/db/databasefile.h"
 #include "app/db/databaselock.h"
 #include "app/db/dberror.h"
+#include "app/db/sql.h"
 #include "tests/support/testdatabase.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QtTest>
 #include <csignal>
 #include <cstdio>
+#include <sqlite3.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -31,6 +35,58 @@ void writeFile(const QString& path, const QByteArray& content) {
     QCOMPARE(file.write(content), content.size());
 }
 
+// The default file system of SQLite, but for one open of a database file that it refuses; with fullDisk
+// it then lets no file grow until the next open of that file, as a disk that has filled up.
+class RefusingVfs {
+public:
+    RefusingVfs(const QString& refused, bool fullDisk) {
+        s_refused = QFileInfo(refused).canonicalFilePath();
+        s_fullDisk = fullDisk;
+        s_refusing = true;
+        s_base = sqlite3_vfs_find(nullptr);
+        m_vfs = *s_base;
+        m_vfs.zName = "refusing";
+        m_vfs.pNext = nullptr;
+        m_vfs.xOpen = open;
+        sqlite3_vfs_register(&m_vfs, 1);
+        std::signal(SIGXFSZ, SIG_IGN); // a write past the limit fails instead of ending the process
+    }
+    ~RefusingVfs() {
+        sqlite3_vfs_register(s_base, 1);
+        sqlite3_vfs_unregister(&m_vfs);
+        setFileSizeLimit(RLIM_INFINITY);
+    }
+    RefusingVfs(const RefusingVfs&) = delete;
+    RefusingVfs& operator=(const RefusingVfs&) = delete;
+
+private:
+    static void setFileSizeLimit(rlim_t bytes) {
+        rlimit limit{};
+        ::getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = qMin(bytes, limit.rlim_max);
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    static int open(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* outFlags) {
+        if (name && (flags & SQLITE_OPEN_MAIN_DB) &&
+            QFileInfo(QString::fromUtf8(name)).canonicalFilePath() == s_refused) {
+            if (s_refusing) {
+                s_refusing = false;
+                if (s_fullDisk)
+                    setFileSizeLimit(0);
+                return SQLITE_CANTOPEN;
+            }
+            setFileSizeLimit(RLIM_INFINITY);
+        }
+        return s_base->xOpen(s_base, name, file, flags, outFlags);
+    }
+
+    sqlite3_vfs m_vfs{};
+    static inline sqlite3_vfs* s_base = nullptr;
+    static inline QString s_refused;
+    static inline bool s_fullDisk = false;
+    static inline bool s_refusing = true;
+};
+
 } // namespace
 
 class TestDatabaseLock : public QObject {
@@ -52,6 +108,8 @@ private slots:
     void secondProgramIsRefused();
     void lockHoldsAcrossARestore_data();
     void lockHoldsAcrossARestore();
+    void failedRestoreKeepsTheFileInPlaceLockedAndOpen_data();
+    void failedRestoreKeepsTheFileInPlaceLockedAndOpen();
     void programThatCanOnlyReadTheFile_data();
     void programThatCanOnlyReadTheFile();
     void fileThatCannotBeOpenedIsSaidInChinese_data();
@@ -169,6 +227,42 @@ void TestDatabaseLock::lockHoldsAcrossARestore() {
     QCOMPARE(answer(start("--try")), QStringLiteral("busy"));
     QCOMPARE(answer(start("--try", replaced)), refused ? QStringLiteral("busy") : QStringLiteral("held"));
     QVERIFY(db::Database::isOpen());
+}
+
+// The restored file cannot be opened once in place: the one it replaced goes back, or, when that fails
+// too (the disk full), the restored file stays. Either way the file in place is locked and opened again,
+// and nothing is left beside it but the kept copy.
+void TestDatabaseLock::failedRestoreKeepsTheFileInPlaceLockedAndOpen_data() {
+    QTest::addColumn<bool>("putBackFails");
+    QTest::newRow("put back") << false;
+    QTest::newRow("put back on a full disk") << true;
+}
+
+void TestDatabaseLock::failedRestoreKeepsTheFileInPlaceLockedAndOpen() {
+    QFETCH(bool, putBackFails);
+    QVERIFY(db::DatabaseLock::acquire(m_database->path()));
+    const QString backup = m_database->folder() + "/backup.mdb";
+    db::Database::snapshotTo(backup);
+    db::exec(QStringLiteral("INSERT INTO sys_jldw (jldw) VALUES ('桶')")); // what only the database holds
+    const QString kept = m_database->folder() + "/kept.mdb";
+    {
+        const RefusingVfs vfs(m_database->path(), putBackFails);
+        try {
+            db::restoreDatabase(backup, kept);
+            QFAIL("restored");
+        } catch (const db::DbError& error) {
+            QCOMPARE(error.description().contains(QStringLiteral("恢复前的数据库没能放回原处")),
+                     putBackFails);
+            QCOMPARE(error.description().contains(QDir::toNativeSeparators(kept)), putBackFails);
+        }
+    }
+    QVERIFY(db::Database::isOpen());
+    QCOMPARE(
+        db::query(QStringLiteral("SELECT count(*) AS n FROM sys_jldw WHERE jldw = '桶'")).value("n").toInt(),
+        putBackFails ? 0 : 1);
+    QCOMPARE(answer(start("--try")), QStringLiteral("busy"));
+    QCOMPARE(QDir(m_database->folder()).entryList(QDir::Files),
+             (QStringList{"backup.mdb", "data_link.mdb", "kept.mdb"}));
 }
 
 // A program whose clerk may only read the file takes the lock shared: it cannot start while a program

@@ -29,9 +29,11 @@ private slots:
     void navigationStopsAtTheEnds();
     void failedWriteKeepsTheRowPending_data();
     void failedWriteKeepsTheRowPending();
+    void controlThatDoesNotWriteRefusesPendingRows();
     void addRowAppendsWhenTypedIn();
     void modelEditsOnlyTheCurrentRowWhileEditable_data();
     void modelEditsOnlyTheCurrentRowWhileEditable();
+    void modelEditsOnlyTheEditableFields();
     void numberFieldTakesTheNumberMeant_data();
     void numberFieldTakesTheNumberMeant();
     void refreshDropsPendingChanges();
@@ -152,6 +154,23 @@ void TestDataControl::failedWriteKeepsTheRowPending() {
         db::exec(QStringLiteral("DROP TRIGGER refuse"));
 }
 
+// A record window's records outside an entry: a row pending however it came to be is refused where it
+// would be written, and stays pending with nothing written.
+void TestDataControl::controlThatDoesNotWriteRefusesPendingRows() {
+    m_control->setWritable(false);
+    m_control->setValue("jldw", "个");
+    QVERIFY_THROWS_EXCEPTION(db::DbError, m_control->moveNext());
+    QVERIFY_THROWS_EXCEPTION(db::DbError, m_control->update());
+    QVERIFY_THROWS_EXCEPTION(db::DbError, m_control->updateBatch());
+    QVERIFY_THROWS_EXCEPTION(db::DbError, m_control->addNew());
+    QCOMPARE(m_control->currentRow(), 0);
+    QVERIFY(m_control->isPending(0));
+    QCOMPARE(storedUnits("个"), 0);
+    m_control->setWritable(true);
+    m_control->moveNext();
+    QCOMPARE(storedUnits("个"), 1);
+}
+
 void TestDataControl::addRowAppendsWhenTypedIn() {
     m_control->setEditable(true);
     QCOMPARE(m_control->rowCount(), 3);
@@ -192,6 +211,24 @@ void TestDataControl::modelEditsOnlyTheCurrentRowWhileEditable() {
     QCOMPARE(m_control->text("jldw"), taken ? QStringLiteral("桶") : QStringLiteral("件"));
     QVERIFY(m_control->isPending(0));
     QCOMPARE(db::query(QStringLiteral("SELECT * FROM sys_jldw WHERE beizhu = 'pending'")).recordCount(), 0);
+}
+
+// A field the grid hides or shows read-only takes no edit through the model, however it arrives.
+void TestDataControl::modelEditsOnlyTheEditableFields() {
+    m_control->setEditable(true);
+    m_control->setEditableFields({"JLDW"});
+    const QModelIndex code = m_control->index(0, m_control->fieldIndex("jlbh"));
+    const QModelIndex name = m_control->index(0, m_control->fieldIndex("jldw"));
+    QVERIFY(!(m_control->flags(code) & Qt::ItemIsEditable));
+    QVERIFY(!m_control->setData(code, "J0009"));
+    QVERIFY(!m_control->setData(m_control->index(2, code.column()), "J0009")); // nor on the add row
+    QCOMPARE(m_control->recordCount(), 2);
+    QVERIFY(!m_control->isPending(0));
+    QVERIFY(m_control->flags(name) & Qt::ItemIsEditable);
+    QVERIFY(m_control->setData(name, "桶"));
+    m_control->updateBatch();
+    QCOMPARE(db::query(QStringLiteral("SELECT jlbh FROM sys_jldw WHERE jldw = '桶'")).text("jlbh"),
+             QStringLiteral("J0001"));
 }
 
 // A text set into a number field is read as the number it means, a blank one as none; anything else is

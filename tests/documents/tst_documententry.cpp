@@ -597,6 +597,22 @@ void TestDocumentEntry::sequences_data() {
         .totals = {"Desk|二号仓库|1"},
         .number = "R0404190001",
     };
+    QTest::newRow("a line written during an edit carries the document's number and warehouse") << Sequence{
+        .steps =
+            [](DocumentEntry& e) {
+                document(e, "Tab", 3);
+                document(e, "Chair", 4);
+                e.edit();
+                e.lines()->setValue("rkdh", "R0404190001");
+                e.lines()->setValue("ckmc", "二号仓库");
+                e.confirm();
+            },
+        .headers = {"R0404190001|2004-04-19|生产入库|成品仓库|NULL",
+                    "R0404190002|2004-04-19|生产入库|成品仓库|NULL"},
+        .lines = {"R0404190001|P0001|Table|3|成品仓库", "R0404190002|P0002|Chair|4|成品仓库"},
+        .totals = {"Table|成品仓库|3", "Chair|成品仓库|4"},
+        .number = "R0404190002",
+    };
 }
 
 void TestDocumentEntry::sequences() {

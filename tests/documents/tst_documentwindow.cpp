@@ -4,7 +4,9 @@
 #include "app/db/vbtext.h"
 #include "app/grid/boundgrid.h"
 #include "app/shell/editguard.h"
+#include "documents/documentkind.h"
 #include "documents/windows/documentwindow.h"
+#include "posting/stockclass.h"
 #include "program/windowset.h"
 #include "tests/documents/documentfixture.h"
 #include "tests/support/gridtyping.h"
@@ -159,6 +161,10 @@ private slots:
     void storedLineTakesNoEditFromOutsideAnEntry();
     void windowGoesWithACellOpen_data();
     void windowGoesWithACellOpen();
+    void browsingStoresNothingPutIntoTheBoxes_data();
+    void browsingStoresNothingPutIntoTheBoxes();
+    void cellsTheWindowFillsTakeNoWrite_data();
+    void cellsTheWindowFillsTakeNoWrite();
 
 private:
     DocumentFixture* m_f = nullptr;
@@ -1256,6 +1262,103 @@ void TestDocumentWindow::windowGoesWithACellOpen() {
     QVERIFY(!m_f->window());
     QCOMPARE(commits.count(), 0);
     QCOMPARE(storedLine("sl"), QStringLiteral("3"));
+}
+
+// A tool working the program from outside (the accessibility interface) can set the text of a box the
+// clerk cannot type into. A window that is browsing stores none of it, with the modify right or without:
+// moving on leaves the stored documents, their lines and the stock totals as they were.
+void TestDocumentWindow::browsingStoresNothingPutIntoTheBoxes_data() {
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<bool>("rightModify");
+    QTest::newRow("the number") << "Text1_0" << true;
+    QTest::newRow("the number, without the modify right") << "Text1_0" << false;
+    QTest::newRow("the date") << "Text1_1" << true;
+    QTest::newRow("the remark, without the modify right") << "Text1_2" << false;
+    QTest::newRow("the warehouse list's text") << "Combo_1" << true;
+    QTest::newRow("the storekeeper list's text") << "Combo_2" << false;
+}
+
+void TestDocumentWindow::browsingStoresNothingPutIntoTheBoxes() {
+    QFETCH(QString, box);
+    QFETCH(bool, rightModify);
+    m_f->open();
+    m_f->enterDocument("Tab", 3);
+    m_f->enterDocument("Chair", 4);
+    app::context().rightModify = rightModify;
+    m_f->open();
+    const auto stored = [] {
+        return queryRows("SELECT * FROM ck_cprk_h ORDER BY id") +
+               queryRows("SELECT * FROM ck_cprk_b ORDER BY id") +
+               queryRows("SELECT * FROM ck_cp_hzk ORDER BY id");
+    };
+    const QStringList before = stored();
+    QCOMPARE(m_f->numberBox()->text(), QStringLiteral("R0404190001"));
+    auto* combo = m_f->window()->findChild<QComboBox*>(box);
+    QLineEdit* target = combo ? combo->lineEdit() : m_f->window()->findChild<QLineEdit*>(box);
+    const QString shown = target->text();
+    QAccessible::queryAccessibleInterface(target)->setText(QAccessible::Value, "ZZZ");
+    QCOMPARE(target->text(), shown);
+    m_f->button("cmdnext")->click();
+    m_f->button("cmdxq")->click();
+    QCOMPARE(m_f->numberBox()->text(), QStringLiteral("R0404190001"));
+    QCOMPARE(stored(), before);
+    QVERIFY2(m_f->prompter.messages.isEmpty(), qPrintable(m_f->prompter.texts().join(u'\n')));
+}
+
+// The cells of a line that the window fills (shown read-only, or hidden) take no write through the item
+// model, however it arrives: an edited document's line stays under its number, with its item and its
+// warehouse, and the stock totals stay those of the stored lines.
+void TestDocumentWindow::cellsTheWindowFillsTakeNoWrite_data() {
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("value");
+    QTest::newRow("the number shown") << "CK_cprk_Djb"
+                                      << "Tab"
+                                      << "rkdh"
+                                      << "R0404190001";
+    QTest::newRow("the warehouse shown") << "CK_cprk_Djb"
+                                         << "Tab"
+                                         << "ckmc"
+                                         << "二号仓库";
+    QTest::newRow("the hidden number") << "CK_YlRk_DjB"
+                                       << "Boa"
+                                       << "rkdh"
+                                       << "L0404190001";
+    QTest::newRow("the hidden item code") << "CK_YlRk_DjB"
+                                          << "Boa"
+                                          << "cpbh"
+                                          << "Y9999";
+}
+
+void TestDocumentWindow::cellsTheWindowFillsTakeNoWrite() {
+    QFETCH(QString, window);
+    QFETCH(QString, item);
+    QFETCH(QString, field);
+    QFETCH(QString, value);
+    m_f->open(window);
+    m_f->enterDocument(item, 3);
+    m_f->enterDocument(item, 4);
+    const documents::DocumentKind& kind = m_f->window()->kind();
+    const QString totals = posting::stockClass(kind.stockClass).totalsTable;
+    const auto stored = [&] {
+        return queryRows(QStringLiteral("SELECT * FROM %1 ORDER BY id").arg(kind.linesTable)) +
+               queryRows(QStringLiteral("SELECT * FROM %1 ORDER BY id").arg(totals));
+    };
+    const QStringList before = stored();
+    m_f->button("Cmdedit")->click(); // the second document
+    grid::BoundGrid* grid = m_f->lines();
+    grid->setCurrentIndex(grid->cellIndex(0, grid::columnOf(grid->columns(), "sl")));
+    const QModelIndex index = grid->cellIndex(0, grid::columnOf(grid->columns(), field));
+    QVERIFY(!(grid->model()->flags(index) & Qt::ItemIsEditable));
+    QVERIFY(!grid->model()->setData(index, value));
+    QAccessibleInterface* cell =
+        QAccessible::queryAccessibleInterface(grid)->tableInterface()->cellAt(0, index.column());
+    QVERIFY(cell);
+    cell->setText(QAccessible::Value, value);
+    QVERIFY(!grid->control()->isPending(0));
+    m_f->button("CmdOK")->click();
+    QCOMPARE(stored(), before);
 }
 
 #include "tst_documentwindow.moc"

@@ -321,6 +321,16 @@ void TestOpenEntries::takingANumberFinishesWhatWasLeftOnIt_data() {
     QTest::newRow("a number typed over in other case")
         << TakenNumber{.left = "own", .action = "renumber", .linesUnderNumber = 2, .journal = {fresh}};
     QTest::newRow("nothing left") << TakenNumber{.action = "delete"};
+    // A row under the window's name in another case (a restored file) is the window's entry all the same.
+    QTest::newRow("an edit after an edit left open in other case")
+        << TakenNumber{.left = "edited, other case",
+                       .action = "edit",
+                       .linesUnderNumber = 1,
+                       .journal = {"ck_cprk_djb R0404190001 edited"}};
+    QTest::newRow("a delete after an edit left open in other case")
+        << TakenNumber{.left = "edited, other case", .action = "delete", .linesUnderNumber = 1};
+    QTest::newRow("a new document after one left open in other case")
+        << TakenNumber{.left = "new, other case", .action = "new", .journal = {fresh}};
 }
 
 void TestOpenEntries::takingANumberFinishesWhatWasLeftOnIt() {
@@ -328,15 +338,17 @@ void TestOpenEntries::takingANumberFinishesWhatWasLeftOnIt() {
     TestDatabase database;
     const DocumentKind& kind = receipt();
     const QString from = taken.left == "own" ? QStringLiteral("r0404190001") : kOther;
-    if (taken.left == "edited") {
+    if (taken.left.startsWith("edited")) {
         storeDocument(kind, kNumber, 5);
         beginEdit(kind, kNumber);
-    } else if (taken.left == "new") {
+    } else if (taken.left.startsWith("new")) {
         typeNewDocument(kind, kNumber, 2);
     } else if (taken.left == "unheld") {
         insertLine(kind, kNumber, 4);
         insertLine(kind, kNumber, 4);
     }
+    if (taken.left.endsWith("other case"))
+        db::exec("UPDATE open_entries SET window_name = lower(window_name)");
     if (taken.action == "renumber")
         typeNewDocument(kind, from, taken.left == "own" ? 2 : 1);
 

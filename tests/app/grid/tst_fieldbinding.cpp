@@ -13,6 +13,8 @@ class TestFieldBinding : public QObject {
 private slots:
     void widgetsFollowTheCurrentRowAndWriteBack();
     void checkBoxReadsAndWritesTrueAndFalse();
+    void onlyWhatAClerkCouldTypeIsStored_data();
+    void onlyWhatAClerkCouldTypeIsStored();
 };
 
 void TestFieldBinding::widgetsFollowTheCurrentRowAndWriteBack() {
@@ -53,6 +55,74 @@ void TestFieldBinding::checkBoxReadsAndWritesTrueAndFalse() {
     box.setChecked(true);
     control.updateBatch();
     QCOMPARE(db::query("SELECT t26 FROM hn_pass").text("t26"), QStringLiteral("True"));
+}
+
+// A tool working the program from outside can set the text of a box the clerk cannot type into (read-
+// only, disabled, or a combo box's line edit with the box disabled): the row takes nothing and the box
+// shows its value again. A box open to the clerk over a control that does not write (a record window
+// outside an entry) shows the change and stores nothing.
+void TestFieldBinding::onlyWhatAClerkCouldTypeIsStored_data() {
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<bool>("readOnly");
+    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<bool>("writable");
+    QTest::addColumn<bool>("stored");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("open line edit") << "line" << false << true << true << true << true;
+    QTest::newRow("read-only line edit") << "line" << true << true << true << false << false;
+    QTest::newRow("disabled line edit") << "line" << false << false << true << false << false;
+    QTest::newRow("disabled combo box") << "combo" << false << false << true << false << false;
+    QTest::newRow("disabled check box") << "check" << false << false << true << false << false;
+    QTest::newRow("open line edit, control not writing") << "line" << false << true << false << false << true;
+    QTest::newRow("open combo box, control not writing")
+        << "combo" << false << true << false << false << true;
+}
+
+void TestFieldBinding::onlyWhatAClerkCouldTypeIsStored() {
+    QFETCH(QString, box);
+    QFETCH(bool, readOnly);
+    QFETCH(bool, enabled);
+    QFETCH(bool, writable);
+    QFETCH(bool, stored);
+    QFETCH(bool, shown);
+    TestDatabase database;
+    db::DataControl control;
+    control.setQuery("hn_pass");
+    control.refresh();
+    control.setWritable(writable);
+    QLineEdit line;
+    QComboBox combo;
+    combo.setEditable(true);
+    QCheckBox check;
+    QWidget* widget = box == u"line"    ? static_cast<QWidget*>(&line)
+                      : box == u"combo" ? static_cast<QWidget*>(&combo)
+                                        : static_cast<QWidget*>(&check);
+    const QString field = box == u"check" ? "t26" : "name";
+    if (box == u"line")
+        grid::FieldBinding::bind(&control, field, &line);
+    else if (box == u"combo")
+        grid::FieldBinding::bind(&control, field, &combo);
+    else
+        grid::FieldBinding::bind(&control, field, &check);
+    line.setReadOnly(readOnly);
+    widget->setEnabled(enabled);
+    const QString before = control.text(field);
+    const QString after = box == u"check" ? "False" : "";
+    // As the accessibility interface sets them.
+    if (box == u"line")
+        line.setText(after);
+    else if (box == u"combo")
+        combo.lineEdit()->setText(after);
+    else
+        check.setChecked(false);
+    const QString showing = box == u"line"    ? line.text()
+                            : box == u"combo" ? combo.currentText()
+                                              : QString(check.isChecked() ? "True" : "False");
+    QCOMPARE(showing, shown ? after : before);
+    QCOMPARE(control.isPending(0), stored);
+    control.setWritable(true);
+    control.updateBatch();
+    QCOMPARE(db::query("SELECT * FROM hn_pass").text(field), stored ? after : before);
 }
 
 QTEST_MAIN(TestFieldBinding)

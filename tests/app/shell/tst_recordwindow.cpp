@@ -46,7 +46,7 @@ public:
         grid::FieldBinding::bind(records(), "beizhu", text[2]);
     }
     void prepareNew() override {
-        text[0]->setText("J0009");
+        propose("jlbh", "J0009");
         if (failProposal)
             throw db::DbError("读取失败");
     }
