@@ -1,7 +1,7 @@
-#include "admin/backuprestorewindow.h"
+#include "admin/windows/backuprestorewindow.h"
 
-#include "admin/editingrefusal.h"
 #include "admin/operators.h"
+#include "admin/windows/editingrefusal.h"
 #include "app/appcontext.h"
 #include "app/companyvalues.h"
 #include "app/db/database.h"
