@@ -3,17 +3,14 @@
 #include <QString>
 #include <array>
 
-namespace app {
-struct AppContext;
-}
-namespace bands {
-class ActiveBar;
-}
 namespace db {
 class RecordSet;
 }
 
 namespace login {
+
+// The rights columns t1 … t29 of an operator's row.
+inline constexpr int rightCount = 29;
 
 // An operator's rights t1 … t29. A right is granted when its value, read as text and trimmed of
 // blanks, is exactly "True".
@@ -27,11 +24,7 @@ public:
     void set(int column, bool granted) { m_granted.at(column - 1) = granted; }
 
 private:
-    std::array<bool, 29> m_granted{};
+    std::array<bool, rightCount> m_granted{};
 };
-
-// Switches off every tool whose right is not granted (never switches one on) and sets the delete and
-// modify flags from t26 and t27.
-void applyRights(const Rights& rights, bands::ActiveBar& bar, app::AppContext& context);
 
 } // namespace login

@@ -5,7 +5,7 @@
 #include "app/shell/windowregistry.h"
 #include "app/ui/dialogprompter.h"
 #include "app/ui/qttranslations.h"
-#include "login/loginwindow.h"
+#include "login/windows/loginwindow.h"
 #include "program/windowset.h"
 
 #include <QApplication>

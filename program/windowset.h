@@ -1,6 +1,6 @@
 #pragma once
 
-#include "admin/adminwindows.h"
+#include "admin/windows/adminwindows.h"
 #include "app/db/entryjournal.h"
 #include "app/shell/startup.h"
 #include "app/shell/windowregistry.h"

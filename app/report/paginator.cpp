@@ -2,7 +2,6 @@
 
 #include "app/db/dates.h"
 #include "app/db/recordset.h"
-#include "app/db/sql.h"
 #include "app/db/vbtext.h"
 #include "app/report/textblock.h"
 
@@ -227,10 +226,6 @@ private:
 
 PageSet paginate(Layout layout, const db::RecordSet& rows) {
     return Paginator(layout, rows).run();
-}
-
-PageSet paginate(Layout layout, const QString& sql, const QVariantList& params) {
-    return paginate(std::move(layout), db::query(sql, params));
 }
 
 } // namespace report

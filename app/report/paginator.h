@@ -3,8 +3,6 @@
 #include "app/report/layout.h"
 #include "app/report/pageset.h"
 
-#include <QVariantList>
-
 namespace db {
 class RecordSet;
 }
@@ -19,7 +17,5 @@ namespace report {
 // included, moves down. A section that does not fit, at the height it prints, in what is left of a page
 // starts the next page. Without rows the print is one page of page header and footer. Paints nothing.
 PageSet paginate(Layout layout, const db::RecordSet& rows);
-// The same over the rows of a query run on the process's connection with bound values.
-PageSet paginate(Layout layout, const QString& sql, const QVariantList& params);
 
 } // namespace report

@@ -10,10 +10,6 @@ void previewRows(QWidget* parent, const Layout& layout, const db::RecordSet& row
     ui::prompter().preview(parent, layout.previewCaption, paginate(layout, rows));
 }
 
-void previewQuery(QWidget* parent, const Layout& layout, const QString& sql, const QVariantList& params) {
-    ui::prompter().preview(parent, layout.previewCaption, paginate(layout, sql, params));
-}
-
 bool refusedWithoutRecord(QWidget* parent, const QString& keyBoxText) {
     if (!db::vbTrim(keyBoxText).isEmpty())
         return false;

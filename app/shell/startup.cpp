@@ -1,10 +1,10 @@
 #include "app/shell/startup.h"
 
 #include "app/appcontext.h"
+#include "app/companyvalues.h"
 #include "app/db/database.h"
 #include "app/db/databaselock.h"
 #include "app/db/dberror.h"
-#include "app/shell/companyvalues.h"
 #include "app/shell/mainwindow.h"
 #include "app/shell/splashwindow.h"
 #include "app/shell/windowregistry.h"
@@ -47,7 +47,7 @@ bool Startup::run() {
             return false;
         }
         db::Database::open(m_options.databasePath);
-        readCompanyValues(app::context());
+        app::readCompanyValues(app::context());
     } catch (const db::DbError& error) {
         ui::failure(&splash, QStringLiteral("无法使用数据库 %1：%2")
                                  .arg(QDir::toNativeSeparators(m_options.databasePath), error.description()));

@@ -36,7 +36,6 @@ struct ToolEntry {
 // The rights that govern no tool.
 inline constexpr int deleteRight = 26;
 inline constexpr int modifyRight = 27;
-inline constexpr int rightCount = 29;
 
 // Every tool, band by band, in the order each band shows them.
 std::span<const ToolEntry> toolTable();

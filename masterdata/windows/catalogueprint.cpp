@@ -3,6 +3,7 @@
 #include "app/report/listpageframe.h"
 #include "app/report/preview.h"
 #include "masterdata/cataloguekind.h"
+#include "masterdata/catalogueprintrows.h"
 
 namespace masterdata {
 namespace {
@@ -47,9 +48,8 @@ report::Layout catalogueLayoutFor(const CatalogueKind& kind) {
 void printCatalogue(QWidget* parent, const CatalogueKind& kind, const QString& codeBoxText) {
     if (report::refusedWithoutRecord(parent, codeBoxText))
         return;
-    report::previewQuery(
-        parent, catalogueLayoutFor(kind),
-        QStringLiteral("SELECT * FROM %1 ORDER BY cplb, cpmc, gg, caizh").arg(kind.linesTable), {});
+    const report::Layout layout = catalogueLayoutFor(kind);
+    report::previewRows(parent, layout, cataloguePrintRows(kind));
 }
 
 } // namespace masterdata

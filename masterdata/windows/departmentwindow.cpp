@@ -7,6 +7,7 @@
 #include "app/ui/failures.h"
 #include "app/ui/prompter.h"
 #include "masterdata/codenumbering.h"
+#include "masterdata/orgchart.h"
 #include "masterdata/recordchecks.h"
 #include "masterdata/windows/orgtree.h"
 

@@ -1,9 +1,9 @@
 #include "masterdata/windows/registrationwindow.h"
 
 #include "app/appcontext.h"
+#include "app/companyvalues.h"
 #include "app/db/datacontrol.h"
 #include "app/grid/fieldbinding.h"
-#include "app/shell/companyvalues.h"
 #include "app/ui/prompter.h"
 #include "masterdata/recordchecks.h"
 
@@ -75,7 +75,7 @@ void RegistrationWindow::afterConfirm() {
         return;
     records()->moveFirst();
     // Only the first row feeds the company values; the status bar keeps what the log-in wrote.
-    shell::readCompanyValues(app::context());
+    app::readCompanyValues(app::context());
 }
 
 void RegistrationWindow::afterCancel() {

@@ -5,6 +5,7 @@
 #include "app/grid/listfill.h"
 #include "app/ui/failures.h"
 #include "app/ui/prompter.h"
+#include "masterdata/orgchart.h"
 #include "masterdata/recordchecks.h"
 #include "masterdata/windows/orgtree.h"
 

@@ -1,5 +1,5 @@
-#include "admin/backuprestorewindow.h"
-#include "admin/operatorswindow.h"
+#include "admin/windows/backuprestorewindow.h"
+#include "admin/windows/operatorswindow.h"
 #include "app/appcontext.h"
 #include "app/db/database.h"
 #include "app/db/sql.h"

@@ -1,4 +1,4 @@
-#include "admin/backuprestorewindow.h"
+#include "admin/windows/backuprestorewindow.h"
 #include "app/shell/windowregistry.h"
 #include "documents/windows/documentwindow.h"
 #include "tests/documents/documentfixture.h"

@@ -1,5 +1,5 @@
-#include "admin/serversettingswindow.h"
 #include "admin/servertest.h"
+#include "admin/windows/serversettingswindow.h"
 #include "app/db/sql.h"
 #include "tests/support/scriptedprompter.h"
 #include "tests/support/testdatabase.h"

@@ -1,5 +1,5 @@
 #include "admin/tidy.h"
-#include "admin/tidywindow.h"
+#include "admin/windows/tidywindow.h"
 #include "app/db/dberror.h"
 #include "app/db/sql.h"
 #include "app/shell/windowregistry.h"

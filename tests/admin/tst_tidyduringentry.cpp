@@ -1,4 +1,4 @@
-#include "admin/tidywindow.h"
+#include "admin/windows/tidywindow.h"
 #include "app/grid/boundgrid.h"
 #include "app/shell/windowregistry.h"
 #include "documents/windows/documentwindow.h"

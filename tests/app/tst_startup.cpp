@@ -1,8 +1,8 @@
 #include "app/appcontext.h"
+#include "app/companyvalues.h"
 #include "app/db/database.h"
 #include "app/db/databaselock.h"
 #include "app/db/sql.h"
-#include "app/shell/companyvalues.h"
 #include "app/shell/mainwindow.h"
 #include "app/shell/startup.h"
 #include "app/shell/windowregistry.h"
@@ -53,7 +53,7 @@ void TestStartup::companyValues() {
     for (const Row& row : rows)
         db::exec("INSERT INTO sys_gsmc (yymc, jybm, yydz, phone, fax, http) VALUES (?, ?, ?, ?, ?, ?)", row);
     app::AppContext& context = app::context();
-    shell::readCompanyValues(context);
+    app::readCompanyValues(context);
     QCOMPARE((QStringList{context.companyName, context.companyEname, context.companyAddr,
                           context.companyPhone, context.companyFax, context.companyWeb}),
              expected);

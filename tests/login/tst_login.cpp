@@ -3,7 +3,7 @@
 #include "app/db/sql.h"
 #include "app/shell/mainwindow.h"
 #include "app/shell/windowregistry.h"
-#include "login/loginwindow.h"
+#include "login/windows/loginwindow.h"
 #include "tests/support/scriptedprompter.h"
 #include "tests/support/testdatabase.h"
 

@@ -1,6 +1,7 @@
 #include "app/db/datacontrol.h"
 #include "app/db/sql.h"
 #include "app/shell/recordwindow.h"
+#include "masterdata/orgchart.h"
 #include "masterdata/windows/departmentwindow.h"
 #include "masterdata/windows/orgtree.h"
 #include "masterdata/windows/staffwindow.h"

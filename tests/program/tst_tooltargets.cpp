@@ -8,6 +8,7 @@
 #include "app/shell/windowregistry.h"
 #include "documents/documentkind.h"
 #include "login/rights.h"
+#include "login/windows/toolrights.h"
 #include "masterdata/cataloguekind.h"
 #include "program/windowset.h"
 #include "tests/support/scriptedprompter.h"
@@ -135,7 +136,7 @@ void TestToolTargets::switchedOffToolOpensNothing() {
     QFETCH(QString, tool);
     QFETCH(int, right);
     login::Rights rights;
-    for (int column = 1; column <= shell::rightCount; ++column)
+    for (int column = 1; column <= login::rightCount; ++column)
         rights.set(column, column != right);
     login::applyRights(rights, m_main->bands(), app::context());
     auto* action = m_main->findChild<bands::Tool*>(tool);

@@ -1,4 +1,4 @@
-#include "admin/operatorswindow.h"
+#include "admin/windows/operatorswindow.h"
 
 #include "admin/operators.h"
 #include "app/db/datacontrol.h"

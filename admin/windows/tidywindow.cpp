@@ -1,7 +1,7 @@
-#include "admin/tidywindow.h"
+#include "admin/windows/tidywindow.h"
 
-#include "admin/editingrefusal.h"
 #include "admin/tidy.h"
+#include "admin/windows/editingrefusal.h"
 #include "app/ui/failures.h"
 
 #include <QEvent>

@@ -1,15 +1,13 @@
 #pragma once
 
 namespace app {
-struct AppContext;
-}
 
-namespace shell {
+struct AppContext;
 
 // Reads the factory's registration row (the first of sys_gsmc) into the company values; Null columns
 // take their fixed stand-ins and an empty table leaves the values as they are. Raises DbError.
-void readCompanyValues(app::AppContext& context);
+void readCompanyValues(AppContext& context);
 // The company values as a start-up on the present database would read them: empty when the table is.
-void rereadCompanyValues(app::AppContext& context);
+void rereadCompanyValues(AppContext& context);
 
-} // namespace shell
+} // namespace app

@@ -1,9 +1,9 @@
-#include "admin/adminwindows.h"
+#include "admin/windows/adminwindows.h"
 
-#include "admin/backuprestorewindow.h"
-#include "admin/operatorswindow.h"
-#include "admin/serversettingswindow.h"
-#include "admin/tidywindow.h"
+#include "admin/windows/backuprestorewindow.h"
+#include "admin/windows/operatorswindow.h"
+#include "admin/windows/serversettingswindow.h"
+#include "admin/windows/tidywindow.h"
 #include "app/shell/windowregistry.h"
 
 namespace admin {

@@ -1,4 +1,4 @@
-#include "admin/serversettingswindow.h"
+#include "admin/windows/serversettingswindow.h"
 
 #include "admin/servertest.h"
 #include "app/db/datacontrol.h"

@@ -1,10 +1,10 @@
-#include "app/shell/companyvalues.h"
+#include "app/companyvalues.h"
 
 #include "app/appcontext.h"
 #include "app/db/sql.h"
 #include "app/db/vbtext.h"
 
-namespace shell {
+namespace app {
 namespace {
 
 QString valueOr(const db::RecordSet& row, const char* column, const QString& whenNull) {
@@ -14,7 +14,7 @@ QString valueOr(const db::RecordSet& row, const char* column, const QString& whe
 
 } // namespace
 
-void readCompanyValues(app::AppContext& context) {
+void readCompanyValues(AppContext& context) {
     const db::RecordSet row = db::query(
         QStringLiteral("SELECT yymc, jybm, yydz, phone, fax, http FROM sys_gsmc ORDER BY id LIMIT 1"));
     if (row.isEmpty())
@@ -28,8 +28,8 @@ void readCompanyValues(app::AppContext& context) {
     context.companyWeb = valueOr(row, "http", {});
 }
 
-void rereadCompanyValues(app::AppContext& context) {
-    app::AppContext values;
+void rereadCompanyValues(AppContext& context) {
+    AppContext values;
     readCompanyValues(values);
     context.companyName = values.companyName;
     context.companyEname = values.companyEname;
@@ -39,4 +39,4 @@ void rereadCompanyValues(app::AppContext& context) {
     context.companyWeb = values.companyWeb;
 }
 
-} // namespace shell
+} // namespace app

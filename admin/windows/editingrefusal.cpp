@@ -1,4 +1,4 @@
-#include "admin/editingrefusal.h"
+#include "admin/windows/editingrefusal.h"
 
 #include "app/shell/windowregistry.h"
 #include "app/ui/prompter.h"

@@ -1,13 +1,13 @@
-#include "admin/backuprestorewindow.h"
+#include "admin/windows/backuprestorewindow.h"
 
-#include "admin/editingrefusal.h"
 #include "admin/operators.h"
+#include "admin/windows/editingrefusal.h"
 #include "app/appcontext.h"
+#include "app/companyvalues.h"
 #include "app/db/database.h"
 #include "app/db/databasefile.h"
 #include "app/db/dberror.h"
 #include "app/db/vbtext.h"
-#include "app/shell/companyvalues.h"
 #include "app/shell/windowregistry.h"
 #include "app/ui/failures.h"
 #include "app/ui/prompter.h"
@@ -118,7 +118,7 @@ void BackupRestoreWindow::restore() {
     }
     // What the other windows show, and the rows their controls point at, belong to the old file.
     m_registry.closeAllExcept(this);
-    ui::guarded(this, [] { shell::rereadCompanyValues(app::context()); });
+    ui::guarded(this, [] { app::rereadCompanyValues(app::context()); });
     // The file was accepted as the next start would finish its open entries: an edited document it holds
     // out of the stock totals goes back in now, not at the next start.
     db::FinishedEntries finished;

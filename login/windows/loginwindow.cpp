@@ -1,4 +1,4 @@
-#include "login/loginwindow.h"
+#include "login/windows/loginwindow.h"
 
 #include "app/appcontext.h"
 #include "app/bands/activebar.h"
@@ -10,6 +10,7 @@
 #include "login/autocopy.h"
 #include "login/logincheck.h"
 #include "login/systemuser.h"
+#include "login/windows/toolrights.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

@@ -1,0 +1,15 @@
+#include "documents/documentprintrows.h"
+
+#include "app/db/sql.h"
+#include "documents/documentkind.h"
+
+namespace documents {
+
+db::RecordSet documentPrintRows(const DocumentKind& kind, const QString& number) {
+    return db::query(QStringLiteral("SELECT h.%1 AS %1, h.ckmc AS ckmc, h.*, b.* FROM %2 h INNER JOIN %3 b "
+                                    "ON h.%1 = b.%1 WHERE h.%1 = ? ORDER BY b.cpmc, b.gg")
+                         .arg(kind.numberColumn(), kind.headerTable, kind.linesTable),
+                     {number});
+}
+
+} // namespace documents
