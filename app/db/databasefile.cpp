@@ -119,16 +119,41 @@ const SqliteFile& suppliedSchema() {
 }
 
 // A definition as SQLite keeps it, told apart from another only by what it means: case, blanks and
-// comments aside.
-QString normalized(QString sql) {
-    static const QRegularExpression comment(QStringLiteral("--[^\n]*"));
+// comments aside. Quoted text (a default, a check's values) is compared as it stands, so that 'False'
+// and 'false' stay two defaults and a comment mark inside quotes is text.
+QString normalized(const QString& sql) {
     static const QRegularExpression blanks(QStringLiteral("\\s+"));
     static const QRegularExpression aroundPunctuation(QStringLiteral("\\s*([(),])\\s*"));
-    return sql.remove(comment)
-        .replace(blanks, QStringLiteral(" "))
-        .replace(aroundPunctuation, QStringLiteral("\\1"))
-        .trimmed()
-        .toLower();
+    const auto tidy = [](QString words) {
+        return words.replace(blanks, QStringLiteral(" "))
+            .replace(aroundPunctuation, QStringLiteral("\\1"))
+            .toLower();
+    };
+    QString result;
+    QString words; // what lies outside quotes since the last quoted text
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        const QChar c = sql.at(i);
+        if (c == u'\'') {
+            result += tidy(std::exchange(words, QString()));
+            qsizetype end = i + 1;
+            // '' inside quoted text is one quote
+            while (end < sql.size() && (sql.at(end) != u'\'' || sql.mid(end, 2) == QStringLiteral("''")))
+                end += sql.at(end) == u'\'' ? 2 : 1;
+            result += sql.mid(i, end + 1 - i);
+            i = end;
+        } else if (sql.mid(i, 2) == QStringLiteral("--")) {
+            const qsizetype end = sql.indexOf(u'\n', i);
+            words += u' ';
+            i = end < 0 ? sql.size() : end;
+        } else if (sql.mid(i, 2) == QStringLiteral("/*")) {
+            const qsizetype end = sql.indexOf(QStringLiteral("*/"), i + 2);
+            words += u' ';
+            i = end < 0 ? sql.size() : end + 1;
+        } else {
+            words += c;
+        }
+    }
+    return (result + tidy(words)).trimmed();
 }
 
 // The objects of a database by kind and lower-case name, with their normalized definitions. SQLite's

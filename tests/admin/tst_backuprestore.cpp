@@ -350,6 +350,19 @@ void TestBackupRestore::foreignFileIsRefused_data() {
                                    << "所选数据库中数据表 hn_pass 的列或约束与本系统的不同，不能恢复。";
     QTest::newRow("a table of its own") << "CREATE TABLE notes (id INTEGER PRIMARY KEY, text TEXT)"
                                         << "所选数据库含有本系统没有的数据表（notes），不能恢复。";
+    // Quoted text in a definition counts as it stands: another case is another value.
+    QTest::newRow("a check's values in other case")
+        << "PRAGMA writable_schema = ON; UPDATE sqlite_master SET sql = replace(sql, '''edited''', "
+           "'''EDITED''') WHERE name = 'open_entries'"
+        << "所选数据库中数据表 open_entries 的列或约束与本系统的不同，不能恢复。";
+    QTest::newRow("a default in other case")
+        << "PRAGMA writable_schema = ON; UPDATE sqlite_master SET sql = replace(sql, 't1 TEXT DEFAULT "
+           "''False''', 't1 TEXT DEFAULT ''false''') WHERE name = 'hn_pass'"
+        << "所选数据库中数据表 hn_pass 的列或约束与本系统的不同，不能恢复。";
+    QTest::newRow("a comment mark inside a check's values")
+        << "PRAGMA writable_schema = ON; UPDATE sqlite_master SET sql = replace(sql, '''edited''', "
+           "'''edited--''') WHERE name = 'open_entries'"
+        << "所选数据库中数据表 open_entries 的列或约束与本系统的不同，不能恢复。";
     QTest::newRow("an index of its own") << "CREATE UNIQUE INDEX one_per_day ON ck_cprk_h (djrq)"
                                          << "所选数据库含有本系统没有的索引（one_per_day），不能恢复。";
     QTest::newRow("an index of the schema redefined")
