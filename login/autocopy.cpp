@@ -8,9 +8,22 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QtDebug>
 
 namespace login {
+namespace {
+
+// An earlier copy is an SQLite file; anything else at the path (a clerk's file, the program itself) is
+// no copy of ours to replace.
+bool replaceable(const QString& target) {
+    QFile file(target);
+    if (!file.exists())
+        return true;
+    return file.open(QIODevice::ReadOnly) && file.read(16) == QByteArrayLiteral("SQLite format 3\0");
+}
+
+} // namespace
 
 QString autoCopyTarget() {
     const db::RecordSet settings =
@@ -21,7 +34,7 @@ QString autoCopyTarget() {
     if (path.isEmpty())
         return {};
     const QString target = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(path);
-    if (db::isDatabaseFile(target))
+    if (db::isDatabaseFile(target) || !replaceable(target))
         return {};
     return target;
 }

@@ -18,7 +18,7 @@ private slots:
 
 // In the paths below, %DIR% stands for a scratch folder in the program's folder, %REL% for the same
 // folder named relative to the program's folder, %DB% for the database file itself and %LINK% for a link
-// to it.
+// to it. The scratch folder holds a clerk's file, notes.txt, which no copy may replace.
 void TestAutoCopy::target_data() {
     QTest::addColumn<QVariantList>("paths"); // s_path of each settings row, in order
     QTest::addColumn<QString>("expected");   // the copy made, or empty
@@ -37,6 +37,8 @@ void TestAutoCopy::target_data() {
     QTest::newRow("the database itself") << QVariantList{"%DB%"} << QString() << false;
     QTest::newRow("the database under another name") << QVariantList{"%LINK%"} << QString() << false;
     QTest::newRow("the database's journal") << QVariantList{"%DB%-journal"} << QString() << false;
+    QTest::newRow("a file that is no copy") << QVariantList{"%DIR%/notes.txt"} << QString() << false;
+    QTest::newRow("the program itself") << QVariantList{"%EXE%"} << QString() << false;
     QTest::newRow("only the first row counts")
         << QVariantList{QVariant(), "%DIR%/copy.mdb"} << QString() << false;
 }
@@ -60,12 +62,23 @@ void TestAutoCopy::target() {
         return path.replace("%DIR%", dir.path())
             .replace("%REL%", program.relativeFilePath(dir.path()))
             .replace("%DB%", database.path())
-            .replace("%LINK%", link);
+            .replace("%LINK%", link)
+            .replace("%EXE%", QCoreApplication::applicationFilePath());
     };
     for (const QVariant& path : paths)
         db::exec("INSERT INTO data_link (s_path) VALUES (?)",
                  {path.isNull() ? path : QVariant(resolve(path.toString()))});
-    db::exec("INSERT INTO sys_jldw (jldw) VALUES (?)", {"件"});
+    QFile notes(dir.filePath("notes.txt"));
+    QVERIFY(notes.open(QIODevice::WriteOnly) && notes.write("notes") == 5);
+    notes.close();
+    const QByteArray executable = [] {
+        QFile self(QCoreApplication::applicationFilePath());
+        return self.open(QIODevice::ReadOnly) ? self.readAll() : QByteArray();
+    }();
+    // An earlier log-in's copy is replaced by the next one's.
+    db::exec("INSERT INTO sys_jldw (jldw) VALUES (?)", {"箱"});
+    login::autoCopy();
+    db::exec("UPDATE sys_jldw SET jldw = ?", {"件"});
 
     QCOMPARE(!login::autoCopyTarget().isEmpty(), attempted);
     login::autoCopy();
@@ -77,8 +90,15 @@ void TestAutoCopy::target() {
         db::Database::open(copy);
         QCOMPARE(db::query("SELECT jldw FROM sys_jldw").text("jldw"), QString("件"));
     }
-    QStringList left = QDir(dir.path()).entryList(QDir::Files);
-    QCOMPARE(left, expected.isEmpty() ? QStringList{} : QStringList{"copy.mdb"});
+    QVERIFY(notes.open(QIODevice::ReadOnly));
+    QCOMPARE(notes.readAll(), QByteArray("notes"));
+    QFile self(QCoreApplication::applicationFilePath());
+    QVERIFY(self.open(QIODevice::ReadOnly));
+    QCOMPARE(self.readAll(), executable);
+    const QStringList left = QDir(dir.path()).entryList(QDir::Files);
+    const QStringList kept =
+        expected.isEmpty() ? QStringList{"notes.txt"} : QStringList{"copy.mdb", "notes.txt"};
+    QCOMPARE(left, kept);
 }
 
 QTEST_MAIN(TestAutoCopy)
