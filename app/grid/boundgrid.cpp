@@ -71,6 +71,8 @@ public:
     }
 
     void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+        if (auto* number = qobject_cast<NumberEdit*>(editor))
+            return number->showStored(index.data(Qt::EditRole));
         const QString text = db::vbText(index.data(Qt::EditRole));
         if (auto* list = qobject_cast<QComboBox*>(editor)) {
             list->setEditText(text);
@@ -87,7 +89,10 @@ public:
         auto* list = qobject_cast<QComboBox*>(editor);
         const QString text = list ? list->currentText() : static_cast<QLineEdit*>(editor)->text();
         const bool addRow = index.row() >= m_grid->m_control->recordCount();
-        if (addRow ? text.isEmpty() : text == db::vbText(index.data(Qt::EditRole)))
+        const QString shown = qobject_cast<NumberEdit*>(editor)
+                                  ? NumberEdit::storedText(index.data(Qt::EditRole))
+                                  : db::vbText(index.data(Qt::EditRole));
+        if (addRow ? text.isEmpty() : text == shown)
             return; // nothing typed: no change, and no empty line appended
         // The control reads a number cell's text, and refuses one that is no number.
         if (model->setData(index, text))

@@ -4,8 +4,10 @@
 
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QLocale>
 #include <QScopedValueRollback>
 #include <QValidator>
+#include <cmath>
 
 namespace grid {
 
@@ -16,6 +18,8 @@ public:
     State validate(QString& input, int& position) const override {
         if (db::isTypedNumber(input))
             return Acceptable;
+        if (input == m_edit->m_stored)
+            return Intermediate;
         if (m_edit->m_typing)
             return Invalid;
         const std::optional<QString> number = db::plainNumber(input);
@@ -34,6 +38,17 @@ private:
 
 NumberEdit::NumberEdit(QWidget* parent) : QLineEdit(parent) {
     setValidator(new Validator(this));
+}
+
+void NumberEdit::showStored(const QVariant& value) {
+    m_stored = storedText(value);
+    setText(m_stored);
+}
+
+QString NumberEdit::storedText(const QVariant& value) {
+    if (value.typeId() == QMetaType::Double && std::isfinite(value.toDouble()))
+        return QLocale::c().toString(value.toDouble(), 'f', QLocale::FloatingPointShortest);
+    return db::vbText(value);
 }
 
 void NumberEdit::keyPressEvent(QKeyEvent* event) {

@@ -15,6 +15,13 @@ class NumberEdit : public QLineEdit {
 public:
     explicit NumberEdit(QWidget* parent = nullptr);
 
+    // Shows a stored value to edit, as storedText() gives it; a stored text that is no number stands as it
+    // is, refused by nobody, since the clerk did not type it.
+    void showStored(const QVariant& value);
+    // A stored number in plain digits (never an exponent, which the editor would not take back), any
+    // other value as its text.
+    static QString storedText(const QVariant& value);
+
 signals:
     void refused(const QString& text);
 
@@ -25,6 +32,7 @@ protected:
 private:
     class Validator;
     bool m_typing = false; // the text changes under a single character typed
+    QString m_stored;      // the stored value's text the editor opened with, not the clerk's to refuse
 };
 
 } // namespace grid

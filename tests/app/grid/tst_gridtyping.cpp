@@ -121,6 +121,49 @@ private slots:
         QCoreApplication::processEvents();
         QVERIFY(prompter.messages.isEmpty());
     }
+
+    // A stored quantity opens in a form the editor takes back: a number in plain digits, anything else as
+    // it stands. Opening and leaving it, the clerk typing nothing, neither refuses it nor writes it.
+    void storedQuantityOpensAsItIsKept_data() {
+        QTest::addColumn<QString>("stored"); // an SQL value
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("a small fraction") << "0.00001"
+                                          << "0.00001";
+        QTest::newRow("a large number") << "9e15"
+                                        << "9000000000000000";
+        QTest::newRow("a text that is no number") << "'12abc'"
+                                                  << "12abc";
+        QTest::newRow("infinity") << "9e999"
+                                  << "inf";
+    }
+
+    void storedQuantityOpensAsItIsKept() {
+        QFETCH(QString, stored);
+        QFETCH(QString, shown);
+        TestDatabase database;
+        ScriptedPrompter prompter;
+        db::exec("INSERT INTO ck_cprk_b (rkdh, cpmc, sl) VALUES ('R1', 'Table', " + stored + ")");
+        const QVariant before = db::query("SELECT sl FROM ck_cprk_b").value("sl");
+        db::DataControl control;
+        control.setQuery("ck_cprk_b", "rkdh = ?", {"R1"});
+        control.refresh();
+        grid::BoundGrid grid;
+        grid.bind(&control, {{"cpmc", "名称"}, {"sl", "数量", true, true}});
+        grid.setEditable(true);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        const QModelIndex cell = grid.cellIndex(0, 1);
+        grid.setCurrentIndex(cell);
+        grid.edit(cell);
+        auto* editor = grid.viewport()->findChild<QLineEdit*>();
+        QVERIFY(editor);
+        QCOMPARE(editor->text(), shown);
+        grid.commitEdit();
+        QCoreApplication::processEvents();
+        QVERIFY(prompter.messages.isEmpty());
+        QVERIFY(!control.hasPendingChanges());
+        QCOMPARE(db::query("SELECT sl FROM ck_cprk_b").value("sl"), before);
+    }
 };
 
 QTEST_MAIN(TestGridTyping)
