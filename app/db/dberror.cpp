@@ -37,7 +37,9 @@ QString failureDescription(int code, const QString& databaseText) {
             sentence = QStringLiteral("读写数据库文件时出错，这次操作没有完成，请检查磁盘或网络后再试。");
             break;
         default:
-            return databaseText;
+            // A fault of the file or of the program itself: the database's own words go to whoever
+            // looks after the system.
+            sentence = QStringLiteral("数据库出错，这次操作没有完成，请把括号中的说明告诉管理员。");
         }
     }
     return QStringLiteral("%1（%2）").arg(sentence, databaseText);

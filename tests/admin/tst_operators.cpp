@@ -354,7 +354,7 @@ void TestOperators::writeFailureIsShown() {
                  .arg(refusal));
     m_prompter->answers << ui::Answer::Yes;
     this->press(qPrintable(press));
-    QCOMPARE(m_prompter->last().text, QString("磁盘已满"));
+    QCOMPARE(m_prompter->last().text, databaseFault("磁盘已满"));
     QCOMPARE(m_prompter->last().icon, ui::Icon::None);
     QCOMPARE(windowState(m_window), shown);
     QCOMPARE(everythingStored(), stored);

@@ -297,16 +297,17 @@ void TestDatabaseLayer::failuresTheClerkMeetsAreSaidInChinese_data() {
                                  << "无法打开数据库文件或它的日志文件，这次操作没有完成，请让管理员检查该文件"
                                     "及其文件夹是否存在、能否写入。";
     QTest::newRow("repeated code") << SQLITE_CONSTRAINT_UNIQUE << "该编号已经存在，不能重复，请核对！";
-    QTest::newRow("syntax") << SQLITE_ERROR << "";
-    QTest::newRow("other constraint") << SQLITE_CONSTRAINT_NOTNULL << "";
+    const QString otherFault = "数据库出错，这次操作没有完成，请把括号中的说明告诉管理员。";
+    QTest::newRow("syntax") << SQLITE_ERROR << otherFault;
+    QTest::newRow("other constraint") << SQLITE_CONSTRAINT_NOTNULL << otherFault;
+    QTest::newRow("a check") << SQLITE_CONSTRAINT_CHECK << otherFault;
 }
 
 void TestDatabaseLayer::failuresTheClerkMeetsAreSaidInChinese() {
     QFETCH(int, code);
     QFETCH(QString, sentence);
     const QString words = QString::fromUtf8(sqlite3_errstr(code));
-    const QString expected = sentence.isEmpty() ? words : sentence + "（" + words + "）";
-    QCOMPARE(db::failureDescription(code, words), expected);
+    QCOMPARE(db::failureDescription(code, words), sentence + "（" + words + "）");
 }
 
 // Another program in the middle of a write: the clerk is told to try again.

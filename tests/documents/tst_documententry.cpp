@@ -259,7 +259,7 @@ void TestDocumentEntry::sequences_data() {
             [](DocumentEntry& e) {
                 e.addNew(today);
                 line(e, "Tab", 3);
-                fails("disk full", [&] { e.confirm(); });
+                fails(databaseFault("disk full"), [&] { e.confirm(); });
                 QCOMPARE(e.open(), Open::New);
                 QCOMPARE(DocumentFixture::count("ck_cprk_h"), 0);
                 QCOMPARE(DocumentFixture::count("ck_cp_hzk"), 0);
@@ -290,12 +290,12 @@ void TestDocumentEntry::sequences_data() {
     QTest::newRow("a failing edit changes nothing") << leavesOneDocument([](DocumentEntry& e) {
         document(e, "Tab", 3);
         refuseWith("BEFORE UPDATE ON ck_cp_hzk");
-        fails("locked", [&] { e.edit(); });
+        fails(databaseFault("locked"), [&] { e.edit(); });
     });
     QTest::newRow("a failing delete changes nothing") << leavesOneDocument([](DocumentEntry& e) {
         document(e, "Tab", 3);
         refuseWith("BEFORE DELETE ON ck_cprk_h");
-        fails("locked", [&] { e.deleteDocument(); });
+        fails(databaseFault("locked"), [&] { e.deleteDocument(); });
     });
     QTest::newRow("a failing cancel of an edit keeps it open") << Sequence{
         .steps =
@@ -304,7 +304,7 @@ void TestDocumentEntry::sequences_data() {
                 e.edit();
                 db::exec("UPDATE ck_cp_hzk SET sl = 0"); // as the edit left it, so a repost would show
                 refuseWith("BEFORE UPDATE ON ck_cp_hzk");
-                fails("locked", [&] { e.cancel(); });
+                fails(databaseFault("locked"), [&] { e.cancel(); });
             },
         .headers = {r1},
         .lines = {table3},
@@ -370,7 +370,7 @@ void TestDocumentEntry::sequences_data() {
                e.addNew(today);
                line(e, "Tab", 3);
                refuseWith("BEFORE UPDATE ON ck_cprk_b");
-               fails("locked", [&] { e.changeWarehouse("二号仓库"); });
+               fails(databaseFault("locked"), [&] { e.changeWarehouse("二号仓库"); });
                QCOMPARE(DocumentFixture::count("ck_cprk_b"), 0);
                db::exec("DROP TRIGGER refuse");
                e.confirm();

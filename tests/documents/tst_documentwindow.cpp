@@ -299,7 +299,7 @@ void TestDocumentWindow::failingConfirmKeepsTheEntry() {
     db::exec(
         "CREATE TEMP TRIGGER refuse BEFORE INSERT ON ck_cp_hzk BEGIN SELECT RAISE(ABORT, 'disk full'); END");
     m_f->enterDocument("Tab", 3);
-    QCOMPARE(m_f->prompter.last().text, QStringLiteral("disk full"));
+    QCOMPARE(m_f->prompter.last().text, databaseFault("disk full"));
     QCOMPARE(m_f->prompter.last().icon, ui::Icon::None);
     QVERIFY(inEntryState(*m_f));
     QCOMPARE(m_f->numberBox()->text(), QStringLiteral("R0404190001"));
@@ -537,7 +537,7 @@ void TestDocumentWindow::failingActionsKeepTheWindowAsItWas() {
     m_f->button(qPrintable(action.button))->click();
     const qsizetype asked = action.asked.size();
     const ui::Message failure = m_f->prompter.messages.at(m_f->prompter.messages.size() - 1 - asked);
-    QCOMPARE(failure.text, QStringLiteral("locked"));
+    QCOMPARE(failure.text, databaseFault("locked"));
     QCOMPARE(failure.icon, ui::Icon::None);
     QCOMPARE(m_f->prompter.texts().mid(m_f->prompter.messages.size() - asked), action.asked);
     QCOMPARE(m_f->numberBox()->text(), QStringLiteral("R0404190001"));
@@ -552,7 +552,7 @@ void TestDocumentWindow::failingWarehouseChoiceKeepsTheTypedLine() {
         "CREATE TEMP TRIGGER refuse BEFORE UPDATE ON ck_cprk_b BEGIN SELECT RAISE(ABORT, 'locked'); END");
     const int index = m_f->warehouseBox()->findText("二号仓库");
     emit m_f->warehouseBox()->activated(index);
-    QCOMPARE(m_f->prompter.last().text, QStringLiteral("locked"));
+    QCOMPARE(m_f->prompter.last().text, databaseFault("locked"));
     QVERIFY(inEntryState(*m_f));
     QCOMPARE(m_f->lines()->control()->recordCount(), 1);
     QCOMPARE(m_f->lines()->control()->text("cpmc"), QStringLiteral("Table"));
@@ -801,7 +801,8 @@ void TestDocumentWindow::failedCancelKeepsTheTypedCell() {
     db::exec(
         "CREATE TEMP TRIGGER refuse BEFORE UPDATE ON ck_cp_hzk BEGIN SELECT RAISE(ABORT, 'locked'); END");
     m_f->button("Cmdcancel")->click(); // and No to leaving the window all the same
-    QCOMPARE(m_f->prompter.texts(), (QStringList{"locked", shell::unfinishedEntryQuestion("关闭本窗口")}));
+    QCOMPARE(m_f->prompter.texts(),
+             (QStringList{databaseFault("locked"), shell::unfinishedEntryQuestion("关闭本窗口")}));
     QVERIFY(inEntryState(*m_f));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     editor = m_f->lines()->viewport()->findChild<QLineEdit*>();

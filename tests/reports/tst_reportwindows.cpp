@@ -476,7 +476,7 @@ void TestReportWindows::failedUpkeepIsReportedAndTheTableListed() {
     db::exec(
         "CREATE TEMP TRIGGER refuse BEFORE DELETE ON ck_cp_hzk BEGIN SELECT RAISE(ABORT, '磁盘已满'); END");
     const Screen screen = open("Ck_CP_KcTjB");
-    QCOMPARE(m_prompter->texts(), QStringList{"磁盘已满"});
+    QCOMPARE(m_prompter->texts(), QStringList{databaseFault("磁盘已满")});
     QCOMPARE(m_prompter->last().icon, ui::Icon::None);
     // Nothing half-done: no mark was kept, no row deleted; the table is listed as it stands.
     QCOMPARE(screen.columnTexts("示警"), (QStringList{"", ""}));

@@ -45,3 +45,7 @@ QStringList everythingStored() {
             rows << table + QStringLiteral(": ") + row;
     return rows;
 }
+
+QString databaseFault(const QString& words) {
+    return QStringLiteral("数据库出错，这次操作没有完成，请把括号中的说明告诉管理员。（%1）").arg(words);
+}

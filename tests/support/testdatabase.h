@@ -28,3 +28,7 @@ private:
 QStringList queryRows(const QString& sql);
 // Every row of every table, each prefixed with its table's name: what an action that wrote would change.
 QStringList everythingStored();
+
+// What a clerk is told of a failed statement the program has no words of its own for: the database's
+// words (in tests, a trigger's RAISE) stand in brackets.
+QString databaseFault(const QString& words);
