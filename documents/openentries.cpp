@@ -10,10 +10,7 @@ namespace {
 
 // Deletes the lines under number that no header holds: the lines of a new document never confirmed.
 int dropUnheldLines(const DocumentKind& kind, const QString& number) {
-    return db::exec(
-        QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND NOT EXISTS (SELECT 1 FROM %3 WHERE %2 = ?)")
-            .arg(kind.linesTable, kind.numberColumn(), kind.headerTable),
-        {number, number});
+    return db::dropUnheldLines(kind.linesTable, kind.headerTable, kind.numberColumn(), number);
 }
 
 // Finishes an entry left open on number, if there is one.

@@ -10,17 +10,10 @@
 namespace masterdata {
 namespace {
 
-// Deletes the lines under code that no item holds: the lines of a new item never confirmed.
-int dropUnheldLines(const CatalogueKind& kind, const QString& code) {
-    return db::exec(
-        QStringLiteral("DELETE FROM %1 WHERE cpbh = ? AND NOT EXISTS (SELECT 1 FROM %2 WHERE cpbh = ?)")
-            .arg(kind.linesTable, kind.headerTable),
-        {code, code});
-}
-
-// Finishes a new item's entry on code as 取消 does; returns how many lines it deleted.
+// Finishes a new item's entry on code as 取消 does: the lines under code that no item holds go. Returns
+// how many lines it deleted.
 int finishNewItem(const CatalogueKind& kind, const QString& code) {
-    const int lines = dropUnheldLines(kind, code);
+    const int lines = db::dropUnheldLines(kind.linesTable, kind.headerTable, QStringLiteral("cpbh"), code);
     db::endEntry(kind.windowName, code);
     return lines;
 }

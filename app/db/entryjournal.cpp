@@ -58,6 +58,13 @@ void endEntry(const QString& window, const QString& number) {
          {window, number});
 }
 
+int dropUnheldLines(const QString& linesTable, const QString& headerTable, const QString& column,
+                    const QString& number) {
+    return exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND NOT EXISTS (SELECT 1 FROM %3 WHERE %2 = ?)")
+                    .arg(linesTable, column, headerTable),
+                {number, number});
+}
+
 FinishedEntries finishOpenEntries(const QList<EntryFinisher>& finishers) {
     const RecordSet rows = query(
         QStringLiteral("SELECT id, window_name, number, entry FROM %1 ORDER BY id").arg(tables::openEntries));

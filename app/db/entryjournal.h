@@ -28,6 +28,10 @@ void recordEntry(const QString& window, const QString& number, Open open);
 void renumberEntry(const QString& window, const QString& from, const QString& to);
 // The entry on number ended.
 void endEntry(const QString& window, const QString& number);
+// Deletes the rows of linesTable under number (in column) that no row of headerTable holds under it: the
+// lines of a new record never confirmed. Returns how many it deleted.
+int dropUnheldLines(const QString& linesTable, const QString& headerTable, const QString& column,
+                    const QString& number);
 
 // One row of the journal.
 struct OpenEntry {
