@@ -4,6 +4,8 @@
 #include <QString>
 #include <functional>
 
+struct sqlite3;
+
 namespace db {
 
 // The journal of the entries the windows have open (open_entries): the window, the number or code of the
@@ -38,7 +40,12 @@ struct OpenEntry {
     QString window;
     QString number;
     Open open = Open::None;
+    qint64 id = 0; // the row's own
 };
+
+// The rows of the journal on connection, in the order they were recorded. A file made before the journal
+// (one looked into before it may replace the database) has none.
+QList<OpenEntry> openEntries(sqlite3* connection);
 
 // What a feature does at start-up with the entries its windows left open.
 struct EntryFinisher {
