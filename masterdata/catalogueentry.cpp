@@ -10,10 +10,14 @@
 namespace masterdata {
 namespace {
 
-// Finishes a new item's entry on code as 取消 does: the lines under code that no item holds go. Returns
-// how many lines it deleted.
+// Deletes the lines under code that no item holds, as 取消 does for a new item; returns how many.
+int dropUnheldLines(const CatalogueKind& kind, const QString& code) {
+    return db::dropUnheldLines(kind.linesTable, kind.headerTable, QStringLiteral("cpbh"), code);
+}
+
+// Finishes a new item's entry on code as 取消 does; returns how many lines it deleted.
 int finishNewItem(const CatalogueKind& kind, const QString& code) {
-    const int lines = db::dropUnheldLines(kind.linesTable, kind.headerTable, QStringLiteral("cpbh"), code);
+    const int lines = dropUnheldLines(kind, code);
     db::endEntry(kind.windowName, code);
     return lines;
 }
@@ -184,7 +188,7 @@ db::EntryFinisher catalogueEntryFinisher() {
         [](const QString& window) { return catalogueKind(window) != nullptr; },
         [](const db::OpenEntry& entry) {
             const CatalogueKind& kind = *catalogueKind(entry.window);
-            const int lines = finishNewItem(kind, entry.number);
+            const int lines = dropUnheldLines(kind, entry.number);
             if (lines == 0)
                 return QString();
             return QStringLiteral("%1 %2：新增的%3没有确认，已删除录入的 %4 条明细")

@@ -98,7 +98,8 @@ FinishedEntries finishOpenEntries(const QList<EntryFinisher>& finishers) {
         try {
             Transaction transaction;
             // Finishing an entry ends every row on its record, one in another case of the window's name
-            // (a restored file) too: such a row is finished already.
+            // (a restored file) too: such a row is finished already. The row itself goes by its id, as a
+            // file this program did not write may hold a name or number that compares equal to no text.
             if (query(QStringLiteral("SELECT 1 FROM %1 WHERE id = ?").arg(tables::openEntries), {entry.id})
                     .isEmpty())
                 continue;
@@ -107,7 +108,10 @@ FinishedEntries finishOpenEntries(const QList<EntryFinisher>& finishers) {
                 if (!done.isEmpty())
                     putRight << done;
             }
-            exec(QStringLiteral("DELETE FROM %1 WHERE id = ?").arg(tables::openEntries), {entry.id});
+            exec(QStringLiteral(
+                     "DELETE FROM %1 WHERE id = ? OR (window_name = ? COLLATE NOCASE AND number = ?)")
+                     .arg(tables::openEntries),
+                 {entry.id, entry.window, entry.number});
             transaction.commit();
         } catch (const DbError& error) {
             // Left as it was: the entry stays recorded, and the next start tries it again.

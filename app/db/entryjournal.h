@@ -51,8 +51,9 @@ QList<OpenEntry> openEntries(sqlite3* connection);
 struct EntryFinisher {
     // Whether a window of that name is the feature's.
     std::function<bool(const QString& window)> owns;
-    // Finishes the entry as 取消 would have, inside the caller's transaction, and returns what it put
-    // right for the operator (empty when nothing needed it). Raises DbError with what stands in the way.
+    // Puts right what the entry wrote as 取消 would have, inside the caller's transaction, and returns
+    // what it put right for the operator (empty when nothing needed it); the journal ends the entry
+    // itself. Raises DbError with what stands in the way.
     std::function<QString(const OpenEntry& entry)> finish;
     // What the operator is told of an entry that could not be finished, for that reason (a sentence).
     std::function<QString(const OpenEntry& entry, const QString& reason)> unfinished;
@@ -64,9 +65,10 @@ struct FinishedEntries {
     QString leftOpen; // the entries that could not be, left recorded for the next start
 };
 
-// Finishes every open entry through the finisher that owns its window, each in a transaction of its own:
-// one that cannot be finished stays recorded as it was and the others are finished all the same. A row
-// whose window no finisher owns is dropped: no window of this program has anything open under it.
+// Finishes every open entry through the finisher that owns its window, each in a transaction of its own
+// that ends the entry's rows: one that cannot be finished stays recorded as it was and the others are
+// finished all the same. A row whose window no finisher owns is dropped: no window of this program has
+// anything open under it.
 FinishedEntries finishOpenEntries(const QList<EntryFinisher>& finishers);
 
 } // namespace db
