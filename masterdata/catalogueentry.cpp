@@ -82,9 +82,9 @@ void CatalogueEntry::addNew(const ItemCopy& from) {
         take("cpmc", from.name);
         take("beizhu", from.remark);
         if (!from.lines.isEmpty()) {
-            db::Statement insert(QStringLiteral("INSERT INTO %1 (cpbh, %2) VALUES (?%3)")
+            db::Statement insert(QStringLiteral("INSERT INTO %1 (cpbh, %2) VALUES (%3)")
                                      .arg(m_kind.linesTable, m_kind.copiedColumns.join(u", "),
-                                          QStringLiteral(", ?").repeated(m_kind.copiedColumns.size())));
+                                          db::placeholders(m_kind.copiedColumns.size() + 1)));
             for (const QVariantList& values : from.lines)
                 insert.exec(QVariantList{newCode} + values);
         }
