@@ -229,8 +229,7 @@ void DocumentEntry::changeWarehouse(const QString& warehouse) {
 
 void DocumentEntry::stampLine(int row) {
     db::stampRow(*m_lines, row,
-                 {{m_kind.numberColumn(), linesNumber()}, {"ckmc", db::vbTrim(m_header->text("ckmc"))}},
-                 false);
+                 {{m_kind.numberColumn(), linesNumber()}, {"ckmc", db::vbTrim(m_header->text("ckmc"))}});
 }
 
 void DocumentEntry::pickItem(int row, const db::RecordSet& items, int item, const GoodsType* goodsType) {

@@ -165,8 +165,7 @@ void CatalogueEntry::stampLine(int row) {
     db::stampRow(*m_lines, row,
                  {{"cpbh", code()},
                   {"cplb", db::vbTrim(m_items->text("cplb"))},
-                  {"cpmc", db::vbTrim(m_items->text("cpmc"))}},
-                 false);
+                  {"cpmc", db::vbTrim(m_items->text("cpmc"))}});
 }
 
 QStringList CatalogueEntry::itemClasses() const {

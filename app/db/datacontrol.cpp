@@ -364,14 +364,11 @@ bool DataControl::setHeaderData(int section, Qt::Orientation orientation, const 
     return true;
 }
 
-void stampRow(DataControl& control, int row, const QList<std::pair<QString, QString>>& texts,
-              bool onlyMissing) {
+void stampRow(DataControl& control, int row, const QList<std::pair<QString, QString>>& texts) {
     if (row < 0 || row >= control.recordCount())
         return;
-    for (const auto& [field, text] : texts) {
-        if (!onlyMissing || vbText(control.valueAt(row, field)).isEmpty())
-            control.setValueAt(row, field, text);
-    }
+    for (const auto& [field, text] : texts)
+        control.setValueAt(row, field, text);
 }
 
 } // namespace db
