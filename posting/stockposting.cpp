@@ -3,7 +3,6 @@
 #include "app/db/dberror.h"
 #include "app/db/recordset.h"
 #include "app/db/sql.h"
-#include "app/db/transaction.h"
 #include "app/db/vbtext.h"
 
 #include <cmath>
@@ -67,7 +66,6 @@ void StockPosting::apply(const db::RecordSet& lines, int sign) const {
                                .arg(m_class.totalsTable, m_class.insertColumns.join(u", "),
                                     db::placeholders(m_class.insertColumns.size()));
 
-    db::Transaction transaction;
     db::Statement updateStatement(update);
     db::Statement insertStatement(insert);
     db::Statement totalStatement(total);
@@ -104,7 +102,6 @@ void StockPosting::apply(const db::RecordSet& lines, int sign) const {
         }
         insertStatement.exec(values);
     }
-    transaction.commit();
 }
 
 } // namespace posting
