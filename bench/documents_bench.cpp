@@ -109,10 +109,11 @@ int main(int argc, char** argv) {
     fillTotals(50000);
     const db::RecordSet lines = documentLines(1000);
     const posting::StockPosting receipt(posting::StockClassCode::Finished, posting::Direction::Receipt);
+    // Each in a transaction of its own, as the action of an entry that posts.
     std::printf("post 1,000 lines into 50,000 totals:   %8.1f ms\n",
-                milliseconds([&] { receipt.post(lines); }));
+                milliseconds([&] { db::writeWhole({}, [&] { receipt.post(lines); }); }));
     std::printf("unpost 1,000 lines from 50,000 totals: %8.1f ms\n",
-                milliseconds([&] { receipt.unpost(lines); }));
+                milliseconds([&] { db::writeWhole({}, [&] { receipt.unpost(lines); }); }));
 
     fillCatalogue(20000);
     int found = 0;

@@ -23,10 +23,6 @@ QStringList copiedColumns(const DocumentKind& kind) {
     return columns;
 }
 
-QString placeholders(qsizetype count) {
-    return QStringList(count, QStringLiteral("?")).join(u", ");
-}
-
 QVariantList ids(const QSet<qint64>& set) {
     QVariantList list;
     for (qint64 id : set)
@@ -91,7 +87,8 @@ void DocumentEntry::listLines() {
     // A new document shows what was typed for it, never lines stored under its number before.
     if (m_open == Open::New)
         m_lines->setQuery(m_kind.linesTable,
-                          QStringLiteral("id IN (%1)").arg(placeholders(m_newLines.size())), ids(m_newLines));
+                          QStringLiteral("id IN (%1)").arg(db::placeholders(m_newLines.size())),
+                          ids(m_newLines));
     else
         m_lines->setQuery(m_kind.linesTable, m_kind.numberColumn() + " = ?", {linesNumber()});
     m_lines->refresh();
@@ -139,9 +136,10 @@ void DocumentEntry::retypeNumber(const QString& typed) {
             renumberNewEntry(m_kind, m_openNumber, this->number());
             m_openNumber = this->number();
             if (!m_newLines.isEmpty())
-                db::exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE id IN (%3)")
-                             .arg(m_kind.linesTable, m_kind.numberColumn(), placeholders(m_newLines.size())),
-                         QVariantList{m_openNumber} + ids(m_newLines));
+                db::exec(
+                    QStringLiteral("UPDATE %1 SET %2 = ? WHERE id IN (%3)")
+                        .arg(m_kind.linesTable, m_kind.numberColumn(), db::placeholders(m_newLines.size())),
+                    QVariantList{m_openNumber} + ids(m_newLines));
         }
         listLines();
     });
@@ -189,7 +187,7 @@ void DocumentEntry::cancel() {
         // by an older version, once the clerk clears the number box).
         if (m_open == Open::New && !m_newLines.isEmpty())
             db::exec(QStringLiteral("DELETE FROM %1 WHERE id IN (%2)")
-                         .arg(m_kind.linesTable, placeholders(m_newLines.size())),
+                         .arg(m_kind.linesTable, db::placeholders(m_newLines.size())),
                      ids(m_newLines));
         m_header->cancelBatch();
         if (m_open != Open::None)
@@ -231,8 +229,7 @@ void DocumentEntry::changeWarehouse(const QString& warehouse) {
 
 void DocumentEntry::stampLine(int row) {
     db::stampRow(*m_lines, row,
-                 {{m_kind.numberColumn(), linesNumber()}, {"ckmc", db::vbTrim(m_header->text("ckmc"))}},
-                 false);
+                 {{m_kind.numberColumn(), linesNumber()}, {"ckmc", db::vbTrim(m_header->text("ckmc"))}});
 }
 
 void DocumentEntry::pickItem(int row, const db::RecordSet& items, int item, const GoodsType* goodsType) {

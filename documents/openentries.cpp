@@ -10,10 +10,18 @@ namespace {
 
 // Deletes the lines under number that no header holds: the lines of a new document never confirmed.
 int dropUnheldLines(const DocumentKind& kind, const QString& number) {
-    return db::exec(
-        QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND NOT EXISTS (SELECT 1 FROM %3 WHERE %2 = ?)")
-            .arg(kind.linesTable, kind.numberColumn(), kind.headerTable),
-        {number, number});
+    return db::dropUnheldLines(kind.linesTable, kind.headerTable, kind.numberColumn(), number);
+}
+
+// Puts right what an entry on number wrote, as 取消 does: a new document's lines that no header holds
+// are deleted, an edited document's stored lines are posted again. Returns how many lines it deleted or
+// posted.
+int undoEntry(const DocumentKind& kind, const QString& number, Open open) {
+    if (open == Open::New)
+        return dropUnheldLines(kind, number);
+    if (open == Open::Edited)
+        return moveStock(kind, StockMove::Post, number);
+    return 0;
 }
 
 // Finishes an entry left open on number, if there is one.
@@ -79,11 +87,7 @@ void closeEntry(const DocumentKind& kind, const QString& number) {
 }
 
 int finishEntry(const DocumentKind& kind, const QString& number, Open open) {
-    int lines = 0;
-    if (open == Open::New)
-        lines = dropUnheldLines(kind, number);
-    else if (open == Open::Edited)
-        lines = moveStock(kind, StockMove::Post, number);
+    const int lines = undoEntry(kind, number, open);
     closeEntry(kind, number);
     return lines;
 }
@@ -98,7 +102,7 @@ db::EntryFinisher documentEntryFinisher() {
         [](const QString& window) { return documentKind(window) != nullptr; },
         [](const db::OpenEntry& entry) {
             const DocumentKind& kind = *documentKind(entry.window);
-            const int lines = finishEntry(kind, entry.number, entry.open);
+            const int lines = undoEntry(kind, entry.number, entry.open);
             if (lines == 0) // nothing was stored or taken out: nothing to put right
                 return QString();
             return QStringLiteral("%1 %2：%3")

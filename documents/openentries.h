@@ -35,7 +35,7 @@ void renumberNewEntry(const DocumentKind& kind, const QString& from, const QStri
 void closeEntry(const DocumentKind& kind, const QString& number);
 // Finishes the entry on number as 取消 does: a new document's lines that no header holds are deleted,
 // an edited document's stored lines are posted again; its journal row goes. Returns how many lines it
-// deleted or posted. What the entry's cancel and the start-up both do.
+// deleted or posted. What the entry's cancel does; the start-up puts right the same way.
 int finishEntry(const DocumentKind& kind, const QString& number, Open open);
 // A stored document about to be deleted is taken out of the stock totals, once: an edit left open on it
 // has it out already, and its journal row goes.

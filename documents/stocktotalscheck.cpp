@@ -1,8 +1,8 @@
 #include "documents/stocktotalscheck.h"
 
 #include "app/db/databasefile.h"
+#include "app/db/entryjournal.h"
 #include "app/db/sql.h"
-#include "app/db/tablenames.h"
 #include "app/db/vbtext.h"
 #include "documents/documentkind.h"
 #include "posting/stockposting.h"
@@ -97,26 +97,15 @@ using StartPostingsByNumber = QHash<QByteArray, bool>;
 // window's name in other cases) the start finishes the first, which ends the others.
 QHash<const DocumentKind*, StartPostingsByNumber> startPostings(sqlite3* file) {
     QHash<const DocumentKind*, StartPostingsByNumber> postings;
-    // A database made before the journal gets it, empty, when it is opened.
-    if (db::query(file,
-                  QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND lower(name) = ?"),
-                  {db::tables::openEntries})
-            .isEmpty())
-        return postings;
-    const db::RecordSet entries = db::query(
-        file,
-        QStringLiteral("SELECT window_name, number, entry FROM %1 ORDER BY id").arg(db::tables::openEntries));
-    for (int i = 0; i < entries.recordCount(); ++i) {
-        const QVariantList& entry = entries.row(i);
-        const DocumentKind* kind = documentKind(entry.at(0).toString());
-        const QString number = entry.at(1).toString();
-        if (!kind || number.isEmpty())
+    for (const db::OpenEntry& entry : db::openEntries(file)) {
+        const DocumentKind* kind = documentKind(entry.window);
+        if (!kind || entry.number.isEmpty())
             continue;
         StartPostingsByNumber& numbers = postings[kind];
-        const QByteArray key = folded(number.toUtf8());
+        const QByteArray key = folded(entry.number.toUtf8());
         if (numbers.contains(key))
             continue;
-        numbers.insert(key, entry.at(2).toString() != u"new");
+        numbers.insert(key, entry.open == db::Open::Edited);
     }
     return postings;
 }

@@ -10,12 +10,9 @@
 namespace masterdata {
 namespace {
 
-// Deletes the lines under code that no item holds: the lines of a new item never confirmed.
+// Deletes the lines under code that no item holds, as 取消 does for a new item; returns how many.
 int dropUnheldLines(const CatalogueKind& kind, const QString& code) {
-    return db::exec(
-        QStringLiteral("DELETE FROM %1 WHERE cpbh = ? AND NOT EXISTS (SELECT 1 FROM %2 WHERE cpbh = ?)")
-            .arg(kind.linesTable, kind.headerTable),
-        {code, code});
+    return db::dropUnheldLines(kind.linesTable, kind.headerTable, QStringLiteral("cpbh"), code);
 }
 
 // Finishes a new item's entry on code as 取消 does; returns how many lines it deleted.
@@ -85,9 +82,9 @@ void CatalogueEntry::addNew(const ItemCopy& from) {
         take("cpmc", from.name);
         take("beizhu", from.remark);
         if (!from.lines.isEmpty()) {
-            db::Statement insert(QStringLiteral("INSERT INTO %1 (cpbh, %2) VALUES (?%3)")
+            db::Statement insert(QStringLiteral("INSERT INTO %1 (cpbh, %2) VALUES (%3)")
                                      .arg(m_kind.linesTable, m_kind.copiedColumns.join(u", "),
-                                          QStringLiteral(", ?").repeated(m_kind.copiedColumns.size())));
+                                          db::placeholders(m_kind.copiedColumns.size() + 1)));
             for (const QVariantList& values : from.lines)
                 insert.exec(QVariantList{newCode} + values);
         }
@@ -168,8 +165,7 @@ void CatalogueEntry::stampLine(int row) {
     db::stampRow(*m_lines, row,
                  {{"cpbh", code()},
                   {"cplb", db::vbTrim(m_items->text("cplb"))},
-                  {"cpmc", db::vbTrim(m_items->text("cpmc"))}},
-                 false);
+                  {"cpmc", db::vbTrim(m_items->text("cpmc"))}});
 }
 
 QStringList CatalogueEntry::itemClasses() const {
@@ -191,7 +187,7 @@ db::EntryFinisher catalogueEntryFinisher() {
         [](const QString& window) { return catalogueKind(window) != nullptr; },
         [](const db::OpenEntry& entry) {
             const CatalogueKind& kind = *catalogueKind(entry.window);
-            const int lines = finishNewItem(kind, entry.number);
+            const int lines = dropUnheldLines(kind, entry.number);
             if (lines == 0)
                 return QString();
             return QStringLiteral("%1 %2：新增的%3没有确认，已删除录入的 %4 条明细")

@@ -3,7 +3,6 @@
 #include "app/db/dberror.h"
 #include "app/db/recordset.h"
 #include "app/db/sql.h"
-#include "app/db/transaction.h"
 #include "app/db/vbtext.h"
 
 #include <cmath>
@@ -63,14 +62,10 @@ void StockPosting::apply(const db::RecordSet& lines, int sign) const {
     const QString total = QStringLiteral("SELECT round(ifnull(sl, 0) + ?, %1) FROM %2 WHERE %3")
                               .arg(quantityDecimals)
                               .arg(m_class.totalsTable, where);
-    QStringList marks;
-    for (int i = 0; i < m_class.insertColumns.size(); ++i)
-        marks << QStringLiteral("?");
-    const QString insert =
-        QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-            .arg(m_class.totalsTable, m_class.insertColumns.join(u", "), marks.join(u", "));
+    const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                               .arg(m_class.totalsTable, m_class.insertColumns.join(u", "),
+                                    db::placeholders(m_class.insertColumns.size()));
 
-    db::Transaction transaction;
     db::Statement updateStatement(update);
     db::Statement insertStatement(insert);
     db::Statement totalStatement(total);
@@ -107,7 +102,6 @@ void StockPosting::apply(const db::RecordSet& lines, int sign) const {
         }
         insertStatement.exec(values);
     }
-    transaction.commit();
 }
 
 } // namespace posting

@@ -151,14 +151,11 @@ void DataControl::writeRow(int index) {
         }
     }
     if (row.state == RowState::Appended) {
-        QStringList marks;
-        for (int i = 0; i < columns.size(); ++i)
-            marks << QStringLiteral("?");
         if (columns.isEmpty())
             exec(QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(m_table));
         else
             exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                     .arg(m_table, columns.join(u", "), marks.join(u", ")),
+                     .arg(m_table, columns.join(u", "), placeholders(columns.size())),
                  values);
         row.id = lastInsertId();
     } else if (!columns.isEmpty()) {
@@ -367,14 +364,11 @@ bool DataControl::setHeaderData(int section, Qt::Orientation orientation, const 
     return true;
 }
 
-void stampRow(DataControl& control, int row, const QList<std::pair<QString, QString>>& texts,
-              bool onlyMissing) {
+void stampRow(DataControl& control, int row, const QList<std::pair<QString, QString>>& texts) {
     if (row < 0 || row >= control.recordCount())
         return;
-    for (const auto& [field, text] : texts) {
-        if (!onlyMissing || vbText(control.valueAt(row, field)).isEmpty())
-            control.setValueAt(row, field, text);
-    }
+    for (const auto& [field, text] : texts)
+        control.setValueAt(row, field, text);
 }
 
 } // namespace db

@@ -158,9 +158,7 @@ private:
     std::function<void(int)> m_writeCheck;
 };
 
-// Writes texts into fields of a row (a row past the end is none); with onlyMissing only into the fields
-// that hold no text yet.
-void stampRow(DataControl& control, int row, const QList<std::pair<QString, QString>>& texts,
-              bool onlyMissing);
+// Writes texts into fields of a row (a row past the end is none).
+void stampRow(DataControl& control, int row, const QList<std::pair<QString, QString>>& texts);
 
 } // namespace db

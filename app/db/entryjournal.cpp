@@ -1,5 +1,6 @@
 #include "app/db/entryjournal.h"
 
+#include "app/db/database.h"
 #include "app/db/dberror.h"
 #include "app/db/recordset.h"
 #include "app/db/sql.h"
@@ -58,15 +59,35 @@ void endEntry(const QString& window, const QString& number) {
          {window, number});
 }
 
-FinishedEntries finishOpenEntries(const QList<EntryFinisher>& finishers) {
+int dropUnheldLines(const QString& linesTable, const QString& headerTable, const QString& column,
+                    const QString& number) {
+    return exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND NOT EXISTS (SELECT 1 FROM %3 WHERE %2 = ?)")
+                    .arg(linesTable, column, headerTable),
+                {number, number});
+}
+
+QList<OpenEntry> openEntries(sqlite3* connection) {
+    QList<OpenEntry> entries;
+    if (query(connection,
+              QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND lower(name) = ?"),
+              {tables::openEntries})
+            .isEmpty())
+        return entries;
     const RecordSet rows = query(
-        QStringLiteral("SELECT id, window_name, number, entry FROM %1 ORDER BY id").arg(tables::openEntries));
+        connection,
+        QStringLiteral("SELECT window_name, number, entry, id FROM %1 ORDER BY id").arg(tables::openEntries));
+    for (int row = 0; row < rows.recordCount(); ++row) {
+        const QVariantList& values = rows.row(row);
+        entries.append({values.at(0).toString(), values.at(1).toString(), openOf(values.at(2)),
+                        values.at(3).toLongLong()});
+    }
+    return entries;
+}
+
+FinishedEntries finishOpenEntries(const QList<EntryFinisher>& finishers) {
     QStringList putRight;
     QStringList leftOpen;
-    for (int row = 0; row < rows.recordCount(); ++row) {
-        const OpenEntry entry{rows.valueAt(row, QStringLiteral("window_name")).toString(),
-                              rows.valueAt(row, QStringLiteral("number")).toString(),
-                              openOf(rows.valueAt(row, QStringLiteral("entry")))};
+    for (const OpenEntry& entry : openEntries(Database::handle())) {
         const EntryFinisher* finisher = nullptr;
         for (const EntryFinisher& candidate : finishers) {
             if (candidate.owns(entry.window)) {
@@ -77,9 +98,9 @@ FinishedEntries finishOpenEntries(const QList<EntryFinisher>& finishers) {
         try {
             Transaction transaction;
             // Finishing an entry ends every row on its record, one in another case of the window's name
-            // (a restored file) too: such a row is finished already.
-            if (query(QStringLiteral("SELECT 1 FROM %1 WHERE id = ?").arg(tables::openEntries),
-                      {rows.valueAt(row, QStringLiteral("id"))})
+            // (a restored file) too: such a row is finished already. The row itself goes by its id, as a
+            // file this program did not write may hold a name or number that compares equal to no text.
+            if (query(QStringLiteral("SELECT 1 FROM %1 WHERE id = ?").arg(tables::openEntries), {entry.id})
                     .isEmpty())
                 continue;
             if (finisher) {
@@ -87,8 +108,10 @@ FinishedEntries finishOpenEntries(const QList<EntryFinisher>& finishers) {
                 if (!done.isEmpty())
                     putRight << done;
             }
-            exec(QStringLiteral("DELETE FROM %1 WHERE id = ?").arg(tables::openEntries),
-                 {rows.valueAt(row, QStringLiteral("id"))});
+            exec(QStringLiteral(
+                     "DELETE FROM %1 WHERE id = ? OR (window_name = ? COLLATE NOCASE AND number = ?)")
+                     .arg(tables::openEntries),
+                 {entry.id, entry.window, entry.number});
             transaction.commit();
         } catch (const DbError& error) {
             // Left as it was: the entry stays recorded, and the next start tries it again.

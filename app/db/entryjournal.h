@@ -4,6 +4,8 @@
 #include <QString>
 #include <functional>
 
+struct sqlite3;
+
 namespace db {
 
 // The journal of the entries the windows have open (open_entries): the window, the number or code of the
@@ -28,20 +30,30 @@ void recordEntry(const QString& window, const QString& number, Open open);
 void renumberEntry(const QString& window, const QString& from, const QString& to);
 // The entry on number ended.
 void endEntry(const QString& window, const QString& number);
+// Deletes the rows of linesTable under number (in column) that no row of headerTable holds under it: the
+// lines of a new record never confirmed. Returns how many it deleted.
+int dropUnheldLines(const QString& linesTable, const QString& headerTable, const QString& column,
+                    const QString& number);
 
 // One row of the journal.
 struct OpenEntry {
     QString window;
     QString number;
     Open open = Open::None;
+    qint64 id = 0; // the row's own
 };
+
+// The rows of the journal on connection, in the order they were recorded. A file made before the journal
+// (one looked into before it may replace the database) has none.
+QList<OpenEntry> openEntries(sqlite3* connection);
 
 // What a feature does at start-up with the entries its windows left open.
 struct EntryFinisher {
     // Whether a window of that name is the feature's.
     std::function<bool(const QString& window)> owns;
-    // Finishes the entry as 取消 would have, inside the caller's transaction, and returns what it put
-    // right for the operator (empty when nothing needed it). Raises DbError with what stands in the way.
+    // Puts right what the entry wrote as 取消 would have, inside the caller's transaction, and returns
+    // what it put right for the operator (empty when nothing needed it); the journal ends the entry
+    // itself. Raises DbError with what stands in the way.
     std::function<QString(const OpenEntry& entry)> finish;
     // What the operator is told of an entry that could not be finished, for that reason (a sentence).
     std::function<QString(const OpenEntry& entry, const QString& reason)> unfinished;
@@ -53,9 +65,10 @@ struct FinishedEntries {
     QString leftOpen; // the entries that could not be, left recorded for the next start
 };
 
-// Finishes every open entry through the finisher that owns its window, each in a transaction of its own:
-// one that cannot be finished stays recorded as it was and the others are finished all the same. A row
-// whose window no finisher owns is dropped: no window of this program has anything open under it.
+// Finishes every open entry through the finisher that owns its window, each in a transaction of its own
+// that ends the entry's rows: one that cannot be finished stays recorded as it was and the others are
+// finished all the same. A row whose window no finisher owns is dropped: no window of this program has
+// anything open under it.
 FinishedEntries finishOpenEntries(const QList<EntryFinisher>& finishers);
 
 } // namespace db

@@ -227,6 +227,10 @@ void Statement::forEachRow(const QVariantList& params, const std::function<void(
         read(statement);
 }
 
+QString placeholders(qsizetype count) {
+    return QStringList(count, QStringLiteral("?")).join(u", ");
+}
+
 qint64 lastInsertId() {
     return sqlite3_last_insert_rowid(Database::handle());
 }

@@ -46,6 +46,9 @@ private:
     bool m_onDatabase = false;
 };
 
+// count parameter marks for a statement: "?, ?, ?".
+QString placeholders(qsizetype count);
+
 // The id of the row that the last INSERT on the connection added.
 qint64 lastInsertId();
 

@@ -45,7 +45,7 @@ void FieldBinding::store(const QVariant& value) {
         load();
         return;
     }
-    if (!m_control->hasCurrent() || !m_control->isWritable() || (m_writable && !m_writable()))
+    if (!m_control->hasCurrent() || !m_control->isWritable())
         return;
     const QVariant stored = m_control->value(m_field);
     // An empty box over a Null field is no change.

@@ -4,7 +4,6 @@
 #include <QPointer>
 #include <QVariant>
 #include <functional>
-#include <utility>
 
 class QCheckBox;
 class QComboBox;
@@ -40,9 +39,6 @@ public:
 
     // Shows the current row again.
     void load();
-    // Writes the widget's changes back only while allowed() holds; otherwise a change is only shown,
-    // until the binding shows a row again.
-    void writeOnlyWhen(std::function<bool()> allowed) { m_writable = std::move(allowed); }
 
 private:
     FieldBinding(db::DataControl* control, const QString& field, QWidget* widget);
@@ -52,7 +48,6 @@ private:
     QString m_field;
     QPointer<QWidget> m_widget;
     std::function<void(const QVariant&)> m_show;
-    std::function<bool()> m_writable;
     bool m_loading = false;
 };
 

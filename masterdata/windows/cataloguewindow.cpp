@@ -142,9 +142,8 @@ void CatalogueWindow::load() {
     grid::FieldBinding::bind(records(), "cpbh", m_codeBox);
     grid::FieldBinding::bind(records(), "cpmc", m_nameBox);
     grid::FieldBinding::bind(records(), "beizhu", m_remarkBox);
+    // A class picked in the browse state is only shown: outside an entry the records write nothing.
     m_classBinding = grid::FieldBinding::bind(records(), "cplb", m_classBox);
-    // A class picked in the browse state is shown only: an item changes through a confirmed entry.
-    m_classBinding->writeOnlyWhen([this] { return isEntry(); });
 }
 
 void CatalogueWindow::combo_load() {

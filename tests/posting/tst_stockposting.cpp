@@ -1,6 +1,7 @@
 #include "app/db/dberror.h"
 #include "app/db/recordset.h"
 #include "app/db/sql.h"
+#include "app/db/transaction.h"
 #include "posting/stockposting.h"
 #include "tests/support/testdatabase.h"
 
@@ -30,6 +31,11 @@ QVariantList line(double quantity, const QVariantMap& overrides = {}) {
 
 db::RecordSet lines(const QList<QVariantList>& rows) {
     return db::RecordSet(kLineColumns, rows);
+}
+
+// Posts as an entry's action does, in a transaction of its own that a refusal takes back whole.
+void postInAnAction(const StockPosting& posting, const db::RecordSet& lines) {
+    db::writeWhole({}, [&] { posting.post(lines); });
 }
 
 db::RecordSet totals() {
@@ -189,7 +195,8 @@ void TestStockPosting::failureLeavesNoLinePosted() {
     db::exec(QStringLiteral("CREATE TEMP TRIGGER refuse BEFORE INSERT ON ck_cp_hzk WHEN NEW.cpmc = '坏' "
                             "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
     const StockPosting receipt(StockClassCode::Finished, Direction::Receipt);
-    QVERIFY_THROWS_EXCEPTION(db::DbError, receipt.post(lines({line(1), line(1, {{"cpmc", "坏"}})})));
+    QVERIFY_THROWS_EXCEPTION(db::DbError,
+                             postInAnAction(receipt, lines({line(1), line(1, {{"cpmc", "坏"}})})));
     QCOMPARE(totals().recordCount(), 0);
 }
 
@@ -220,7 +227,7 @@ void TestStockPosting::quantitiesAStockRoomCanHold() {
     const db::RecordSet document = lines({line(1, {{"cpmc", "书桌"}}), line(0, {{"sl", quantity}})});
     if (!total.isValid()) {
         try {
-            receipt.post(document);
+            postInAnAction(receipt, document);
             QFAIL("the posting must be refused");
         } catch (const db::DbError& error) {
             QVERIFY2(error.description().contains(QStringLiteral("超出了库存能记的范围")),
