@@ -10,6 +10,35 @@
 #include <QLineEdit>
 #include <QtTest>
 
+namespace {
+
+// A stored line of 'Table' whose quantity is an SQL value, in a grid of its name and quantity.
+struct QuantityLine {
+    explicit QuantityLine(const QString& quantity) {
+        db::exec("INSERT INTO ck_cprk_b (rkdh, cpmc, sl) VALUES ('R1', 'Table', " + quantity + ")");
+        control.setQuery("ck_cprk_b", "rkdh = ?", {"R1"});
+        control.refresh();
+        grid.bind(&control, {{"cpmc", "名称"}, {"sl", "数量", true, true}});
+        grid.setEditable(true);
+        grid.show();
+    }
+
+    // The quantity cell's editor, opened as a click opens it.
+    QLineEdit* openQuantity() {
+        const QModelIndex cell = grid.cellIndex(0, 1);
+        grid.setCurrentIndex(cell);
+        grid.edit(cell);
+        return grid.viewport()->findChild<QLineEdit*>();
+    }
+
+    TestDatabase database;
+    ScriptedPrompter prompter;
+    db::DataControl control;
+    grid::BoundGrid grid;
+};
+
+} // namespace
+
 // Lines typed at the keyboard, cell after cell with Tab, row after row through the add row.
 class TestGridTyping : public QObject {
     Q_OBJECT
@@ -89,22 +118,10 @@ private slots:
         QFETCH(bool, inputMethod);
         QFETCH(QString, keys);
         QFETCH(double, stored);
-        TestDatabase database;
-        ScriptedPrompter prompter;
-        db::exec("INSERT INTO ck_cprk_b (rkdh, cpmc, sl) VALUES ('R1', 'Table', 7)");
-        db::DataControl control;
-        control.setQuery("ck_cprk_b", "rkdh = ?", {"R1"});
-        control.refresh();
-        grid::BoundGrid grid;
-        grid.bind(&control, {{"cpmc", "名称"}, {"sl", "数量", true, true}});
-        grid.setEditable(true);
-        grid.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        QuantityLine line("7");
+        QVERIFY(QTest::qWaitForWindowExposed(&line.grid));
         if (inputMethod) {
-            const QModelIndex cell = grid.cellIndex(0, 1);
-            grid.setCurrentIndex(cell);
-            grid.edit(cell);
-            auto* editor = grid.viewport()->findChild<QLineEdit*>();
+            QLineEdit* editor = line.openQuantity();
             QVERIFY(editor);
             editor->selectAll(); // as a cell opens: what is committed first replaces the quantity
             for (const QChar c : keys) {
@@ -112,14 +129,14 @@ private slots:
                 commit.setCommitString(c);
                 QCoreApplication::sendEvent(editor, &commit);
             }
-            grid.commitEdit();
+            line.grid.commitEdit();
         } else {
-            typeIntoCell(&grid, 0, "sl", keys);
+            typeIntoCell(&line.grid, 0, "sl", keys);
         }
-        control.updateBatch();
+        line.control.updateBatch();
         QCOMPARE(db::query("SELECT sl FROM ck_cprk_b").value("sl").toDouble(), stored);
         QCoreApplication::processEvents();
-        QVERIFY(prompter.messages.isEmpty());
+        QVERIFY(line.prompter.messages.isEmpty());
     }
 
     // A stored quantity opens in a form the editor takes back: a number in plain digits, anything else as
@@ -140,28 +157,16 @@ private slots:
     void storedQuantityOpensAsItIsKept() {
         QFETCH(QString, stored);
         QFETCH(QString, shown);
-        TestDatabase database;
-        ScriptedPrompter prompter;
-        db::exec("INSERT INTO ck_cprk_b (rkdh, cpmc, sl) VALUES ('R1', 'Table', " + stored + ")");
+        QuantityLine line(stored);
         const QVariant before = db::query("SELECT sl FROM ck_cprk_b").value("sl");
-        db::DataControl control;
-        control.setQuery("ck_cprk_b", "rkdh = ?", {"R1"});
-        control.refresh();
-        grid::BoundGrid grid;
-        grid.bind(&control, {{"cpmc", "名称"}, {"sl", "数量", true, true}});
-        grid.setEditable(true);
-        grid.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&grid));
-        const QModelIndex cell = grid.cellIndex(0, 1);
-        grid.setCurrentIndex(cell);
-        grid.edit(cell);
-        auto* editor = grid.viewport()->findChild<QLineEdit*>();
+        QVERIFY(QTest::qWaitForWindowExposed(&line.grid));
+        QLineEdit* editor = line.openQuantity();
         QVERIFY(editor);
         QCOMPARE(editor->text(), shown);
-        grid.commitEdit();
+        line.grid.commitEdit();
         QCoreApplication::processEvents();
-        QVERIFY(prompter.messages.isEmpty());
-        QVERIFY(!control.hasPendingChanges());
+        QVERIFY(line.prompter.messages.isEmpty());
+        QVERIFY(!line.control.hasPendingChanges());
         QCOMPARE(db::query("SELECT sl FROM ck_cprk_b").value("sl"), before);
     }
 };
