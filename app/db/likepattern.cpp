@@ -3,25 +3,24 @@
 namespace db {
 namespace {
 
-// The character that begins at `at`, which moves past it.
-char32_t nextCharacter(std::string_view text, std::size_t& at) {
-    const auto lead = static_cast<unsigned char>(text[at++]);
-    if (lead < 0xC0)
-        return lead;
-    char32_t character = lead & (lead < 0xE0 ? 0x1F : lead < 0xF0 ? 0x0F : 0x07);
+// Moves `at` past the character that begins there.
+void skipCharacter(std::string_view text, std::size_t& at) {
+    ++at;
     while (at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80)
-        character = (character << 6) | (static_cast<unsigned char>(text[at++]) & 0x3F);
-    return character;
+        ++at;
 }
 
-char32_t folded(char32_t character) {
-    return character >= U'A' && character <= U'Z' ? character + (U'a' - U'A') : character;
+unsigned char folded(char byte) {
+    const auto b = static_cast<unsigned char>(byte);
+    return b >= 'A' && b <= 'Z' ? b + ('a' - 'A') : b;
 }
 
 } // namespace
 
 // Matches from the left; on a mismatch the last "%" seen takes one more character of the value and the
-// pattern resumes after it. That last "%" is enough to find any match there is.
+// pattern resumes after it. That last "%" is enough to find any match there is. Text is compared byte
+// by byte: a character's first byte fixes its length, so equal bytes keep both at character boundaries,
+// and the bytes of other than ASCII letters never fold.
 bool likeMatches(std::string_view value, std::string_view pattern) {
     constexpr std::size_t none = std::string_view::npos;
     std::size_t v = 0;
@@ -34,20 +33,19 @@ bool likeMatches(std::string_view value, std::string_view pattern) {
             resumeValue = v;
             continue;
         }
-        if (p < pattern.size()) {
-            std::size_t nextP = p;
-            std::size_t nextV = v;
-            const char32_t wanted = nextCharacter(pattern, nextP);
-            const char32_t found = nextCharacter(value, nextV);
-            if (wanted == U'_' || folded(wanted) == folded(found)) {
-                p = nextP;
-                v = nextV;
-                continue;
-            }
+        if (p < pattern.size() && pattern[p] == '_') {
+            ++p;
+            skipCharacter(value, v);
+            continue;
+        }
+        if (p < pattern.size() && folded(pattern[p]) == folded(value[v])) {
+            ++p;
+            ++v;
+            continue;
         }
         if (afterWildcard == none)
             return false;
-        nextCharacter(value, resumeValue);
+        skipCharacter(value, resumeValue);
         v = resumeValue;
         p = afterWildcard;
     }

@@ -208,6 +208,13 @@ void TestDatabaseLayer::matchesIsLikeForPatternsOfAnyLength_data() {
                                   << "%c%b%" << false;
     QTest::newRow("a run found again further on") << "aaab"
                                                   << "%aab" << true;
+    // 桌 and 椅 begin with the same byte.
+    QTest::newRow("characters that differ after their first byte") << "桌"
+                                                                   << "椅" << false;
+    QTest::newRow("found after a character that begins alike") << "桌椅"
+                                                               << "%椅" << true;
+    QTest::newRow("one character, then more") << "桌椅子"
+                                              << "_椅%" << true;
     QTest::newRow("a bracket is a character") << "[a]"
                                               << "[a]" << true;
     QTest::newRow("empty value, any run") << ""
