@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QtDebug>
 
 namespace login {
@@ -17,10 +18,13 @@ namespace {
 // An earlier copy is an SQLite file; anything else at the path (a clerk's file, the program itself) is
 // no copy of ours to replace.
 bool replaceable(const QString& target) {
-    QFile file(target);
-    if (!file.exists())
+    const QFileInfo info(target);
+    if (!info.exists())
         return true;
-    return file.open(QIODevice::ReadOnly) && file.read(16) == QByteArrayLiteral("SQLite format 3\0");
+    // Only a regular file is opened: a pipe of that name would hold the log-in until someone wrote to it.
+    QFile file(target);
+    return info.isFile() && file.open(QIODevice::ReadOnly) &&
+           file.read(16) == QByteArrayLiteral("SQLite format 3\0");
 }
 
 } // namespace
@@ -34,8 +38,12 @@ QString autoCopyTarget() {
     if (path.isEmpty())
         return {};
     const QString target = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(path);
-    if (db::isDatabaseFile(target) || !replaceable(target))
+    if (db::isDatabaseFile(target))
         return {};
+    if (!replaceable(target)) {
+        qWarning().noquote() << "automatic copy not made:" << target << "is no earlier copy";
+        return {};
+    }
     return target;
 }
 

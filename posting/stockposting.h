@@ -29,7 +29,8 @@ void checkLineQuantity(const QString& item, const QVariant& quantity);
 // quantity to the row of the line's stock key, posting an issue takes it out; unposting does the
 // reverse. A key without a row gets one, so the totals always equal receipts minus issues, even after
 // the statistics purged a row that had reached zero. It runs inside the transaction of the action that
-// posts (the entry owns it): a refused line leaves that transaction to take back the lines before it.
+// posts (a document entry's, or the finishing of an open entry): a refused line leaves that transaction
+// to take back the lines before it.
 class StockPosting {
 public:
     StockPosting(StockClassCode stockClass, Direction direction);

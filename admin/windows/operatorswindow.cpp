@@ -19,7 +19,7 @@ namespace admin {
 namespace {
 
 // The captions of the boxes of t1 … t29, as the stock room has always named the rights (not the tools).
-const char* const rightCaptions[29] = {
+const char* const rightCaptions[login::rightCount] = {
     "成品入库",           "成品出库",           "半成品入库 ",        "半成品出库",
     "成品库存统计",       "半成品库存统计",     "原材料入库",         "原材料出库",
     "残次品入库",         "残次品出库",         "原材料库存统计",     "残次品库存统计",

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/shell/recordwindow.h"
+#include "login/rights.h"
 
 #include <array>
 
@@ -32,7 +33,7 @@ private:
 
     QLineEdit* m_name;
     QLineEdit* m_password;
-    std::array<QCheckBox*, 29> m_rights{};
+    std::array<QCheckBox*, login::rightCount> m_rights{};
 };
 
 } // namespace admin

@@ -120,7 +120,8 @@ const SqliteFile& suppliedSchema() {
 
 // A definition as SQLite keeps it, told apart from another only by what it means: case, blanks and
 // comments aside. Quoted text (a default, a check's values) is compared as it stands, so that 'False'
-// and 'false' stay two defaults and a comment mark inside quotes is text.
+// and 'false' stay two defaults; a quoted name ("…", `…`, […]) is one name whatever its case. A comment
+// mark inside either is no comment.
 QString normalized(const QString& sql) {
     static const QRegularExpression blanks(QStringLiteral("\\s+"));
     static const QRegularExpression aroundPunctuation(QStringLiteral("\\s*([(),])\\s*"));
@@ -129,17 +130,24 @@ QString normalized(const QString& sql) {
             .replace(aroundPunctuation, QStringLiteral("\\1"))
             .toLower();
     };
+    // Where the quoted token that begins at `at` ends: past its closing mark, a doubled mark inside it
+    // being the mark itself.
+    const auto quotedEnd = [&sql](qsizetype at) {
+        const QChar close = sql.at(at) == u'[' ? u']' : sql.at(at);
+        qsizetype end = at + 1;
+        while (end < sql.size() &&
+               (sql.at(end) != close || (close != u']' && sql.mid(end, 2) == QString(2, close))))
+            end += sql.at(end) == close ? 2 : 1;
+        return qMin(end + 1, sql.size());
+    };
     QString result;
-    QString words; // what lies outside quotes since the last quoted text
-    for (qsizetype i = 0; i < sql.size(); ++i) {
+    QString words; // what lies outside quotes since the last quoted token
+    for (qsizetype i = 0; i < sql.size();) {
         const QChar c = sql.at(i);
-        if (c == u'\'') {
-            result += tidy(std::exchange(words, QString()));
-            qsizetype end = i + 1;
-            // '' inside quoted text is one quote
-            while (end < sql.size() && (sql.at(end) != u'\'' || sql.mid(end, 2) == QStringLiteral("''")))
-                end += sql.at(end) == u'\'' ? 2 : 1;
-            result += sql.mid(i, end + 1 - i);
+        if (c == u'\'' || c == u'"' || c == u'`' || c == u'[') {
+            const qsizetype end = quotedEnd(i);
+            const QString token = sql.mid(i, end - i);
+            result += tidy(std::exchange(words, QString())) + (c == u'\'' ? token : token.toLower());
             i = end;
         } else if (sql.mid(i, 2) == QStringLiteral("--")) {
             const qsizetype end = sql.indexOf(u'\n', i);
@@ -148,9 +156,10 @@ QString normalized(const QString& sql) {
         } else if (sql.mid(i, 2) == QStringLiteral("/*")) {
             const qsizetype end = sql.indexOf(QStringLiteral("*/"), i + 2);
             words += u' ';
-            i = end < 0 ? sql.size() : end + 1;
+            i = end < 0 ? sql.size() : end + 2;
         } else {
             words += c;
+            ++i;
         }
     }
     return (result + tidy(words)).trimmed();

@@ -20,7 +20,8 @@ private:
 // What the operator reads of a failure with SQLite's (extended) result code: the failures a clerk can
 // meet and act on (a file in use, read-only or out of reach, a full disk, a damaged file, a failing disk, a
 // repeated code) are said in Chinese with what to do, and the database's own words follow in brackets for
-// whoever has to trace it; anything else is the database's own words.
+// whoever has to trace it; anything else is said as a database fault to tell the administrator, the
+// database's words likewise in brackets.
 QString failureDescription(int code, const QString& databaseText);
 
 // What the operator reads when a file cannot be written or read (the system's error number): what went

@@ -19,7 +19,7 @@ public:
         if (db::isTypedNumber(input))
             return Acceptable;
         if (input == m_edit->m_stored)
-            return Intermediate;
+            return Acceptable; // left as it was, it is written nowhere
         if (m_edit->m_typing)
             return Invalid;
         const std::optional<QString> number = db::plainNumber(input);
@@ -46,8 +46,12 @@ void NumberEdit::showStored(const QVariant& value) {
 }
 
 QString NumberEdit::storedText(const QVariant& value) {
-    if (value.typeId() == QMetaType::Double && std::isfinite(value.toDouble()))
-        return QLocale::c().toString(value.toDouble(), 'f', QLocale::FloatingPointShortest);
+    // Plain digits for what a clerk could have typed; a value nobody types (tinier than the millionth a
+    // posting keeps, or beyond any stock) keeps its exponent rather than hundreds of digits.
+    const double number = value.toDouble();
+    const double size = std::abs(number);
+    if (value.typeId() == QMetaType::Double && (number == 0 || (size >= 1e-6 && size < 1e15)))
+        return QLocale::c().toString(number, 'f', QLocale::FloatingPointShortest);
     return db::vbText(value);
 }
 

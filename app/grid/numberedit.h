@@ -16,10 +16,9 @@ public:
     explicit NumberEdit(QWidget* parent = nullptr);
 
     // Shows a stored value to edit, as storedText() gives it; a stored text that is no number stands as it
-    // is, refused by nobody, since the clerk did not type it.
+    // is and is taken back as it is, refused by nobody, since the clerk did not type it.
     void showStored(const QVariant& value);
-    // A stored number in plain digits (never an exponent, which the editor would not take back), any
-    // other value as its text.
+    // A stored number in plain digits, which the editor takes as typed; any other value as its text.
     static QString storedText(const QVariant& value);
 
 signals:

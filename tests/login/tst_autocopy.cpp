@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <sys/stat.h>
 
 class TestAutoCopy : public QObject {
     Q_OBJECT
@@ -18,7 +19,7 @@ private slots:
 
 // In the paths below, %DIR% stands for a scratch folder in the program's folder, %REL% for the same
 // folder named relative to the program's folder, %DB% for the database file itself and %LINK% for a link
-// to it. The scratch folder holds a clerk's file, notes.txt, which no copy may replace.
+// to it. The scratch folder holds a clerk's file, notes.txt, and a named pipe, which no copy may replace.
 void TestAutoCopy::target_data() {
     QTest::addColumn<QVariantList>("paths"); // s_path of each settings row, in order
     QTest::addColumn<QString>("expected");   // the copy made, or empty
@@ -38,6 +39,8 @@ void TestAutoCopy::target_data() {
     QTest::newRow("the database under another name") << QVariantList{"%LINK%"} << QString() << false;
     QTest::newRow("the database's journal") << QVariantList{"%DB%-journal"} << QString() << false;
     QTest::newRow("a file that is no copy") << QVariantList{"%DIR%/notes.txt"} << QString() << false;
+    QTest::newRow("a pipe") << QVariantList{"%DIR%/pipe"} << QString() << false;
+    QTest::newRow("a folder") << QVariantList{"%DIR%"} << QString() << false;
     QTest::newRow("the program itself") << QVariantList{"%EXE%"} << QString() << false;
     QTest::newRow("only the first row counts")
         << QVariantList{QVariant(), "%DIR%/copy.mdb"} << QString() << false;
@@ -71,6 +74,7 @@ void TestAutoCopy::target() {
     QFile notes(dir.filePath("notes.txt"));
     QVERIFY(notes.open(QIODevice::WriteOnly) && notes.write("notes") == 5);
     notes.close();
+    QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath("pipe")).constData(), 0600), 0);
     const QByteArray executable = [] {
         QFile self(QCoreApplication::applicationFilePath());
         return self.open(QIODevice::ReadOnly) ? self.readAll() : QByteArray();

@@ -139,15 +139,18 @@ private slots:
         QVERIFY(line.prompter.messages.isEmpty());
     }
 
-    // A stored quantity opens in a form the editor takes back: a number in plain digits, anything else as
-    // it stands. Opening and leaving it, the clerk typing nothing, neither refuses it nor writes it.
+    // A stored quantity opens in a form the editor takes back: a number a clerk could type in plain digits,
+    // anything else as it stands. Opening and leaving it with Enter, the clerk typing nothing, neither
+    // refuses it nor writes it.
     void storedQuantityOpensAsItIsKept_data() {
         QTest::addColumn<QString>("stored"); // an SQL value
         QTest::addColumn<QString>("shown");
         QTest::newRow("a small fraction") << "0.00001"
                                           << "0.00001";
-        QTest::newRow("a large number") << "9e15"
-                                        << "9000000000000000";
+        QTest::newRow("tinier than a posting keeps") << "1e-7"
+                                                     << "1e-07";
+        QTest::newRow("beyond any stock") << "9e15"
+                                          << "9e+15";
         QTest::newRow("a text that is no number") << "'12abc'"
                                                   << "12abc";
         QTest::newRow("infinity") << "9e999"
@@ -163,7 +166,9 @@ private slots:
         QLineEdit* editor = line.openQuantity();
         QVERIFY(editor);
         QCOMPARE(editor->text(), shown);
-        line.grid.commitEdit();
+        const QPointer<QLineEdit> open(editor);
+        QTest::keyClick(editor, Qt::Key_Return); // the cell closes, taking its text back
+        QTRY_VERIFY(!open);
         QCoreApplication::processEvents();
         QVERIFY(line.prompter.messages.isEmpty());
         QVERIFY(!line.control.hasPendingChanges());
