@@ -352,7 +352,7 @@ void TestBackupRestore::backupTargetIsARegularFileOrANewName_data() {
     QTest::newRow("a link to a device") << "device";
 }
 
-// The copy is renamed over the chosen name: what is there must be a file to be replaced.
+// A copy is written into an earlier copy or renamed over another file: what is there must be a regular file.
 void TestBackupRestore::backupTargetIsARegularFileOrANewName() {
     QFETCH(QString, kind);
     const QString target = m_dir->filePath("备份.mdb");
