@@ -28,5 +28,9 @@ QString failureDescription(int code, const QString& databaseText);
 // wrong and what to do, in Chinese, with the system's own words following in brackets.
 QString fileWriteFailure(const QString& path, int systemError);
 QString fileReadFailure(const QString& path, int systemError);
+// What the operator reads when SQLite could not write the file at path (its extended result code, the
+// system's error number it kept, its own words): a full disk, a folder or disk that refuses the write as
+// fileWriteFailure says them; anything else as failureDescription says it, after the file's name.
+QString databaseWriteFailure(const QString& path, int code, int systemError, const QString& databaseText);
 
 } // namespace db
