@@ -17,6 +17,13 @@ private:
     QString m_description;
 };
 
+// A value the operator gave that the rules refuse (a quantity no stock room can hold): said as a refused
+// input, for the operator to correct, not as a failure.
+class RefusedInput : public DbError {
+public:
+    using DbError::DbError;
+};
+
 // What the operator reads of a failure with SQLite's (extended) result code: the failures a clerk can
 // meet and act on (a file in use, read-only or out of reach, a full disk, a damaged file, a failing disk, a
 // repeated code) are said in Chinese with what to do, and the database's own words follow in brackets for
