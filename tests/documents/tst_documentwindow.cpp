@@ -9,6 +9,7 @@
 #include "posting/stockclass.h"
 #include "program/windowset.h"
 #include "tests/documents/documentfixture.h"
+#include "tests/support/readrefusal.h"
 #include "tests/support/gridtyping.h"
 
 #include <QAccessible>
