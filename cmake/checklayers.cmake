@@ -2,8 +2,8 @@ cmake_minimum_required(VERSION 3.25)
 # Fails when a folder's source or header reaches a header of a folder its library does not link, or a
 # header of a Qt module it does not link. What a file reaches is what the compiler resolves for it, with
 # the flags its target compiles with (the compile commands CMake writes), however the #include is spelled:
-# relative to the file, with "../", in angle brackets, through a macro or through another header. Run by
-# the test `layers` with SOURCE_DIR, LAYERS (the table written at configure time:
+# relative to the file, with "../", in angle brackets, after blanks, through a macro or through another
+# header. Run by the test `layers` with SOURCE_DIR, LAYERS (the table written at configure time:
 # folder=target=folders=modules), COMMANDS (compile_commands.json), QT_HEADERS (the folder of the Qt
 # modules' headers) and WORK_DIR (where the dependency lists are written).
 set(parallel 4)
@@ -79,7 +79,7 @@ set(n 0)
 foreach(folder IN LISTS folders)
     file(GLOB sources ${SOURCE_DIR}/${folder}/*.cpp ${SOURCE_DIR}/${folder}/*.h)
     if(sources AND NOT DEFINED template_${folder})
-        message(FATAL_ERROR "no compile command of ${target_${folder}} in ${COMMANDS}: configure and build first")
+        message(FATAL_ERROR "no compile command of ${target_${folder}} in ${COMMANDS}: configure first")
     endif()
     foreach(source IN LISTS sources)
         set(like ${source})
