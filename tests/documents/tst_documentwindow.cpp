@@ -10,6 +10,8 @@
 #include "program/windowset.h"
 #include "tests/documents/documentfixture.h"
 #include "tests/support/gridtyping.h"
+#include "tests/support/offscreenwarnings.h"
+#include "tests/support/readrefusal.h"
 
 #include <QAccessible>
 #include <QClipboard>
@@ -91,6 +93,7 @@ Q_DECLARE_METATYPE(LeftLine)
 class TestDocumentWindow : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() { dropSizeHintWarnings(); }
     void init() { m_f = new DocumentFixture; }
     void cleanup() { delete m_f; }
 
