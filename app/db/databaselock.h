@@ -41,6 +41,9 @@ public:
     // Makes lock the program's lock, releasing the one held: for the file a restore puts in the
     // database's place, locked before it gets there.
     static void keep(DatabaseLock lock);
+    // True when the program's lock is on the file at path (under any name) and held alone, not shared
+    // with programs that can only read: no other program of the system has the file open.
+    static bool heldAloneOn(const QString& path);
 
 private:
     DatabaseLock() = default;
@@ -49,6 +52,7 @@ private:
     void release();
 
     int m_descriptor = -1;
+    bool m_exclusive = false;
     dev_t m_device = 0;
     ino_t m_inode = 0;
 };
