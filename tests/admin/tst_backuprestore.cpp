@@ -21,6 +21,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <cerrno>
 #include <cstdio>
 #include <memory>
 #include <sqlite3.h>
@@ -87,16 +88,20 @@ QMap<QString, QByteArray> folderContents(const QString& folder) {
 }
 
 // SQLite's own file system, but a write to any database file of the database's folder other than the
-// database itself fails as on a full disk; the database's connection, opened before, writes as it did.
+// database itself fails as on a full disk; with logIndex, so does the making of its log's index, which
+// SQLite says as an input/output error with the system's error number. The database's connection, opened
+// before, writes as it did.
 class FullFolderVfs {
 public:
-    explicit FullFolderVfs(const QString& database) {
+    FullFolderVfs(const QString& database, bool logIndex) {
         s_database = QFileInfo(database);
+        s_logIndex = logIndex;
         s_base = sqlite3_vfs_find(nullptr);
         m_vfs = *s_base;
         m_vfs.zName = "full folder";
         m_vfs.pNext = nullptr;
         m_vfs.xOpen = open;
+        m_vfs.xGetLastError = [](sqlite3_vfs*, int, char*) { return ENOSPC; };
         sqlite3_vfs_register(&m_vfs, 1);
     }
     ~FullFolderVfs() {
@@ -115,6 +120,10 @@ private:
             opened.fileName() != s_database.fileName()) {
             s_methods = *file->pMethods;
             s_methods.xWrite = [](sqlite3_file*, const void*, int, sqlite3_int64) { return SQLITE_FULL; };
+            if (s_logIndex)
+                s_methods.xShmMap = [](sqlite3_file*, int, int, int, void volatile**) {
+                    return SQLITE_IOERR_SHMSIZE;
+                };
             file->pMethods = &s_methods;
         }
         return result;
@@ -123,6 +132,7 @@ private:
     sqlite3_vfs m_vfs{};
     static inline sqlite3_vfs* s_base = nullptr;
     static inline QFileInfo s_database;
+    static inline bool s_logIndex = false;
     static inline sqlite3_io_methods s_methods{};
 };
 
@@ -554,6 +564,8 @@ void TestBackupRestore::restoresTheFileAsSqliteReadsIt_data() {
                                                        << "";
     QTest::newRow("WAL, its log taken in on a full disk") << "wal"
                                                           << "full disk";
+    QTest::newRow("WAL, its log's index made on a full disk") << "wal"
+                                                              << "full disk, log index";
     // Each try takes the file and its log as they were at one moment, or is refused as in use: never a
     // copy torn between two moments.
     QTest::newRow("WAL, another program writing it") << "wal"
@@ -606,10 +618,10 @@ void TestBackupRestore::restoresTheFileAsSqliteReadsIt() {
         lookAlikes = placeRestoreLeftovers(m_database->folder());
     }
 
-    if (meanwhile == "full disk") {
+    if (meanwhile.startsWith("full disk")) {
         const QByteArray before = contents(m_database->path());
         {
-            const FullFolderVfs fullDisk(m_database->path());
+            const FullFolderVfs fullDisk(m_database->path(), meanwhile.endsWith("log index"));
             restoreFrom(chosenName);
         }
         QCOMPARE(m_prompter->messages.size(), 1);
