@@ -13,6 +13,7 @@
 #include <QScopeGuard>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <memory>
 #include <sqlite3.h>
@@ -40,11 +41,14 @@ bool sameFile(const QString& a, const QString& b) {
 // goes out of scope.
 class SqliteFile {
 public:
-    SqliteFile(const QByteArray& name, int flags) {
+    SqliteFile(const QByteArray& name, int flags) : m_name(QFile::decodeName(name)) {
         if (sqlite3_open_v2(name.constData(), &m_handle, flags, nullptr) != SQLITE_OK) {
-            const NotStockroomFile refusal = unread();
-            sqlite3_close(m_handle);
-            throw refusal;
+            try {
+                unread();
+            } catch (...) {
+                sqlite3_close(m_handle);
+                throw;
+            }
         }
     }
     ~SqliteFile() { sqlite3_close(m_handle); }
@@ -57,7 +61,7 @@ public:
     QList<QStringList> rows(const char* sql) const {
         sqlite3_stmt* statement = nullptr;
         if (sqlite3_prepare_v2(m_handle, sql, -1, &statement, nullptr) != SQLITE_OK)
-            throw unread();
+            unread();
         QList<QStringList> values;
         int step;
         while ((step = sqlite3_step(statement)) == SQLITE_ROW) {
@@ -68,7 +72,7 @@ public:
         }
         sqlite3_finalize(statement);
         if (step != SQLITE_DONE)
-            throw unread();
+            unread();
         return values;
     }
 
@@ -87,17 +91,25 @@ private:
     }
 
     // What SQLite could not read of the file: its hot journal not rolled back, its log not taken in, a
-    // page it cannot read. The file is refused with the database's own words.
-    NotStockroomFile unread() const {
+    // page it cannot read. The file is refused with the database's own words. Rolling back the journal
+    // and taking in the log write the file, here a private copy: a full disk there is no fault of the
+    // chosen file, and is said as the full disk of the copy's folder. SQLite gives no error number with
+    // a full disk; one met sizing the log's index comes as an input/output error with the system's.
+    [[noreturn]] void unread() const {
         const int code = sqlite3_errcode(m_handle);
+        const int systemError = sqlite3_system_errno(m_handle);
+        if (code == SQLITE_FULL || (code == SQLITE_IOERR && (systemError == ENOSPC || systemError == EDQUOT)))
+            throw DbError(fileWriteFailure(QFileInfo(m_name).absolutePath(),
+                                           code == SQLITE_FULL ? ENOSPC : systemError));
         const QString words = QString::fromUtf8(sqlite3_errmsg(m_handle));
         if (code == SQLITE_NOTADB)
-            return notStockroom();
+            throw notStockroom();
         if (code == SQLITE_CORRUPT)
-            return NotStockroomFile(tr("所选数据库文件已损坏，不能恢复。（%1）").arg(words));
-        return NotStockroomFile(tr("所选数据库文件无法完整读出，不能恢复。（%1）").arg(words));
+            throw NotStockroomFile(tr("所选数据库文件已损坏，不能恢复。（%1）").arg(words));
+        throw NotStockroomFile(tr("所选数据库文件无法完整读出，不能恢复。（%1）").arg(words));
     }
 
+    QString m_name;
     sqlite3* m_handle = nullptr;
 };
 
@@ -263,6 +275,12 @@ void removeCompanions(const QString& path) {
         QFile::remove(path + QLatin1String(suffix));
 }
 
+// A private copy and what SQLite kept beside it.
+void removeCopy(const QString& copy) {
+    QFile::remove(copy);
+    removeCompanions(copy);
+}
+
 // An open file, closed when it goes out of scope.
 class Descriptor {
 public:
@@ -282,19 +300,28 @@ private:
     int m_descriptor;
 };
 
+// Reads from file until buffer is full or the file ends; returns how much it read. The error names path.
+qsizetype readInto(QByteArray& buffer, const Descriptor& file, const QString& path) {
+    qsizetype filled = 0;
+    while (filled < buffer.size()) {
+        const ssize_t got = ::read(file.get(), buffer.data() + filled, size_t(buffer.size() - filled));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            throw DbError(fileReadFailure(path, errno));
+        if (got == 0)
+            break;
+        filled += got;
+    }
+    return filled;
+}
+
 // Copies what is left to read of from into to, onto the disk; the errors name source for a read and
 // folder for a write.
 void copyInto(const Descriptor& from, const QString& source, const Descriptor& to, const QString& folder) {
     QByteArray buffer(1 << 20, Qt::Uninitialized);
-    for (;;) {
-        const ssize_t got = ::read(from.get(), buffer.data(), size_t(buffer.size()));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            throw DbError(fileReadFailure(source, errno));
-        if (got == 0)
-            break;
-        for (ssize_t written = 0; written < got;) {
+    for (qsizetype got; (got = readInto(buffer, from, source)) > 0;) {
+        for (qsizetype written = 0; written < got;) {
             const ssize_t step = ::write(to.get(), buffer.constData() + written, size_t(got - written));
             if (step < 0 && errno == EINTR)
                 continue;
@@ -320,19 +347,22 @@ Descriptor openToRead(const QString& path) {
     return file;
 }
 
-// Copies source to a new file in folder, private to this program, and beside it, under the copy's
-// names, what SQLite reads with it: the rollback journal of a transaction that never finished and
-// the log of a file in WAL mode (the log's index, -shm, SQLite rebuilds from the log). Opened, the copy
-// reads as SQLite reads source. Source and its companions are only read. Returns the copy's name.
-QString copyBeside(const QString& chosen, const QString& folder) {
-    // SQLite keeps the companions of a file reached through a symbolic link beside the file it leads to.
-    const QString resolved = QFileInfo(chosen).canonicalFilePath();
-    const QString source = resolved.isEmpty() ? chosen : resolved;
+// The private copy of a chosen file, beside the database: the database's name, this mark and six letters
+// or digits that make it the copy's own.
+QString privateCopyPrefix() {
+    return Database::fileName() + QStringLiteral(".恢复中.");
+}
+
+// Copies source to a new file in folder, private to this program, and beside it, under the copy's names,
+// what SQLite reads with it: the rollback journal of a transaction that never finished and the log of a
+// file in WAL mode (the log's index, -shm, SQLite rebuilds from the log). Returns the copy's name; nothing
+// is left when it fails.
+QString copyFiles(const QString& source, const QString& folder) {
     const Descriptor input = openToRead(source);
     if (!input.isOpen())
         throw DbError(fileReadFailure(source, errno));
     QByteArray name =
-        QFile::encodeName(QDir(folder).filePath(Database::fileName() + QStringLiteral(".XXXXXX")));
+        QFile::encodeName(QDir(folder).filePath(privateCopyPrefix() + QStringLiteral("XXXXXX")));
     const Descriptor output(::mkostemp(name.data(), O_CLOEXEC));
     if (!output.isOpen())
         throw DbError(fileWriteFailure(folder, errno));
@@ -353,11 +383,68 @@ QString copyBeside(const QString& chosen, const QString& folder) {
             copyInto(from, companion, to, folder);
         }
     } catch (...) {
-        QFile::remove(copy);
-        removeCompanions(copy);
+        removeCopy(copy);
         throw;
     }
     return copy;
+}
+
+// Whether source and its companions still hold what copy and its companions hold: none of them has
+// changed since it was copied (a companion that came or went has).
+bool stillAsCopied(const QString& source, const QString& copy) {
+    QByteArray theirs(1 << 20, Qt::Uninitialized);
+    QByteArray ours(theirs.size(), Qt::Uninitialized);
+    for (const char* suffix : {"", "-journal", "-wal"}) {
+        const QString original = source + QLatin1String(suffix);
+        const QString copied = copy + QLatin1String(suffix);
+        const Descriptor from = openToRead(original);
+        if (!from.isOpen() && errno != ENOENT)
+            throw DbError(fileReadFailure(original, errno));
+        const Descriptor kept(::open(QFile::encodeName(copied).constData(), O_RDONLY | O_CLOEXEC));
+        if (from.isOpen() != kept.isOpen())
+            return false;
+        if (!from.isOpen())
+            continue;
+        for (;;) {
+            const qsizetype length = readInto(theirs, from, original);
+            if (readInto(ours, kept, copied) != length ||
+                std::memcmp(theirs.constData(), ours.constData(), size_t(length)) != 0)
+                return false;
+            if (length < theirs.size())
+                break;
+        }
+    }
+    return true;
+}
+
+// How often a copy is taken again when the chosen file changed while it was copied.
+constexpr int copyAttempts = 3;
+
+// Copies source to a new file in folder, private to this program, and beside it, under the copy's
+// names, what SQLite reads with it. Another program may be writing the file: the file and its companions
+// are read again after the copy, and the copy taken again when any of them changed, so that the copy
+// holds them as they were at one moment, which SQLite reads whole, as it reads a file whose writer was
+// killed at that moment. A file that keeps changing is refused. Opened, the copy reads as SQLite reads
+// source. Source and its companions are only read. Returns the copy's name.
+QString copyBeside(const QString& chosen, const QString& folder) {
+    // SQLite keeps the companions of a file reached through a symbolic link beside the file it leads to.
+    const QString resolved = QFileInfo(chosen).canonicalFilePath();
+    const QString source = resolved.isEmpty() ? chosen : resolved;
+    for (int attempt = 0; attempt < copyAttempts; ++attempt) {
+        const QString copy = copyFiles(source, folder);
+        bool unchanged = false;
+        try {
+            unchanged = stillAsCopied(source, copy);
+        } catch (...) {
+            removeCopy(copy);
+            throw;
+        }
+        if (unchanged)
+            return copy;
+        removeCopy(copy);
+    }
+    throw NotStockroomFile(tr("所选数据库文件正在被另一个程序写入，无法取得它完整一致的内容，不能恢复。"
+                              "请关闭正在使用该文件的程序，或稍后再试。"));
 }
 
 // A name beside wanted that no file has (wanted, then <name>_2, <name>_3 …), taken at once by an empty file
@@ -431,13 +518,34 @@ void copyDatabaseInto(sqlite3* from, sqlite3* to, const QString& path) {
         throw failure();
 }
 
+void removeRestoreLeftovers(const QString& database) {
+    // A restore runs only in a program that holds the database's lock, and makes its private copy beside
+    // the name it opened the database by, under the name below; whatever its outcome it removes the copy,
+    // unless it is killed. A program that holds the lock alone is the only program of the system on the
+    // database under any name, and its own restores run on its one thread, never while this runs: no
+    // restore is under way, and what matches was left by one that was killed. Programs that can only
+    // read share the lock, and one of them may be restoring: such a program removes nothing.
+    if (!DatabaseLock::heldAloneOn(database))
+        return;
+    static const QRegularExpression leftover(QStringLiteral("^%1[A-Za-z0-9]{6}(-journal|-wal|-shm)?$")
+                                                 .arg(QRegularExpression::escape(privateCopyPrefix())));
+    const QDir folder = QFileInfo(database).absoluteDir();
+    for (const QString& name : folder.entryList({privateCopyPrefix() + u'*'}, QDir::Files | QDir::Hidden))
+        if (leftover.match(name).hasMatch()) {
+            // A link or anything else of that name is no copy of ours. What cannot be removed stays
+            // until the next time.
+            struct stat status {};
+            const QByteArray path = QFile::encodeName(folder.filePath(name));
+            if (::lstat(path.constData(), &status) == 0 && S_ISREG(status.st_mode))
+                ::unlink(path.constData());
+        }
+}
+
 void restoreDatabase(const QString& source, const QString& keptCopy, const FileCheck& check) {
     const QString database = Database::path();
+    removeRestoreLeftovers(database);
     const QString copy = copyBeside(source, QFileInfo(database).absolutePath());
-    const auto removeCopy = qScopeGuard([&] {
-        QFile::remove(copy);
-        removeCompanions(copy);
-    });
+    const auto removeCopyAtEnd = qScopeGuard([&] { removeCopy(copy); });
     const SqliteFile file(QFile::encodeName(copy), SQLITE_OPEN_READWRITE);
     checkOpenFile(file, check);
     // The program's own journal mode: the file on disk is whole between transactions and nothing stays

@@ -38,11 +38,13 @@ void copyDatabaseInto(sqlite3* from, sqlite3* to, const QString& path);
 // given a connection to the file, raises NotStockroomFile with the reason to refuse it.
 using FileCheck = std::function<void(sqlite3* file)>;
 
-// Replaces the data of the open database with those of a copy of source. The source is copied beside the
-// database, with the rollback journal and WAL log SQLite would read it with, and taken there as SQLite
-// reads it (the journal of an unfinished transaction rolled back, the log's committed transactions taken
-// in); the source and its companions are only read. A file SQLite cannot read whole is refused with the
-// database's words. The copy is then checked: it must pass the integrity check; hold every table of the
+// Replaces the data of the open database with those of a copy of source. What an earlier restore that
+// was killed left beside the database is removed first. The source is copied beside the database, with
+// the rollback journal and WAL log SQLite would read it with, all as they were at one moment (a file
+// another program keeps writing is refused as in use), and taken there as SQLite reads it (the journal of
+// an unfinished transaction rolled back, the log's committed transactions taken in; a full disk meanwhile
+// is a DbError); the source and its companions are only read. A file SQLite cannot read whole is refused with
+// the database's words. The copy is then checked: it must pass the integrity check; hold every table of the
 // supplied schema (a table the schema gained later may be missing), each defined as the schema defines
 // it, and no trigger, view, table or index of its own (an index of the schema may be missing: a database
 // made before it works without it); hold no blob in a text column (the program looks rows up by text,
@@ -54,6 +56,11 @@ using FileCheck = std::function<void(sqlite3* file)>;
 // is opened again on the file, and the copy removed. Raises DbError when anything fails; the database then
 // holds the data it had, and nothing is left beside it.
 void restoreDatabase(const QString& source, const QString& keptCopy, const FileCheck& check = {});
+
+// Removes what a restore that was killed left beside the database at database: its private copy and the
+// files SQLite kept beside that, and nothing else. Only while this program holds the database's lock
+// alone; a restore does it first.
+void removeRestoreLeftovers(const QString& database);
 
 // The CREATE statement of a table of the supplied schema; raises DbError when the schema has no such
 // table.

@@ -77,17 +77,20 @@ DatabaseLock::DatabaseLock(const QString& path) {
     }
     ::fstat(descriptor, &status); // the file opened, should another have taken the name meanwhile
     m_descriptor = descriptor;
+    m_exclusive = writable;
     m_device = status.st_dev;
     m_inode = status.st_ino;
 }
 
 DatabaseLock::DatabaseLock(DatabaseLock&& other) noexcept
-    : m_descriptor(std::exchange(other.m_descriptor, -1)), m_device(other.m_device), m_inode(other.m_inode) {}
+    : m_descriptor(std::exchange(other.m_descriptor, -1)), m_exclusive(other.m_exclusive),
+      m_device(other.m_device), m_inode(other.m_inode) {}
 
 DatabaseLock& DatabaseLock::operator=(DatabaseLock&& other) noexcept {
     if (this != &other) {
         release();
         m_descriptor = std::exchange(other.m_descriptor, -1);
+        m_exclusive = other.m_exclusive;
         m_device = other.m_device;
         m_inode = other.m_inode;
     }
@@ -124,6 +127,10 @@ bool DatabaseLock::acquire(const QString& databasePath) {
         return false;
     lock = std::move(taken);
     return true;
+}
+
+bool DatabaseLock::heldAloneOn(const QString& path) {
+    return programLock().isOn(path) && programLock().m_exclusive;
 }
 
 } // namespace db

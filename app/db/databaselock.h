@@ -38,6 +38,9 @@ public:
     // false when another program holds it. Holding it already on that file (under any name) is enough.
     // A process holds one: taking another releases the one held. Raises DbError as the constructor does.
     static bool acquire(const QString& databasePath);
+    // True when the program's lock is on the file at path (under any name) and held alone, not shared
+    // with programs that can only read: no other program of the system has the file open.
+    static bool heldAloneOn(const QString& path);
 
 private:
     DatabaseLock() = default;
@@ -46,6 +49,7 @@ private:
     void release();
 
     int m_descriptor = -1;
+    bool m_exclusive = false;
     dev_t m_device = 0;
     ino_t m_inode = 0;
 };

@@ -3,6 +3,7 @@
 #include "app/appcontext.h"
 #include "app/companyvalues.h"
 #include "app/db/database.h"
+#include "app/db/databasefile.h"
 #include "app/db/databaselock.h"
 #include "app/db/dberror.h"
 #include "app/shell/mainwindow.h"
@@ -46,6 +47,7 @@ bool Startup::run() {
             ui::prompter().exitProcess(1);
             return false;
         }
+        db::removeRestoreLeftovers(m_options.databasePath);
         db::Database::open(m_options.databasePath);
         app::readCompanyValues(app::context());
     } catch (const db::DbError& error) {

@@ -8,16 +8,21 @@
 #include "program/windowset.h"
 #include "tests/admin/editingwindow.h"
 #include "tests/documents/stockbalance.h"
+#include "tests/support/restoreleftovers.h"
 #include "tests/support/scriptedprompter.h"
 #include "tests/support/testdatabase.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <cerrno>
+#include <cstdio>
 #include <memory>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -91,6 +96,78 @@ QMap<QString, QByteArray> folderContents(const QString& folder) {
     for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
         files.insert(name, contents(QDir(folder).filePath(name)));
     return files;
+}
+
+// SQLite's own file system, but a write to any database file of the database's folder other than the
+// database itself fails as on a full disk; with logIndex, so does the making of its log's index, which
+// SQLite says as an input/output error with the system's error number. The database's connection, opened
+// before, writes as it did.
+class FullFolderVfs {
+public:
+    FullFolderVfs(const QString& database, bool logIndex) {
+        s_database = QFileInfo(database);
+        s_logIndex = logIndex;
+        s_base = sqlite3_vfs_find(nullptr);
+        m_vfs = *s_base;
+        m_vfs.zName = "full folder";
+        m_vfs.pNext = nullptr;
+        m_vfs.xOpen = open;
+        m_vfs.xGetLastError = [](sqlite3_vfs*, int, char*) { return ENOSPC; };
+        sqlite3_vfs_register(&m_vfs, 1);
+    }
+    ~FullFolderVfs() {
+        sqlite3_vfs_register(s_base, 1);
+        sqlite3_vfs_unregister(&m_vfs);
+    }
+    FullFolderVfs(const FullFolderVfs&) = delete;
+    FullFolderVfs& operator=(const FullFolderVfs&) = delete;
+
+private:
+    static int open(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* outFlags) {
+        const int result = s_base->xOpen(s_base, name, file, flags, outFlags);
+        const QFileInfo opened(QString::fromUtf8(name ? name : ""));
+        if (result == SQLITE_OK && (flags & SQLITE_OPEN_MAIN_DB) &&
+            opened.absolutePath() == s_database.absolutePath() &&
+            opened.fileName() != s_database.fileName()) {
+            s_methods = *file->pMethods;
+            s_methods.xWrite = [](sqlite3_file*, const void*, int, sqlite3_int64) { return SQLITE_FULL; };
+            if (s_logIndex)
+                s_methods.xShmMap = [](sqlite3_file*, int, int, int, void volatile**) {
+                    return SQLITE_IOERR_SHMSIZE;
+                };
+            file->pMethods = &s_methods;
+        }
+        return result;
+    }
+
+    sqlite3_vfs m_vfs{};
+    static inline sqlite3_vfs* s_base = nullptr;
+    static inline QFileInfo s_database;
+    static inline bool s_logIndex = false;
+    static inline sqlite3_io_methods s_methods{};
+};
+
+// Another program writing the file in WAL mode until it is killed: transaction after transaction, each
+// adding a chair to receipt R1 and to its stock total, so that every moment's file holds totals that
+// match its lines; its log is put back into the file every few pages. Says "writing" once it has begun.
+int writeUntilKilled(const char* file) {
+    sqlite3* handle = nullptr;
+    if (sqlite3_open_v2(file, &handle, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+        return 1;
+    sqlite3_busy_timeout(handle, 5000);
+    if (!run(handle, "PRAGMA journal_mode = WAL; PRAGMA synchronous = OFF; PRAGMA wal_autocheckpoint = 8"))
+        return 1;
+    for (bool begun = false;; begun = true) {
+        if (!run(handle,
+                 "BEGIN; INSERT INTO ck_cprk_b (cpbh, cpmc, gg, caizh, yanse, dw, sl, rkdh, cplb, ckmc) "
+                 "VALUES ('P0001', '椅子', '', '', '', '把', 1, 'R1', '', '成品库'); "
+                 "UPDATE ck_cp_hzk SET sl = sl + 1; COMMIT"))
+            return 1;
+        if (!begun) {
+            std::printf("writing\n");
+            std::fflush(stdout);
+        }
+    }
 }
 
 QString unitNames() {
@@ -515,19 +592,41 @@ void TestBackupRestore::foreignFileIsRefused() {
 
 void TestBackupRestore::restoresTheFileAsSqliteReadsIt_data() {
     QTest::addColumn<QString>("kind");
-    QTest::newRow("a clean backup") << "clean";
+    QTest::addColumn<QString>("meanwhile"); // what else there is, or happens, while the file is restored
+    QTest::newRow("a clean backup") << "clean"
+                                    << "";
+    // The private copy of a restore killed while it copied, with what SQLite keeps beside it, is removed
+    // by the next; a file that only looks like it stays.
+    QTest::newRow("a clean backup, beside what a killed restore left") << "clean"
+                                                                       << "leftovers";
     // A writer killed in a transaction whose pages had spilled into the file: its journal rolls them back.
-    QTest::newRow("a hot journal") << "hot journal";
+    QTest::newRow("a hot journal") << "hot journal"
+                                   << "";
     // SQLite finds the journal beside the file the link leads to, not beside the link.
-    QTest::newRow("a hot journal, the file chosen through a symbolic link") << "hot journal, linked";
+    QTest::newRow("a hot journal, the file chosen through a symbolic link") << "hot journal, linked"
+                                                                            << "";
+    // Rolling the journal back, or taking the log in, writes the private copy: a full disk there is no
+    // fault of the chosen file.
+    QTest::newRow("a hot journal, rolled back on a full disk") << "hot journal"
+                                                               << "full disk";
     // The last document committed is in the log alone.
-    QTest::newRow("WAL, the last document in its log") << "wal";
+    QTest::newRow("WAL, the last document in its log") << "wal"
+                                                       << "";
+    QTest::newRow("WAL, its log taken in on a full disk") << "wal"
+                                                          << "full disk";
+    QTest::newRow("WAL, its log's index made on a full disk") << "wal"
+                                                              << "full disk, log index";
+    // Each try takes the file and its log as they were at one moment, or is refused as in use: never a
+    // copy torn between two moments.
+    QTest::newRow("WAL, another program writing it") << "wal"
+                                                     << "written";
 }
 
 // The chosen file is taken as SQLite reads it, in the program's own journal mode, with nothing left beside
 // the database; the chosen file and its companions stay as they were.
 void TestBackupRestore::restoresTheFileAsSqliteReadsIt() {
     QFETCH(QString, kind);
+    QFETCH(QString, meanwhile);
     const QString file = m_dir->filePath("chosen.mdb");
     const bool hot = kind.startsWith("hot journal");
     const QString written = hot ? m_dir->filePath("writer.mdb") : file;
@@ -563,21 +662,71 @@ void TestBackupRestore::restoresTheFileAsSqliteReadsIt() {
     if (chosenName != file)
         QVERIFY(QFile::link(file, chosenName));
     const QMap<QString, QByteArray> chosen = folderContents(m_dir->path());
+    QStringList lookAlikes;
+    if (meanwhile == "leftovers") {
+        QVERIFY(db::DatabaseLock::acquire(m_database->path())); // as the program holds it
+        lookAlikes = placeRestoreLeftovers(m_database->folder());
+    }
 
-    restoreFrom(chosenName);
-    QCOMPARE(m_prompter->texts(), QStringList{restoreDone});
-    QCOMPARE(folderContents(m_dir->path()), chosen);
+    if (meanwhile.startsWith("full disk")) {
+        const QByteArray before = contents(m_database->path());
+        {
+            const FullFolderVfs fullDisk(m_database->path(), meanwhile.endsWith("log index"));
+            restoreFrom(chosenName);
+        }
+        QCOMPARE(m_prompter->messages.size(), 1);
+        QVERIFY2(m_prompter->last().text.startsWith("无法写入 " +
+                                                    QDir::toNativeSeparators(m_database->folder()) +
+                                                    "：磁盘已满，请腾出磁盘空间，或另选一个磁盘。（"),
+                 qPrintable(m_prompter->last().text));
+        QCOMPARE(m_prompter->last().icon, ui::Icon::None);
+        QCOMPARE(folderContents(m_dir->path()), chosen);
+        QCOMPARE(contents(m_database->path()), before);
+        QCOMPARE(folderEntries(m_database->folder()), QStringList{"data_link.mdb"});
+        return;
+    }
+    if (meanwhile == "written") {
+        QProcess other;
+        other.start(QCoreApplication::applicationFilePath(), {"--write", file});
+        QVERIFY(other.waitForReadyRead(30000)); // a busy machine starts a program slowly
+        QCOMPARE(other.readLine().trimmed(), QByteArray("writing"));
+        for (int attempt = 0; attempt < 15; ++attempt)
+            restoreFrom(chosenName);
+        other.kill();
+        other.waitForFinished();
+        const QString inUse = "所选数据库文件正在被另一个程序写入，无法取得它完整一致的内容，不能恢复。"
+                              "请关闭正在使用该文件的程序，或稍后再试。";
+        for (const QString& said : m_prompter->texts())
+            QVERIFY2(said == restoreDone || said == inUse, qPrintable(said));
+        if (!m_prompter->texts().contains(restoreDone)) {
+            QCOMPARE(unitNames(), QString("件"));
+            QCOMPARE(folderEntries(m_database->folder()), QStringList{"data_link.mdb"});
+            return;
+        }
+    } else {
+        restoreFrom(chosenName);
+        QCOMPARE(m_prompter->texts(), QStringList{restoreDone});
+        QCOMPARE(folderContents(m_dir->path()), chosen);
+    }
     QCOMPARE(unitNames(), QString("桶"));
     QCOMPARE(queryRows("SELECT rkdh FROM ck_cprk_h"), QStringList{"R1"});
-    QCOMPARE(queryRows("SELECT cpmc, sl FROM ck_cp_hzk"), QStringList{"椅子|3"});
+    const QString chairs = meanwhile == "written" ? queryRows("SELECT sum(sl) FROM ck_cprk_b").value(0) : "3";
+    QCOMPARE(queryRows("SELECT cpmc, sl FROM ck_cp_hzk"), QStringList{"椅子|" + chairs});
     if (kind == "clean")
         QCOMPARE(pages(m_database->path()), pages(m_dir->filePath("chosen.mdb")));
     QCOMPARE(db::query("PRAGMA journal_mode").row(0).first().toString(), QString("delete"));
     db::exec("INSERT INTO sys_jldw (jldw) VALUES (?)", {"箱"});
     QStringList beside = QDir(m_database->folder()).entryList(QDir::Files | QDir::Hidden);
     beside.removeAll("data_link.mdb");
-    QCOMPARE(beside.size(), 1);
-    QVERIFY2(beside.first().startsWith("data_link_恢复前_"), qPrintable(beside.join(',')));
+    const QStringList entries = folderEntries(m_database->folder());
+    for (const QString& lookAlike : lookAlikes) {
+        QVERIFY2(entries.contains(lookAlike), qPrintable(lookAlike));
+        beside.removeAll(lookAlike);
+    }
+    if (meanwhile != "written") // each restore keeps the database it replaced
+        QCOMPARE(beside.size(), 1);
+    for (const QString& name : beside)
+        QVERIFY2(name.startsWith("data_link_恢复前_"), qPrintable(beside.join(',')));
 }
 
 void TestBackupRestore::stockMatchingItsDocumentsIsRestored_data() {
@@ -699,5 +848,13 @@ void TestBackupRestore::restoreWaitsForARecordWindowInEntry() {
     QCOMPARE(unitNames(), QString());
 }
 
-QTEST_MAIN(TestBackupRestore)
+int main(int argc, char* argv[]) {
+    if (argc == 3 && qstrcmp(argv[1], "--write") == 0)
+        return writeUntilKilled(argv[2]);
+    QApplication application(argc, argv);
+    TestBackupRestore test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "tst_backuprestore.moc"

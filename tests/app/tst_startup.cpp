@@ -6,6 +6,7 @@
 #include "app/shell/mainwindow.h"
 #include "app/shell/startup.h"
 #include "app/shell/windowregistry.h"
+#include "tests/support/restoreleftovers.h"
 #include "tests/support/scriptedprompter.h"
 #include "tests/support/testdatabase.h"
 
@@ -107,7 +108,8 @@ void TestStartup::secondProgramOnTheFileEndsBeforeItsLogIn_data() {
 }
 
 // The first program has an edit open; the second program's start-up must not take it for what a crash
-// left, nor read anything of the file.
+// left, nor read anything of the file, nor remove a restore's private copy, which the first program may be
+// making. Once the first has ended, the start finishes the edit and removes what a killed restore left.
 void TestStartup::secondProgramOnTheFileEndsBeforeItsLogIn() {
     QFETCH(bool, hardLink);
     ScriptedPrompter prompter;
@@ -125,6 +127,9 @@ void TestStartup::secondProgramOnTheFileEndsBeforeItsLogIn() {
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     };
     const QByteArray before = contents();
+    const QString secondFolder = QFileInfo(second).absolutePath();
+    const QStringList lookAlikes = placeRestoreLeftovers(secondFolder);
+    const QStringList placed = folderEntries(secondFolder);
     // The first program's lock: a lock of another open file description, as another process's would be.
     std::optional<db::DatabaseLock> first(std::in_place, database.path());
     QVERIFY(first->isHeld());
@@ -154,11 +159,15 @@ void TestStartup::secondProgramOnTheFileEndsBeforeItsLogIn() {
     QCOMPARE(prompter.exits, QList<int>{1});
     QVERIFY(!db::Database::isOpen());
     QCOMPARE(contents(), before);
+    QCOMPARE(folderEntries(secondFolder), placed);
 
     first.reset(); // that program has ended
     QVERIFY(shell::Startup(registry, options).run());
     QCOMPARE(logIns, 1);
     QCOMPARE(finishes, 1);
+    QStringList kept = lookAlikes + QStringList{"data_link.mdb"};
+    kept.sort();
+    QCOMPARE(folderEntries(secondFolder), kept);
 }
 
 // Nothing is made beside the database: a program folder the clerk may not write to starts all the same.
