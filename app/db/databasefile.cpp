@@ -1,6 +1,7 @@
 #include "app/db/databasefile.h"
 
 #include "app/db/database.h"
+#include "app/db/databaselock.h"
 #include "app/db/dberror.h"
 #include "app/db/tablenames.h"
 

@@ -8,6 +8,7 @@
 #include "program/windowset.h"
 #include "tests/admin/editingwindow.h"
 #include "tests/documents/stockbalance.h"
+#include "tests/support/offscreenwarnings.h"
 #include "tests/support/restoreleftovers.h"
 #include "tests/support/scriptedprompter.h"
 #include "tests/support/testdatabase.h"
@@ -183,6 +184,7 @@ QString unitNames() {
 class TestBackupRestore : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() { dropSizeHintWarnings(); }
     void init();
     void cleanup();
     void showsItsTabsAndButtons();

@@ -12,6 +12,7 @@
 #include "app/ui/twips.h"
 #include "login/logincheck.h"
 #include "login/windows/toolrights.h"
+#include "tests/support/offscreenwarnings.h"
 #include "tests/support/scriptedprompter.h"
 #include "tests/support/testdatabase.h"
 #include "tests/support/windowstate.h"
@@ -86,6 +87,7 @@ Q_DECLARE_METATYPE(admin::OperatorRefusal)
 class TestOperators : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() { dropSizeHintWarnings(); }
     void init();
     void cleanup();
     void showsItsLabelsFramesAndBoxes();

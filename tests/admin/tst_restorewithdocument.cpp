@@ -2,6 +2,7 @@
 #include "app/shell/windowregistry.h"
 #include "documents/windows/documentwindow.h"
 #include "tests/documents/documentfixture.h"
+#include "tests/support/offscreenwarnings.h"
 
 #include <QFile>
 #include <QPointer>
@@ -14,6 +15,7 @@
 class TestRestoreWithDocument : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() { dropSizeHintWarnings(); }
     void backupAndRestoreWaitForAnEditAndRestoreClosesTheWindow() {
         DocumentFixture fixture;
         shell::WindowRegistry registry;

@@ -1,6 +1,7 @@
 #include "admin/servertest.h"
 #include "admin/windows/serversettingswindow.h"
 #include "app/db/sql.h"
+#include "tests/support/offscreenwarnings.h"
 #include "tests/support/scriptedprompter.h"
 #include "tests/support/testdatabase.h"
 
@@ -57,6 +58,7 @@ QStringList settingsRows() {
 class TestServerSettings : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() { dropSizeHintWarnings(); }
     void init();
     void cleanup();
     void closedPortFailsWithinTheTimeout();

@@ -12,6 +12,7 @@
 #include "posting/stockposting.h"
 #include "tests/admin/editingwindow.h"
 #include "tests/documents/stockbalance.h"
+#include "tests/support/offscreenwarnings.h"
 #include "tests/support/scriptedprompter.h"
 #include "tests/support/testdatabase.h"
 
@@ -115,6 +116,7 @@ void checkSurvivors() {
 class TestTidy : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() { dropSizeHintWarnings(); }
     void init();
     void cleanup();
     void statementsAndBar();

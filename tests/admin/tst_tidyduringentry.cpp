@@ -5,6 +5,7 @@
 #include "documents/windows/documentwindows.h"
 #include "tests/documents/documentfixture.h"
 #include "tests/support/gridtyping.h"
+#include "tests/support/offscreenwarnings.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -16,6 +17,7 @@
 class TestTidyDuringEntry : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() { dropSizeHintWarnings(); }
     void linesOfADocumentInEntrySurvive() {
         DocumentFixture fixture;
         shell::WindowRegistry registry;

@@ -5,6 +5,7 @@
 #include "app/shell/placement.h"
 #include "app/shell/startup.h"
 #include "app/shell/windowregistry.h"
+#include "tests/support/offscreenwarnings.h"
 #include "tests/support/scriptedprompter.h"
 
 #include <QLineEdit>
@@ -44,6 +45,7 @@ Q_DECLARE_METATYPE(Leaving)
 class TestMainWindow : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() { dropSizeHintWarnings(); }
     void init();
     void cleanup();
     void showsItsBands();

@@ -6,6 +6,7 @@
 #include "app/shell/mainwindow.h"
 #include "app/shell/startup.h"
 #include "app/shell/windowregistry.h"
+#include "tests/support/offscreenwarnings.h"
 #include "tests/support/restoreleftovers.h"
 #include "tests/support/scriptedprompter.h"
 #include "tests/support/testdatabase.h"
@@ -19,6 +20,7 @@
 class TestStartup : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() { dropSizeHintWarnings(); }
     void init() { app::context() = {}; }
     void companyValues_data();
     void companyValues();

@@ -9,6 +9,7 @@
 #include "documents/windows/documentwindow.h"
 #include "documents/windows/documentwindows.h"
 #include "tests/documents/documentfixture.h"
+#include "tests/support/offscreenwarnings.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -116,6 +117,7 @@ Q_DECLARE_METATYPE(PrintCase)
 class TestDocumentKinds : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() { dropSizeHintWarnings(); }
     void init() { m_f = new DocumentFixture; }
     void cleanup() { delete m_f; }
 

@@ -10,6 +10,7 @@
 #include "documents/windows/documentwindow.h"
 #include "tests/documents/documentfixture.h"
 #include "tests/documents/stockbalance.h"
+#include "tests/support/offscreenwarnings.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -30,6 +31,7 @@ constexpr int kActions = 2500;
 class TestDocumentRandom : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() { dropSizeHintWarnings(); }
     void randomActionsKeepTheTotals_data();
     void randomActionsKeepTheTotals();
 

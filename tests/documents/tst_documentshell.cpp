@@ -4,6 +4,7 @@
 #include "documents/windows/documentwindow.h"
 #include "documents/windows/documentwindows.h"
 #include "tests/documents/documentfixture.h"
+#include "tests/support/offscreenwarnings.h"
 
 #include <QPushButton>
 #include <QtTest>
@@ -12,6 +13,7 @@
 class TestDocumentShell : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() { dropSizeHintWarnings(); }
     void receiptToolOpensOneWindow();
     void exitWhileEditingPutsTheDocumentBackFirst();
 };

@@ -13,6 +13,7 @@
 #include "tests/documents/documentfixture.h"
 #include "tests/documents/stockbalance.h"
 #include "tests/support/gridtyping.h"
+#include "tests/support/offscreenwarnings.h"
 #include "tests/support/scriptedprompter.h"
 #include "tests/support/testdatabase.h"
 
@@ -133,6 +134,7 @@ Q_DECLARE_METATYPE(TakenNumber)
 class TestOpenEntries : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() { dropSizeHintWarnings(); }
     void startUpFinishesWhatACrashLeftOpen_data();
     void startUpFinishesWhatACrashLeftOpen();
     void startUpGoesOnPastWhatItCannotFinish_data();

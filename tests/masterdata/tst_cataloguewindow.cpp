@@ -7,6 +7,7 @@
 #include "masterdata/windows/cataloguewindow.h"
 #include "tests/masterdata/masterdatafixture.h"
 #include "tests/support/gridtyping.h"
+#include "tests/support/offscreenwarnings.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -34,6 +35,7 @@ Tables tablesOf(const QString& window) {
 class TestCatalogueWindow : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() { dropSizeHintWarnings(); }
     void init() { m_f = new MasterDataFixture; }
     void cleanup() { delete m_f; }
 

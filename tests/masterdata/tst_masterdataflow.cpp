@@ -8,6 +8,7 @@
 #include "masterdata/windows/cataloguewindow.h"
 #include "masterdata/windows/masterdatawindows.h"
 #include "tests/support/gridtyping.h"
+#include "tests/support/offscreenwarnings.h"
 #include "tests/support/scriptedprompter.h"
 #include "tests/support/testdatabase.h"
 #include "tests/support/windowstate.h"
@@ -38,6 +39,7 @@ void typeLine(shell::RecordWindow* window, int row, const QString& size) {
 class TestMasterDataFlow : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() { dropSizeHintWarnings(); }
     void init() {
         m_database = new TestDatabase;
         m_prompter = new ScriptedPrompter;

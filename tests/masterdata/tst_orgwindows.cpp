@@ -6,6 +6,7 @@
 #include "masterdata/windows/orgtree.h"
 #include "masterdata/windows/staffwindow.h"
 #include "tests/masterdata/masterdatafixture.h"
+#include "tests/support/offscreenwarnings.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -60,6 +61,7 @@ QTreeWidgetItem* nodeLabelled(QTreeWidget* tree, const QString& label) {
 class TestOrgWindows : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() { dropSizeHintWarnings(); }
     void init() {
         m_f = new MasterDataFixture;
         seedOrganisation();

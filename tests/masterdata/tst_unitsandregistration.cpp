@@ -5,6 +5,7 @@
 #include "masterdata/windows/registrationwindow.h"
 #include "masterdata/windows/unitwindow.h"
 #include "tests/masterdata/masterdatafixture.h"
+#include "tests/support/offscreenwarnings.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -16,6 +17,7 @@ using masterdata::UnitWindow;
 class TestUnitsAndRegistration : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() { dropSizeHintWarnings(); }
     void init() { m_f = new MasterDataFixture; }
     void cleanup() { delete m_f; }
 

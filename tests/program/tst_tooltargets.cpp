@@ -11,6 +11,7 @@
 #include "login/windows/toolrights.h"
 #include "masterdata/cataloguekind.h"
 #include "program/windowset.h"
+#include "tests/support/offscreenwarnings.h"
 #include "tests/support/scriptedprompter.h"
 #include "tests/support/testdatabase.h"
 
@@ -67,6 +68,7 @@ void press(QAccessibleInterface* control) {
 class TestToolTargets : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() { dropSizeHintWarnings(); }
     void init();
     void cleanup();
     void everyToolOpensTheWindowItNames_data();

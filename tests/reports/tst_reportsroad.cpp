@@ -8,6 +8,7 @@
 #include "reports/windows/reportwindows.h"
 #include "tests/documents/documentfixture.h"
 #include "tests/reports/reportdata.h"
+#include "tests/support/offscreenwarnings.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -29,6 +30,7 @@ void click(QWidget* window, const char* button) {
 class TestReportsRoad : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() { dropSizeHintWarnings(); }
     void receiptsAndIssuesShowInStatisticsAndMovements();
 };
 

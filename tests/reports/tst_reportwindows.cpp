@@ -8,6 +8,7 @@
 #include "reports/windows/statisticswindow.h"
 #include "tests/reports/reportdata.h"
 #include "tests/support/gridtyping.h"
+#include "tests/support/offscreenwarnings.h"
 #include "tests/support/scriptedprompter.h"
 #include "tests/support/testdatabase.h"
 
@@ -119,6 +120,7 @@ Q_DECLARE_METATYPE(TypedFilter)
 class TestReportWindows : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() { dropSizeHintWarnings(); }
     void init();
     void cleanup();
 

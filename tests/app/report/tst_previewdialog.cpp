@@ -1,5 +1,6 @@
 #include "app/report/pageset.h"
 #include "app/report/previewdialog.h"
+#include "tests/support/offscreenwarnings.h"
 #include "tests/support/scriptedprompter.h"
 
 #include <QComboBox>
@@ -35,6 +36,7 @@ PageSet numberedPages(int count) {
 class TestPreviewDialog : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() { dropSizeHintWarnings(); }
     void init();
     void cleanup();
     void pageKeysTurnPagesAndShowTheirTop();

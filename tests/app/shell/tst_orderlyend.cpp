@@ -6,6 +6,7 @@
 #include "documents/windows/documentwindows.h"
 #include "posting/stockposting.h"
 #include "tests/admin/editingwindow.h"
+#include "tests/support/offscreenwarnings.h"
 #include "tests/support/scriptedprompter.h"
 #include "tests/support/testdatabase.h"
 
@@ -55,6 +56,7 @@ double stockOfTables() {
 class TestOrderlyEnd : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() { dropSizeHintWarnings(); }
     void signalCancelsTheEntriesAndEnds_data();
     void signalCancelsTheEntriesAndEnds();
     void endsEvenWhenAnEntryCannotBeCancelled();

@@ -4,6 +4,7 @@
 #include "app/db/sql.h"
 #include "app/grid/fieldbinding.h"
 #include "app/shell/recordwindow.h"
+#include "tests/support/offscreenwarnings.h"
 #include "tests/support/scriptedprompter.h"
 #include "tests/support/testdatabase.h"
 #include "tests/support/windowstate.h"
@@ -77,6 +78,7 @@ int stored() {
 class TestRecordWindow : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() { dropSizeHintWarnings(); }
     void init() {
         m_database = new TestDatabase;
         m_prompter = new ScriptedPrompter;
