@@ -123,6 +123,17 @@ void addOwnTables(const QSqlDatabase& database) {
     }
 }
 
+// The file a name that exists nowhere yet is to be made at: the name itself, or the end of the links it
+// leads through; empty when they lead round in a loop.
+QString linkedFile(QFileInfo name) {
+    for (int links = 0; name.isSymLink(); ++links) {
+        if (links == 40) // as many as the system follows before it gives up
+            return {};
+        name.setFile(name.symLinkTarget());
+    }
+    return name.absoluteFilePath();
+}
+
 } // namespace
 
 QString Database::defaultPath() {
@@ -233,25 +244,23 @@ sqlite3* Database::handle() {
 
 void Database::snapshotTo(const QString& target) {
     const QFileInfo info(target);
-    // A device, a pipe or a folder of that name would be replaced by a file, or the rename fail half-way.
-    if (info.exists() && !info.isFile())
-        throw DbError(
-            QCoreApplication::translate("db", "%1 不是普通文件，不能作为数据库的副本，请另选文件名。")
-                .arg(QDir::toNativeSeparators(target)));
-    // The file a link names takes the copy, and the link stays a link.
-    const QString file = info.exists()      ? info.canonicalFilePath()
-                         : info.isSymLink() ? info.symLinkTarget()
-                                            : info.absoluteFilePath();
+    const auto refused = [&](const char* text) {
+        return RefusedCopyTarget(
+            QCoreApplication::translate("db", text).arg(QDir::toNativeSeparators(target)));
+    };
+    // The file a link names takes the copy, and the link stays a link. A device, a pipe or a folder of
+    // that name would be replaced by a file, or the rename fail half-way; links that lead round in a loop
+    // lead to no file at all.
+    const QString file = info.exists() ? info.canonicalFilePath() : linkedFile(info);
+    if ((info.exists() && !info.isFile()) || file.isEmpty())
+        throw refused("%1 不是普通文件，不能作为数据库的副本，请另选文件名。");
     if (isSqliteFile(file)) {
         // An earlier copy takes the data in place: whoever reaches it through another name sees them. A
         // database another program runs on is no copy, and the lock keeps that program from starting on
         // it while it is written.
         const DatabaseLock lock(file);
         if (!lock.isHeld())
-            throw DbError(
-                QCoreApplication::translate(
-                    "db", "%1 是另一个正在运行的本系统程序的数据库，不能用来保存副本，请另选文件名。")
-                    .arg(QDir::toNativeSeparators(target)));
+            throw refused("%1 是另一个正在运行的本系统程序的数据库，不能用来保存副本，请另选文件名。");
         sqlite3* copy = nullptr;
         const int opened =
             sqlite3_open_v2(QFile::encodeName(file).constData(), &copy, SQLITE_OPEN_READWRITE, nullptr);
