@@ -134,6 +134,28 @@ QString linkedFile(QFileInfo name) {
     return name.absoluteFilePath();
 }
 
+// Writes the database of from into the earlier copy at file, in place (copyDatabaseInto); false, with
+// nothing written, when SQLite cannot read the file as a database (a copy torn off, or only begun), which
+// is then no copy worth keeping.
+bool writtenInPlace(sqlite3* from, const QString& file) {
+    sqlite3* copy = nullptr;
+    const int opened =
+        sqlite3_open_v2(QFile::encodeName(file).constData(), &copy, SQLITE_OPEN_READWRITE, nullptr);
+    // Closed before the caller's lock goes: closing the lock's descriptor drops SQLite's locks on the file.
+    const auto closing = qScopeGuard([copy] { sqlite3_close(copy); });
+    if (opened != SQLITE_OK)
+        throw DbError(databaseWriteFailure(file, copy));
+    sqlite3_busy_timeout(copy, 5000);
+    if (sqlite3_exec(copy, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        const int code = sqlite3_errcode(copy);
+        if (code == SQLITE_NOTADB || code == SQLITE_CORRUPT)
+            return false;
+        throw DbError(databaseWriteFailure(file, copy));
+    }
+    copyDatabaseInto(from, copy, file);
+    return true;
+}
+
 } // namespace
 
 QString Database::defaultPath() {
@@ -261,22 +283,12 @@ void Database::snapshotTo(const QString& target) {
         const DatabaseLock lock(file);
         if (!lock.isHeld())
             throw refused("%1 是另一个正在运行的本系统程序的数据库，不能用来保存副本，请另选文件名。");
-        sqlite3* copy = nullptr;
-        const int opened =
-            sqlite3_open_v2(QFile::encodeName(file).constData(), &copy, SQLITE_OPEN_READWRITE, nullptr);
-        // Closed before the lock goes: closing the lock's descriptor drops SQLite's locks on the file.
-        const auto closing = qScopeGuard([copy] { sqlite3_close(copy); });
-        if (opened != SQLITE_OK)
-            throw DbError(databaseWriteFailure(file, sqlite3_extended_errcode(copy),
-                                               sqlite3_system_errno(copy),
-                                               QString::fromUtf8(sqlite3_errmsg(copy))));
-        sqlite3_busy_timeout(copy, 5000);
-        copyDatabaseInto(handle(), copy, file);
-        return;
+        if (writtenInPlace(handle(), file))
+            return;
     }
-    // Anything else is replaced whole by a new file renamed over it, so a failed copy never destroys what
-    // was there. VACUUM INTO wants a target that does not exist yet; its name is taken by a file made here,
-    // and the error number says why a folder refuses it.
+    // Anything else, or an earlier copy SQLite cannot read, is replaced whole by a new file renamed over it,
+    // so a failed copy never destroys what was there. VACUUM INTO wants a target that does not exist yet; its
+    // name is taken by a file made here, and the error number says why a folder refuses it.
     QByteArray temporary = QFile::encodeName(file + QStringLiteral(".XXXXXX"));
     const int placeholder = ::mkstemp(temporary.data());
     if (placeholder < 0)

@@ -40,11 +40,11 @@ public:
 
     // Writes a consistent copy of the open database to target, into the file a link of that name leads
     // to. An earlier copy (an SQLite file) takes it in place through SQLite's backup (copyDatabaseInto):
-    // its links and other names show the copy, and a failure leaves it as it was. A new name, or a
-    // regular file of another kind, gets a new file renamed over it, so a failed copy never destroys the
-    // one that was there. A database another program of the system runs on (its lock), anything but a
-    // regular file (a device, a pipe, a folder) and links that lead round in a loop raise
-    // RefusedCopyTarget; a failed write raises DbError.
+    // its links and other names show the copy, and a failure leaves it as it was. A new name, a regular
+    // file of another kind, or an SQLite file that SQLite cannot read (torn off), gets a new file renamed
+    // over it, so a failed copy never destroys the one that was there. A database another program of the
+    // system runs on (its lock), anything but a regular file (a device, a pipe, a folder) and links that
+    // lead round in a loop raise RefusedCopyTarget; a failed write raises DbError.
     static void snapshotTo(const QString& target);
 
 private:
