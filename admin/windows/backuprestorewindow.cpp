@@ -49,6 +49,20 @@ void checkRestoredFile(sqlite3* file) {
     documents::checkStockTotals(file);
 }
 
+// Runs an action of the window: a choice of the operator's that it refuses (Refusal) is said in the stop
+// box, any other failure in the failure box. Returns whether the action completed.
+template <typename Refusal, typename Action> bool carriedOut(QWidget* window, const Action& action) {
+    try {
+        action();
+        return true;
+    } catch (const Refusal& refusal) {
+        ui::stop(window, refusal.description());
+    } catch (const db::DbError& error) {
+        ui::failure(window, error.description());
+    }
+    return false;
+}
+
 } // namespace
 
 BackupRestoreWindow::BackupRestoreWindow(shell::WindowRegistry& registry,
@@ -103,7 +117,7 @@ void BackupRestoreWindow::backup() {
         ui::stop(this, QStringLiteral("不能备份到本程序自身的文件，否则程序将无法再启动，请另选文件名。"));
         return;
     }
-    if (ui::guarded(this, [&] { db::Database::snapshotTo(target); }))
+    if (carriedOut<db::RefusedCopyTarget>(this, [&] { db::Database::snapshotTo(target); }))
         ui::information(this, QStringLiteral("数据库备份完毕！"));
 }
 
@@ -113,15 +127,9 @@ void BackupRestoreWindow::restore() {
     const QString source = ui::prompter().openFileName(this, QStringLiteral("打开文件"), {}, fileFilter());
     if (noNameChosen(source))
         return;
-    try {
-        db::restoreDatabase(source, keptCopyPath(), checkRestoredFile);
-    } catch (const db::NotStockroomFile& refusal) {
-        ui::stop(this, refusal.description());
+    if (!carriedOut<db::NotStockroomFile>(
+            this, [&] { db::restoreDatabase(source, keptCopyPath(), checkRestoredFile); }))
         return;
-    } catch (const db::DbError& error) {
-        ui::failure(this, error.description());
-        return;
-    }
     // What the other windows show, and the rows their controls point at, belong to the old file.
     m_registry.closeAllExcept(this);
     ui::guarded(this, [] { app::rereadCompanyValues(app::context()); });

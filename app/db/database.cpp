@@ -123,6 +123,39 @@ void addOwnTables(const QSqlDatabase& database) {
     }
 }
 
+// The file a name that exists nowhere yet is to be made at: the name itself, or the end of the links it
+// leads through; empty when they lead round in a loop.
+QString linkedFile(QFileInfo name) {
+    for (int links = 0; name.isSymLink(); ++links) {
+        if (links == 40) // as many as the system follows before it gives up
+            return {};
+        name.setFile(name.symLinkTarget());
+    }
+    return name.absoluteFilePath();
+}
+
+// Writes the database of from into the earlier copy at file, in place (copyDatabaseInto); false, with
+// nothing written, when SQLite cannot read the file as a database (a copy torn off, or only begun), which
+// is then no copy worth keeping.
+bool writtenInPlace(sqlite3* from, const QString& file) {
+    sqlite3* copy = nullptr;
+    const int opened =
+        sqlite3_open_v2(QFile::encodeName(file).constData(), &copy, SQLITE_OPEN_READWRITE, nullptr);
+    // Closed before the caller's lock goes: closing the lock's descriptor drops SQLite's locks on the file.
+    const auto closing = qScopeGuard([copy] { sqlite3_close(copy); });
+    if (opened != SQLITE_OK)
+        throw DbError(databaseWriteFailure(file, copy));
+    sqlite3_busy_timeout(copy, 5000);
+    if (sqlite3_exec(copy, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        const int code = sqlite3_errcode(copy);
+        if (code == SQLITE_NOTADB || code == SQLITE_CORRUPT)
+            return false;
+        throw DbError(databaseWriteFailure(file, copy));
+    }
+    copyDatabaseInto(from, copy, file);
+    return true;
+}
+
 } // namespace
 
 QString Database::defaultPath() {
@@ -233,41 +266,29 @@ sqlite3* Database::handle() {
 
 void Database::snapshotTo(const QString& target) {
     const QFileInfo info(target);
-    // A device, a pipe or a folder of that name would be replaced by a file, or the rename fail half-way.
-    if (info.exists() && !info.isFile())
-        throw DbError(
-            QCoreApplication::translate("db", "%1 不是普通文件，不能作为数据库的副本，请另选文件名。")
-                .arg(QDir::toNativeSeparators(target)));
-    // The file a link names takes the copy, and the link stays a link.
-    const QString file = info.exists()      ? info.canonicalFilePath()
-                         : info.isSymLink() ? info.symLinkTarget()
-                                            : info.absoluteFilePath();
+    const auto refused = [&](const char* text) {
+        return RefusedCopyTarget(
+            QCoreApplication::translate("db", text).arg(QDir::toNativeSeparators(target)));
+    };
+    // The file a link names takes the copy, and the link stays a link. A device, a pipe or a folder of
+    // that name would be replaced by a file, or the rename fail half-way; links that lead round in a loop
+    // lead to no file at all.
+    const QString file = info.exists() ? info.canonicalFilePath() : linkedFile(info);
+    if ((info.exists() && !info.isFile()) || file.isEmpty())
+        throw refused("%1 不是普通文件，不能作为数据库的副本，请另选文件名。");
     if (isSqliteFile(file)) {
         // An earlier copy takes the data in place: whoever reaches it through another name sees them. A
         // database another program runs on is no copy, and the lock keeps that program from starting on
         // it while it is written.
         const DatabaseLock lock(file);
         if (!lock.isHeld())
-            throw DbError(
-                QCoreApplication::translate(
-                    "db", "%1 是另一个正在运行的本系统程序的数据库，不能用来保存副本，请另选文件名。")
-                    .arg(QDir::toNativeSeparators(target)));
-        sqlite3* copy = nullptr;
-        const int opened =
-            sqlite3_open_v2(QFile::encodeName(file).constData(), &copy, SQLITE_OPEN_READWRITE, nullptr);
-        // Closed before the lock goes: closing the lock's descriptor drops SQLite's locks on the file.
-        const auto closing = qScopeGuard([copy] { sqlite3_close(copy); });
-        if (opened != SQLITE_OK)
-            throw DbError(databaseWriteFailure(file, sqlite3_extended_errcode(copy),
-                                               sqlite3_system_errno(copy),
-                                               QString::fromUtf8(sqlite3_errmsg(copy))));
-        sqlite3_busy_timeout(copy, 5000);
-        copyDatabaseInto(handle(), copy, file);
-        return;
+            throw refused("%1 是另一个正在运行的本系统程序的数据库，不能用来保存副本，请另选文件名。");
+        if (writtenInPlace(handle(), file))
+            return;
     }
-    // Anything else is replaced whole by a new file renamed over it, so a failed copy never destroys what
-    // was there. VACUUM INTO wants a target that does not exist yet; its name is taken by a file made here,
-    // and the error number says why a folder refuses it.
+    // Anything else, or an earlier copy SQLite cannot read, is replaced whole by a new file renamed over it,
+    // so a failed copy never destroys what was there. VACUUM INTO wants a target that does not exist yet; its
+    // name is taken by a file made here, and the error number says why a folder refuses it.
     QByteArray temporary = QFile::encodeName(file + QStringLiteral(".XXXXXX"));
     const int placeholder = ::mkstemp(temporary.data());
     if (placeholder < 0)

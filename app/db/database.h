@@ -1,11 +1,20 @@
 #pragma once
 
+#include "app/db/dberror.h"
+
 #include <QSqlDatabase>
 #include <QString>
 
 struct sqlite3;
 
 namespace db {
+
+// A name that no copy of the database may be written to, said with what to do: the operator is to
+// choose another.
+class RefusedCopyTarget : public DbError {
+public:
+    using DbError::DbError;
+};
 
 // The one connection of the process to the database file. The file is supplied with its tables in
 // place; opening never creates it.
@@ -31,10 +40,11 @@ public:
 
     // Writes a consistent copy of the open database to target, into the file a link of that name leads
     // to. An earlier copy (an SQLite file) takes it in place through SQLite's backup (copyDatabaseInto):
-    // its links and other names show the copy, and a failure leaves it as it was; a database another
-    // program of the system runs on (its lock) is refused. A new name, or a regular file of another
-    // kind, gets a new file renamed over it, so a failed copy never destroys the one that was there.
-    // Anything else (a device, a pipe, a folder) raises DbError.
+    // its links and other names show the copy, and a failure leaves it as it was. A new name, a regular
+    // file of another kind, or an SQLite file that SQLite cannot read (torn off), gets a new file renamed
+    // over it, so a failed copy never destroys the one that was there. A database another program of the
+    // system runs on (its lock), anything but a regular file (a device, a pipe, a folder) and links that
+    // lead round in a loop raise RefusedCopyTarget; a failed write raises DbError.
     static void snapshotTo(const QString& target);
 
 private:

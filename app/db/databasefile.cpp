@@ -502,10 +502,7 @@ bool isSqliteFile(const QString& path) {
 }
 
 void copyDatabaseInto(sqlite3* from, sqlite3* to, const QString& path) {
-    const auto failure = [&] {
-        return DbError(databaseWriteFailure(path, sqlite3_extended_errcode(to), sqlite3_system_errno(to),
-                                            QString::fromUtf8(sqlite3_errmsg(to))));
-    };
+    const auto failure = [&] { return DbError(databaseWriteFailure(path, to)); };
     // The program's own journal mode, which the data take with them: a file in WAL mode would take no
     // pages of another size.
     if (sqlite3_exec(to, "PRAGMA journal_mode = DELETE", nullptr, nullptr, nullptr) != SQLITE_OK)

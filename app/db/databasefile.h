@@ -16,8 +16,8 @@ public:
 };
 
 // True when path names the open database file, under this or any other name (a link, another
-// spelling of the path), or one of the files SQLite keeps beside it while it works. Writing a copy there
-// would destroy the database, and leave the program's lock on the file it replaced.
+// spelling of the path), or one of the files SQLite keeps beside it while it works. A copy written there
+// would destroy the database, or the journal it is rolled back with.
 bool isDatabaseFile(const QString& path);
 
 // True when path names the program's own executable, under this or any other name.
@@ -54,7 +54,8 @@ using FileCheck = std::function<void(sqlite3* file)>;
 // is written into the database file through the program's connection (copyDatabaseInto): every name of
 // the file, a link included, shows the restored data, and the program's lock stays on it. The connection
 // is opened again on the file, and the copy removed. Raises DbError when anything fails; the database then
-// holds the data it had, and nothing is left beside it.
+// holds the data it had, and nothing is left beside it, unless only the opening again failed: the restored
+// data and the kept copy then stay, and the error says to start the program again.
 void restoreDatabase(const QString& source, const QString& keptCopy, const FileCheck& check = {});
 
 // Removes what a restore that was killed left beside the database at database: its private copy and the

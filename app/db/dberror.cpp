@@ -127,4 +127,9 @@ QString databaseWriteFailure(const QString& path, int code, int systemError, con
         .arg(QDir::toNativeSeparators(path), failureDescription(code, databaseText));
 }
 
+QString databaseWriteFailure(const QString& path, sqlite3* connection) {
+    return databaseWriteFailure(path, sqlite3_extended_errcode(connection), sqlite3_system_errno(connection),
+                                QString::fromUtf8(sqlite3_errmsg(connection)));
+}
+
 } // namespace db

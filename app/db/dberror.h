@@ -3,6 +3,8 @@
 #include <QString>
 #include <stdexcept>
 
+struct sqlite3;
+
 namespace db {
 
 // A failure of the database, carrying the description the database gave. The data layer raises it and
@@ -39,5 +41,7 @@ QString fileReadFailure(const QString& path, int systemError);
 // system's error number it kept, its own words): a full disk, a folder or disk that refuses the write as
 // fileWriteFailure says them; anything else as failureDescription says it, after the file's name.
 QString databaseWriteFailure(const QString& path, int code, int systemError, const QString& databaseText);
+// The same of the last failure of connection, whose database is the file at path.
+QString databaseWriteFailure(const QString& path, sqlite3* connection);
 
 } // namespace db

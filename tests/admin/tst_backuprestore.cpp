@@ -341,7 +341,6 @@ void TestBackupRestore::backupRefusesTheDatabaseItself_data() {
     const QString program = "不能备份到本程序自身的文件，否则程序将无法再启动，请另选文件名。";
     QTest::newRow("the program") << "%EXE%" << program;
     QTest::newRow("a link to the program") << "%EXELINK%" << program;
-    // Said as a failure of the copy, which the other program's lock keeps from the file.
     QTest::newRow("a database another program runs on")
         << "%HELD%"
         << "%HELD% 是另一个正在运行的本系统程序的数据库，不能用来保存副本，请另选文件名。";
@@ -374,12 +373,8 @@ void TestBackupRestore::backupRefusesTheDatabaseItself() {
     m_prompter->saveFiles << target;
     m_window->findChild<QPushButton*>("cmdback")->click();
     QCOMPARE(m_prompter->texts(), QStringList{message});
-    if (target == held) {
-        QCOMPARE(m_prompter->last().icon, ui::Icon::None);
-    } else {
-        QCOMPARE(m_prompter->last().icon, ui::Icon::Stop);
-        QCOMPARE(m_prompter->last().title, QString("系统提示"));
-    }
+    QCOMPARE(m_prompter->last().icon, ui::Icon::Stop);
+    QCOMPARE(m_prompter->last().title, QString("系统提示"));
     for (auto file = before.cbegin(); file != before.cend(); ++file)
         QVERIFY2(contents(file.key()) == file.value(), qPrintable(file.key()));
     QVERIFY(QFileInfo(programLink).isSymLink());
@@ -429,9 +424,11 @@ void TestBackupRestore::backupTargetIsARegularFileOrANewName_data() {
     QTest::newRow("a named pipe") << "fifo";
     QTest::newRow("a folder") << "folder";
     QTest::newRow("a link to a device") << "device";
+    QTest::newRow("a link to itself") << "loop";
 }
 
-// A copy is written into an earlier copy or renamed over another file: what is there must be a regular file.
+// A copy is written into an earlier copy or renamed over another file: what is there, or what a link there
+// leads to, must be a regular file.
 void TestBackupRestore::backupTargetIsARegularFileOrANewName() {
     QFETCH(QString, kind);
     const QString target = m_dir->filePath("备份.mdb");
@@ -439,14 +436,17 @@ void TestBackupRestore::backupTargetIsARegularFileOrANewName() {
         QCOMPARE(::mkfifo(QFile::encodeName(target).constData(), 0600), 0);
     else if (kind == "folder")
         QVERIFY(QDir(m_dir->path()).mkdir("备份.mdb"));
+    else if (kind == "loop")
+        QCOMPARE(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(target).constData()), 0);
     else
         QVERIFY(QFile::link("/dev/null", target));
     const QFileInfo before(target);
     m_prompter->saveFiles << target;
     m_window->findChild<QPushButton*>("cmdback")->click();
-    QCOMPARE(m_prompter->messages.size(), 1);
-    QCOMPARE(m_prompter->last().text,
-             QDir::toNativeSeparators(target) + " 不是普通文件，不能作为数据库的副本，请另选文件名。");
+    QCOMPARE(m_prompter->texts(), QStringList{QDir::toNativeSeparators(target) +
+                                              " 不是普通文件，不能作为数据库的副本，请另选文件名。"});
+    QCOMPARE(m_prompter->last().icon, ui::Icon::Stop);
+    QCOMPARE(m_prompter->last().title, QString("系统提示"));
     const QFileInfo after(target);
     QCOMPARE(after.isFile(), false);
     QCOMPARE(after.isSymLink(), before.isSymLink());

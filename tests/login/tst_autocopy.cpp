@@ -37,7 +37,8 @@ private slots:
 // folder named relative to the program's folder, %DB% for the database file itself and %LINK% for a link
 // to it. The scratch folder holds a clerk's file, notes.txt, and a named pipe, which no copy may replace.
 // A share holds an earlier copy, %SHARED%, which %SYMBOLIC% and %HARD% reach through a symbolic and a hard
-// link, and %HELD%, the database another program runs on.
+// link, %HELD%, the database another program runs on, and %TORN%, an earlier copy torn off after its
+// first bytes (as a byte-for-byte copy cut short leaves one).
 void TestAutoCopy::target_data() {
     QTest::addColumn<QVariantList>("paths"); // s_path of each settings row, in order
     QTest::addColumn<QString>("expected");   // the copy made, or empty
@@ -63,6 +64,7 @@ void TestAutoCopy::target_data() {
     QTest::newRow("a symbolic link to an earlier copy") << QVariantList{"%SYMBOLIC%"} << "%SHARED%" << true;
     QTest::newRow("a hard link to an earlier copy") << QVariantList{"%HARD%"} << "%SHARED%" << true;
     QTest::newRow("a database another program runs on") << QVariantList{"%HELD%"} << QString() << true;
+    QTest::newRow("an earlier copy torn off") << QVariantList{"%TORN%"} << "%TORN%" << true;
     QTest::newRow("only the first row counts")
         << QVariantList{QVariant(), "%DIR%/copy.mdb"} << QString() << false;
 }
@@ -94,12 +96,17 @@ void TestAutoCopy::target() {
     const db::DatabaseLock otherProgram(held);
     QVERIFY(otherProgram.isHeld());
     const QByteArray heldBefore = contents(held);
+    const QString torn = share.filePath("torn.mdb");
+    QFile tornCopy(torn);
+    QVERIFY(tornCopy.open(QIODevice::WriteOnly) && tornCopy.write(contents(shared).left(2000)) == 2000);
+    tornCopy.close();
     const auto resolve = [&](QString path) {
         return path.replace("%DIR%", dir.path())
             .replace("%SHARED%", shared)
             .replace("%SYMBOLIC%", symbolic)
             .replace("%HARD%", hard)
             .replace("%HELD%", held)
+            .replace("%TORN%", torn)
             .replace("%REL%", program.relativeFilePath(dir.path()))
             .replace("%DB%", database.path())
             .replace("%LINK%", link)
