@@ -32,7 +32,7 @@ void checkLineQuantity(const QString& item, const QVariant& quantity) {
     QString text = item.isEmpty() ? QStringLiteral("数量") : QStringLiteral("“%1”的数量").arg(item);
     if (std::isfinite(value)) // an infinite one has no digits to show
         text += u' ' + db::vbText(quantity) + u' ';
-    throw db::DbError(text + rangeText() + QStringLiteral("请改正数量。"));
+    throw db::DataError(text + rangeText() + QStringLiteral("请改正数量。"));
 }
 
 StockPosting::StockPosting(StockClassCode stockClass, Direction direction)
@@ -86,9 +86,9 @@ void StockPosting::apply(const db::RecordSet& lines, int sign) const {
             continue;
         const db::RecordSet passing = totalStatement.query(QVariantList{quantity} + key);
         if (!passing.isEmpty())
-            throw db::DbError(QStringLiteral("“%1”在“%2”的库存数将成为 %3，%4")
-                                  .arg(item, db::vbText(lines.valueAt(row, QStringLiteral("ckmc"))),
-                                       db::vbText(passing.row(0).constFirst()), rangeText()));
+            throw db::DataError(QStringLiteral("“%1”在“%2”的库存数将成为 %3，%4")
+                                    .arg(item, db::vbText(lines.valueAt(row, QStringLiteral("ckmc"))),
+                                         db::vbText(passing.row(0).constFirst()), rangeText()));
         QVariantList values;
         for (const QString& column : m_class.insertColumns) {
             if (column == u"sl")

@@ -17,6 +17,13 @@ private:
     QString m_description;
 };
 
+// A failure of what a record holds (a quantity out of range), not of the file: the action fails again,
+// whatever the file's state, until the record is corrected.
+class DataError : public DbError {
+public:
+    using DbError::DbError;
+};
+
 // What the operator reads of a failure with SQLite's (extended) result code: the failures a clerk can
 // meet and act on (a file in use, read-only or out of reach, a full disk, a damaged file, a failing disk, a
 // repeated code) are said in Chinese with what to do, and the database's own words follow in brackets for
