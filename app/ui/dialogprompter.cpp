@@ -76,7 +76,7 @@ Answer askScrolling(QWidget* parent, const Message& message) {
     }
     auto* text = new QPlainTextEdit(message.text.mid(lineEnd + 1), &dialog);
     text->setReadOnly(true);
-    text->setMinimumWidth(kTextWidth);
+    text->setMinimumWidth(qMin(space.width() * 3 / 4, kTextWidth * 4 / 3)); // an entry a line
     text->setFixedHeight(space.height() / 2);
     layout->addWidget(text, 1, column);
     auto* buttons = new QDialogButtonBox(&dialog);
