@@ -3,6 +3,7 @@
 #include "app/db/recordset.h"
 #include "app/db/sql.h"
 #include "documents/documentkind.h"
+#include "documents/documentnumbering.h"
 #include "posting/stockposting.h"
 
 namespace documents {
@@ -13,15 +14,24 @@ int dropUnheldLines(const DocumentKind& kind, const QString& number) {
     return db::dropUnheldLines(kind.linesTable, kind.headerTable, kind.numberColumn(), number);
 }
 
+// What putting an entry right did with the lines under its number.
+struct Undone {
+    enum class Lines { Deleted, Posted, LeftOut } what; // LeftOut: an edit on a number no header holds
+    int lines = 0;
+};
+
 // Puts right what an entry on number wrote, as 取消 does: a new document's lines that no header holds
-// are deleted, an edited document's stored lines are posted again. Returns how many lines it deleted or
-// posted.
-int undoEntry(const DocumentKind& kind, const QString& number, Open open) {
+// are deleted, an edited document's stored lines are posted again, those that no header holds left out.
+Undone undoEntry(const DocumentKind& kind, const QString& number, Open open) {
     if (open == Open::New)
-        return dropUnheldLines(kind, number);
-    if (open == Open::Edited)
-        return moveStock(kind, StockMove::Post, number);
-    return 0;
+        return {Undone::Lines::Deleted, dropUnheldLines(kind, number)};
+    if (finishPostsLines(open, numberExists(kind, number)))
+        return {Undone::Lines::Posted, moveStock(kind, StockMove::Post, number)};
+    return {Undone::Lines::LeftOut, db::query(QStringLiteral("SELECT count(*) AS n FROM %1 WHERE %2 = ?")
+                                                  .arg(kind.linesTable, kind.numberColumn()),
+                                              {number})
+                                        .value(QStringLiteral("n"))
+                                        .toInt()};
 }
 
 // Finishes an entry left open on number, if there is one.
@@ -86,10 +96,13 @@ void closeEntry(const DocumentKind& kind, const QString& number) {
     db::endEntry(kind.windowName, number);
 }
 
-int finishEntry(const DocumentKind& kind, const QString& number, Open open) {
-    const int lines = undoEntry(kind, number, open);
+bool finishPostsLines(Open open, bool headerHoldsNumber) {
+    return open == Open::Edited && headerHoldsNumber;
+}
+
+void finishEntry(const DocumentKind& kind, const QString& number, Open open) {
+    undoEntry(kind, number, open);
     closeEntry(kind, number);
-    return lines;
 }
 
 void takeOutForDelete(const DocumentKind& kind, const QString& number) {
@@ -102,24 +115,34 @@ db::EntryFinisher documentEntryFinisher() {
         [](const QString& window) { return documentKind(window) != nullptr; },
         [](const db::OpenEntry& entry) {
             const DocumentKind& kind = *documentKind(entry.window);
-            const int lines = undoEntry(kind, entry.number, entry.open);
-            if (lines == 0) // nothing was stored or taken out: nothing to put right
+            const Undone undone = undoEntry(kind, entry.number, entry.open);
+            if (undone.lines == 0) // nothing was stored or taken out: nothing to put right
                 return QString();
-            return QStringLiteral("%1 %2：%3")
-                .arg(kind.caption, entry.number,
-                     entry.open == Open::New
-                         ? QStringLiteral("新增的单据没有确认，已删除录入的 %1 条明细").arg(lines)
-                         : QStringLiteral("编辑没有完成，已将其 %1 条明细重新计入库存").arg(lines));
+            QString done;
+            switch (undone.what) {
+            case Undone::Lines::Deleted:
+                done = QStringLiteral("新增的单据没有确认，已删除录入的 %1 条明细");
+                break;
+            case Undone::Lines::Posted:
+                done = QStringLiteral("编辑没有完成，已将其 %1 条明细重新计入库存");
+                break;
+            case Undone::Lines::LeftOut:
+                done = QStringLiteral("编辑中的单据已不存在，留下的 %1 条明细不属于任何单据，没有计入库存");
+                break;
+            }
+            return QStringLiteral("%1 %2：%3").arg(kind.caption, entry.number, done.arg(undone.lines));
         },
-        [](const db::OpenEntry& entry, const QString& reason) {
+        [](const db::OpenEntry& entry, const QString& reason, bool ownData) {
             const DocumentKind& kind = *documentKind(entry.window);
-            return QStringLiteral("%1 %2：%3%4")
-                .arg(kind.caption, entry.number, reason,
-                     entry.open == Open::New
-                         ? QStringLiteral("新增的单据没有确认，录入的明细留待下次启动时删除。")
-                         : QStringLiteral("这张单据暂不计入库存：请在“%1”窗口中编辑它，改正后确认，"
-                                          "或者删除它。")
-                               .arg(kind.caption));
+            QString then;
+            if (entry.open == Open::New)
+                then = QStringLiteral("新增的单据没有确认，录入的明细留待下次启动时删除。");
+            else if (ownData) // only a clerk's correction lets it be posted
+                then = QStringLiteral("这张单据暂不计入库存：请在“%1”窗口中编辑它，改正后确认，或者删除它。")
+                           .arg(kind.caption);
+            else // nothing is wrong with the document: a start on a file it can write posts it
+                then = QStringLiteral("这张单据暂不计入库存，下次启动时会把它重新计入库存。");
+            return QStringLiteral("%1 %2：%3%4").arg(kind.caption, entry.number, reason, then);
         },
     };
 }

@@ -33,10 +33,15 @@ void openEditEntry(const DocumentKind& kind, const QString& number);
 void renumberNewEntry(const DocumentKind& kind, const QString& from, const QString& to);
 // The entry on number ended by a confirm: its journal row goes.
 void closeEntry(const DocumentKind& kind, const QString& number);
+// Whether finishing an entry puts the stored lines under its number back into the stock totals: an
+// edited document's, while a header holds the number. Lines that no header holds are no document's (a
+// hand-mended or restored file may hold an edit on such a number): they stay out of the totals. The
+// one rule of the start-up, the entry's cancel and the restore's check.
+bool finishPostsLines(Open open, bool headerHoldsNumber);
 // Finishes the entry on number as 取消 does: a new document's lines that no header holds are deleted,
-// an edited document's stored lines are posted again; its journal row goes. Returns how many lines it
-// deleted or posted. What the entry's cancel does; the start-up puts right the same way.
-int finishEntry(const DocumentKind& kind, const QString& number, Open open);
+// an edited document's stored lines are posted again (finishPostsLines); its journal row goes. What the
+// entry's cancel does; the start-up puts right the same way.
+void finishEntry(const DocumentKind& kind, const QString& number, Open open);
 // A stored document about to be deleted is taken out of the stock totals, once: an edit left open on it
 // has it out already, and its journal row goes.
 void takeOutForDelete(const DocumentKind& kind, const QString& number);

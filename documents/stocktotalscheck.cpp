@@ -5,6 +5,7 @@
 #include "app/db/sql.h"
 #include "app/db/vbtext.h"
 #include "documents/documentkind.h"
+#include "documents/openentries.h"
 #include "posting/stockposting.h"
 
 #include <QHash>
@@ -87,10 +88,10 @@ std::optional<QByteArray> textCell(sqlite3_stmt* row, int column) {
                       sqlite3_column_bytes(row, column));
 }
 
-// How the next start finishes the open entry on each number of a kind: whether it posts the number's
-// lines (an edited document), or posts nothing (a new one: its finish deletes the lines no header holds,
-// which count for nothing here).
-using StartPostingsByNumber = QHash<QByteArray, bool>;
+// The open entry on each number of a kind that the next start finishes: it posts the number's lines as
+// finishPostsLines says (an edited document that a header holds), or nothing (a new one: its finish
+// deletes the lines no header holds, which count for nothing here).
+using StartPostingsByNumber = QHash<QByteArray, db::Open>;
 
 // The open entries as the start finishes them, by kind and folded number. An entry of a window that is no
 // document window, or on no number, moves no stock. Of the entries on one number of a kind (under the
@@ -105,7 +106,7 @@ QHash<const DocumentKind*, StartPostingsByNumber> startPostings(sqlite3* file) {
         const QByteArray key = folded(entry.number.toUtf8());
         if (numbers.contains(key))
             continue;
-        numbers.insert(key, entry.open == db::Open::Edited);
+        numbers.insert(key, entry.open);
     }
     return postings;
 }
@@ -208,7 +209,8 @@ void addLines(sqlite3* file, const DocumentKind& kind, const StartPostingsByNumb
         const bool held = sqlite3_column_int(line, quantity + 2) == 1;
         int times = held ? 1 : 0;
         if (const auto number = postings.isEmpty() ? std::nullopt : textCell(line, quantity + 1)) {
-            if (postings.value(folded(*number)))
+            // A header holds the line's number exactly when it holds the entry's: both compare without case.
+            if (finishPostsLines(postings.value(folded(*number), db::Open::None), held))
                 --times;
         }
         if (times == 0)

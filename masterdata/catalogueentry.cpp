@@ -193,7 +193,7 @@ db::EntryFinisher catalogueEntryFinisher() {
             return QStringLiteral("%1 %2：新增的%3没有确认，已删除录入的 %4 条明细")
                 .arg(kind.caption, entry.number, kind.itemWord, QString::number(lines));
         },
-        [](const db::OpenEntry& entry, const QString& reason) {
+        [](const db::OpenEntry& entry, const QString& reason, bool) {
             const CatalogueKind& kind = *catalogueKind(entry.window);
             return QStringLiteral("%1 %2：%3新增的%4没有确认，录入的明细留待下次启动时删除。")
                 .arg(kind.caption, entry.number, reason, kind.itemWord);

@@ -86,9 +86,9 @@ void StockPosting::apply(const db::RecordSet& lines, int sign) const {
             continue;
         const db::RecordSet passing = totalStatement.query(QVariantList{quantity} + key);
         if (!passing.isEmpty())
-            throw db::DbError(QStringLiteral("“%1”在“%2”的库存数将成为 %3，%4")
-                                  .arg(item, db::vbText(lines.valueAt(row, QStringLiteral("ckmc"))),
-                                       db::vbText(passing.row(0).constFirst()), rangeText()));
+            throw db::DataError(QStringLiteral("“%1”在“%2”的库存数将成为 %3，%4")
+                                    .arg(item, db::vbText(lines.valueAt(row, QStringLiteral("ckmc"))),
+                                         db::vbText(passing.row(0).constFirst()), rangeText()));
         QVariantList values;
         for (const QString& column : m_class.insertColumns) {
             if (column == u"sl")

@@ -21,16 +21,17 @@ inline constexpr double quantityLimit = 999999999.0;
 bool withinQuantityLimit(double quantity);
 
 // A document line's quantity must be one a stock room can hold: a finite number within
-// -999,999,999 … 999,999,999 (a missing quantity counts as zero). Raises DbError naming the line's item
-// otherwise.
+// -999,999,999 … 999,999,999 (a missing quantity counts as zero). Raises db::RefusedInput (a db::DataError)
+// naming the line's item otherwise.
 void checkLineQuantity(const QString& item, const QVariant& quantity);
 
 // Keeps the stock totals of one class in step with its documents: posting a receipt adds each line's
 // quantity to the row of the line's stock key, posting an issue takes it out; unposting does the
 // reverse. A key without a row gets one, so the totals always equal receipts minus issues, even after
 // the statistics purged a row that had reached zero. It runs inside the transaction of the action that
-// posts (a document entry's, or the finishing of an open entry): a refused line leaves that transaction
-// to take back the lines before it.
+// posts (a document entry's, or the finishing of an open entry): a refused line (db::DataError: its
+// quantity, or the total it would make, out of range) leaves that transaction to take back the lines
+// before it.
 class StockPosting {
 public:
     StockPosting(StockClassCode stockClass, Direction direction);

@@ -19,11 +19,18 @@ private:
     QString m_description;
 };
 
-// A value the operator gave that the rules refuse (a quantity no stock room can hold): said as a refused
-// input, for the operator to correct, not as a failure.
-class RefusedInput : public DbError {
+// A failure of what a record holds (a quantity out of range), not of the file: the action fails again,
+// whatever the file's state, until the record is corrected.
+class DataError : public DbError {
 public:
     using DbError::DbError;
+};
+
+// A value the operator gave that the rules refuse (a quantity no stock room can hold): said as a refused
+// input, for the operator to correct, not as a failure.
+class RefusedInput : public DataError {
+public:
+    using DataError::DataError;
 };
 
 // What the operator reads of a failure with SQLite's (extended) result code: the failures a clerk can

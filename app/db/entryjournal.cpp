@@ -116,8 +116,9 @@ FinishedEntries finishOpenEntries(const QList<EntryFinisher>& finishers) {
         } catch (const DbError& error) {
             // Left as it was: the entry stays recorded, and the next start tries it again.
             const QString reason = sentence(error.description());
-            leftOpen << (finisher ? finisher->unfinished(entry, reason)
-                                  : QStringLiteral("%1 %2：%3").arg(entry.window, entry.number, reason));
+            leftOpen << (finisher
+                             ? finisher->unfinished(entry, reason, dynamic_cast<const DataError*>(&error))
+                             : QStringLiteral("%1 %2：%3").arg(entry.window, entry.number, reason));
         }
     }
     return {withHeading(QStringLiteral("系统上次没有正常退出，以下没有完成的录入已按“取消”恢复："), putRight),

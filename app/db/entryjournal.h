@@ -55,8 +55,9 @@ struct EntryFinisher {
     // what it put right for the operator (empty when nothing needed it); the journal ends the entry
     // itself. Raises DbError with what stands in the way.
     std::function<QString(const OpenEntry& entry)> finish;
-    // What the operator is told of an entry that could not be finished, for that reason (a sentence).
-    std::function<QString(const OpenEntry& entry, const QString& reason)> unfinished;
+    // What the operator is told of an entry that could not be finished, for that reason (a sentence);
+    // ownData when the reason lies in what the entry's record holds (DataError), not in the file's state.
+    std::function<QString(const OpenEntry& entry, const QString& reason, bool ownData)> unfinished;
 };
 
 // What the start-up tells the operator; each empty when there is nothing to say.

@@ -61,6 +61,11 @@ const QString chairReceipt = "INSERT INTO ck_cprk_h (rkdh, djrq) VALUES ('R1', '
                              "INSERT INTO ck_cprk_b (cpbh, cpmc, gg, caizh, yanse, dw, sl, rkdh, cplb, ckmc) "
                              "VALUES ('P0001', '椅子', '', '', '', '把', 3, 'R1', '', '成品库'); ";
 
+// Four chairs under a number that no document holds (a hand-mended file).
+const QString chairsOfNoDocument =
+    "INSERT INTO ck_cprk_b (cpbh, cpmc, gg, caizh, yanse, dw, sl, rkdh, cplb, ckmc) "
+    "VALUES ('P0001', '椅子', '', '', '', '把', 4, 'R2', '', '成品库'); ";
+
 QString chairTotal(const QString& quantity, const QString& code = "P0001") {
     return QString("INSERT INTO ck_cp_hzk (cpbh, cpmc, gg, caizh, yanse, cplb, dw, sl, ckmc) "
                    "VALUES ('%1', '椅子', '', '', '', '', '把', %2, '成品库'); ")
@@ -528,6 +533,10 @@ void TestBackupRestore::foreignFileIsRefused_data() {
         << chairReceipt + chairTotal("3") + openEntry("CK_cprk_Djb", "R1", "edited") +
                openEntry("ck_cprk_djb", "r1", "edited")
         << chairsDiffer("3", "0");
+    // The next start posts nothing for lines that no document holds.
+    QTest::newRow("an edited entry on lines no document holds, counted out of the totals")
+        << chairReceipt + chairTotal("-1") + chairsOfNoDocument + openEntry("CK_cprk_Djb", "R2", "edited")
+        << chairsDiffer("-1", "3");
     // Posting would change both rows of the key, counting each document twice.
     QTest::newRow("two total rows for one item")
         << "DROP INDEX ck_cp_hzk_key; " + chairReceipt + chairTotal("3") + chairTotal("0", "p0001")
@@ -741,6 +750,9 @@ void TestBackupRestore::stockMatchingItsDocumentsIsRestored_data() {
         << chairReceipt + chairTotal("0") + openEntry("CK_cprk_Djb", "r1", "edited") << true;
     QTest::newRow("an edited document, its entry under the window's name in two cases")
         << chairReceipt + openEntry("ck_cprk_djb", "R1", "edited") + openEntry("CK_cprk_Djb", "r1", "edited")
+        << true;
+    QTest::newRow("an edited entry on lines no document holds")
+        << chairReceipt + chairTotal("3") + chairsOfNoDocument + openEntry("CK_cprk_Djb", "R2", "edited")
         << true;
     QTest::newRow("a new document's typed lines") << "INSERT INTO ck_cprk_b (cpbh, cpmc, sl, rkdh, ckmc) "
                                                      "VALUES ('P0001', '椅子', 4, 'R2', '成品库'); " +

@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
+#include <sqlite3.h>
 
 using documents::DocumentKind;
 
@@ -118,8 +119,8 @@ struct Obstacle {
 
 // What an unfinished entry left on kNumber, the step that takes the number over, and what stands after.
 struct TakenNumber {
-    QString left = {};   // "edited", "new", "unheld" (lines without a header), "own" (its own lines under
-                         // the number in other case) or nothing
+    QString left = {};   // "edited", "new", "unheld" (lines without a header; "unheld, edited": recorded as
+                         // edited), "own" (its own lines under the number in other case) or nothing
     QString action = {}; // "edit", "delete", "new" or "renumber"
     double total = 0;    // the stock total
     int linesUnderNumber = 0;
@@ -139,6 +140,7 @@ private slots:
     void startUpFinishesWhatACrashLeftOpen();
     void startUpGoesOnPastWhatItCannotFinish_data();
     void startUpGoesOnPastWhatItCannotFinish();
+    void startUpOnAFileThatCannotBeWritten_data();
     void startUpOnAFileThatCannotBeWritten();
     void takingANumberFinishesWhatWasLeftOnIt_data();
     void takingANumberFinishesWhatWasLeftOnIt();
@@ -148,30 +150,55 @@ void TestOpenEntries::startUpFinishesWhatACrashLeftOpen_data() {
     QTest::addColumn<bool>("edited");      // the stored receipt kNumber left in an edit
     QTest::addColumn<int>("newLines");     // lines typed for a new issue kOther; -1: none begun
     QTest::addColumn<QStringList>("said"); // what the start-up's message says, line by line
-    QTest::newRow("nothing open") << false << -1 << QStringList{};
+    QTest::addColumn<int>("headerless");   // lines of a receipt recorded as edited that no header holds
+    QTest::addColumn<int>("newIssues");    // how many new issues, kOther the first, with newLines each
+    QTest::newRow("nothing open") << false << -1 << QStringList{} << 0 << 1;
     QTest::newRow("an edited document")
-        << true << -1 << QStringList{"产品入库登记 R0404190001：编辑没有完成，已将其 1 条明细重新计入库存"};
+        << true << -1 << QStringList{"产品入库登记 R0404190001：编辑没有完成，已将其 1 条明细重新计入库存"}
+        << 0 << 1;
     QTest::newRow("a new document with lines")
-        << false << 2 << QStringList{"产品出库单 R0404190002：新增的单据没有确认，已删除录入的 2 条明细"};
-    QTest::newRow("a new document before its first line") << false << 0 << QStringList{};
+        << false << 2 << QStringList{"产品出库单 R0404190002：新增的单据没有确认，已删除录入的 2 条明细"} << 0
+        << 1;
+    QTest::newRow("a new document before its first line") << false << 0 << QStringList{} << 0 << 1;
     QTest::newRow("both, in two windows")
         << true << 1
         << QStringList{"产品入库登记 R0404190001：编辑没有完成，已将其 1 条明细重新计入库存",
-                       "产品出库单 R0404190002：新增的单据没有确认，已删除录入的 1 条明细"};
+                       "产品出库单 R0404190002：新增的单据没有确认，已删除录入的 1 条明细"}
+        << 0 << 1;
+    // A hand-mended or restored file: the lines are no document's, and stay out of the totals.
+    QTest::newRow("an edit on lines that no header holds")
+        << false << -1
+        << QStringList{"产品入库登记 R0404190003：编辑中的单据已不存在，留下的 2 "
+                       "条明细不属于任何单据，没有计入库存"}
+        << 2 << 1;
+    QStringList many;
+    for (int i = 0; i < 60; ++i)
+        many << QStringLiteral("产品出库单 R04041901%1：新增的单据没有确认，已删除录入的 1 条明细")
+                    .arg(i, 2, 10, QLatin1Char('0'));
+    many.first().replace("R0404190100", kOther);
+    QTest::newRow("many entries") << false << 1 << many << 0 << 60;
 }
 
 void TestOpenEntries::startUpFinishesWhatACrashLeftOpen() {
     QFETCH(bool, edited);
     QFETCH(int, newLines);
     QFETCH(QStringList, said);
+    QFETCH(int, headerless);
+    QFETCH(int, newIssues);
     ScriptedPrompter prompter;
     TestDatabase database;
     storeDocument(receipt(), kNumber, 5);
     storeDocument(issue(), QStringLiteral("C0404190001"), 2);
     if (edited)
         beginEdit(receipt(), kNumber);
-    if (newLines >= 0)
-        typeNewDocument(issue(), kOther, newLines);
+    for (int i = 0; newLines >= 0 && i < newIssues; ++i)
+        typeNewDocument(issue(),
+                        i == 0 ? kOther : QStringLiteral("R04041901%1").arg(i, 2, 10, QLatin1Char('0')),
+                        newLines);
+    for (int i = 0; i < headerless; ++i)
+        insertLine(receipt(), QStringLiteral("R0404190003"), 2);
+    if (headerless > 0)
+        db::recordEntry(receipt().windowName, QStringLiteral("R0404190003"), db::Open::Edited);
     QList<ui::Message> atLogIn;
     QVERIFY(startUp(database.path(), prompter, &atLogIn));
 
@@ -182,7 +209,7 @@ void TestOpenEntries::startUpFinishesWhatACrashLeftOpen() {
     }
     QCOMPARE(total(), 3.0);
     QCOMPARE(stockMismatch(posting::StockClassCode::Finished), QString());
-    QCOMPARE(unheldLines(receipt()) + unheldLines(issue()), 0);
+    QCOMPARE(unheldLines(receipt()) + unheldLines(issue()), headerless);
     QCOMPARE(journal(), QStringList());
 }
 
@@ -268,14 +295,32 @@ void TestOpenEntries::startUpGoesOnPastWhatItCannotFinish() {
     QCOMPARE(again.putRight + again.leftOpen, QString());
 }
 
-// A file that cannot be written: nothing can be finished, and the start goes on all the same.
+void TestOpenEntries::startUpOnAFileThatCannotBeWritten_data() {
+    QTest::addColumn<QString>("obstacle"); // "read-only", or "held" by another program's write
+    QTest::addColumn<QString>("reason");   // how the start-up names it
+    QTest::newRow("read-only") << "read-only"
+                               << "数据库文件是只读的";
+    QTest::newRow("held by another program") << "held"
+                                             << "数据库文件正被占用";
+}
+
+// A file that cannot be written: nothing can be finished, and the start goes on all the same. Nothing is
+// wrong with the documents: the next start finishes them, and no clerk is sent to correct them.
 void TestOpenEntries::startUpOnAFileThatCannotBeWritten() {
+    QFETCH(QString, obstacle);
+    QFETCH(QString, reason);
     ScriptedPrompter prompter;
     TestDatabase database;
     storeDocument(receipt(), kNumber, 5);
     beginEdit(receipt(), kNumber);
     typeNewDocument(issue(), kOther, 1);
     db::Database::close();
+    sqlite3* other = nullptr;
+    const auto closeOther = qScopeGuard([&] { sqlite3_close(other); });
+    if (obstacle == "held") {
+        QCOMPARE(sqlite3_open(QFile::encodeName(database.path()).constData(), &other), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    }
     shell::WindowRegistry registry;
     bool loggedIn = false;
     shell::Startup startup(registry, {database.path(), 0,
@@ -283,8 +328,9 @@ void TestOpenEntries::startUpOnAFileThatCannotBeWritten() {
                                           loggedIn = true;
                                           return true;
                                       },
-                                      [] {
-                                          db::exec("PRAGMA query_only = ON");
+                                      [&] {
+                                          db::exec(obstacle == "held" ? "PRAGMA busy_timeout = 0"
+                                                                      : "PRAGMA query_only = ON");
                                           return program::finishOpenEntries();
                                       }});
     QVERIFY(startup.run());
@@ -293,10 +339,14 @@ void TestOpenEntries::startUpOnAFileThatCannotBeWritten() {
     QCOMPARE(prompter.last().icon, ui::Icon::Exclamation);
     const QStringList left = listed(prompter.last());
     QCOMPARE(left.size(), 2);
-    QVERIFY2(left.first().startsWith("产品入库登记 R0404190001：数据库文件是只读的"),
+    QVERIFY2(left.first().startsWith("产品入库登记 R0404190001：" + reason), qPrintable(left.first()));
+    QVERIFY2(left.first().endsWith("这张单据暂不计入库存，下次启动时会把它重新计入库存。"),
              qPrintable(left.first()));
-    QVERIFY2(left.last().startsWith("产品出库单 R0404190002：数据库文件是只读的"), qPrintable(left.last()));
+    QVERIFY2(left.last().startsWith("产品出库单 R0404190002：" + reason), qPrintable(left.last()));
+    QVERIFY2(left.last().endsWith("新增的单据没有确认，录入的明细留待下次启动时删除。"),
+             qPrintable(left.last()));
     db::exec("PRAGMA query_only = OFF");
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     QCOMPARE(journal(), (QStringList{"CK_cprk_Djb R0404190001 edited", "CK_CpCk_DjB R0404190002 new"}));
     QCOMPARE(total(), 0.0);
     // The next start, on a file that can be written, finishes both.
@@ -318,6 +368,9 @@ void TestOpenEntries::takingANumberFinishesWhatWasLeftOnIt_data() {
         << TakenNumber{.left = "new", .action = "new", .journal = {fresh}};
     QTest::newRow("a new document over lines without a header")
         << TakenNumber{.left = "unheld", .action = "new", .journal = {fresh}};
+    // Lines no document holds never go into the totals: the new document starts without them.
+    QTest::newRow("a new document over an edit on lines without a header")
+        << TakenNumber{.left = "unheld, edited", .action = "new", .journal = {fresh}};
     QTest::newRow("a number typed over to lines without a header")
         << TakenNumber{.left = "unheld", .action = "renumber", .journal = {fresh}};
     QTest::newRow("a number typed over in other case")
@@ -345,9 +398,11 @@ void TestOpenEntries::takingANumberFinishesWhatWasLeftOnIt() {
         beginEdit(kind, kNumber);
     } else if (taken.left.startsWith("new")) {
         typeNewDocument(kind, kNumber, 2);
-    } else if (taken.left == "unheld") {
+    } else if (taken.left.startsWith("unheld")) {
         insertLine(kind, kNumber, 4);
         insertLine(kind, kNumber, 4);
+        if (taken.left.endsWith("edited"))
+            db::recordEntry(kind.windowName, kNumber, db::Open::Edited);
     }
     if (taken.left.endsWith("other case"))
         db::exec("UPDATE open_entries SET window_name = lower(window_name)");
