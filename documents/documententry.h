@@ -17,9 +17,9 @@ class RecordSet;
 namespace documents {
 
 // The entry of receipt or issue documents of one kind, without a window: the headers of one day (the
-// current one is the document), the current document's lines, and the rules of entering, storing,
-// cancelling and deleting a document with its stock postings. A window shows the header and lines data
-// and calls the actions; it refreshes what it shows once an action has returned.
+// current one is the document), the current document's lines, and the rules of adding, editing,
+// confirming, cancelling and deleting a document with its stock postings. A window shows the header and lines
+// data and calls the actions; it refreshes what it shows once an action has returned.
 //
 // Every action that writes runs in one transaction: it takes effect whole or not at all, and a failure
 // raises DbError with the entry, its header and its lines as they were before.

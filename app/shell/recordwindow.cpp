@@ -123,27 +123,27 @@ void RecordWindow::start() {
     place(this, m_design.placement);
     m_edit->setVisible(app::context().rightModify);
     m_delete->setVisible(app::context().rightDelete);
-    setEntryState(false);
+    switchMode(false);
     ui::guarded(this, [this] { load(); });
 }
 
-void RecordWindow::setEntryState(bool entry) {
+void RecordWindow::switchMode(bool changing) {
     for (QPushButton* b : {m_add, m_return})
-        b->setEnabled(!entry);
-    m_edit->setEnabled(!entry && app::context().rightModify);
-    m_delete->setEnabled(!entry && app::context().rightDelete);
-    m_ok->setEnabled(entry);
-    m_cancel->setEnabled(entry);
-    m_records->setWritable(entry);
+        b->setEnabled(!changing);
+    m_edit->setEnabled(!changing && app::context().rightModify);
+    m_delete->setEnabled(!changing && app::context().rightDelete);
+    m_ok->setEnabled(changing);
+    m_cancel->setEnabled(changing);
+    m_records->setWritable(changing);
     for (QWidget* control : m_browseOnly)
-        control->setEnabled(!entry);
+        control->setEnabled(!changing);
     for (QWidget* input : m_inputs) {
         if (auto* box = qobject_cast<QLineEdit*>(input))
-            box->setReadOnly(!entry);
+            box->setReadOnly(!changing);
         else
-            input->setEnabled(entry);
+            input->setEnabled(changing);
     }
-    entryChanged(entry);
+    modeChanged(changing);
 }
 
 void RecordWindow::writeWhole(const std::function<void()>& action) {
@@ -151,10 +151,10 @@ void RecordWindow::writeWhole(const std::function<void()>& action) {
 }
 
 void RecordWindow::add() {
-    if (isEntry() || !ui::guarded(this, [this] { addRecord(); }))
+    if (isChanging() || !ui::guarded(this, [this] { addRecord(); }))
         return;
-    m_entry = Entry::Adding;
-    setEntryState(true);
+    m_mode = Mode::Adding;
+    switchMode(true);
 }
 
 void RecordWindow::addRecord() {
@@ -172,23 +172,23 @@ void RecordWindow::propose(const QString& field, const QString& text) {
 }
 
 void RecordWindow::edit() {
-    if (isEntry() || !app::context().rightModify || !m_records->hasCurrent())
+    if (isChanging() || !app::context().rightModify || !m_records->hasCurrent())
         return;
     bool opened = false;
     if (!ui::guarded(this, [&] { opened = beginEdit(); }) || !opened)
         return;
-    m_entry = Entry::Editing;
-    setEntryState(true);
+    m_mode = Mode::Editing;
+    switchMode(true);
 }
 
 void RecordWindow::confirm() {
-    if (!isEntry())
+    if (!isChanging())
         return;
     endTyping(true);
     if (!accept() || !ui::guarded(this, [this] { write(); }))
         return;
-    m_entry = Entry::None;
-    setEntryState(false);
+    m_mode = Mode::Browse;
+    switchMode(false);
     ui::guarded(this, [this] { afterConfirm(); });
 }
 
@@ -200,7 +200,7 @@ void RecordWindow::write() {
 }
 
 void RecordWindow::cancel() {
-    if (!isEntry() || dropEntry())
+    if (!isChanging() || dropChange())
         return;
     // A cancel that failed (the file turned read-only, a full disk) has said why; it must not hold the
     // clerk in the window. After one question the window goes, and what its entry left open is finished
@@ -209,14 +209,14 @@ void RecordWindow::cancel() {
         closeByCode();
 }
 
-bool RecordWindow::dropEntry() {
+bool RecordWindow::dropChange() {
     endTyping(false);
     if (!ui::guarded(this, [this] { discard(); })) {
         resumeTyping();
         return false;
     }
-    m_entry = Entry::None;
-    setEntryState(false);
+    m_mode = Mode::Browse;
+    switchMode(false);
     ui::guarded(this, [this] { afterCancel(); });
     return true;
 }
@@ -231,7 +231,7 @@ void RecordWindow::afterCancel() {
 }
 
 void RecordWindow::deleteRecord() {
-    if (isEntry() || !app::context().rightDelete || !m_records->hasCurrent() || !acceptDelete())
+    if (isChanging() || !app::context().rightDelete || !m_records->hasCurrent() || !acceptDelete())
         return;
     if (m_design.askBeforeDelete && !ui::question(this, QStringLiteral("是否真的删除当前记录 ？")))
         return;
@@ -245,7 +245,7 @@ void RecordWindow::removeCurrent() {
 }
 
 void RecordWindow::move(const std::function<void()>& how) {
-    if (isEntry())
+    if (isChanging())
         return;
     ui::guarded(this, [&] {
         const int before = m_records->currentRow();
@@ -290,8 +290,8 @@ void RecordWindow::step(bool forward) {
     });
 }
 
-bool RecordWindow::abandonEdit() {
-    return !isEntry() || dropEntry();
+bool RecordWindow::abandonChange() {
+    return !isChanging() || dropChange();
 }
 
 void RecordWindow::closeByCode() {
@@ -300,7 +300,7 @@ void RecordWindow::closeByCode() {
 }
 
 void RecordWindow::closeEvent(QCloseEvent* event) {
-    if (isEntry() && !m_closingByCode) {
+    if (isChanging() && !m_closingByCode) {
         event->ignore();
         return;
     }

@@ -115,7 +115,7 @@ void DocumentWindow::buildScreen() {
     m_linesGrid->setAccessibleName("TDBGrid1");
     connect(m_linesGrid, &grid::BoundGrid::cellTyping, this, &DocumentWindow::typing);
     connect(m_linesGrid, &grid::BoundGrid::columnCommitted, this, [this](int column) {
-        if (column == lineColumn("cpmc") && isEntry())
+        if (column == lineColumn("cpmc") && isChanging())
             m_entry->stampLine(m_entry->lines()->currentRow());
     });
 
@@ -145,7 +145,7 @@ void DocumentWindow::buildScreen() {
     connect(m_print, &QPushButton::clicked, this,
             [this] { ui::guarded(this, [this] { printDocument(this, m_kind, m_numberBox->text()); }); });
     connect(m_day, &QDateEdit::dateChanged, this, [this](const QDate& day) {
-        if (isEntry())
+        if (isChanging())
             return;
         ui::guarded(this, [&] {
             m_entry->listDay(day);
@@ -212,8 +212,8 @@ QWidget* DocumentWindow::buildHeaderBoxes() {
     return frame3;
 }
 
-// The picker has a place of its own under the lines, held for as long as a document is entered: showing it
-// moves nothing, and the lines stay usable beside eight of its rows with every column in view.
+// The picker has a place of its own under the lines, held for as long as a document is added or edited:
+// showing it moves nothing, and the lines stay usable beside eight of its rows with every column in view.
 void DocumentWindow::buildPicker() {
     m_pickerArea = new QWidget(this);
     m_picker = new QTableView(m_pickerArea);
@@ -313,7 +313,7 @@ void DocumentWindow::showNumber() {
 // edit, a kind that numbers alone) takes nothing, whatever sets its text: it shows the number again.
 void DocumentWindow::numberTyped(const QString& text) {
     const bool keyTyped = std::exchange(m_keyTyping, false);
-    if (entry() != Entry::Adding || m_numberBox->isReadOnly()) {
+    if (mode() != Mode::Adding || m_numberBox->isReadOnly()) {
         showNumber();
         return;
     }
@@ -332,11 +332,11 @@ bool DocumentWindow::eventFilter(QObject* watched, QEvent* event) {
     return RecordWindow::eventFilter(watched, event);
 }
 
-void DocumentWindow::entryChanged(bool entry) {
-    m_numberBox->setReadOnly(!(entry && this->entry() == Entry::Adding && m_kind.numberTypedOnAdd));
-    m_linesGrid->setEditable(entry);
-    m_pickerArea->setVisible(entry);
-    if (!entry)
+void DocumentWindow::modeChanged(bool changing) {
+    m_numberBox->setReadOnly(!(changing && mode() == Mode::Adding && m_kind.numberTypedOnAdd));
+    m_linesGrid->setEditable(changing);
+    m_pickerArea->setVisible(changing);
+    if (!changing)
         m_picker->hide();
 }
 
@@ -423,7 +423,7 @@ void DocumentWindow::currentMoved() {
 }
 
 void DocumentWindow::chooseWarehouse(int index) {
-    if (!isEntry())
+    if (!isChanging())
         return;
     m_linesGrid->commitEdit();
     const QString warehouse = m_warehouseBox->itemText(index);
@@ -431,7 +431,7 @@ void DocumentWindow::chooseWarehouse(int index) {
 }
 
 void DocumentWindow::checkDuplicateNumber() {
-    if (entry() != Entry::Adding)
+    if (mode() != Mode::Adding)
         return;
     ui::guarded(this, [this] {
         if (m_entry->numberTaken()) {
@@ -476,7 +476,7 @@ void DocumentWindow::searchPicker(const QString& name, const QString& size) {
 }
 
 void DocumentWindow::pick(int row) {
-    if (!isEntry() || row < 0 || row >= m_pickerModel->rowCount())
+    if (!isChanging() || row < 0 || row >= m_pickerModel->rowCount())
         return;
     ui::guarded(this, [&] {
         m_linesGrid->commitEdit();

@@ -110,7 +110,7 @@ void CatalogueWindow::buildScreen() {
 
     m_copy = makeButton("CMd_LC", "另存");
     m_print = makeButton("Cmdprint", "打印");
-    // 另存 and 打印 stay usable during an entry: the copy then does nothing, and the print shows the
+    // 另存 and 打印 stay usable while changing: the copy then does nothing, and the print shows the
     // lines stored so far.
     addBrowseOnly(m_search);
     addRecordList(m_list);
@@ -127,7 +127,7 @@ void CatalogueWindow::buildScreen() {
     connect(m_copy, &QPushButton::clicked, this, &CatalogueWindow::copyItem);
     connect(m_print, &QPushButton::clicked, this, &CatalogueWindow::print);
     connect(m_linesGrid, &grid::BoundGrid::columnCommitted, this, [this](int column) {
-        if (column == Size && isEntry())
+        if (column == Size && isChanging())
             m_entry->stampLine(m_entry->lines()->currentRow());
     });
 }
@@ -142,7 +142,7 @@ void CatalogueWindow::load() {
     grid::FieldBinding::bind(records(), "cpbh", m_codeBox);
     grid::FieldBinding::bind(records(), "cpmc", m_nameBox);
     grid::FieldBinding::bind(records(), "beizhu", m_remarkBox);
-    // A class picked in the browse state is only shown: outside an entry the records write nothing.
+    // A class picked in the browse mode is only shown: there the records write nothing.
     m_classBinding = grid::FieldBinding::bind(records(), "cplb", m_classBox);
 }
 
@@ -167,11 +167,11 @@ void CatalogueWindow::addRecord() {
 }
 
 void CatalogueWindow::copyItem() {
-    if (isEntry())
+    if (isChanging())
         return;
     m_copyFrom = m_entry->copyOfCurrent();
     // The class as the box shows it, one picked in browse included: shown only on the item shown, it is
-    // stored with the copy, a new item confirmed through its entry.
+    // stored with the copy, a new item confirmed through its own 确认.
     m_copyFrom->itemClass = db::vbTrim(m_classBox->currentText());
     add();
     m_copyFrom.reset();
@@ -209,11 +209,11 @@ void CatalogueWindow::removeCurrent() {
     m_entry->deleteItem();
 }
 
-void CatalogueWindow::entryChanged(bool entry) {
-    m_linesGrid->setEditable(entry);
-    // The class box is open in the browse state too, from the opening until the first entry; an entry
+void CatalogueWindow::modeChanged(bool changing) {
+    m_linesGrid->setEditable(changing);
+    // The class box is open in the browse mode too, from the opening until the first change; a change
     // starts from its record's class (a copy's took the class shown), not from one picked in browse.
-    if (entry) {
+    if (changing) {
         m_classOpenInBrowse = false;
         if (m_classBinding)
             m_classBinding->load();

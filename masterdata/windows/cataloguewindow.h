@@ -43,7 +43,7 @@ protected:
     void afterCancel() override;
     void removeCurrent() override;
     void currentMoved() override;
-    void entryChanged(bool entry) override;
+    void modeChanged(bool changing) override;
 
 private:
     CatalogueWindow(const CatalogueKind& kind, CatalogueEntry* entry, QWidget* parent);

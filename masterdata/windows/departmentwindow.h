@@ -21,7 +21,7 @@ protected:
     void prepareNew() override;
     bool accept() override;
     void completeRecord() override;
-    void entryChanged(bool entry) override;
+    void modeChanged(bool changing) override;
 
 private:
     // Builds the department tree again from the table.

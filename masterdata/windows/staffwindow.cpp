@@ -82,7 +82,7 @@ void StaffWindow::combo_load() {
 }
 
 void StaffWindow::nodeClicked(QTreeWidgetItem* item) {
-    if (isEntry())
+    if (isChanging())
         return;
     ui::guarded(this, [&] {
         const QString tag = nodeTag(item);

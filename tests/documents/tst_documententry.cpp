@@ -400,7 +400,7 @@ void TestDocumentEntry::sequences_data() {
         .totals = {"Table|成品仓库|0", "Table|二号仓库|3"},
         .number = "R0404190001",
     };
-    QTest::newRow("a failing warehouse change keeps the line being entered")
+    QTest::newRow("a failing warehouse change keeps the line being typed")
         << leavesOneDocument([](DocumentEntry& e) {
                e.addNew(today);
                line(e, "Tab", 3);

@@ -45,13 +45,13 @@ private slots:
         QTest::newRow("raw materials") << "sYs_YlMC";
     }
 
-    void opensInBrowseState_data() { bothCatalogues_data(); }
-    void opensInBrowseState() {
+    void opensInBrowseMode_data() { bothCatalogues_data(); }
+    void opensInBrowseMode() {
         QFETCH(QString, window);
         auto* w = qobject_cast<CatalogueWindow*>(m_f->open(window));
         QVERIFY(w);
         QCOMPARE(w->objectName(), window);
-        QVERIFY(!w->isEntry());
+        QVERIFY(!w->isChanging());
         QVERIFY(!m_f->codeBox()->isEnabled()); // the code is the window's own
         QVERIFY(m_f->nameBox()->isReadOnly());
         QCOMPARE(m_f->codeBox()->text(), tablesOf(window).letter + "0001");
@@ -64,8 +64,8 @@ private slots:
                 lines->isColumnHidden(lines->cellIndex(0, grid::columnOf(lines->columns(), field)).column()));
         QCOMPARE(lines->columnChoices(3), (QStringList{"张", "把"}));
 
-        // The class box is open from the opening until the first entry; a class picked there is shown,
-        // and neither moving on nor an entry stores it.
+        // The class box is open from the opening until the first change; a class picked there is shown,
+        // and neither moving on nor a change stores it.
         const Tables t = tablesOf(window);
         const QString storedClass = window == "yy_cpbj" ? "桌类" : "板材";
         QVERIFY(m_f->classBox()->isEnabled());
@@ -91,10 +91,10 @@ private slots:
         const Tables t = tablesOf(window);
         auto* w = qobject_cast<CatalogueWindow*>(m_f->open(window));
         w->add();
-        QVERIFY(w->isEntry());
+        QVERIFY(w->isChanging());
         const QString code = t.letter + (window == "yy_cpbj" ? "0003" : "0002");
         QCOMPARE(m_f->codeBox()->text(), code);
-        // Entry is modal: nothing may move the item off the new record.
+        // The change mode is modal: nothing may move the item off the new record.
         for (const char* name : {"cmdnext", "Cmdreturn"})
             QVERIFY2(!m_f->button(name)->isEnabled(), name);
         QVERIFY(!m_f->grid("TDBGrid3")->isEnabled());
@@ -107,7 +107,7 @@ private slots:
         const QString allLines = QStringLiteral("SELECT * FROM %1").arg(t.lines);
         const int stored = MasterDataFixture::count(allLines);
 
-        // The print works during the entry, with the lines stored so far; the copy does nothing then.
+        // The print works while adding, with the lines stored so far; the copy does nothing then.
         QList<report::PageSet> prints;
         m_f->prompter.onPreview = [&](const QString&, const report::PageSet& pages) { prints << pages; };
         QVERIFY(m_f->button("Cmdprint")->isEnabled());
@@ -117,14 +117,14 @@ private slots:
         QCOMPARE(prints.size(), 1);
         QCOMPARE(prints.at(0).page(0).texts("Field27").size(), stored);
         QVERIFY(prints.at(0).page(0).texts("Field27").contains("10*10"));
-        QVERIFY(w->isEntry());
+        QVERIFY(w->isChanging());
         QCOMPARE(m_f->codeBox()->text(), code);
         QCOMPARE(MasterDataFixture::count(allLines), stored);
 
         m_f->classBox()->setEditText("柜类");
         m_f->nameBox()->setText("Cabinet");
         w->confirm();
-        QVERIFY(!w->isEntry());
+        QVERIFY(!w->isChanging());
         // A box left untouched stores empty text.
         QCOMPARE(
             queryRows(
@@ -156,7 +156,7 @@ private slots:
         MasterDataFixture::typeCell(lines, 0, "gg", "1*1");
         MasterDataFixture::typeCell(lines, 1, "gg", "2*2"); // the first line is written on leaving it
         w->cancel();
-        QVERIFY(!w->isEntry());
+        QVERIFY(!w->isChanging());
         QCOMPARE(MasterDataFixture::count(QStringLiteral("SELECT * FROM %1").arg(t.lines)), before);
         QCOMPARE(m_f->codeBox()->text(), t.letter + "0001");
         QCOMPARE(lines->control()->recordCount(), 2);
@@ -172,7 +172,7 @@ private slots:
         db::exec("INSERT INTO yy_bzdj (cpbh, cpmc) VALUES ('P0003', 'Elsewhere')");
         db::exec("INSERT INTO yy_bzdj_b (cpbh, cpmc, gg) VALUES ('P0003', 'Elsewhere', '9*9')");
         w->cancel();
-        QVERIFY(!w->isEntry());
+        QVERIFY(!w->isChanging());
         QCOMPARE(MasterDataFixture::count("SELECT * FROM yy_bzdj_b WHERE cpbh = 'P0003'"), 1);
         QCOMPARE(MasterDataFixture::value("SELECT gg FROM yy_bzdj_b WHERE cpbh = 'P0003'"), "9*9");
     }
@@ -208,7 +208,7 @@ private slots:
         QVERIFY(startTyping(lines, line, "KCSX", "11"));
         leaveTyping(lines, how, target);
         w->cancel();
-        QVERIFY(!w->isEntry());
+        QVERIFY(!w->isChanging());
         QCOMPARE(
             MasterDataFixture::value("SELECT kcsx FROM yy_bzdj_b WHERE cpbh = 'P0001' AND gg = ?", {size}),
             "11");
@@ -237,7 +237,7 @@ private slots:
             w->deleteRecord();
             w->edit();
             QCOMPARE(m_f->prompter.messages.size(), asked);
-            QVERIFY(!w->isEntry());
+            QVERIFY(!w->isChanging());
         }
     }
 
@@ -267,7 +267,7 @@ private slots:
         const QString source = t.letter + "0001";
         const QString code = t.letter + (window == "yy_cpbj" ? "0003" : "0002");
         w->copyItem();
-        QVERIFY(w->isEntry());
+        QVERIFY(w->isChanging());
         QCOMPARE(m_f->codeBox()->text(), code);
         QCOMPARE(m_f->nameBox()->text(), window == "yy_cpbj" ? "Table" : "Board");
         QCOMPARE(
@@ -340,12 +340,12 @@ private slots:
         if (!pickedClass.isEmpty())
             m_f->classBox()->setEditText(pickedClass);
         m_f->click("CMd_LC");
-        QVERIFY(w->isEntry());
+        QVERIFY(w->isChanging());
         QCOMPARE(m_f->codeBox()->text(), code);
         QCOMPARE(m_f->classBox()->currentText(), stored.section(u'|', 0, 0));
         QCOMPARE(m_f->grid("TDBGrid1")->control()->recordCount(), lines);
         w->confirm();
-        QVERIFY(!w->isEntry());
+        QVERIFY(!w->isChanging());
         QCOMPARE(
             queryRows(
                 QStringLiteral("SELECT cplb, cpmc, beizhu FROM %1 WHERE cpbh = '%2'").arg(t.header, code)),
@@ -392,7 +392,7 @@ private slots:
         // Another process takes the code meanwhile: the index refuses the second one.
         db::exec("INSERT INTO yy_bzdj (cpbh, cpmc) VALUES ('P0003', 'Elsewhere')");
         w->confirm();
-        QVERIFY(w->isEntry());
+        QVERIFY(w->isChanging());
         QCOMPARE(m_f->prompter.last().icon, ui::Icon::None);
         QCOMPARE(MasterDataFixture::count("SELECT * FROM yy_bzdj WHERE cpmc = 'Bench'"), 0);
         QCOMPARE(m_f->nameBox()->text(), "Bench");
@@ -463,7 +463,7 @@ private slots:
         MasterDataFixture::typeCell(m_f->grid("TDBGrid1"), 0, "gg", "5*5");
         MasterDataFixture::typeCell(m_f->grid("TDBGrid1"), 1, "gg", "6*6");
         QVERIFY(!w->close());
-        QVERIFY(w->abandonEdit());
+        QVERIFY(w->abandonChange());
         QCOMPARE(MasterDataFixture::count("SELECT * FROM yy_bzdj_b"), 3);
         QCOMPARE(MasterDataFixture::count("SELECT * FROM yy_bzdj"), 2);
     }
@@ -491,9 +491,9 @@ private slots:
                 w->copyItem();
                 break;
             case 3: {
-                const bool editing = w->entry() == shell::RecordWindow::Entry::Editing;
+                const bool editing = w->mode() == shell::RecordWindow::Mode::Editing;
                 w->confirm();
-                if (editing && !w->isEntry()) {
+                if (editing && !w->isChanging()) {
                     ++confirms;
                     const QString code = db::vbTrim(m_f->codeBox()->text());
                     QCOMPARE(MasterDataFixture::count(
@@ -530,7 +530,7 @@ private slots:
                     m_f->classBox()->setEditText(QStringLiteral("c%1").arg(step % 3));
                 break;
             }
-            if (!w->isEntry()) {
+            if (!w->isChanging()) {
                 QCOMPARE(MasterDataFixture::count(
                              QStringLiteral("SELECT * FROM %1 WHERE cpbh IS NULL OR cpbh = '' OR cpbh NOT IN "
                                             "(SELECT cpbh FROM %2 WHERE cpbh IS NOT NULL)")

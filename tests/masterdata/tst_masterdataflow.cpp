@@ -136,9 +136,9 @@ private slots:
     void leavingCancelsEveryEntry() {
         for (const char* name : {"yy_cpbj", "sYs_YlMC", "sys_bmsz", "sys_gzry", "sys_JLDW", "Sys_YYsz"})
             open(name)->add();
-        QVERIFY(m_windows.abandonEdits());
+        QVERIFY(m_windows.abandonChanges());
         for (QWidget* window : m_windows.openWindows())
-            QVERIFY(!static_cast<shell::RecordWindow*>(window)->isEntry());
+            QVERIFY(!static_cast<shell::RecordWindow*>(window)->isChanging());
         for (const char* table : {"yy_bzdj", "sys_ylmc_h", "sys_bmsz", "sys_gzry", "sys_jldw", "sys_gsmc"})
             QCOMPARE(db::query(QStringLiteral("SELECT COUNT(*) AS n FROM %1").arg(table)).value("n").toInt(),
                      0);
@@ -255,7 +255,7 @@ private slots:
     void wheelOverAListWithoutTheFocusPicksNothing_data() {
         QTest::addColumn<QString>("window");
         QTest::addColumn<QString>("box");
-        QTest::addColumn<bool>("entry"); // the box is used in an entry
+        QTest::addColumn<bool>("adding"); // the box is used while adding a record
         QTest::newRow("document type") << "CK_cprk_Djb"
                                        << "Combo_0" << true;
         QTest::newRow("document warehouse, which relabels the lines") << "CK_cprk_Djb"
@@ -272,7 +272,7 @@ private slots:
     void wheelOverAListWithoutTheFocusPicksNothing() {
         QFETCH(QString, window);
         QFETCH(QString, box);
-        QFETCH(bool, entry);
+        QFETCH(bool, adding);
         db::exec("INSERT INTO sys_bmsz (bmbh, bmmc, sjbm) VALUES ('B0001', '成品仓库', '无'), "
                  "('B0002', '二号仓库', '无')");
         db::exec("INSERT INTO sys_gzry (bmmc, name, zhwu, zgbh, bmbh) VALUES ('成品仓库', '张三', '仓管员', "
@@ -283,13 +283,13 @@ private slots:
         shell::RecordWindow* w = open(qPrintable(window));
         QVERIFY(QTest::qWaitForWindowExposed(w));
         QApplication::setActiveWindow(w);
-        if (entry)
+        if (adding)
             w->add();
         auto* list = w->findChild<QComboBox*>(box);
         QVERIFY(list && list->isEnabled() && list->count() > 1);
         list->setCurrentIndex(0); // the wheel has an entry after it to reach
         w->button("Cmdreturn")->setFocus();
-        if (entry)
+        if (adding)
             w->button("Cmdcancel")->setFocus();
         const QStringList shown = windowState(w);
         const QStringList stored = everythingStored();

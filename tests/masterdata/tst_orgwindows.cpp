@@ -88,13 +88,13 @@ private slots:
         preset->setCurrentIndex(0);
         QCOMPARE(preset->currentText(), "成品仓库|B0001");
         w->add();
-        QVERIFY(!w->findChild<QTreeWidget*>("TreeView1")->isEnabled()); // entry is modal
+        QVERIFY(!w->findChild<QTreeWidget*>("TreeView1")->isEnabled()); // the change mode is modal
         QCOMPARE(m_f->codeBox()->text(), "B0007");
         QCOMPARE(m_f->parentBox()->text(), "成品仓库");
         QVERIFY(!m_f->parentBox()->isEnabled());
         m_f->nameBox()->setText("三车间");
         w->confirm();
-        QVERIFY(!w->isEntry());
+        QVERIFY(!w->isChanging());
         QCOMPARE(MasterDataFixture::value("SELECT sjbm FROM sys_bmsz WHERE bmbh = 'B0007'"), "成品仓库");
         QVERIFY(nodeLabelled(w->findChild<QTreeWidget*>("TreeView1"), "三车间|B0007"));
         QCOMPARE(m_f->codeBox()->text(), "B0001"); // the list is read again from its first row
@@ -137,14 +137,14 @@ private slots:
         m_f->nameBox()->setText(name);
         w->confirm();
         if (message.isEmpty()) {
-            QVERIFY(!w->isEntry());
+            QVERIFY(!w->isChanging());
             QCOMPARE(MasterDataFixture::count("SELECT * FROM sys_bmsz"), 7);
             return;
         }
         QCOMPARE(m_f->prompter.last().text, message);
         QCOMPARE(m_f->prompter.last().title, "系统提示");
         QCOMPARE(m_f->prompter.last().icon, ui::Icon::Exclamation);
-        QVERIFY(w->isEntry());
+        QVERIFY(w->isChanging());
         QCOMPARE(MasterDataFixture::count("SELECT * FROM sys_bmsz"), 6);
     }
 
@@ -152,7 +152,7 @@ private slots:
         auto* w = qobject_cast<DepartmentWindow*>(m_f->open("sys_bmsz"));
         w->findChild<QComboBox*>("Combo1")->setEditText("abc");
         w->add();
-        QVERIFY(w->isEntry());
+        QVERIFY(w->isChanging());
         QVERIFY(m_f->prompter.last().text.contains("部门名称|部门编号"));
         QVERIFY(isFailureBox(m_f->prompter.last()));
         QCOMPARE(m_f->codeBox()->text(), "B0007");
@@ -179,7 +179,7 @@ private slots:
         // Nothing current: edit and delete do nothing.
         w->edit();
         w->deleteRecord();
-        QVERIFY(!w->isEntry());
+        QVERIFY(!w->isChanging());
         QCOMPARE(MasterDataFixture::count("SELECT * FROM sys_bmsz"), 5);
     }
 
@@ -215,7 +215,7 @@ private slots:
         m_f->nameBox()->setText("孙七");
         m_f->staffCodeBox()->setText(" Z0009 ");
         w->confirm();
-        QVERIFY(!w->isEntry());
+        QVERIFY(!w->isChanging());
         const db::RecordSet row = db::query("SELECT bmmc, bmbh, zgbh FROM sys_gzry WHERE name = '孙七'");
         QCOMPARE(row.text("bmmc"), "二车间");
         QCOMPARE(row.text("bmbh"), "B0004");
@@ -242,7 +242,7 @@ private slots:
         for (int i = 0; i < inputs.size(); ++i)
             inputs.at(i)->setText(boxes.at(i));
         w->confirm();
-        QCOMPARE(w->isEntry(), !message.isEmpty());
+        QCOMPARE(w->isChanging(), !message.isEmpty());
         QCOMPARE(MasterDataFixture::count("SELECT * FROM sys_gzry"), message.isEmpty() ? 6 : 5);
         if (!message.isEmpty()) {
             QCOMPARE(m_f->prompter.last().text, message);
@@ -268,7 +268,7 @@ private slots:
         auto* w = qobject_cast<StaffWindow*>(m_f->open("sys_gzry"));
         w->findChild<QLineEdit*>("Text1")->setText("车间");
         w->add();
-        QVERIFY(w->isEntry());
+        QVERIFY(w->isChanging());
         QVERIFY(m_f->prompter.last().text.contains("部门名称|部门编号"));
         QVERIFY(isFailureBox(m_f->prompter.last()));
         QCOMPARE(m_f->departmentBox()->text(), "车间");
@@ -307,7 +307,7 @@ private slots:
     }
 
     // Any sequence of presses and clicks stores only departments and staff that passed their checks,
-    // and leaves nothing pending in the browse state.
+    // and leaves nothing pending in the browse mode.
     void randomPressesStoreOnlyCheckedRows_data() {
         QTest::addColumn<QString>("window");
         QTest::newRow("departments") << "sys_bmsz";
@@ -335,9 +335,9 @@ private slots:
                 break;
             case 2:
             case 3: {
-                const bool entry = w->isEntry();
+                const bool changing = w->isChanging();
                 w->confirm();
-                written += entry && !w->isEntry();
+                written += changing && !w->isChanging();
                 break;
             }
             case 4:
@@ -365,7 +365,7 @@ private slots:
                 break;
             }
             }
-            if (w->isEntry())
+            if (w->isChanging())
                 continue;
             QVERIFY(!w->records()->hasPendingChanges());
             const QString table = staff ? "sys_gzry" : "sys_bmsz";

@@ -31,7 +31,7 @@ private slots:
         QCOMPARE(m_f->codeBox()->text(), "J0003");
         m_f->nameBox()->setText("kg");
         w->confirm();
-        QVERIFY(!w->isEntry());
+        QVERIFY(!w->isChanging());
         QCOMPARE(MasterDataFixture::value("SELECT jldw FROM sys_jldw WHERE jlbh = 'J0003'"), "kg");
         QCOMPARE(m_f->codeBox()->text(), "J0001"); // the first unit is current after a confirm
     }
@@ -56,7 +56,7 @@ private slots:
         m_f->codeBox()->setText(code);
         m_f->nameBox()->setText(name);
         w->confirm();
-        QCOMPARE(w->isEntry(), refused);
+        QCOMPARE(w->isChanging(), refused);
         QCOMPARE(MasterDataFixture::count("SELECT * FROM sys_jldw"), refused ? 2 : 3);
         if (!refused) // the remark left untouched is stored empty
             QCOMPARE(queryRows("SELECT jlbh, jldw, beizhu FROM sys_jldw WHERE jlbh = 'J0003'"),
@@ -74,11 +74,11 @@ private slots:
         m_f->codeBox()->setText("j0001");
         m_f->nameBox()->setText("kg");
         w->confirm();
-        QVERIFY(w->isEntry());
+        QVERIFY(w->isChanging());
         QCOMPARE(m_f->prompter.last().icon, ui::Icon::None);
         m_f->codeBox()->setText("J0005");
         w->confirm();
-        QVERIFY(!w->isEntry());
+        QVERIFY(!w->isChanging());
         QCOMPARE(MasterDataFixture::count("SELECT * FROM sys_jldw"), 3);
     }
 
@@ -107,7 +107,7 @@ private slots:
         QCOMPARE(m_f->prompter.last().text.size(), 9);
         QCOMPARE(m_f->prompter.last().title, "系统提示");
         QCOMPARE(m_f->prompter.last().icon, ui::Icon::Exclamation);
-        QVERIFY(w->isEntry());
+        QVERIFY(w->isChanging());
         QVERIFY(m_f->addressBox()->text().isEmpty()); // no blanks filled in on a refusal
         QCOMPARE(MasterDataFixture::count("SELECT * FROM sys_gsmc"), 0);
     }
@@ -118,7 +118,7 @@ private slots:
         w->add();
         m_f->factoryNameBox()->setText("新木器厂");
         w->confirm();
-        QVERIFY(!w->isEntry());
+        QVERIFY(!w->isChanging());
         const db::RecordSet row = db::query("SELECT * FROM sys_gsmc");
         QCOMPARE(row.text("yymc"), "新木器厂");
         QCOMPARE(queryRows("SELECT jybm FROM sys_gsmc"), QStringList{""}); // empty, not Null

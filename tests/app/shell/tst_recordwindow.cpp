@@ -18,7 +18,7 @@
 namespace {
 
 // The smallest record window: code and name of a unit, the name required, a list-like control that
-// must rest during entry.
+// must rest while changing.
 class UnitWindow : public shell::RecordWindow {
 public:
     explicit UnitWindow(bool ask) : RecordWindow("Fixture", "单位", design(ask)) {
@@ -95,8 +95,8 @@ private slots:
         delete m_database;
     }
 
-    void opensInBrowseState() {
-        QVERIFY(!w()->isEntry());
+    void opensInBrowseMode() {
+        QVERIFY(!w()->isChanging());
         QVERIFY(w()->button("Cmdadd")->isEnabled());
         QVERIFY(!w()->button("CmdOK")->isEnabled());
         QVERIFY(w()->text[1]->isReadOnly());
@@ -124,9 +124,9 @@ private slots:
 
     void addAndConfirmWrites() {
         w()->add();
-        QVERIFY(w()->isEntry());
-        QCOMPARE(w()->entry(), shell::RecordWindow::Entry::Adding);
-        // Entry is modal: nothing may move the record set off the new record.
+        QVERIFY(w()->isChanging());
+        QCOMPARE(w()->mode(), shell::RecordWindow::Mode::Adding);
+        // The change mode is modal: nothing may move the record set off the new record.
         QVERIFY(!w()->list->isEnabled());
         QVERIFY(!w()->button("cmdnext")->isEnabled());
         QVERIFY(!w()->button("Cmdreturn")->isEnabled());
@@ -134,7 +134,7 @@ private slots:
         QCOMPARE(w()->text[0]->text(), "J0009");
         w()->text[1]->setText("米");
         w()->confirm();
-        QVERIFY(!w()->isEntry());
+        QVERIFY(!w()->isChanging());
         QCOMPARE(w()->confirms, 1);
         QCOMPARE(stored(), 3);
         QCOMPARE(db::query("SELECT jldw FROM sys_jldw WHERE jlbh = 'J0009'").text("jldw"), "米");
@@ -145,28 +145,28 @@ private slots:
         w()->add();
         w()->confirm();
         QCOMPARE(m_prompter->last().text, "名称不能为空");
-        QVERIFY(w()->isEntry());
+        QVERIFY(w()->isChanging());
         QCOMPARE(stored(), 2);
     }
 
-    void failingWriteIsShownAndTheEntryKept() {
+    void failingWriteIsShownAndTheChangeKept() {
         w()->add();
         w()->text[1]->setText("bad");
         w()->confirm();
         QCOMPARE(m_prompter->last().icon, ui::Icon::None);
         QVERIFY(m_prompter->last().text.contains("拒绝写入"));
-        QVERIFY(w()->isEntry());
+        QVERIFY(w()->isChanging());
         QCOMPARE(w()->confirms, 0);
         QCOMPARE(stored(), 2);
         // Still the pending record: mended, it is written.
         QCOMPARE(w()->text[0]->text(), "J0009");
         w()->text[1]->setText("米");
         w()->confirm();
-        QVERIFY(!w()->isEntry());
+        QVERIFY(!w()->isChanging());
         QCOMPARE(stored(), 3);
     }
 
-    // The new record cannot be proposed: the failure is said, and the window stays in the browse state on
+    // The new record cannot be proposed: the failure is said, and the window stays in the browse mode on
     // the record it showed.
     void failingAddKeepsTheWindowAsItWas() {
         w()->next();
@@ -183,7 +183,7 @@ private slots:
         w()->add();
         w()->text[1]->setText("米");
         w()->cancel();
-        QVERIFY(!w()->isEntry());
+        QVERIFY(!w()->isChanging());
         QCOMPARE(stored(), 2);
         QCOMPARE(w()->records()->recordCount(), 2);
         QCOMPARE(w()->text[0]->text(), "J0001");
@@ -191,7 +191,7 @@ private slots:
 
     void editAndCancelRestores() {
         w()->edit();
-        QCOMPARE(w()->entry(), shell::RecordWindow::Entry::Editing);
+        QCOMPARE(w()->mode(), shell::RecordWindow::Mode::Editing);
         w()->text[1]->setText("箱");
         w()->cancel();
         QCOMPARE(w()->text[1]->text(), "张");
@@ -202,7 +202,7 @@ private slots:
         db::exec("DELETE FROM sys_jldw");
         w()->records()->refresh();
         w()->edit();
-        QVERIFY(!w()->isEntry());
+        QVERIFY(!w()->isChanging());
         UnitWindow asking(true);
         asking.deleteRecord();
         QVERIFY(m_prompter->messages.isEmpty());
@@ -244,8 +244,8 @@ private slots:
         w()->add();
         QVERIFY(!w()->close());
         QVERIFY(w()->isVisible());
-        // Leaving the program cancels the entry.
-        QVERIFY(w()->abandonEdit());
+        // Leaving the program cancels the change.
+        QVERIFY(w()->abandonChange());
         QCOMPARE(stored(), 2);
         QPointer<UnitWindow> window = w();
         w()->button("Cmdreturn")->click();
@@ -309,11 +309,11 @@ private slots:
                 w()->first();
                 break;
             }
-            const bool entry = w()->isEntry();
-            QCOMPARE(entry, w()->entry() != shell::RecordWindow::Entry::None);
-            QCOMPARE(w()->button("Cmdadd")->isEnabled(), !entry);
-            QCOMPARE(w()->list->isEnabled(), !entry);
-            if (!entry) {
+            const bool changing = w()->isChanging();
+            QCOMPARE(changing, w()->mode() != shell::RecordWindow::Mode::Browse);
+            QCOMPARE(w()->button("Cmdadd")->isEnabled(), !changing);
+            QCOMPARE(w()->list->isEnabled(), !changing);
+            if (!changing) {
                 QVERIFY(!w()->records()->hasPendingChanges());
                 QCOMPARE(w()->records()->recordCount(), stored());
             }
