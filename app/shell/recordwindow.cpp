@@ -45,11 +45,11 @@ RecordWindow::RecordWindow(const QString& name, const QString& caption, const Re
     connect(m_previous, &QPushButton::clicked, this, &RecordWindow::previous);
     connect(m_next, &QPushButton::clicked, this, &RecordWindow::next);
     connect(m_last, &QPushButton::clicked, this, &RecordWindow::last);
-    connect(m_add, &QPushButton::clicked, this, &RecordWindow::add);
-    connect(m_delete, &QPushButton::clicked, this, &RecordWindow::deleteRecord);
-    connect(m_edit, &QPushButton::clicked, this, &RecordWindow::edit);
-    connect(m_ok, &QPushButton::clicked, this, &RecordWindow::confirm);
-    connect(m_cancel, &QPushButton::clicked, this, &RecordWindow::cancel);
+    connect(m_add, &QPushButton::clicked, this, &RecordWindow::pressAdd);
+    connect(m_delete, &QPushButton::clicked, this, &RecordWindow::pressDelete);
+    connect(m_edit, &QPushButton::clicked, this, &RecordWindow::pressEdit);
+    connect(m_ok, &QPushButton::clicked, this, &RecordWindow::pressConfirm);
+    connect(m_cancel, &QPushButton::clicked, this, &RecordWindow::pressCancel);
     connect(m_return, &QPushButton::clicked, this, &RecordWindow::closeByCode);
     for (QPushButton* b : {m_first, m_previous, m_next, m_last})
         addBrowseOnly(b);
@@ -150,7 +150,7 @@ void RecordWindow::writeWhole(const std::function<void()>& action) {
     db::writeWhole({m_records}, action);
 }
 
-void RecordWindow::add() {
+void RecordWindow::pressAdd() {
     if (isChanging() || !ui::guarded(this, [this] { addRecord(); }))
         return;
     m_mode = Mode::Adding;
@@ -171,35 +171,35 @@ void RecordWindow::propose(const QString& field, const QString& text) {
         m_records->setValue(field, text);
 }
 
-void RecordWindow::edit() {
+void RecordWindow::pressEdit() {
     if (isChanging() || !app::context().rightModify || !m_records->hasCurrent())
         return;
     bool opened = false;
-    if (!ui::guarded(this, [&] { opened = beginEdit(); }) || !opened)
+    if (!ui::guarded(this, [&] { opened = editRecord(); }) || !opened)
         return;
     m_mode = Mode::Editing;
     switchMode(true);
 }
 
-void RecordWindow::confirm() {
+void RecordWindow::pressConfirm() {
     if (!isChanging())
         return;
     endTyping(true);
-    if (!accept() || !ui::guarded(this, [this] { write(); }))
+    if (!acceptConfirm() || !ui::guarded(this, [this] { confirmRecord(); }))
         return;
     m_mode = Mode::Browse;
     switchMode(false);
     ui::guarded(this, [this] { afterConfirm(); });
 }
 
-void RecordWindow::write() {
+void RecordWindow::confirmRecord() {
     writeWhole([this] {
         completeRecord();
         m_records->updateBatch();
     });
 }
 
-void RecordWindow::cancel() {
+void RecordWindow::pressCancel() {
     if (!isChanging() || dropChange())
         return;
     // A cancel that failed (the file turned read-only, a full disk) has said why; it must not hold the
@@ -211,7 +211,7 @@ void RecordWindow::cancel() {
 
 bool RecordWindow::dropChange() {
     endTyping(false);
-    if (!ui::guarded(this, [this] { discard(); })) {
+    if (!ui::guarded(this, [this] { cancelRecord(); })) {
         resumeTyping();
         return false;
     }
@@ -221,7 +221,7 @@ bool RecordWindow::dropChange() {
     return true;
 }
 
-void RecordWindow::discard() {
+void RecordWindow::cancelRecord() {
     m_records->cancelBatch();
 }
 
@@ -230,17 +230,17 @@ void RecordWindow::afterCancel() {
         m_records->moveFirst();
 }
 
-void RecordWindow::deleteRecord() {
+void RecordWindow::pressDelete() {
     if (isChanging() || !app::context().rightDelete || !m_records->hasCurrent() || !acceptDelete())
         return;
     if (m_design.askBeforeDelete && !ui::question(this, QStringLiteral("是否真的删除当前记录 ？")))
         return;
-    if (!ui::guarded(this, [this] { removeCurrent(); }))
+    if (!ui::guarded(this, [this] { deleteRecord(); }))
         return;
     ui::guarded(this, [this] { afterDelete(); });
 }
 
-void RecordWindow::removeCurrent() {
+void RecordWindow::deleteRecord() {
     writeWhole([this] { m_records->deleteCurrent(); });
 }
 

@@ -74,12 +74,13 @@ public:
     db::DataControl* records() const { return m_records; }
     QPushButton* button(const QString& objectName) const;
 
-    // The actions, as their buttons run them.
-    void add();
-    void edit();
-    void confirm();
-    void cancel();
-    void deleteRecord();
+    // What the buttons run. 新增, 编辑, 确认, 取消 and 删除 take their common steps around their hooks below
+    // (addRecord, editRecord, confirmRecord, cancelRecord, deleteRecord); then the navigation.
+    void pressAdd();
+    void pressEdit();
+    void pressConfirm();
+    void pressCancel();
+    void pressDelete();
     void first();
     void previous();
     void next();
@@ -135,28 +136,28 @@ protected:
     void propose(const QString& field, const QString& text);
     // Opens the current record for an edit: what opening it writes. Returns false to stay in the browse
     // mode.
-    virtual bool beginEdit() { return true; }
+    virtual bool editRecord() { return true; }
     // Ends or drops typing still open in a grid, before confirm and cancel.
     virtual void endTyping(bool /*keep*/) {}
     // After a cancel that failed: gives back the typing that endTyping(false) put aside.
     virtual void resumeTyping() {}
     // The checks of confirm, in their order; shows its message and returns false to keep changing.
-    virtual bool accept() { return true; }
+    virtual bool acceptConfirm() { return true; }
     // Writes the change. By default completeRecord() and then the pending record, in one transaction.
-    virtual void write();
+    virtual void confirmRecord();
     // Fills in what the record stores for what the clerk left empty, just before it is written; put back
     // with the record when the write fails.
     virtual void completeRecord() {}
     // In the browse mode after a confirm that wrote: re-reads, lists, trees.
     virtual void afterConfirm() {}
     // Drops the change. By default drops the pending record.
-    virtual void discard();
+    virtual void cancelRecord();
     // In the browse mode after a cancel; shows the first record.
     virtual void afterCancel();
     // The checks of delete, before the question; shows its message and returns false to keep the record.
     virtual bool acceptDelete() { return true; }
     // Deletes the current record. By default in a transaction of its own.
-    virtual void removeCurrent();
+    virtual void deleteRecord();
     // After a delete that took effect.
     virtual void afterDelete() {}
     // After navigation or the list moved the records to another record: what the window shows of it

@@ -345,7 +345,7 @@ void DocumentWindow::addRecord() {
     showNumber();
 }
 
-bool DocumentWindow::beginEdit() {
+bool DocumentWindow::editRecord() {
     if (!m_entry->hasStoredDocument())
         return false;
     m_entry->edit();
@@ -364,7 +364,7 @@ void DocumentWindow::resumeTyping() {
     m_linesGrid->resumeEdit(m_typed);
 }
 
-bool DocumentWindow::accept() {
+bool DocumentWindow::acceptConfirm() {
     DocumentEntry::Refusal refusal = DocumentEntry::Refusal::None;
     if (!ui::guarded(this, [&] { refusal = m_entry->confirmRefusal(); }))
         return false;
@@ -387,7 +387,7 @@ bool DocumentWindow::accept() {
     return false;
 }
 
-void DocumentWindow::write() {
+void DocumentWindow::confirmRecord() {
     m_entry->confirm();
 }
 
@@ -396,7 +396,7 @@ void DocumentWindow::afterConfirm() {
     combo_load();
 }
 
-void DocumentWindow::discard() {
+void DocumentWindow::cancelRecord() {
     m_entry->cancel();
 }
 
@@ -409,7 +409,7 @@ bool DocumentWindow::acceptDelete() {
     return m_entry->hasStoredDocument();
 }
 
-void DocumentWindow::removeCurrent() {
+void DocumentWindow::deleteRecord() {
     m_entry->deleteDocument();
 }
 

@@ -36,16 +36,16 @@ public:
 protected:
     void load() override;
     void addRecord() override;
-    bool beginEdit() override;
+    bool editRecord() override;
     void endTyping(bool keep) override;
     void resumeTyping() override;
-    bool accept() override;
-    void write() override;
+    bool acceptConfirm() override;
+    void confirmRecord() override;
     void afterConfirm() override;
-    void discard() override;
+    void cancelRecord() override;
     void afterCancel() override;
     bool acceptDelete() override;
-    void removeCurrent() override;
+    void deleteRecord() override;
     void afterDelete() override;
     void currentMoved() override;
     void modeChanged(bool changing) override;

@@ -173,7 +173,7 @@ void CatalogueWindow::copyItem() {
     // The class as the box shows it, one picked in browse included: shown only on the item shown, it is
     // stored with the copy, a new item confirmed through its own 确认.
     m_copyFrom->itemClass = db::vbTrim(m_classBox->currentText());
-    add();
+    pressAdd();
     m_copyFrom.reset();
 }
 
@@ -181,7 +181,7 @@ void CatalogueWindow::print() {
     ui::guarded(this, [this] { printCatalogue(this, m_kind, m_codeBox->text()); });
 }
 
-bool CatalogueWindow::beginEdit() {
+bool CatalogueWindow::editRecord() {
     m_entry->edit();
     return true;
 }
@@ -190,7 +190,7 @@ void CatalogueWindow::endTyping(bool keep) {
     keep ? m_linesGrid->commitEdit() : m_linesGrid->discardEdit();
 }
 
-void CatalogueWindow::write() {
+void CatalogueWindow::confirmRecord() {
     m_entry->confirm();
 }
 
@@ -199,13 +199,13 @@ void CatalogueWindow::afterConfirm() {
     base_com_load();
 }
 
-void CatalogueWindow::discard() {
+void CatalogueWindow::cancelRecord() {
     m_entry->cancel();
 }
 
 void CatalogueWindow::afterCancel() {}
 
-void CatalogueWindow::removeCurrent() {
+void CatalogueWindow::deleteRecord() {
     m_entry->deleteItem();
 }
 

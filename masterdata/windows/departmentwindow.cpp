@@ -115,7 +115,7 @@ void DepartmentWindow::prepareNew() {
     propose("sjbm", labelName(label));
 }
 
-bool DepartmentWindow::accept() {
+bool DepartmentWindow::acceptConfirm() {
     switch (departmentRefusal(m_codeBox->text(), m_nameBox->text())) {
     case DepartmentRefusal::None:
         return true;

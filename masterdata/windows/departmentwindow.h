@@ -19,7 +19,7 @@ public:
 protected:
     void load() override;
     void prepareNew() override;
-    bool accept() override;
+    bool acceptConfirm() override;
     void completeRecord() override;
     void modeChanged(bool changing) override;
 

@@ -114,7 +114,7 @@ void StaffWindow::prepareNew() {
     propose("zhwu", post);
 }
 
-bool StaffWindow::accept() {
+bool StaffWindow::acceptConfirm() {
     combo_load();
     const auto refuse = [this](const QString& message, QLineEdit* focus) {
         ui::exclamation(this, message);

@@ -846,14 +846,14 @@ void TestBackupRestore::restoreWaitsForARecordWindowChanging() {
     app::context().rightModify = true;
     m_registry->add("sys_QXSZ", [] { return new admin::OperatorsWindow; });
     auto* operators = static_cast<admin::OperatorsWindow*>(m_registry->open("sys_QXSZ"));
-    operators->add();
+    operators->pressAdd();
     const QString file = m_dir->filePath("other.mdb");
     TestDatabase::createAt(file);
     restoreFrom(file);
     QCOMPARE(m_prompter->texts(), QStringList{"有窗口正在录入或修改数据，请先确认或取消，再恢复数据库。"});
     QCOMPARE(unitNames(), QString("件"));
 
-    operators->cancel();
+    operators->pressCancel();
     m_prompter->openFiles.clear();
     restoreFrom(file);
     QCOMPARE(m_prompter->last().text, restoreDone);

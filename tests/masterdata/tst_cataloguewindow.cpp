@@ -74,9 +74,9 @@ private slots:
         w->next();
         w->previous();
         m_f->classBox()->setEditText("别类");
-        w->edit();
+        w->pressEdit();
         QCOMPARE(m_f->classBox()->currentText(), storedClass);
-        w->confirm();
+        w->pressConfirm();
         QCOMPARE(
             MasterDataFixture::count(QStringLiteral("SELECT * FROM %1 WHERE cplb = '别类'").arg(t.header)),
             0);
@@ -90,7 +90,7 @@ private slots:
         QFETCH(QString, window);
         const Tables t = tablesOf(window);
         auto* w = qobject_cast<CatalogueWindow*>(m_f->open(window));
-        w->add();
+        w->pressAdd();
         QVERIFY(w->isChanging());
         const QString code = t.letter + (window == "yy_cpbj" ? "0003" : "0002");
         QCOMPARE(m_f->codeBox()->text(), code);
@@ -123,7 +123,7 @@ private slots:
 
         m_f->classBox()->setEditText("柜类");
         m_f->nameBox()->setText("Cabinet");
-        w->confirm();
+        w->pressConfirm();
         QVERIFY(!w->isChanging());
         // A box left untouched stores empty text.
         QCOMPARE(
@@ -151,11 +151,11 @@ private slots:
         const Tables t = tablesOf(window);
         auto* w = qobject_cast<CatalogueWindow*>(m_f->open(window));
         const int before = MasterDataFixture::count(QStringLiteral("SELECT * FROM %1").arg(t.lines));
-        w->add();
+        w->pressAdd();
         grid::BoundGrid* lines = m_f->grid("TDBGrid1");
         MasterDataFixture::typeCell(lines, 0, "gg", "1*1");
         MasterDataFixture::typeCell(lines, 1, "gg", "2*2"); // the first line is written on leaving it
-        w->cancel();
+        w->pressCancel();
         QVERIFY(!w->isChanging());
         QCOMPARE(MasterDataFixture::count(QStringLiteral("SELECT * FROM %1").arg(t.lines)), before);
         QCOMPARE(m_f->codeBox()->text(), t.letter + "0001");
@@ -165,13 +165,13 @@ private slots:
     // Another program that took the same code keeps its lines when this entry is cancelled.
     void cancelRemovesOnlyTheLinesTypedHere() {
         auto* w = qobject_cast<CatalogueWindow*>(m_f->open("yy_cpbj"));
-        w->add();
+        w->pressAdd();
         grid::BoundGrid* lines = m_f->grid("TDBGrid1");
         MasterDataFixture::typeCell(lines, 0, "gg", "1*1");
         MasterDataFixture::typeCell(lines, 1, "gg", "2*2");
         db::exec("INSERT INTO yy_bzdj (cpbh, cpmc) VALUES ('P0003', 'Elsewhere')");
         db::exec("INSERT INTO yy_bzdj_b (cpbh, cpmc, gg) VALUES ('P0003', 'Elsewhere', '9*9')");
-        w->cancel();
+        w->pressCancel();
         QVERIFY(!w->isChanging());
         QCOMPARE(MasterDataFixture::count("SELECT * FROM yy_bzdj_b WHERE cpbh = 'P0003'"), 1);
         QCOMPARE(MasterDataFixture::value("SELECT gg FROM yy_bzdj_b WHERE cpbh = 'P0003'"), "9*9");
@@ -179,17 +179,17 @@ private slots:
 
     void editRelabelsEveryLine() {
         auto* w = qobject_cast<CatalogueWindow*>(m_f->open("yy_cpbj"));
-        w->edit();
+        w->pressEdit();
         m_f->nameBox()->setText("Desk");
         m_f->classBox()->setEditText("台类");
-        w->confirm();
+        w->pressConfirm();
         QCOMPARE(MasterDataFixture::count(
                      "SELECT * FROM yy_bzdj_b WHERE cpbh = 'P0001' AND cpmc = 'Desk' AND cplb = '台类'"),
                  2);
         // An edit that is cancelled leaves header and lines alone.
-        w->edit();
+        w->pressEdit();
         m_f->nameBox()->setText("Other");
-        w->cancel();
+        w->pressCancel();
         QCOMPARE(MasterDataFixture::value("SELECT cpmc FROM yy_bzdj WHERE cpbh = 'P0001'"), "Desk");
         QCOMPARE(m_f->nameBox()->text(), "Desk");
     }
@@ -204,10 +204,10 @@ private slots:
         auto* w = qobject_cast<CatalogueWindow*>(m_f->open("yy_cpbj"));
         grid::BoundGrid* lines = m_f->grid("TDBGrid1");
         const QString size = lines->control()->valueAt(line, "gg").toString();
-        w->edit();
+        w->pressEdit();
         QVERIFY(startTyping(lines, line, "KCSX", "11"));
         leaveTyping(lines, how, target);
-        w->cancel();
+        w->pressCancel();
         QVERIFY(!w->isChanging());
         QCOMPARE(
             MasterDataFixture::value("SELECT kcsx FROM yy_bzdj_b WHERE cpbh = 'P0001' AND gg = ?", {size}),
@@ -221,11 +221,11 @@ private slots:
         const Tables t = tablesOf(window);
         auto* w = qobject_cast<CatalogueWindow*>(m_f->open(window));
         m_f->prompter.answers << ui::Answer::No << ui::Answer::Yes;
-        w->deleteRecord();
+        w->pressDelete();
         QCOMPARE(m_f->prompter.last().text, "是否真的删除当前记录 ？");
         QCOMPARE(MasterDataFixture::count(QStringLiteral("SELECT * FROM %1").arg(t.header)),
                  window == "yy_cpbj" ? 2 : 1);
-        w->deleteRecord();
+        w->pressDelete();
         QCOMPARE(MasterDataFixture::count(QStringLiteral("SELECT * FROM %1 WHERE cpbh = ?").arg(t.lines),
                                           {t.letter + "0001"}),
                  0);
@@ -234,8 +234,8 @@ private slots:
         // Nothing to delete: no question.
         if (window != "yy_cpbj") {
             const auto asked = m_f->prompter.messages.size();
-            w->deleteRecord();
-            w->edit();
+            w->pressDelete();
+            w->pressEdit();
             QCOMPARE(m_f->prompter.messages.size(), asked);
             QVERIFY(!w->isChanging());
         }
@@ -279,7 +279,7 @@ private slots:
         QCOMPARE(m_f->grid("TDBGrid1")->control()->recordCount(), 2);
         m_f->nameBox()->setText("Copy");
         MasterDataFixture::typeCell(m_f->grid("TDBGrid1"), 2, "gg", "7*7");
-        w->confirm();
+        w->pressConfirm();
         QCOMPARE(MasterDataFixture::value(QStringLiteral("SELECT cpmc FROM %1 WHERE cpbh = ?").arg(t.header),
                                           {code}),
                  "Copy");
@@ -344,7 +344,7 @@ private slots:
         QCOMPARE(m_f->codeBox()->text(), code);
         QCOMPARE(m_f->classBox()->currentText(), stored.section(u'|', 0, 0));
         QCOMPARE(m_f->grid("TDBGrid1")->control()->recordCount(), lines);
-        w->confirm();
+        w->pressConfirm();
         QVERIFY(!w->isChanging());
         QCOMPARE(
             queryRows(
@@ -374,11 +374,11 @@ private slots:
         MasterDataFixture::typeCell(m_f->grid("TDBGrid1"), 2, "gg", "3*3");
         MasterDataFixture::typeCell(m_f->grid("TDBGrid1"), 3, "gg", "4*4");
         QCOMPARE(MasterDataFixture::count(allLines), before + 3);
-        w->cancel();
+        w->pressCancel();
         QCOMPARE(MasterDataFixture::count(allLines), before);
         w->copyItem();
         QCOMPARE(m_f->codeBox()->text(), code);
-        w->confirm();
+        w->pressConfirm();
         QCOMPARE(MasterDataFixture::count(allLines), before + 2);
         QCOMPARE(
             MasterDataFixture::count(QStringLiteral("SELECT * FROM %1 WHERE cpbh = ?").arg(t.lines), {code}),
@@ -387,16 +387,16 @@ private slots:
 
     void failedConfirmKeepsTheEntry() {
         auto* w = qobject_cast<CatalogueWindow*>(m_f->open("yy_cpbj"));
-        w->add();
+        w->pressAdd();
         m_f->nameBox()->setText("Bench");
         // Another process takes the code meanwhile: the index refuses the second one.
         db::exec("INSERT INTO yy_bzdj (cpbh, cpmc) VALUES ('P0003', 'Elsewhere')");
-        w->confirm();
+        w->pressConfirm();
         QVERIFY(w->isChanging());
         QCOMPARE(m_f->prompter.last().icon, ui::Icon::None);
         QCOMPARE(MasterDataFixture::count("SELECT * FROM yy_bzdj WHERE cpmc = 'Bench'"), 0);
         QCOMPARE(m_f->nameBox()->text(), "Bench");
-        w->cancel();
+        w->pressCancel();
         QCOMPARE(MasterDataFixture::value("SELECT cpmc FROM yy_bzdj WHERE cpbh = 'P0003'"), "Elsewhere");
     }
 
@@ -459,7 +459,7 @@ private slots:
 
     void leavingTheProgramCancelsTheEntry() {
         auto* w = qobject_cast<CatalogueWindow*>(m_f->open("yy_cpbj"));
-        w->add();
+        w->pressAdd();
         MasterDataFixture::typeCell(m_f->grid("TDBGrid1"), 0, "gg", "5*5");
         MasterDataFixture::typeCell(m_f->grid("TDBGrid1"), 1, "gg", "6*6");
         QVERIFY(!w->close());
@@ -482,17 +482,17 @@ private slots:
             m_f->prompter.answers << ui::Answer::Yes;
             switch (random.bounded(10)) {
             case 0:
-                w->add();
+                w->pressAdd();
                 break;
             case 1:
-                w->edit();
+                w->pressEdit();
                 break;
             case 2:
                 w->copyItem();
                 break;
             case 3: {
                 const bool editing = w->mode() == shell::RecordWindow::Mode::Editing;
-                w->confirm();
+                w->pressConfirm();
                 if (editing && !w->isChanging()) {
                     ++confirms;
                     const QString code = db::vbTrim(m_f->codeBox()->text());
@@ -508,10 +508,10 @@ private slots:
                 break;
             }
             case 4:
-                w->cancel();
+                w->pressCancel();
                 break;
             case 5:
-                w->deleteRecord();
+                w->pressDelete();
                 break;
             case 6:
                 w->next();

@@ -200,7 +200,7 @@ void TestToolTargets::editAndDeleteNeedTheirRight() {
     m_prompter->answers << ui::Answer::Yes << ui::Answer::Yes;
 
     press(QAccessible::queryAccessibleInterface(guarded));
-    edit ? records->edit() : records->deleteRecord();
+    edit ? records->pressEdit() : records->pressDelete();
 
     QVERIFY(!records->isChanging());
     QCOMPARE(m_prompter->texts(), QStringList());

@@ -51,7 +51,7 @@ public:
         if (failProposal)
             throw db::DbError("读取失败");
     }
-    bool accept() override {
+    bool acceptConfirm() override {
         if (text[1]->text().isEmpty()) {
             ui::exclamation(this, "名称不能为空");
             return false;
@@ -123,7 +123,7 @@ private slots:
     }
 
     void addAndConfirmWrites() {
-        w()->add();
+        w()->pressAdd();
         QVERIFY(w()->isChanging());
         QCOMPARE(w()->mode(), shell::RecordWindow::Mode::Adding);
         // The change mode is modal: nothing may move the record set off the new record.
@@ -133,7 +133,7 @@ private slots:
         QVERIFY(!w()->text[1]->isReadOnly());
         QCOMPARE(w()->text[0]->text(), "J0009");
         w()->text[1]->setText("米");
-        w()->confirm();
+        w()->pressConfirm();
         QVERIFY(!w()->isChanging());
         QCOMPARE(w()->confirms, 1);
         QCOMPARE(stored(), 3);
@@ -142,17 +142,17 @@ private slots:
     }
 
     void refusedConfirmKeepsTheEntry() {
-        w()->add();
-        w()->confirm();
+        w()->pressAdd();
+        w()->pressConfirm();
         QCOMPARE(m_prompter->last().text, "名称不能为空");
         QVERIFY(w()->isChanging());
         QCOMPARE(stored(), 2);
     }
 
     void failingWriteIsShownAndTheChangeKept() {
-        w()->add();
+        w()->pressAdd();
         w()->text[1]->setText("bad");
-        w()->confirm();
+        w()->pressConfirm();
         QCOMPARE(m_prompter->last().icon, ui::Icon::None);
         QVERIFY(m_prompter->last().text.contains("拒绝写入"));
         QVERIFY(w()->isChanging());
@@ -161,7 +161,7 @@ private slots:
         // Still the pending record: mended, it is written.
         QCOMPARE(w()->text[0]->text(), "J0009");
         w()->text[1]->setText("米");
-        w()->confirm();
+        w()->pressConfirm();
         QVERIFY(!w()->isChanging());
         QCOMPARE(stored(), 3);
     }
@@ -172,7 +172,7 @@ private slots:
         w()->next();
         w()->failProposal = true;
         const QStringList shown = windowState(w());
-        w()->add();
+        w()->pressAdd();
         QCOMPARE(m_prompter->texts(), QStringList{"读取失败"});
         QCOMPARE(windowState(w()), shown);
         QVERIFY(!w()->records()->hasPendingChanges());
@@ -180,9 +180,9 @@ private slots:
 
     void cancelDropsTheNewRecord() {
         w()->next();
-        w()->add();
+        w()->pressAdd();
         w()->text[1]->setText("米");
-        w()->cancel();
+        w()->pressCancel();
         QVERIFY(!w()->isChanging());
         QCOMPARE(stored(), 2);
         QCOMPARE(w()->records()->recordCount(), 2);
@@ -190,10 +190,10 @@ private slots:
     }
 
     void editAndCancelRestores() {
-        w()->edit();
+        w()->pressEdit();
         QCOMPARE(w()->mode(), shell::RecordWindow::Mode::Editing);
         w()->text[1]->setText("箱");
-        w()->cancel();
+        w()->pressCancel();
         QCOMPARE(w()->text[1]->text(), "张");
         QCOMPARE(db::query("SELECT jldw FROM sys_jldw WHERE jlbh = 'J0001'").text("jldw"), "张");
     }
@@ -201,27 +201,27 @@ private slots:
     void nothingToEditOrDeleteWithoutARecord() {
         db::exec("DELETE FROM sys_jldw");
         w()->records()->refresh();
-        w()->edit();
+        w()->pressEdit();
         QVERIFY(!w()->isChanging());
         UnitWindow asking(true);
-        asking.deleteRecord();
+        asking.pressDelete();
         QVERIFY(m_prompter->messages.isEmpty());
     }
 
     void deleteAsksWhereTheDesignSays() {
         UnitWindow asking(true);
         m_prompter->answers << ui::Answer::No;
-        asking.deleteRecord();
+        asking.pressDelete();
         QCOMPARE(m_prompter->last().text, "是否真的删除当前记录 ？");
         QCOMPARE(m_prompter->last().icon, ui::Icon::Question);
         QCOMPARE(stored(), 2);
         m_prompter->answers << ui::Answer::Yes;
-        asking.deleteRecord();
+        asking.pressDelete();
         QCOMPARE(stored(), 1);
         // The plain design deletes at once.
         const int asked = int(m_prompter->messages.size());
         w()->records()->refresh();
-        w()->deleteRecord();
+        w()->pressDelete();
         QCOMPARE(stored(), 0);
         QCOMPARE(m_prompter->messages.size(), asked);
     }
@@ -241,7 +241,7 @@ private slots:
 
     void closeGuardAndReturn() {
         w()->show();
-        w()->add();
+        w()->pressAdd();
         QVERIFY(!w()->close());
         QVERIFY(w()->isVisible());
         // Leaving the program cancels the change.
@@ -277,19 +277,19 @@ private slots:
         for (int stepNumber = 0; stepNumber < 400; ++stepNumber) {
             switch (random.bounded(9)) {
             case 0:
-                w()->add();
+                w()->pressAdd();
                 break;
             case 1:
-                w()->edit();
+                w()->pressEdit();
                 break;
             case 2:
-                w()->confirm();
+                w()->pressConfirm();
                 break;
             case 3:
-                w()->cancel();
+                w()->pressCancel();
                 break;
             case 4:
-                w()->deleteRecord();
+                w()->pressDelete();
                 break;
             case 5:
                 w()->next();
