@@ -94,7 +94,7 @@ void DocumentEntry::listLines() {
     m_lines->refresh();
 }
 
-void DocumentEntry::addNew(const QDate& today) {
+void DocumentEntry::addDocument(const QDate& today) {
     writeWhole([&] {
         const QString number = nextDocumentNumber(m_kind, today);
         if (m_header->recordCount() > 0)
@@ -112,7 +112,7 @@ void DocumentEntry::addNew(const QDate& today) {
     });
 }
 
-void DocumentEntry::edit() {
+void DocumentEntry::editDocument() {
     if (!hasStoredDocument())
         return;
     writeWhole([this] {
@@ -160,7 +160,7 @@ bool DocumentEntry::numberTaken() const {
     return m_open == Open::New && !number().isEmpty() && numberExists(m_kind, number());
 }
 
-void DocumentEntry::confirm() {
+void DocumentEntry::confirmDocument() {
     writeWhole([this] {
         const QString number = this->number();
         m_lines->updateBatch();
@@ -179,7 +179,7 @@ void DocumentEntry::confirm() {
     });
 }
 
-void DocumentEntry::cancel() {
+void DocumentEntry::cancelDocument() {
     writeWhole([this] {
         m_lines->cancelUpdate();
         // The lines typed for a new document go by their ids: finishing the entry below deletes only lines

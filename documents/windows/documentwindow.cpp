@@ -341,14 +341,14 @@ void DocumentWindow::modeChanged(bool changing) {
 }
 
 void DocumentWindow::addRecord() {
-    m_entry->addNew(ui::prompter().now().date());
+    m_entry->addDocument(ui::prompter().now().date());
     showNumber();
 }
 
 bool DocumentWindow::editRecord() {
     if (!m_entry->hasStoredDocument())
         return false;
-    m_entry->edit();
+    m_entry->editDocument();
     return true;
 }
 
@@ -388,7 +388,7 @@ bool DocumentWindow::acceptConfirm() {
 }
 
 void DocumentWindow::confirmRecord() {
-    m_entry->confirm();
+    m_entry->confirmDocument();
 }
 
 void DocumentWindow::afterConfirm() {
@@ -397,7 +397,7 @@ void DocumentWindow::afterConfirm() {
 }
 
 void DocumentWindow::cancelRecord() {
-    m_entry->cancel();
+    m_entry->cancelDocument();
 }
 
 void DocumentWindow::afterCancel() {

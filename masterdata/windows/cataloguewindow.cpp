@@ -163,7 +163,7 @@ void CatalogueWindow::currentMoved() {
 }
 
 void CatalogueWindow::addRecord() {
-    m_entry->addNew(m_copyFrom.value_or(CatalogueEntry::ItemCopy{}));
+    m_entry->addItem(m_copyFrom.value_or(CatalogueEntry::ItemCopy{}));
 }
 
 void CatalogueWindow::copyItem() {
@@ -182,7 +182,7 @@ void CatalogueWindow::print() {
 }
 
 bool CatalogueWindow::editRecord() {
-    m_entry->edit();
+    m_entry->editItem();
     return true;
 }
 
@@ -191,7 +191,7 @@ void CatalogueWindow::endTyping(bool keep) {
 }
 
 void CatalogueWindow::confirmRecord() {
-    m_entry->confirm();
+    m_entry->confirmItem();
 }
 
 void CatalogueWindow::afterConfirm() {
@@ -200,7 +200,7 @@ void CatalogueWindow::afterConfirm() {
 }
 
 void CatalogueWindow::cancelRecord() {
-    m_entry->cancel();
+    m_entry->cancelItem();
 }
 
 void CatalogueWindow::afterCancel() {}
