@@ -51,7 +51,7 @@ bool WindowRegistry::abandonChanges() const {
     return all;
 }
 
-bool WindowRegistry::anyEditing() const {
+bool WindowRegistry::anyChanging() const {
     for (QWidget* window : openWindows()) {
         if (const auto* guard = dynamic_cast<const ChangeGuard*>(window); guard && guard->isChanging())
             return true;

@@ -25,7 +25,7 @@ public:
     // Asks every open window that guards a change to cancel it; false when one of them could not.
     bool abandonChanges() const;
     // Whether any open window is in the middle of a change.
-    bool anyEditing() const;
+    bool anyChanging() const;
     // Closes every open window but keep, as their own code would.
     void closeAllExcept(const QWidget* keep) const;
 

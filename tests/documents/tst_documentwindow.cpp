@@ -119,7 +119,7 @@ private slots:
     void duplicateNumberIsRefused();
     void warehouseChoiceRelabelsTheLines();
     void dayChooserListsAnotherDayOnlyInBrowseMode();
-    void closeIsRefusedWhileEditing();
+    void closeIsRefusedWhileChanging();
     void abandonChangePostsTheDocumentBack();
     void listsOfferWarehousesAndStorekeepers();
     void emptyAddRowStoresNoLine();
@@ -466,7 +466,7 @@ void TestDocumentWindow::dayChooserListsAnotherDayOnlyInBrowseMode() {
     QCOMPARE(m_f->numberBox()->text(), QStringLiteral("R0404090001"));
 }
 
-void TestDocumentWindow::closeIsRefusedWhileEditing() {
+void TestDocumentWindow::closeIsRefusedWhileChanging() {
     m_f->open();
     m_f->button("Cmdadd")->click();
     QVERIFY(!m_f->window()->close());
