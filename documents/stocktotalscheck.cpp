@@ -93,14 +93,15 @@ std::optional<QByteArray> textCell(sqlite3_stmt* row, int column) {
 // deletes the lines no header holds, which count for nothing here).
 using StartPostingsByNumber = QHash<QByteArray, db::Open>;
 
-// The open entries as the start finishes them, by kind and folded number. An entry of a window that is no
-// document window, or on no number, moves no stock. Of the entries on one number of a kind (under the
-// window's name in other cases) the start finishes the first, which ends the others.
+// The open entries as the start finishes them, by kind and folded number (the empty one too: an older
+// version's document without a number holds the lines under it). An entry of a window that is no
+// document window moves no stock. Of the entries on one number of a kind (under the window's name in
+// other cases) the start finishes the first, which ends the others.
 QHash<const DocumentKind*, StartPostingsByNumber> startPostings(sqlite3* file) {
     QHash<const DocumentKind*, StartPostingsByNumber> postings;
     for (const db::OpenEntry& entry : db::openEntries(file)) {
         const DocumentKind* kind = documentKind(entry.window);
-        if (!kind || entry.number.isEmpty())
+        if (!kind)
             continue;
         StartPostingsByNumber& numbers = postings[kind];
         const QByteArray key = folded(entry.number.toUtf8());
