@@ -101,7 +101,8 @@ private:
         const int systemError = sqlite3_system_errno(m_handle);
         if (code == SQLITE_FULL || (code == SQLITE_IOERR && (systemError == ENOSPC || systemError == EDQUOT)))
             throw DbError(fileWriteFailure(QFileInfo(m_name).absolutePath(),
-                                           code == SQLITE_FULL ? ENOSPC : systemError));
+                                           code == SQLITE_FULL ? ENOSPC : systemError,
+                                           WritePlace::DatabaseFolder));
         const QString words = QString::fromUtf8(sqlite3_errmsg(m_handle));
         if (code == SQLITE_NOTADB)
             throw notStockroom();
@@ -327,12 +328,12 @@ void copyInto(const Descriptor& from, const QString& source, const Descriptor& t
             if (step < 0 && errno == EINTR)
                 continue;
             if (step < 0)
-                throw DbError(fileWriteFailure(folder, errno));
+                throw DbError(fileWriteFailure(folder, errno, WritePlace::DatabaseFolder));
             written += step;
         }
     }
     if (::fsync(to.get()) != 0)
-        throw DbError(fileWriteFailure(folder, errno));
+        throw DbError(fileWriteFailure(folder, errno, WritePlace::DatabaseFolder));
 }
 
 // The file at path opened to be read; not open when it cannot be opened, errno saying why. A folder, a
@@ -366,7 +367,7 @@ QString copyFiles(const QString& source, const QString& folder) {
         QFile::encodeName(QDir(folder).filePath(privateCopyPrefix() + QStringLiteral("XXXXXX")));
     const Descriptor output(::mkostemp(name.data(), O_CLOEXEC));
     if (!output.isOpen())
-        throw DbError(fileWriteFailure(folder, errno));
+        throw DbError(fileWriteFailure(folder, errno, WritePlace::DatabaseFolder));
     const QString copy = QFile::decodeName(name);
     try {
         copyInto(input, source, output, folder);
@@ -380,7 +381,7 @@ QString copyFiles(const QString& source, const QString& folder) {
             const Descriptor to(::open(QFile::encodeName(copy + QLatin1String(suffix)).constData(),
                                        O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
             if (!to.isOpen())
-                throw DbError(fileWriteFailure(folder, errno));
+                throw DbError(fileWriteFailure(folder, errno, WritePlace::DatabaseFolder));
             copyInto(from, companion, to, folder);
         }
     } catch (...) {
@@ -463,7 +464,7 @@ QString freeName(const QString& wanted) {
         if (file.isOpen())
             return name;
         if (errno != EEXIST)
-            throw DbError(fileWriteFailure(name, errno));
+            throw DbError(fileWriteFailure(name, errno, WritePlace::DatabaseFolder));
     }
 }
 
@@ -501,8 +502,8 @@ bool isSqliteFile(const QString& path) {
            file.read(16) == QByteArrayLiteral("SQLite format 3\0");
 }
 
-void copyDatabaseInto(sqlite3* from, sqlite3* to, const QString& path) {
-    const auto failure = [&] { return DbError(databaseWriteFailure(path, to)); };
+void copyDatabaseInto(sqlite3* from, sqlite3* to, const QString& path, WritePlace place) {
+    const auto failure = [&] { return DbError(databaseWriteFailure(path, to, place)); };
     // The program's own journal mode, which the data take with them: a file in WAL mode would take no
     // pages of another size.
     if (sqlite3_exec(to, "PRAGMA journal_mode = DELETE", nullptr, nullptr, nullptr) != SQLITE_OK)
@@ -563,7 +564,8 @@ void restoreDatabase(const QString& source, const QString& keptCopy, const FileC
     const QString written = QFileInfo(database).canonicalFilePath();
     QString reason;
     try {
-        copyDatabaseInto(file.handle(), Database::handle(), written.isEmpty() ? database : written);
+        copyDatabaseInto(file.handle(), Database::handle(), written.isEmpty() ? database : written,
+                         WritePlace::DatabaseFolder);
     } catch (const DbError& failure) {
         QFile::remove(kept);
         reason = failure.description() + u'\n';

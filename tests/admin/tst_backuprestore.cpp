@@ -688,7 +688,7 @@ void TestBackupRestore::restoresTheFileAsSqliteReadsIt() {
         QCOMPARE(m_prompter->messages.size(), 1);
         QVERIFY2(m_prompter->last().text.startsWith("无法写入 " +
                                                     QDir::toNativeSeparators(m_database->folder()) +
-                                                    "：磁盘已满，请腾出磁盘空间，或另选一个磁盘。（"),
+                                                    "：磁盘已满，请腾出磁盘空间后再试。（"),
                  qPrintable(m_prompter->last().text));
         QCOMPARE(m_prompter->last().icon, ui::Icon::None);
         QCOMPARE(folderContents(m_dir->path()), chosen);
