@@ -213,8 +213,10 @@ QString withoutNul(const QString& text) {
     return text.contains(QChar(0)) ? QString(text).remove(QChar(0)) : text;
 }
 
-QByteArray withoutNul(const QByteArray& utf8) {
-    return utf8.contains('\0') ? QByteArray(utf8).replace(QByteArrayView("\0", 1), QByteArrayView()) : utf8;
+QByteArray withoutNul(QByteArray utf8) {
+    if (utf8.contains('\0'))
+        utf8.replace(QByteArrayView("\0", 1), QByteArrayView());
+    return utf8;
 }
 
 std::optional<QString> plainNumber(const QString& typed) {

@@ -33,7 +33,7 @@ std::optional<QString> plainNumber(const QString& text);
 // one stock key to posting and two to anything that reads them; a pasted NUL is dropped.
 QString withoutNul(const QString& text);
 // The same for UTF-8 text as the database hands it over.
-QByteArray withoutNul(const QByteArray& utf8);
+QByteArray withoutNul(QByteArray utf8);
 
 // A value as text the way the stock room writes it into statements: Null as the empty text, numbers in
 // their shortest decimal form. The result is never a null QString, so it binds as text.
