@@ -675,6 +675,9 @@ void TestDocumentWindow::numberArrivingWithoutAFocusChange_data() {
                               .said = {QStringLiteral("入库单编码，不能重复，请核对！")}};
         QTest::addRow("%s, a new number", how)
             << ArrivingNumber{.how = how, .number = "R0404190009", .shown = "R0404190009"};
+        QTest::addRow("%s, a new number holding a NUL", how) // dropped as the box takes it
+            << ArrivingNumber{
+                   .how = how, .number = QString("R040419") + QChar(0) + "0009", .shown = "R0404190009"};
     }
 }
 
