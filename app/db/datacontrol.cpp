@@ -88,7 +88,7 @@ QString DataControl::text(const QString& field) const {
 }
 
 void DataControl::setValueAt(int row, const QString& field, const QVariant& given) {
-    // The row holds a text as it will be stored: a pasted NUL goes here, so the cell or box shows it gone.
+    // The row holds a text as it will be stored: a NUL that arrives is dropped, and the cell shows it gone.
     const bool hasNul = given.typeId() == QMetaType::QString && given.toString().contains(QChar(0));
     const QVariant value = hasNul ? QVariant(withoutNul(given.toString())) : given;
     const int column = requireField(field);
