@@ -229,13 +229,14 @@ void checkStructure(const SqliteFile& file) {
 
 // The program binds texts, numbers and Null, never bytes: a blob in a text column (an operator's name,
 // a document number, a stock key, a code) equals no text the program looks for with `= ?`, so the
-// operator could never log in, the lines never be listed, posted or deleted with their document. Each
-// table of the system is read once.
+// operator could never log in, the lines never be listed, posted or deleted with their document. Nor does
+// it bind a NUL (db::withoutNul): SQLite's case-blind comparison stops at one, so two stock keys that
+// differ past it would post into one total. Each table of the system is read once.
 void checkTextColumns(const SqliteFile& file) {
     for (const QString& table : file.column("SELECT name FROM sqlite_master WHERE type = 'table' AND name "
                                             "NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY name")) {
         QStringList columns;
-        QStringList tests;
+        QStringList tests; // for each column: a blob, then a text holding a NUL
         for (const QStringList& column :
              file.rows(QStringLiteral("SELECT name, upper(type) FROM pragma_table_info('%1')")
                            .arg(table)
@@ -244,7 +245,8 @@ void checkTextColumns(const SqliteFile& file) {
             if (column.at(1) != u"TEXT")
                 continue;
             columns << column.at(0);
-            tests << QStringLiteral("typeof(\"%1\") = 'blob'").arg(column.at(0));
+            tests << QStringLiteral("typeof(\"%1\") = 'blob'").arg(column.at(0))
+                  << QStringLiteral("instr(\"%1\", char(0)) > 0").arg(column.at(0));
         }
         if (columns.isEmpty())
             continue;
@@ -254,9 +256,14 @@ void checkTextColumns(const SqliteFile& file) {
                                                        .constData());
         if (found.isEmpty())
             continue;
-        const QString column = columns.at(int(found.first().indexOf(QStringLiteral("1"))));
+        const int test = int(found.first().indexOf(QStringLiteral("1")));
+        const QString column = columns.at(test / 2);
         throw NotStockroomFile(
-            tr("所选数据库中数据表 %1 的 %2 列存有非文字的数据，本系统按文字查找时永远找不到它，不能恢复。")
+            (test % 2 == 0
+                 ? tr("所选数据库中数据表 %1 的 %2 "
+                      "列存有非文字的数据，本系统按文字查找时永远找不到它，不能恢复。")
+                 : tr("所选数据库中数据表 %1 的 %2 列存有含空字符（NUL）的文字，本系统会把只在空字符后不同的"
+                      "文字当成同一个，不能恢复。"))
                 .arg(table, column));
     }
 }
