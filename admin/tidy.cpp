@@ -1,9 +1,9 @@
 #include "admin/tidy.h"
 
-#include "app/db/recordset.h"
 #include "app/db/sql.h"
 #include "app/db/transaction.h"
 #include "documents/documentkind.h"
+#include "documents/openentries.h"
 #include "posting/stockposting.h"
 
 #include <QString>
@@ -78,20 +78,6 @@ QString statementOf(const Rule& rule) {
         .arg(rule.table, rule.column, rule.headerTable);
 }
 
-// The documents a header rule deletes leave the stock totals, as 删除 takes a document out: the lines
-// that a deleted header holds and no header left holds go with it, so they are taken out first. They lie
-// under an empty number, which no edit ever takes out of the totals (an edit recorded on it moves
-// nothing), so every one of them is in the totals. Lines no header held were never counted in them.
-void takeOutDeletedDocuments(const Rule& rule) {
-    const documents::DocumentKind& kind = *rule.documents;
-    const QString deleted = emptyCondition(rule.column);
-    const db::RecordSet lines =
-        db::query(QStringLiteral("SELECT * FROM %1 WHERE %2 IN (SELECT %2 FROM %3 WHERE %4) AND %2 NOT IN "
-                                 "(SELECT %2 FROM %3 WHERE NOT (%4))")
-                      .arg(kind.linesTable, rule.column, rule.table, deleted));
-    posting::StockPosting(kind.stockClass, kind.direction).unpost(lines);
-}
-
 } // namespace
 
 QList<TidyStatement> tidyStatements() {
@@ -105,8 +91,10 @@ void tidyDatabase(const std::function<void(int statement)>& progress) {
     const QList<Rule> all = rules();
     db::Transaction transaction;
     for (int i = 0; i < int(all.size()); ++i) {
+        // The documents a header rule deletes leave the stock totals with their lines, as 删除 takes a
+        // document out; lines no header held were never counted in them.
         if (all.at(i).documents)
-            takeOutDeletedDocuments(all.at(i));
+            documents::dropLinesOfDeletedHeaders(*all.at(i).documents, emptyCondition(all.at(i).column));
         db::exec(statementOf(all.at(i)));
         if (progress)
             progress(i);

@@ -30,11 +30,6 @@ QVariantList ids(const QSet<qint64>& set) {
     return list;
 }
 
-void deleteLinesOf(const DocumentKind& kind, const QString& number) {
-    db::exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(kind.linesTable, kind.numberColumn()),
-             {number});
-}
-
 } // namespace
 
 DocumentEntry::DocumentEntry(const DocumentKind& kind, QObject* parent)
@@ -205,11 +200,8 @@ void DocumentEntry::deleteDocument() {
     if (!hasStoredDocument())
         return;
     writeWhole([this] {
-        const QString number = this->number();
-        if (!number.isEmpty()) {
-            takeOutForDelete(m_kind, number);
-            deleteLinesOf(m_kind, number);
-        }
+        dropLinesOfDeletedHeaders(m_kind, QStringLiteral("id = ?"),
+                                  {m_header->rowId(m_header->currentRow())});
         m_header->deleteCurrent();
         if (m_header->recordCount() > 0)
             m_header->refresh();

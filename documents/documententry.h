@@ -77,8 +77,9 @@ public:
     void confirmDocument();
     // Drops the open document, the first listed document current.
     void cancelDocument();
-    // Deletes the current stored document with its lines, taking them out of the stock totals (unless an
-    // edit left open on it has them out already).
+    // Deletes the current stored document with its lines, whatever its number, taking them out of the
+    // stock totals (unless an edit left open on it has them out already). Lines that another stored
+    // header holds under the same number are that document's: they stay, and stay posted.
     void deleteDocument();
     // Moves every line of the open document to a warehouse.
     void changeWarehouse(const QString& warehouse);

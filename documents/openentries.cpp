@@ -55,8 +55,6 @@ bool takeOut(const DocumentKind& kind, const QString& number) {
 } // namespace
 
 int moveStock(const DocumentKind& kind, StockMove move, const QString& number) {
-    if (number.isEmpty())
-        return 0;
     const db::RecordSet lines = db::query(
         QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(kind.linesTable, kind.numberColumn()), {number});
     if (lines.recordCount() == 0)
@@ -105,9 +103,22 @@ void finishEntry(const DocumentKind& kind, const QString& number, Open open) {
     closeEntry(kind, number);
 }
 
-void takeOutForDelete(const DocumentKind& kind, const QString& number) {
-    if (!takeOut(kind, number))
-        closeEntry(kind, number);
+void dropLinesOfDeletedHeaders(const DocumentKind& kind, const QString& condition,
+                               const QVariantList& values) {
+    // Unqualified columns of the condition name the innermost table: the deleted headers outside, the
+    // others inside. A number compares as its column does, so one number stands for all its spellings.
+    const db::RecordSet numbers = db::query(
+        QStringLiteral("SELECT DISTINCT %1 AS number FROM %2 AS deleted WHERE (%3) AND %1 IS NOT NULL AND "
+                       "NOT EXISTS (SELECT 1 FROM %2 AS kept WHERE kept.%1 = deleted.%1 AND NOT (%3))")
+            .arg(kind.numberColumn(), kind.headerTable, condition),
+        values + values);
+    for (int row = 0; row < numbers.recordCount(); ++row) {
+        const QString number = numbers.row(row).at(0).toString();
+        if (!takeOut(kind, number))
+            closeEntry(kind, number);
+        db::exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(kind.linesTable, kind.numberColumn()),
+                 {number});
+    }
 }
 
 db::EntryFinisher documentEntryFinisher() {

@@ -3,6 +3,7 @@
 #include "app/db/entryjournal.h"
 
 #include <QString>
+#include <QVariantList>
 
 namespace documents {
 
@@ -16,8 +17,9 @@ struct DocumentKind;
 
 using Open = db::Open;
 
-// Puts the stored lines of a number into the stock totals, or takes them out; an empty number has no
-// document and moves nothing. Returns how many lines it moved.
+// Puts the stored lines of a number into the stock totals, or takes them out; the empty number too,
+// whose lines a document stored without a number (an older version's) holds. Returns how many lines it
+// moved.
 enum class StockMove { Post, Unpost };
 int moveStock(const DocumentKind& kind, StockMove move, const QString& number);
 
@@ -42,9 +44,14 @@ bool finishPostsLines(Open open, bool headerHoldsNumber);
 // an edited document's stored lines are posted again (finishPostsLines); its journal row goes. What the
 // entry's cancel does; the start-up puts right the same way.
 void finishEntry(const DocumentKind& kind, const QString& number, Open open);
-// A stored document about to be deleted is taken out of the stock totals, once: an edit left open on it
-// has it out already, and its journal row goes.
-void takeOutForDelete(const DocumentKind& kind, const QString& number);
+// Before the headers of kind that match condition (an SQL condition on the header table, bound to
+// values) are deleted: the lines they hold and no other header holds go with them. Those lines are
+// taken out of the stock totals first, once (an edit left open on their number has them out already),
+// and the journal's entry on their number ends. Lines belong to a header by number alone: where another
+// header holds the same number, they are its lines and stay as they are, posted or not. A header
+// without a number holds no lines.
+void dropLinesOfDeletedHeaders(const DocumentKind& kind, const QString& condition,
+                               const QVariantList& values = {});
 
 // What the start-up does with the document windows' open entries.
 db::EntryFinisher documentEntryFinisher();

@@ -39,8 +39,8 @@ QString className(posting::StockClassCode code) {
     return QStringLiteral("残次品");
 }
 
-// UTF-8 text as a NOCASE column compares it: ASCII letters without regard to case, every other byte as
-// it stands.
+// UTF-8 text without a NUL as a NOCASE column compares it with a bound text: ASCII letters without
+// regard to case, every other byte as it stands. (NOCASE stops at a NUL; no bound text holds one.)
 QByteArray folded(QByteArray text) {
     for (char& c : text)
         if (c >= 'A' && c <= 'Z')
@@ -48,8 +48,8 @@ QByteArray folded(QByteArray text) {
     return text;
 }
 
-// A cell as the text posting binds for it (db::vbText): a missing value is the empty text.
-QByteArray boundText(sqlite3_stmt* row, int column) {
+// A cell as text the way db::vbText makes it: a missing value is the empty text.
+QByteArray cellText(sqlite3_stmt* row, int column) {
     switch (sqlite3_column_type(row, column)) {
     case SQLITE_NULL:
         return {};
@@ -65,6 +65,11 @@ QByteArray boundText(sqlite3_stmt* row, int column) {
     }
 }
 
+// A cell as the text posting binds for it (db::vbText, db::withoutNul).
+QByteArray boundText(sqlite3_stmt* row, int column) {
+    return db::withoutNul(cellText(row, column));
+}
+
 // A cell's quantity as posting reads it (db::vbVal).
 double boundQuantity(sqlite3_stmt* row, int column) {
     switch (sqlite3_column_type(row, column)) {
@@ -74,18 +79,22 @@ double boundQuantity(sqlite3_stmt* row, int column) {
     case SQLITE_FLOAT:
         return sqlite3_column_double(row, column);
     default: {
-        const QByteArray text = boundText(row, column);
+        const QByteArray text = cellText(row, column);
         return db::vbValUtf8(text.constData(), text.size());
     }
     }
 }
 
-// A text cell; Null, a number or a blob in a text column matches no text that posting binds.
+// A text cell; Null, a number, a blob or a text holding a NUL in a text column matches no text that
+// posting binds.
 std::optional<QByteArray> textCell(sqlite3_stmt* row, int column) {
     if (sqlite3_column_type(row, column) != SQLITE_TEXT)
         return std::nullopt;
-    return QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(row, column)),
-                      sqlite3_column_bytes(row, column));
+    QByteArray text(reinterpret_cast<const char*>(sqlite3_column_text(row, column)),
+                    sqlite3_column_bytes(row, column));
+    if (text.contains('\0'))
+        return std::nullopt;
+    return text;
 }
 
 // The open entry on each number of a kind that the next start finishes: it posts the number's lines as
@@ -93,17 +102,18 @@ std::optional<QByteArray> textCell(sqlite3_stmt* row, int column) {
 // deletes the lines no header holds, which count for nothing here).
 using StartPostingsByNumber = QHash<QByteArray, db::Open>;
 
-// The open entries as the start finishes them, by kind and folded number. An entry of a window that is no
-// document window, or on no number, moves no stock. Of the entries on one number of a kind (under the
-// window's name in other cases) the start finishes the first, which ends the others.
+// The open entries as the start finishes them, by kind and folded number (the empty one too: an older
+// version's document without a number holds the lines under it). An entry of a window that is no
+// document window moves no stock. Of the entries on one number of a kind (under the window's name in
+// other cases) the start finishes the first, which ends the others.
 QHash<const DocumentKind*, StartPostingsByNumber> startPostings(sqlite3* file) {
     QHash<const DocumentKind*, StartPostingsByNumber> postings;
     for (const db::OpenEntry& entry : db::openEntries(file)) {
         const DocumentKind* kind = documentKind(entry.window);
-        if (!kind || entry.number.isEmpty())
+        if (!kind)
             continue;
         StartPostingsByNumber& numbers = postings[kind];
-        const QByteArray key = folded(entry.number.toUtf8());
+        const QByteArray key = folded(db::withoutNul(entry.number).toUtf8()); // as the start binds it
         if (numbers.contains(key))
             continue;
         numbers.insert(key, entry.open);

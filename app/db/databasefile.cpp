@@ -101,7 +101,8 @@ private:
         const int systemError = sqlite3_system_errno(m_handle);
         if (code == SQLITE_FULL || (code == SQLITE_IOERR && (systemError == ENOSPC || systemError == EDQUOT)))
             throw DbError(fileWriteFailure(QFileInfo(m_name).absolutePath(),
-                                           code == SQLITE_FULL ? ENOSPC : systemError));
+                                           code == SQLITE_FULL ? ENOSPC : systemError,
+                                           WritePlace::DatabaseFolder));
         const QString words = QString::fromUtf8(sqlite3_errmsg(m_handle));
         if (code == SQLITE_NOTADB)
             throw notStockroom();
@@ -228,13 +229,14 @@ void checkStructure(const SqliteFile& file) {
 
 // The program binds texts, numbers and Null, never bytes: a blob in a text column (an operator's name,
 // a document number, a stock key, a code) equals no text the program looks for with `= ?`, so the
-// operator could never log in, the lines never be listed, posted or deleted with their document. Each
-// table of the system is read once.
+// operator could never log in, the lines never be listed, posted or deleted with their document. Nor does
+// it bind a NUL (db::withoutNul): SQLite's case-blind comparison stops at one, so two stock keys that
+// differ past it would post into one total. Each table of the system is read once.
 void checkTextColumns(const SqliteFile& file) {
     for (const QString& table : file.column("SELECT name FROM sqlite_master WHERE type = 'table' AND name "
                                             "NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY name")) {
         QStringList columns;
-        QStringList tests;
+        QStringList tests; // for each column: a blob, then a text holding a NUL
         for (const QStringList& column :
              file.rows(QStringLiteral("SELECT name, upper(type) FROM pragma_table_info('%1')")
                            .arg(table)
@@ -243,7 +245,8 @@ void checkTextColumns(const SqliteFile& file) {
             if (column.at(1) != u"TEXT")
                 continue;
             columns << column.at(0);
-            tests << QStringLiteral("typeof(\"%1\") = 'blob'").arg(column.at(0));
+            tests << QStringLiteral("typeof(\"%1\") = 'blob'").arg(column.at(0))
+                  << QStringLiteral("instr(\"%1\", char(0)) > 0").arg(column.at(0));
         }
         if (columns.isEmpty())
             continue;
@@ -253,9 +256,14 @@ void checkTextColumns(const SqliteFile& file) {
                                                        .constData());
         if (found.isEmpty())
             continue;
-        const QString column = columns.at(int(found.first().indexOf(QStringLiteral("1"))));
+        const int test = int(found.first().indexOf(QStringLiteral("1")));
+        const QString column = columns.at(test / 2);
         throw NotStockroomFile(
-            tr("所选数据库中数据表 %1 的 %2 列存有非文字的数据，本系统按文字查找时永远找不到它，不能恢复。")
+            (test % 2 == 0
+                 ? tr("所选数据库中数据表 %1 的 %2 "
+                      "列存有非文字的数据，本系统按文字查找时永远找不到它，不能恢复。")
+                 : tr("所选数据库中数据表 %1 的 %2 列存有含空字符（NUL）的文字，本系统会把只在空字符后不同的"
+                      "文字当成同一个，不能恢复。"))
                 .arg(table, column));
     }
 }
@@ -327,12 +335,12 @@ void copyInto(const Descriptor& from, const QString& source, const Descriptor& t
             if (step < 0 && errno == EINTR)
                 continue;
             if (step < 0)
-                throw DbError(fileWriteFailure(folder, errno));
+                throw DbError(fileWriteFailure(folder, errno, WritePlace::DatabaseFolder));
             written += step;
         }
     }
     if (::fsync(to.get()) != 0)
-        throw DbError(fileWriteFailure(folder, errno));
+        throw DbError(fileWriteFailure(folder, errno, WritePlace::DatabaseFolder));
 }
 
 // The file at path opened to be read; not open when it cannot be opened, errno saying why. A folder, a
@@ -366,7 +374,7 @@ QString copyFiles(const QString& source, const QString& folder) {
         QFile::encodeName(QDir(folder).filePath(privateCopyPrefix() + QStringLiteral("XXXXXX")));
     const Descriptor output(::mkostemp(name.data(), O_CLOEXEC));
     if (!output.isOpen())
-        throw DbError(fileWriteFailure(folder, errno));
+        throw DbError(fileWriteFailure(folder, errno, WritePlace::DatabaseFolder));
     const QString copy = QFile::decodeName(name);
     try {
         copyInto(input, source, output, folder);
@@ -380,7 +388,7 @@ QString copyFiles(const QString& source, const QString& folder) {
             const Descriptor to(::open(QFile::encodeName(copy + QLatin1String(suffix)).constData(),
                                        O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
             if (!to.isOpen())
-                throw DbError(fileWriteFailure(folder, errno));
+                throw DbError(fileWriteFailure(folder, errno, WritePlace::DatabaseFolder));
             copyInto(from, companion, to, folder);
         }
     } catch (...) {
@@ -463,7 +471,7 @@ QString freeName(const QString& wanted) {
         if (file.isOpen())
             return name;
         if (errno != EEXIST)
-            throw DbError(fileWriteFailure(name, errno));
+            throw DbError(fileWriteFailure(name, errno, WritePlace::DatabaseFolder));
     }
 }
 
@@ -501,8 +509,8 @@ bool isSqliteFile(const QString& path) {
            file.read(16) == QByteArrayLiteral("SQLite format 3\0");
 }
 
-void copyDatabaseInto(sqlite3* from, sqlite3* to, const QString& path) {
-    const auto failure = [&] { return DbError(databaseWriteFailure(path, to)); };
+void copyDatabaseInto(sqlite3* from, sqlite3* to, const QString& path, WritePlace place) {
+    const auto failure = [&] { return DbError(databaseWriteFailure(path, to, place)); };
     // The program's own journal mode, which the data take with them: a file in WAL mode would take no
     // pages of another size.
     if (sqlite3_exec(to, "PRAGMA journal_mode = DELETE", nullptr, nullptr, nullptr) != SQLITE_OK)
@@ -563,7 +571,8 @@ void restoreDatabase(const QString& source, const QString& keptCopy, const FileC
     const QString written = QFileInfo(database).canonicalFilePath();
     QString reason;
     try {
-        copyDatabaseInto(file.handle(), Database::handle(), written.isEmpty() ? database : written);
+        copyDatabaseInto(file.handle(), Database::handle(), written.isEmpty() ? database : written,
+                         WritePlace::DatabaseFolder);
     } catch (const DbError& failure) {
         QFile::remove(kept);
         reason = failure.description() + u'\n';

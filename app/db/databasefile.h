@@ -31,8 +31,8 @@ bool isSqliteFile(const QString& path);
 // SQLite's backup: one transaction in the rollback journal of to's file, so a failure or a kill leaves its
 // old contents or the new whole, and the file itself stays, with its links, its access and the locks on
 // it. Raises DbError saying why the file at path could not take it (a full disk, a folder that may not be
-// written) and what to do.
-void copyDatabaseInto(sqlite3* from, sqlite3* to, const QString& path);
+// written) and what to do there.
+void copyDatabaseInto(sqlite3* from, sqlite3* to, const QString& path, WritePlace place = WritePlace::Chosen);
 
 // What the layers above require of a database before it replaces the one in use (its operators):
 // given a connection to the file, raises NotStockroomFile with the reason to refuse it.

@@ -87,7 +87,10 @@ QString DataControl::text(const QString& field) const {
     return hasCurrent() ? vbText(value(field)) : QString();
 }
 
-void DataControl::setValueAt(int row, const QString& field, const QVariant& value) {
+void DataControl::setValueAt(int row, const QString& field, const QVariant& given) {
+    // The row holds a text as it will be stored: a NUL that arrives is dropped, and the cell shows it gone.
+    const bool hasNul = given.typeId() == QMetaType::QString && given.toString().contains(QChar(0));
+    const QVariant value = hasNul ? QVariant(withoutNul(given.toString())) : given;
     const int column = requireField(field);
     if (row < 0 || row >= m_rows.size())
         throw DbError(QCoreApplication::translate("db", "当前记录不存在"));

@@ -61,21 +61,28 @@ QString fileFailure(const QString& verb, const QString& path, const QString& sen
 
 } // namespace
 
-QString fileWriteFailure(const QString& path, int systemError) {
+QString fileWriteFailure(const QString& path, int systemError, WritePlace place) {
+    const bool chosen = place == WritePlace::Chosen;
     QString sentence;
     switch (systemError) {
     case EROFS:
-        sentence = QStringLiteral(
-            "该位置是只读的（例如写保护的 U 盘或光盘），请解除写保护，或另选一个可以写入的文件夹。");
+        sentence =
+            chosen
+                ? QStringLiteral(
+                      "该位置是只读的（例如写保护的 U 盘或光盘），请解除写保护，或另选一个可以写入的文件夹。")
+                : QStringLiteral("该位置是只读的（例如写保护的 U 盘或光盘），请解除写保护后再试。");
         break;
     case EACCES:
     case EPERM:
-        sentence =
-            QStringLiteral("没有写入该文件夹的权限，请另选一个可以写入的文件夹，或请管理员开放写入权限。");
+        sentence = chosen
+                       ? QStringLiteral(
+                             "没有写入该文件夹的权限，请另选一个可以写入的文件夹，或请管理员开放写入权限。")
+                       : QStringLiteral("没有写入该文件夹的权限，请管理员开放写入权限后再试。");
         break;
     case ENOSPC:
     case EDQUOT:
-        sentence = QStringLiteral("磁盘已满，请腾出磁盘空间，或另选一个磁盘。");
+        sentence = chosen ? QStringLiteral("磁盘已满，请腾出磁盘空间，或另选一个磁盘。")
+                          : QStringLiteral("磁盘已满，请腾出磁盘空间后再试。");
         break;
     case ENOENT:
         sentence = QStringLiteral("文件夹不存在，请另选一个文件夹。");
@@ -117,19 +124,20 @@ QString fileReadFailure(const QString& path, int systemError) {
     return fileFailure(QStringLiteral("无法读取"), path, sentence, systemError);
 }
 
-QString databaseWriteFailure(const QString& path, int code, int systemError, const QString& databaseText) {
+QString databaseWriteFailure(const QString& path, int code, int systemError, const QString& databaseText,
+                             WritePlace place) {
     const int primary = code & 0xff;
     if (primary == SQLITE_FULL)
         systemError = ENOSPC; // SQLite keeps no error number for a full disk
     if ((primary == SQLITE_FULL || primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN) && systemError != 0)
-        return fileWriteFailure(path, systemError);
+        return fileWriteFailure(path, systemError, place);
     return QStringLiteral("无法写入 %1：%2")
         .arg(QDir::toNativeSeparators(path), failureDescription(code, databaseText));
 }
 
-QString databaseWriteFailure(const QString& path, sqlite3* connection) {
+QString databaseWriteFailure(const QString& path, sqlite3* connection, WritePlace place) {
     return databaseWriteFailure(path, sqlite3_extended_errcode(connection), sqlite3_system_errno(connection),
-                                QString::fromUtf8(sqlite3_errmsg(connection)));
+                                QString::fromUtf8(sqlite3_errmsg(connection)), place);
 }
 
 } // namespace db

@@ -40,15 +40,20 @@ public:
 // database's words likewise in brackets.
 QString failureDescription(int code, const QString& databaseText);
 
+// Where a write goes: a file the operator chose (a backup), who may choose another place; or the
+// database's own folder (the database, a restore's copies), which the operator cannot change.
+enum class WritePlace { Chosen, DatabaseFolder };
+
 // What the operator reads when a file cannot be written or read (the system's error number): what went
 // wrong and what to do, in Chinese, with the system's own words following in brackets.
-QString fileWriteFailure(const QString& path, int systemError);
+QString fileWriteFailure(const QString& path, int systemError, WritePlace place = WritePlace::Chosen);
 QString fileReadFailure(const QString& path, int systemError);
 // What the operator reads when SQLite could not write the file at path (its extended result code, the
 // system's error number it kept, its own words): a full disk, a folder or disk that refuses the write as
 // fileWriteFailure says them; anything else as failureDescription says it, after the file's name.
-QString databaseWriteFailure(const QString& path, int code, int systemError, const QString& databaseText);
+QString databaseWriteFailure(const QString& path, int code, int systemError, const QString& databaseText,
+                             WritePlace place = WritePlace::Chosen);
 // The same of the last failure of connection, whose database is the file at path.
-QString databaseWriteFailure(const QString& path, sqlite3* connection);
+QString databaseWriteFailure(const QString& path, sqlite3* connection, WritePlace place = WritePlace::Chosen);
 
 } // namespace db

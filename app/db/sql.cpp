@@ -2,6 +2,7 @@
 
 #include "app/db/database.h"
 #include "app/db/dberror.h"
+#include "app/db/vbtext.h"
 
 #include <QDateTime>
 #include <QUuid>
@@ -45,7 +46,8 @@ bool isNullValue(const QVariant& value) {
     }
 }
 
-int bindText(sqlite3_stmt* statement, int index, const QString& text) {
+int bindText(sqlite3_stmt* statement, int index, const QString& typed) {
+    const QString text = withoutNul(typed);
     return sqlite3_bind_text16(statement, index, text.utf16(), int(text.size() * sizeof(QChar)),
                                SQLITE_TRANSIENT);
 }

@@ -209,7 +209,18 @@ bool isTypedNumber(const QString& text) {
     return typed.match(text).hasMatch();
 }
 
-std::optional<QString> plainNumber(const QString& text) {
+QString withoutNul(const QString& text) {
+    return text.contains(QChar(0)) ? QString(text).remove(QChar(0)) : text;
+}
+
+QByteArray withoutNul(QByteArray utf8) {
+    if (utf8.contains('\0'))
+        utf8.replace(QByteArrayView("\0", 1), QByteArrayView());
+    return utf8;
+}
+
+std::optional<QString> plainNumber(const QString& typed) {
+    const QString text = withoutNul(typed);
     const auto blank = [](QChar c) {
         return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\u3000';
     };

@@ -54,6 +54,8 @@ void FieldBinding::store(const QVariant& value) {
     m_loading = true;
     m_control->setValue(m_field, value);
     m_loading = false;
+    if (value.toString().contains(QChar(0)))
+        load(); // the row took the text without its NUL: the box shows what is stored
 }
 
 FieldBinding* FieldBinding::bind(db::DataControl* control, const QString& field, QLineEdit* box,

@@ -3,6 +3,7 @@
 #include "app/appcontext.h"
 #include "app/db/datacontrol.h"
 #include "app/db/transaction.h"
+#include "app/db/vbtext.h"
 #include "app/grid/boundgrid.h"
 #include "app/shell/boxcycle.h"
 #include "app/ui/commandbutton.h"
@@ -19,8 +20,27 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopedValueRollback>
+#include <QValidator>
 
 namespace shell {
+namespace {
+
+// Drops a NUL from whatever arrives in a box (a paste, an input method, the accessibility interface)
+// before anyone hears of the text: no text the program stores holds one (db::withoutNul).
+class NulDropper : public QValidator {
+public:
+    using QValidator::QValidator;
+
+    State validate(QString& input, int& position) const override {
+        if (input.contains(QChar(0))) {
+            position -= int(input.left(position).count(QChar(0)));
+            input = db::withoutNul(input);
+        }
+        return Acceptable;
+    }
+};
+
+} // namespace
 
 RecordWindow::RecordWindow(const QString& name, const QString& caption, const RecordDesign& design,
                            QWidget* parent, db::DataControl* records)
@@ -78,8 +98,18 @@ QPushButton* RecordWindow::button(const QString& objectName) const {
     return findChild<QPushButton*>(objectName);
 }
 
+void RecordWindow::dropNulIn(QLineEdit* box) {
+    if (!box->validator())
+        box->setValidator(new NulDropper(box));
+}
+
 void RecordWindow::addInput(QWidget* input) {
     m_inputs << input;
+    auto* box = qobject_cast<QLineEdit*>(input);
+    if (auto* combo = qobject_cast<QComboBox*>(input))
+        box = combo->lineEdit();
+    if (box)
+        dropNulIn(box);
     if (!m_design.keys)
         return;
     input->installEventFilter(this);

@@ -175,6 +175,7 @@ QWidget* DocumentWindow::buildHeaderBoxes() {
     // Where the window alone numbers its documents the number box never takes the focus or typing.
     m_numberBox->setEnabled(m_kind.numberTypedOnAdd);
     m_numberBox->installEventFilter(this);
+    dropNulIn(m_numberBox);
     const auto listBox = [&](int index) {
         auto* box = new QComboBox(frame3);
         box->setObjectName(QStringLiteral("Combo_%1").arg(index));

@@ -550,6 +550,15 @@ void TestBackupRestore::foreignFileIsRefused_data() {
         << chairReceipt + chairTotal("3") + "UPDATE ck_cprk_b SET rkdh = CAST(rkdh AS BLOB)"
         << "所选数据库中数据表 ck_cprk_b 的 rkdh "
            "列存有非文字的数据，本系统按文字查找时永远找不到它，不能恢复。";
+    // SQLite's case-blind comparison stops at a NUL: keys differing past one would post into one total.
+    QTest::newRow("a colour holding a NUL")
+        << chairReceipt + chairTotal("3") + "UPDATE ck_cprk_b SET yanse = 'a' || char(0) || 'b'"
+        << "所选数据库中数据表 ck_cprk_b 的 yanse "
+           "列存有含空字符（NUL）的文字，本系统会把只在空字符后不同的文字当成同一个，不能恢复。";
+    QTest::newRow("an operator's name ending in a NUL")
+        << "UPDATE hn_pass SET name = name || char(0)"
+        << "所选数据库中数据表 hn_pass 的 name "
+           "列存有含空字符（NUL）的文字，本系统会把只在空字符后不同的文字当成同一个，不能恢复。";
     QTest::newRow("a journal that cannot be read")
         << "journal folder"
         << "无法读取 %DIR%/chosen.mdb-journal：这是一个文件夹，不是文件，请另选文件。（";
@@ -688,7 +697,7 @@ void TestBackupRestore::restoresTheFileAsSqliteReadsIt() {
         QCOMPARE(m_prompter->messages.size(), 1);
         QVERIFY2(m_prompter->last().text.startsWith("无法写入 " +
                                                     QDir::toNativeSeparators(m_database->folder()) +
-                                                    "：磁盘已满，请腾出磁盘空间，或另选一个磁盘。（"),
+                                                    "：磁盘已满，请腾出磁盘空间后再试。（"),
                  qPrintable(m_prompter->last().text));
         QCOMPARE(m_prompter->last().icon, ui::Icon::None);
         QCOMPARE(folderContents(m_dir->path()), chosen);

@@ -194,7 +194,8 @@ void TestTidy::stockTotalsRowsStay() {
 
 void TestTidy::documentsDeletedLeaveTheTotals_data() {
     QTest::addColumn<QString>("window");
-    QTest::addColumn<QString>("entry"); // how the journal holds the document the tidy keeps
+    QTest::addColumn<QString>("entry"); // how the journal holds the document the tidy keeps, or
+                                        // "deleted edited": the one it deletes
     for (const documents::DocumentKind& kind : documents::documentKinds())
         QTest::newRow(qPrintable(kind.windowName)) << kind.windowName << QString();
     // Out of the totals for its edit: it stays out.
@@ -203,6 +204,9 @@ void TestTidy::documentsDeletedLeaveTheTotals_data() {
     // Lines typed for a new document that the start could not finish were never posted.
     QTest::newRow("a new issue's lines") << "CK_CpCk_DjB"
                                          << "new";
+    // An edit of the document without a number left open has its lines out already: they leave once.
+    QTest::newRow("an edited issue deleted") << "CK_CpCk_DjB"
+                                             << "deleted edited";
 }
 
 // A posted document stored under an empty number, as older files hold, goes with its lines, and its
@@ -219,7 +223,10 @@ void TestTidy::documentsDeletedLeaveTheTotals() {
         posting.post(db::query(QString("SELECT * FROM %1 WHERE %2 = ?").arg(kind.linesTable, n), {number}));
     };
     insert(kind.linesTable, columns, {"", "P0001", "椅子", 5, "成品库"});
-    postLines("");
+    if (entry == "deleted edited")
+        db::recordEntry(kind.windowName, "", db::Open::Edited);
+    else
+        postLines("");
     insert(kind.linesTable, columns, {"X1", "P0001", "椅子", 3, "成品库"});
     if (entry == "new") {
         db::recordEntry(kind.windowName, "X1", db::Open::New);
@@ -233,13 +240,15 @@ void TestTidy::documentsDeletedLeaveTheTotals() {
     QCOMPARE(restoreRefusal(), QString());
 
     admin::tidyDatabase();
-    const QString kept = entry.isEmpty() ? (kind.isReceipt() ? "3" : "-3") : "0";
+    const bool keptPosted = entry.isEmpty() || entry == "deleted edited";
+    const QString kept = keptPosted ? (kind.isReceipt() ? "3" : "-3") : "0";
     QCOMPARE(queryRows(QString("SELECT sl FROM %1 WHERE cpmc = '椅子'")
                            .arg(posting::stockClass(kind.stockClass).totalsTable)),
              QStringList{kept});
     QCOMPARE(queryRows(QString("SELECT %1 FROM %2 WHERE cpmc = '椅子'").arg(n, kind.linesTable)),
              entry == "new" ? QStringList() : QStringList{"X1"});
     QCOMPARE(stockMismatch(kind.stockClass), QString());
+    QCOMPARE(queryRows("SELECT number FROM open_entries"), keptPosted ? QStringList() : QStringList{"X1"});
 
     const QString backup = m_database->folder() + "/backup.mdb";
     db::Database::snapshotTo(backup);

@@ -303,10 +303,10 @@ void TestDatabaseLock::failedWriteLeavesTheDatabaseAsItWas_data() {
     QTest::addColumn<QString>("fault");
     QTest::addColumn<QString>("said");
     QTest::newRow("a full disk") << "full disk"
-                                 << "：磁盘已满，请腾出磁盘空间，或另选一个磁盘。（";
+                                 << "：磁盘已满，请腾出磁盘空间后再试。（";
     QTest::newRow("a folder that may not be written")
         << "read-only folder"
-        << "：没有写入该文件夹的权限，请另选一个可以写入的文件夹，或请管理员开放写入权限。（";
+        << "：没有写入该文件夹的权限，请管理员开放写入权限后再试。（";
 }
 
 void TestDatabaseLock::failedWriteLeavesTheDatabaseAsItWas() {

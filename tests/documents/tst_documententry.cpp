@@ -8,6 +8,7 @@
 #include "documents/documententry.h"
 #include "documents/openentries.h"
 #include "tests/documents/documentfixture.h"
+#include "tests/documents/stockbalance.h"
 #include "tests/support/readrefusal.h"
 
 #include <QtTest>
@@ -52,6 +53,12 @@ void document(DocumentEntry& e, const QString& name, double quantity) {
     e.addDocument(today);
     line(e, name, quantity);
     e.confirmDocument();
+}
+
+// The stored documents of the entry's kind given the number, as an older version left them.
+void renumberStored(const DocumentEntry& e, const QString& number) {
+    for (const QString& table : {e.kind().headerTable, e.kind().linesTable})
+        db::exec(QStringLiteral("UPDATE %1 SET %2 = ?").arg(table, e.kind().numberColumn()), {number});
 }
 
 void fails(const QString& description, const std::function<void()>& action) {
@@ -255,6 +262,80 @@ void TestDocumentEntry::sequences_data() {
             },
         .totals = {"Table|成品仓库|0"},
     };
+    // Older versions stored documents without a number.
+    QTest::newRow("delete takes a receipt without a number out with its lines") << Sequence{
+        .steps =
+            [](DocumentEntry& e) {
+                document(e, "Tab", 5);
+                renumberStored(e, "");
+                e.listDay(today);
+                QCOMPARE(restoreRefusal(), QString());
+                e.deleteDocument();
+                QCOMPARE(restoreRefusal(), QString());
+            },
+        .totals = {"Table|成品仓库|0"},
+    };
+    QTest::newRow("delete takes an issue without a number out with its lines") << Sequence{
+        .steps =
+            [](DocumentEntry& e) {
+                document(e, "Tab", 5);
+                DocumentEntry issue(*documents::documentKind("CK_CpCk_DjB"));
+                issue.listDay(today);
+                document(issue, "Tab", 2);
+                renumberStored(issue, "");
+                issue.listDay(today);
+                QCOMPARE(DocumentFixture::stock("Table"), 3.0);
+                issue.deleteDocument();
+                QCOMPARE(DocumentFixture::count("ck_cpck_h") + DocumentFixture::count("ck_cpck_b"), 0);
+                QCOMPARE(restoreRefusal(), QString());
+            },
+        .headers = {r1},
+        .lines = {"R0404190001|P0001|Table|5|成品仓库"},
+        .totals = {"Table|成品仓库|5"},
+        .number = "R0404190001",
+    };
+    QTest::newRow("an edit of a document without a number takes its lines out until cancelled") << Sequence{
+        .steps =
+            [](DocumentEntry& e) {
+                document(e, "Tab", 5);
+                renumberStored(e, "");
+                e.listDay(today);
+                e.editDocument();
+                QCOMPARE(DocumentFixture::stock("Table"), 0.0);
+                QCOMPARE(restoreRefusal(), QString());
+                e.lines()->moveTo(0);
+                e.lines()->setValue("sl", 7);
+                e.lines()->update();
+                QCOMPARE(e.confirmRefusal(), Refusal::NoNumber);
+                e.cancelDocument();
+                QCOMPARE(restoreRefusal(), QString());
+            },
+        .headers = {"|2004-04-19|生产入库|成品仓库|NULL"},
+        .lines = {"|P0001|Table|7|成品仓库"},
+        .totals = {"Table|成品仓库|7"},
+    };
+    // A file made before the unique index may hold two documents under one number: the lines are both's.
+    for (const QString& number : {QStringLiteral("R0404190001"), QStringLiteral("")}) {
+        QTest::addRow("deleting one of two documents under '%s' keeps the lines", qPrintable(number))
+            << Sequence{
+                   .setup = {"DROP INDEX ck_cprk_h_rkdh"},
+                   .steps =
+                       [number](DocumentEntry& e) {
+                           document(e, "Tab", 3);
+                           db::exec("INSERT INTO ck_cprk_h (rkdh, djrq, beizhu) VALUES ('R0404190001', "
+                                    "'2004-04-19', '第二张')");
+                           renumberStored(e, number);
+                           e.listDay(today);
+                           e.deleteDocument();
+                           QCOMPARE(queryRows("SELECT cpmc, sl FROM ck_cprk_b"), QStringList{"Table|3"});
+                           QCOMPARE(DocumentFixture::stock("Table"), 3.0);
+                           QCOMPARE(restoreRefusal(), QString());
+                           e.deleteDocument(); // the last document under the number takes them with it
+                           QCOMPARE(restoreRefusal(), QString());
+                       },
+                   .totals = {"Table|成品仓库|0"},
+               };
+    }
     QTest::newRow("a failing confirm rolls everything back") << Sequence{
         .setup = {"CREATE TEMP TRIGGER refuse BEFORE INSERT ON ck_cp_hzk BEGIN SELECT RAISE(ABORT, "
                   "'disk full'); END"},

@@ -8,6 +8,7 @@
 #include "app/grid/boundgrid.h"
 #include "documents/documentkind.h"
 #include "documents/windows/documentwindow.h"
+#include "posting/stockposting.h"
 #include "tests/documents/documentfixture.h"
 #include "tests/documents/stockbalance.h"
 #include "tests/support/offscreenwarnings.h"
@@ -25,6 +26,26 @@
 namespace {
 
 constexpr int kActions = 2500;
+
+// What a file made by an older version, before the unique index on the number, may hold: a document
+// without a number, and two documents under one number (in other case), each posted with a line.
+void plantOlderDocuments(const documents::DocumentKind& kind) {
+    const QString number = kind.numberColumn();
+    db::exec(QStringLiteral("DROP INDEX %1_%2").arg(kind.headerTable, number));
+    db::exec(
+        QStringLiteral("INSERT INTO %1 (%2, djrq, ckmc) VALUES ('', '2004-04-19', '成品仓库'), "
+                       "('X0404190001', '2004-04-19', '成品仓库'), ('x0404190001', '2004-04-19', '成品仓库')")
+            .arg(kind.headerTable, number));
+    for (const QString& held : {QStringLiteral(""), QStringLiteral("X0404190001")})
+        db::exec(QStringLiteral(
+                     "INSERT INTO %1 (%2, cpbh, cpmc, gg, caizh, yanse, dw, cplb, kcsx, kcxx, sl, "
+                     "ckmc) SELECT ?, cpbh, cpmc, gg, caizh, yanse, dw, cplb, kcsx, kcxx, 4, '成品仓库' "
+                     "FROM yy_bzdj_b WHERE cpbh = 'P0001'")
+                     .arg(kind.linesTable, number),
+                 {held});
+    posting::StockPosting(kind.stockClass, kind.direction)
+        .post(db::query(QStringLiteral("SELECT * FROM %1").arg(kind.linesTable)));
+}
 
 } // namespace
 
@@ -48,14 +69,18 @@ private:
 void TestDocumentRandom::randomActionsKeepTheTotals_data() {
     QTest::addColumn<QString>("window");
     QTest::addColumn<quint32>("seed");
+    QTest::addColumn<bool>("older"); // the file holds what an older version left
     quint32 seed = 20040419;
     for (const documents::DocumentKind& kind : documents::documentKinds())
-        QTest::newRow(qPrintable(kind.windowName)) << kind.windowName << seed++;
+        QTest::newRow(qPrintable(kind.windowName)) << kind.windowName << seed++ << false;
+    for (const QString window : {"CK_cprk_Djb", "CK_CpCk_DjB"})
+        QTest::addRow("%s, an older file", qPrintable(window)) << window << seed++ << true;
 }
 
 void TestDocumentRandom::randomActionsKeepTheTotals() {
     QFETCH(QString, window);
     QFETCH(quint32, seed);
+    QFETCH(bool, older);
     DocumentFixture fixture;
     m_f = &fixture;
     m_kind = documents::documentKind(window);
@@ -64,6 +89,8 @@ void TestDocumentRandom::randomActionsKeepTheTotals() {
     db::exec("INSERT INTO sys_ylmc_b (cpbh, cplb, cpmc, gg, caizh, yanse, dw, kcsx, kcxx) VALUES "
              "('Y0001', '板材', 'Table top', '18mm', '橡木', '原色', '张', '100', '5'), "
              "('Y0002', '五金', 'Chair leg', '40cm', '钢', '黑', '根', '', '')");
+    if (older)
+        plantOlderDocuments(*m_kind);
     fixture.open(window);
     for (int step = 0; step < kActions; ++step) {
         const int action = int(m_random.bounded(15));

@@ -9,6 +9,7 @@
 #include "posting/stockclass.h"
 #include "program/windowset.h"
 #include "tests/documents/documentfixture.h"
+#include "tests/documents/stockbalance.h"
 #include "tests/support/gridtyping.h"
 #include "tests/support/offscreenwarnings.h"
 #include "tests/support/readrefusal.h"
@@ -83,6 +84,34 @@ struct LeftLine {
     QString quantity = {};
     bool written = false; // else refused
 };
+
+// Puts a whole text into a cell of a line as it arrives otherwise than key by key: "paste", "input
+// method", "accessibility of the editor" or "accessibility of the cell"; the cell's editor is left open.
+void putIntoCell(DocumentFixture& f, const QString& how, int row, const QString& field, const QString& text) {
+    grid::BoundGrid* grid = f.lines();
+    if (how == "accessibility of the cell") {
+        QAccessibleInterface* table = QAccessible::queryAccessibleInterface(grid);
+        QVERIFY(table && table->tableInterface());
+        const QModelIndex index = grid->cellIndex(row, grid::columnOf(grid->columns(), field));
+        QAccessibleInterface* cell = table->tableInterface()->cellAt(row, index.column());
+        QVERIFY(cell);
+        cell->setText(QAccessible::Value, text);
+        return;
+    }
+    QLineEdit* editor = f.openCell(row, field);
+    QVERIFY(editor);
+    editor->selectAll();
+    if (how == "paste") {
+        QGuiApplication::clipboard()->setText(text);
+        editor->paste();
+    } else if (how == "input method") {
+        QInputMethodEvent commit;
+        commit.setCommitString(text);
+        QCoreApplication::sendEvent(editor, &commit);
+    } else {
+        QAccessible::queryAccessibleInterface(editor)->setText(QAccessible::Value, text);
+    }
+}
 
 } // namespace
 
@@ -160,8 +189,10 @@ private slots:
     void overRangeLineIsRefusedWhereItIsWritten();
     void wholeTextIntoTheQuantityCell_data();
     void wholeTextIntoTheQuantityCell();
-    void storedLineTakesNoEditFromOutsideAnEntry_data();
-    void storedLineTakesNoEditFromOutsideAnEntry();
+    void pastedNulNeverReachesAStoredKey_data();
+    void pastedNulNeverReachesAStoredKey();
+    void storedLineTakesNoEditFromOutsideAChange_data();
+    void storedLineTakesNoEditFromOutsideAChange();
     void windowGoesWithACellOpen_data();
     void windowGoesWithACellOpen();
     void browsingStoresNothingPutIntoTheBoxes_data();
@@ -647,6 +678,9 @@ void TestDocumentWindow::numberArrivingWithoutAFocusChange_data() {
                               .said = {QStringLiteral("入库单编码，不能重复，请核对！")}};
         QTest::addRow("%s, a new number", how)
             << ArrivingNumber{.how = how, .number = "R0404190009", .shown = "R0404190009"};
+        QTest::addRow("%s, a new number holding a NUL", how) // dropped as the box takes it
+            << ArrivingNumber{
+                   .how = how, .number = QString("R040419") + QChar(0) + "0009", .shown = "R0404190009"};
     }
 }
 
@@ -1130,8 +1164,9 @@ void TestDocumentWindow::wholeTextIntoTheQuantityCell_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<double>("stored"); // 7, the quantity before: refused
     const QList<std::pair<QString, double>> texts{
-        {" 12 ", 12}, {"+5", 5}, {QStringLiteral("１２"), 12}, {"\t3\r\n", 3}, {"1,000", 7}, {"1e5", 7},
-        {"NaN", 7},   {"-", 7},
+        {" 12 ", 12},   {"+5", 5},    {QStringLiteral("１２"), 12},
+        {"\t3\r\n", 3}, {"1,000", 7}, {"1e5", 7},
+        {"NaN", 7},     {"-", 7},     {QString("1") + QChar(0) + "2", 12}, // a pasted NUL is dropped
     };
     for (const char* how :
          {"paste", "input method", "accessibility of the editor", "accessibility of the cell"}) {
@@ -1151,26 +1186,12 @@ void TestDocumentWindow::wholeTextIntoTheQuantityCell() {
     if (how == "accessibility of the cell") {
         QAccessibleInterface* table = QAccessible::queryAccessibleInterface(grid);
         QVERIFY(table && table->tableInterface());
-        const QModelIndex index = grid->cellIndex(0, grid::columnOf(grid->columns(), "sl"));
-        QAccessibleInterface* cell = table->tableInterface()->cellAt(0, index.column());
+        QAccessibleInterface* cell = table->tableInterface()->cellAt(
+            0, grid->cellIndex(0, grid::columnOf(grid->columns(), "sl")).column());
         QVERIFY(cell);
         QCOMPARE(cell->text(QAccessible::Name), QStringLiteral("7"));
-        cell->setText(QAccessible::Value, text);
-    } else {
-        QLineEdit* editor = m_f->openCell(0, "sl");
-        QVERIFY(editor);
-        editor->selectAll();
-        if (how == "paste") {
-            QGuiApplication::clipboard()->setText(text);
-            editor->paste();
-        } else if (how == "input method") {
-            QInputMethodEvent commit;
-            commit.setCommitString(text);
-            QCoreApplication::sendEvent(editor, &commit);
-        } else {
-            QAccessible::queryAccessibleInterface(editor)->setText(QAccessible::Value, text);
-        }
     }
+    putIntoCell(*m_f, how, 0, "sl", text);
     QCoreApplication::processEvents(); // a refusal is said once the text has been turned away
     leaveTyping(grid, "click", 1);
     QCOMPARE(db::vbText(grid->control()->valueAt(0, "sl")), db::vbText(stored));
@@ -1187,9 +1208,37 @@ void TestDocumentWindow::wholeTextIntoTheQuantityCell() {
     QCOMPARE(m_f->prompter.last().icon, ui::Icon::Exclamation);
 }
 
+void TestDocumentWindow::pastedNulNeverReachesAStoredKey_data() {
+    QTest::addColumn<QString>("how");
+    for (const char* how :
+         {"paste", "input method", "accessibility of the editor", "accessibility of the cell"})
+        QTest::newRow(how) << how;
+}
+
+// Two lines of one item whose colours, pasted, differ only past a NUL: each keeps its colour without the
+// NUL, and each posts into a total of its own that the restore's check finds right.
+void TestDocumentWindow::pastedNulNeverReachesAStoredKey() {
+    QFETCH(QString, how);
+    m_f->open();
+    m_f->button("Cmdadd")->click();
+    grid::BoundGrid* grid = m_f->lines();
+    for (int line : {0, 1}) {
+        m_f->enterLine(line, "Tab", QString::number(3 + line));
+        putIntoCell(*m_f, how, line, "yanse", QString("a") + QChar(0) + (line == 0 ? "b" : "c"));
+        leaveTyping(grid, "click", line + 1);
+    }
+    QCOMPARE(shownLines(*m_f, "yanse"), (QStringList{"ab", "ac"}));
+    m_f->button("CmdOK")->click();
+    QVERIFY2(m_f->prompter.messages.isEmpty(), qPrintable(m_f->prompter.texts().join(u'\n')));
+    QCOMPARE(db::columnValues("SELECT yanse FROM ck_cprk_b ORDER BY id"), (QStringList{"ab", "ac"}));
+    QCOMPARE(db::columnValues("SELECT yanse || ' = ' || sl FROM ck_cp_hzk ORDER BY id"),
+             (QStringList{"ab = 3.0", "ac = 4.0"}));
+    QCOMPARE(restoreRefusal(), QString());
+}
+
 // In the browse mode a stored document's lines take no edit, however a cell is set; while changing a
 // tool may set a cell of the line the clerk is on, never of another line.
-void TestDocumentWindow::storedLineTakesNoEditFromOutsideAnEntry_data() {
+void TestDocumentWindow::storedLineTakesNoEditFromOutsideAChange_data() {
     QTest::addColumn<bool>("changing");
     QTest::addColumn<QString>("how");
     QTest::newRow("the model, browsing") << false << "model";
@@ -1198,7 +1247,7 @@ void TestDocumentWindow::storedLineTakesNoEditFromOutsideAnEntry_data() {
     QTest::newRow("accessibility, another line during an edit") << true << "accessibility";
 }
 
-void TestDocumentWindow::storedLineTakesNoEditFromOutsideAnEntry() {
+void TestDocumentWindow::storedLineTakesNoEditFromOutsideAChange() {
     QFETCH(bool, changing);
     QFETCH(QString, how);
     m_f->open();

@@ -362,8 +362,7 @@ void TestOpenEntries::takingANumberFinishesWhatWasLeftOnIt_data() {
     // An edit left open has the document out of the totals already.
     QTest::newRow("an edit after an edit left open")
         << TakenNumber{.left = "edited", .action = "edit", .linesUnderNumber = 1, .journal = {edited}};
-    QTest::newRow("a delete after an edit left open")
-        << TakenNumber{.left = "edited", .action = "delete", .linesUnderNumber = 1};
+    QTest::newRow("a delete after an edit left open") << TakenNumber{.left = "edited", .action = "delete"};
     QTest::newRow("a new document after one left open")
         << TakenNumber{.left = "new", .action = "new", .journal = {fresh}};
     QTest::newRow("a new document over lines without a header")
@@ -383,7 +382,7 @@ void TestOpenEntries::takingANumberFinishesWhatWasLeftOnIt_data() {
                        .linesUnderNumber = 1,
                        .journal = {"ck_cprk_djb R0404190001 edited"}};
     QTest::newRow("a delete after an edit left open in other case")
-        << TakenNumber{.left = "edited, other case", .action = "delete", .linesUnderNumber = 1};
+        << TakenNumber{.left = "edited, other case", .action = "delete"};
     QTest::newRow("a new document after one left open in other case")
         << TakenNumber{.left = "new, other case", .action = "new", .journal = {fresh}};
 }
@@ -413,7 +412,7 @@ void TestOpenEntries::takingANumberFinishesWhatWasLeftOnIt() {
     if (taken.action == "edit")
         documents::openEditEntry(kind, kNumber);
     else if (taken.action == "delete")
-        documents::takeOutForDelete(kind, kNumber);
+        documents::dropLinesOfDeletedHeaders(kind, kind.numberColumn() + " = ?", {kNumber});
     else if (taken.action == "new")
         documents::openNewEntry(kind, kNumber);
     else

@@ -1,7 +1,10 @@
+#include "app/db/database.h"
+#include "app/db/databasefile.h"
 #include "app/db/dberror.h"
 #include "app/db/recordset.h"
 #include "app/db/sql.h"
 #include "app/db/transaction.h"
+#include "documents/stocktotalscheck.h"
 #include "posting/stockposting.h"
 #include "tests/support/testdatabase.h"
 
@@ -54,6 +57,8 @@ private slots:
     void existingKeyAddsAndTakesTheLinesLimits();
     void keyDifferingInOneColumnGetsItsOwnRow_data();
     void keyDifferingInOneColumnGetsItsOwnRow();
+    void postingAndTheRestoreCheckMeetOnOneKey_data();
+    void postingAndTheRestoreCheckMeetOnOneKey();
     void twoLinesOfOneKeyEndInOneRow();
     void missingKeyValuesAreTheEmptyText();
     void issueOfAnUnknownKeyLeavesANegativeRow();
@@ -108,6 +113,43 @@ void TestStockPosting::keyDifferingInOneColumnGetsItsOwnRow() {
     receipt.post(lines({line(1)}));
     receipt.post(lines({line(2, {{column, "其它"}})}));
     QCOMPARE(totals().recordCount(), 2);
+}
+
+// Two stored lines of one receipt whose colours differ as the row says ('|' stands for a NUL, as a
+// hand-mended file may hold): posting makes of them the totals that the restore's check finds right.
+void TestStockPosting::postingAndTheRestoreCheckMeetOnOneKey_data() {
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<QStringList>("expected"); // each total row: colour = quantity
+    QTest::newRow("only past a NUL") << "a|b"
+                                     << "a|c" << QStringList{"ab = 3", "ac = 4"};
+    QTest::newRow("a NUL and none") << "a|b"
+                                    << "ab" << QStringList{"ab = 7"};
+    QTest::newRow("only in case") << "Ab"
+                                  << "aB" << QStringList{"Ab = 7"};
+}
+
+void TestStockPosting::postingAndTheRestoreCheckMeetOnOneKey() {
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QFETCH(QStringList, expected);
+    db::exec("INSERT INTO ck_cprk_h (rkdh) VALUES ('R1')");
+    for (const auto& [colour, quantity] : {std::pair{first, 3}, {second, 4}})
+        db::exec("INSERT INTO ck_cprk_b (rkdh, cpbh, cpmc, yanse, sl, ckmc) "
+                 "VALUES ('R1', 'P0001', '餐桌', replace(?, '|', char(0)), ?, '成品仓库')",
+                 {colour, quantity});
+    postInAnAction(StockPosting(StockClassCode::Finished, Direction::Receipt),
+                   db::query("SELECT * FROM ck_cprk_b ORDER BY id"));
+    QStringList rows;
+    const db::RecordSet stored = totals();
+    for (int row = 0; row < stored.recordCount(); ++row)
+        rows << stored.valueAt(row, "yanse").toString() + " = " + stored.valueAt(row, "sl").toString();
+    QCOMPARE(rows, expected);
+    try {
+        documents::checkStockTotals(db::Database::handle());
+    } catch (const db::NotStockroomFile& refusal) {
+        QFAIL(qPrintable(refusal.description()));
+    }
 }
 
 void TestStockPosting::twoLinesOfOneKeyEndInOneRow() {

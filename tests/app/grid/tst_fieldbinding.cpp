@@ -68,14 +68,30 @@ void TestFieldBinding::onlyWhatAClerkCouldTypeIsStored_data() {
     QTest::addColumn<bool>("writable");
     QTest::addColumn<bool>("stored");
     QTest::addColumn<bool>("shown");
-    QTest::newRow("open line edit") << "line" << false << true << true << true << true;
-    QTest::newRow("read-only line edit") << "line" << true << true << true << false << false;
-    QTest::newRow("disabled line edit") << "line" << false << false << true << false << false;
-    QTest::newRow("disabled combo box") << "combo" << false << false << true << false << false;
-    QTest::newRow("disabled check box") << "check" << false << false << true << false << false;
-    QTest::newRow("open line edit, control not writing") << "line" << false << true << false << false << true;
+    QTest::addColumn<QString>("typed"); // set into a line edit or combo box
+    QTest::addColumn<QString>("kept");  // what the box shows and the row takes of it
+    QTest::newRow("open line edit") << "line" << false << true << true << true << true << ""
+                                    << "";
+    QTest::newRow("read-only line edit") << "line" << true << true << true << false << false << ""
+                                         << "";
+    QTest::newRow("disabled line edit") << "line" << false << false << true << false << false << ""
+                                        << "";
+    QTest::newRow("disabled combo box") << "combo" << false << false << true << false << false << ""
+                                        << "";
+    QTest::newRow("disabled check box") << "check" << false << false << true << false << false << ""
+                                        << "";
+    QTest::newRow("open line edit, control not writing")
+        << "line" << false << true << false << false << true << ""
+        << "";
     QTest::newRow("open combo box, control not writing")
-        << "combo" << false << true << false << false << true;
+        << "combo" << false << true << false << false << true << ""
+        << "";
+    // A pasted NUL is dropped: SQLite's case-blind comparison would stop at it.
+    const QString pasted = QString("a") + QChar(0) + "b";
+    QTest::newRow("open line edit, a NUL pasted")
+        << "line" << false << true << true << true << true << pasted << "ab";
+    QTest::newRow("open combo box, a NUL pasted")
+        << "combo" << false << true << true << true << true << pasted << "ab";
 }
 
 void TestFieldBinding::onlyWhatAClerkCouldTypeIsStored() {
@@ -85,6 +101,8 @@ void TestFieldBinding::onlyWhatAClerkCouldTypeIsStored() {
     QFETCH(bool, writable);
     QFETCH(bool, stored);
     QFETCH(bool, shown);
+    QFETCH(QString, typed);
+    QFETCH(QString, kept);
     TestDatabase database;
     db::DataControl control;
     control.setQuery("hn_pass");
@@ -107,12 +125,12 @@ void TestFieldBinding::onlyWhatAClerkCouldTypeIsStored() {
     line.setReadOnly(readOnly);
     widget->setEnabled(enabled);
     const QString before = control.text(field);
-    const QString after = box == u"check" ? "False" : "";
-    // As the accessibility interface sets them.
+    const QString after = box == u"check" ? "False" : kept;
+    // As the accessibility interface or a paste sets them.
     if (box == u"line")
-        line.setText(after);
+        line.setText(typed);
     else if (box == u"combo")
-        combo.lineEdit()->setText(after);
+        combo.lineEdit()->setText(typed);
     else
         check.setChecked(false);
     const QString showing = box == u"line"    ? line.text()
