@@ -89,7 +89,7 @@ void DocumentEntry::listLines() {
     m_lines->refresh();
 }
 
-void DocumentEntry::addNew(const QDate& today) {
+void DocumentEntry::addDocument(const QDate& today) {
     writeWhole([&] {
         const QString number = nextDocumentNumber(m_kind, today);
         if (m_header->recordCount() > 0)
@@ -107,7 +107,7 @@ void DocumentEntry::addNew(const QDate& today) {
     });
 }
 
-void DocumentEntry::edit() {
+void DocumentEntry::editDocument() {
     if (!hasStoredDocument())
         return;
     writeWhole([this] {
@@ -155,7 +155,7 @@ bool DocumentEntry::numberTaken() const {
     return m_open == Open::New && !number().isEmpty() && numberExists(m_kind, number());
 }
 
-void DocumentEntry::confirm() {
+void DocumentEntry::confirmDocument() {
     writeWhole([this] {
         const QString number = this->number();
         m_lines->updateBatch();
@@ -174,7 +174,7 @@ void DocumentEntry::confirm() {
     });
 }
 
-void DocumentEntry::cancel() {
+void DocumentEntry::cancelDocument() {
     writeWhole([this] {
         m_lines->cancelUpdate();
         // The lines typed for a new document go by their ids: finishing the entry below deletes only lines

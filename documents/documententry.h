@@ -17,9 +17,9 @@ class RecordSet;
 namespace documents {
 
 // The entry of receipt or issue documents of one kind, without a window: the headers of one day (the
-// current one is the document), the current document's lines, and the rules of entering, storing,
-// cancelling and deleting a document with its stock postings. A window shows the header and lines data
-// and calls the actions; it refreshes what it shows once an action has returned.
+// current one is the document), the current document's lines, and the rules of adding, editing,
+// confirming, cancelling and deleting a document with its stock postings. A window shows the header and lines
+// data and calls the actions; it refreshes what it shows once an action has returned.
 //
 // Every action that writes runs in one transaction: it takes effect whole or not at all, and a failure
 // raises DbError with the entry, its header and its lines as they were before.
@@ -57,10 +57,10 @@ public:
 
     // A new document after the day's last: numbered and dated for today, with the default type and
     // warehouse; not stored until it is confirmed.
-    void addNew(const QDate& today);
+    void addDocument(const QDate& today);
     // Opens the current stored document: its lines are taken out of the stock totals until it is
     // confirmed or cancelled (once: an edit left open on it has them out already).
-    void edit();
+    void editDocument();
     // The number typed over a new document's: the header takes it trimmed, and the lines already
     // written for the document follow it, unless it is a stored document's (numberTaken()): that
     // number takes no line, and confirm refuses it. Only a new document's number is typed over: without
@@ -74,9 +74,9 @@ public:
     bool numberTaken() const;
     // Stores the header and lines and posts the document. A new document's day is listed again, with
     // its last document current.
-    void confirm();
+    void confirmDocument();
     // Drops the open document, the first listed document current.
-    void cancel();
+    void cancelDocument();
     // Deletes the current stored document with its lines, whatever its number, taking them out of the
     // stock totals (unless an edit left open on it has them out already). Lines that another stored
     // header holds under the same number are that document's: they stay, and stay posted.

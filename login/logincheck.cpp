@@ -23,7 +23,7 @@ Attempt checkLogin(const QString& typedName, const QString& typedPassword) {
     found.moveFirst();
     const QVariant pass = found.value(QStringLiteral("pass"));
     const QString name = found.text(QStringLiteral("name"));
-    // A password that holds no value matches nothing, not even an empty entry.
+    // A password that holds no value matches nothing, not even nothing typed.
     const bool matches =
         !pass.isNull() && db::vbTrim(db::vbText(pass)) == typedPassword && db::vbTrim(name) == typedName;
     if (!matches) {

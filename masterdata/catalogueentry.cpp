@@ -62,7 +62,7 @@ void CatalogueEntry::listLines() {
     m_lines->refresh();
 }
 
-void CatalogueEntry::addNew(const ItemCopy& from) {
+void CatalogueEntry::addItem(const ItemCopy& from) {
     writeWhole([&] {
         const QString newCode = nextCode(
             m_kind.letter, QList<CodeSource>{{m_kind.headerTable, "cpbh"}, {m_kind.linesTable, "cpbh"}});
@@ -106,11 +106,11 @@ CatalogueEntry::ItemCopy CatalogueEntry::copyOfCurrent() const {
     return copy;
 }
 
-void CatalogueEntry::edit() {
+void CatalogueEntry::editItem() {
     m_open = Open::Edited;
 }
 
-void CatalogueEntry::confirm() {
+void CatalogueEntry::confirmItem() {
     writeWhole([this] {
         const bool added = m_open == Open::New;
         m_lines->updateBatch();
@@ -133,7 +133,7 @@ void CatalogueEntry::confirm() {
     });
 }
 
-void CatalogueEntry::cancel() {
+void CatalogueEntry::cancelItem() {
     writeWhole([this] {
         m_lines->cancelBatch();
         if (m_open == Open::New) {

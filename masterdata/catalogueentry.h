@@ -62,16 +62,16 @@ public:
     // A new item after the last, with the next free code; not stored until it is confirmed. Made from a
     // copy it takes the copy's class, name and remark, and the copy's lines are stored at once under the
     // new code, so they come before any line typed for it; 取消 deletes them with those.
-    void addNew(const ItemCopy& from = {});
+    void addItem(const ItemCopy& from = {});
     ItemCopy copyOfCurrent() const;
     // Opens the current item for editing.
-    void edit();
+    void editItem();
     // Stores the item and its lines; after an edit every line of the item takes its name and class. A
     // new item's list is read again, the last item current.
-    void confirm();
+    void confirmItem();
     // Drops the open item: a new item's lines are deleted one by one (lines that another program
     // stored under the same code meanwhile stay). The first item becomes current.
-    void cancel();
+    void cancelItem();
     // Deletes the current item and its lines.
     void deleteItem();
     // Gives a line the item's code, class and name.

@@ -1,7 +1,7 @@
 #include "admin/windows/backuprestorewindow.h"
 
 #include "admin/operators.h"
-#include "admin/windows/editingrefusal.h"
+#include "admin/windows/changingrefusal.h"
 #include "app/appcontext.h"
 #include "app/companyvalues.h"
 #include "app/db/database.h"
@@ -100,7 +100,7 @@ QWidget* BackupRestoreWindow::makeTab(const char* buttonName, const QString& cap
 void BackupRestoreWindow::backup() {
     // A document being edited is out of the stock totals until it is confirmed or cancelled: a copy
     // taken now would keep it that way for good.
-    if (refusedWhileEditing(this, m_registry, QStringLiteral("再备份数据库")))
+    if (refusedWhileChanging(this, m_registry, QStringLiteral("再备份数据库")))
         return;
     // A backup replaces a file of the chosen name without asking, as it always has: an earlier copy takes
     // it in place, any other file is replaced whole; the database itself, another program's database and
@@ -122,7 +122,7 @@ void BackupRestoreWindow::backup() {
 }
 
 void BackupRestoreWindow::restore() {
-    if (refusedWhileEditing(this, m_registry, QStringLiteral("再恢复数据库")))
+    if (refusedWhileChanging(this, m_registry, QStringLiteral("再恢复数据库")))
         return;
     const QString source = ui::prompter().openFileName(this, QStringLiteral("打开文件"), {}, fileFilter());
     if (noNameChosen(source))

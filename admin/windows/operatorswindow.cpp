@@ -128,7 +128,7 @@ bool OperatorsWindow::refuses(OperatorRefusal refusal) {
     return true;
 }
 
-bool OperatorsWindow::accept() {
+bool OperatorsWindow::acceptConfirm() {
     bool accepted = false;
     ui::guarded(this, [&] {
         accepted =

@@ -22,7 +22,7 @@ public:
 protected:
     void load() override;
     void prepareNew() override;
-    bool accept() override;
+    bool acceptConfirm() override;
     void completeRecord() override;
     bool acceptDelete() override;
     void afterDelete() override;

@@ -1,7 +1,7 @@
 #include "admin/windows/tidywindow.h"
 
 #include "admin/tidy.h"
-#include "admin/windows/editingrefusal.h"
+#include "admin/windows/changingrefusal.h"
 #include "app/ui/failures.h"
 
 #include <QEvent>
@@ -61,7 +61,7 @@ bool TidyWindow::eventFilter(QObject* watched, QEvent* event) {
 void TidyWindow::run() {
     const QString before = m_shownBefore.isEmpty() ? m_progressText->text() : m_shownBefore;
     m_shownBefore.clear();
-    if (refusedWhileEditing(this, m_registry, QStringLiteral("再进行数据整理"))) {
+    if (refusedWhileChanging(this, m_registry, QStringLiteral("再进行数据整理"))) {
         m_progressText->setText(before);
         return;
     }

@@ -72,7 +72,7 @@ public:
     Checkpoint checkpoint() const;
     void restore(const Checkpoint& checkpoint);
 
-    // Whether the item model takes edits (a grid over the control is in entry), with a trailing add row
+    // Whether the item model takes edits (a grid over the control is in a change), with a trailing add row
     // to type a new record into. An edit through the model, from a view's editor or from a tool that
     // works the program from outside, changes only the row the control stands on (on the add row it
     // appends a record): moving writes the row left, and that is for the view to ask of the control.
@@ -91,7 +91,7 @@ public:
     // stays pending with nothing written, the control where it was.
     void setWriteCheck(std::function<void(int row)> check);
     // Whether the control writes its pending rows; it does unless told otherwise. A record window's
-    // records are written only during an entry: outside one a bound box stores nothing into them, and a
+    // records are written only while adding or editing: in browse a bound box stores nothing into them, and a
     // row pending however it came to be is refused where it would be written, as a write check refuses
     // it.
     void setWritable(bool writable) { m_writable = writable; }

@@ -32,7 +32,7 @@ void restoreOnFailure(const QList<DataControl*>& controls, const std::function<v
 // whole or not at all. When it fails the controls are put back as they were before it (the rows they
 // had written hold as pending again, since the writes were rolled back) and the failure passes on.
 void writeWhole(const QList<DataControl*>& controls, const std::function<void()>& action);
-// The same, putting back besides the values the action may change (the state of an entry).
+// The same, putting back besides the values the action may change (the state of a rule unit).
 template <class... Values>
 void writeWhole(const QList<DataControl*>& controls, const std::function<void()>& action, Values&... values) {
     const std::tuple<Values...> before{values...};

@@ -101,8 +101,8 @@ public:
     }
 
     // A window that goes away (closed by code, destroyed, or the program ending) takes the cell being
-    // typed with it: its rows and the window's own handlers may be half torn down by then, and an entry
-    // abandoned is not written to.
+    // typed with it: its rows and the window's own handlers may be half torn down by then, and typing
+    // abandoned is not written.
     bool eventFilter(QObject* editor, QEvent* event) override {
         if (event->type() == QEvent::FocusOut &&
             (QCoreApplication::closingDown() || m_grid->window()->isHidden()))
@@ -324,7 +324,7 @@ void BoundGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint 
 }
 
 void BoundGrid::keyPressEvent(QKeyEvent* event) {
-    // Delete removes the selected line at once, as the entry grid always has.
+    // Delete removes the selected line at once, as the lines grid always has.
     if (event->key() == Qt::Key_Delete && m_editable && m_control && m_control->hasCurrent() &&
         selectionModel()->isRowSelected(m_control->currentRow(), {})) {
         try {

@@ -31,7 +31,7 @@ public:
     db::DataControl* control() const { return m_control; }
     const QList<GridColumn>& columns() const { return m_columns; }
 
-    // The three permissions switch together in every window that uses the grid for entry.
+    // The three permissions switch together in every window that uses the grid for typing.
     void setEditable(bool editable);
     bool isEditable() const { return m_editable; }
 

@@ -21,7 +21,7 @@ namespace grid {
 // new row does not count as a change. Only what a clerk could have typed is written: a change to a box
 // that takes no input (disabled, or a read-only line edit), as a tool working the program from outside
 // can make, is undone and the box shows the row's value again; a change while the control does not
-// write (a record window outside an entry) is only shown, until the binding shows a row again.
+// write (a record window in the browse mode) is only shown, until the binding shows a row again.
 class FieldBinding : public QObject {
     Q_OBJECT
 public:

@@ -1,7 +1,7 @@
 #include "app/shell/mainwindow.h"
 
 #include "app/db/dberror.h"
-#include "app/shell/editguard.h"
+#include "app/shell/changeguard.h"
 #include "app/shell/tooltable.h"
 #include "app/shell/windowregistry.h"
 #include "app/ui/prompter.h"
@@ -120,9 +120,9 @@ void MainWindow::toolClick(const QString& name) {
 }
 
 void MainWindow::endProcess() {
-    // A window whose edit could not be dropped (the file turned read-only, a full disk) has shown why.
+    // A window whose change could not be dropped (the file turned read-only, a full disk) has shown why.
     // The clerk may still leave: the next start finishes what was left open.
-    if (!m_registry.abandonEdits() &&
+    if (!m_registry.abandonChanges() &&
         !ui::question(this, unfinishedEntryQuestion(QStringLiteral("退出系统"))))
         return;
     ui::prompter().exitProcess(0);

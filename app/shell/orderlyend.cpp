@@ -67,7 +67,7 @@ void OrderlyEnd::end() {
     if (m_ending)
         return;
     m_ending = true;
-    m_registry.abandonEdits();
+    m_registry.abandonChanges();
     ui::prompter().exitProcess(0);
 }
 

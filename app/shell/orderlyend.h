@@ -19,7 +19,7 @@ public:
     explicit OrderlyEnd(WindowRegistry& registry, QObject* parent = nullptr);
     ~OrderlyEnd() override;
 
-    // Cancels every open entry and ends the process; an entry that cannot be cancelled has said why,
+    // Cancels every open change and ends the process; a change that cannot be cancelled has said why,
     // and the process ends all the same, since nobody is there to answer.
     void end();
 

@@ -65,11 +65,11 @@ RecordWindow::RecordWindow(const QString& name, const QString& caption, const Re
     connect(m_previous, &QPushButton::clicked, this, &RecordWindow::previous);
     connect(m_next, &QPushButton::clicked, this, &RecordWindow::next);
     connect(m_last, &QPushButton::clicked, this, &RecordWindow::last);
-    connect(m_add, &QPushButton::clicked, this, &RecordWindow::add);
-    connect(m_delete, &QPushButton::clicked, this, &RecordWindow::deleteRecord);
-    connect(m_edit, &QPushButton::clicked, this, &RecordWindow::edit);
-    connect(m_ok, &QPushButton::clicked, this, &RecordWindow::confirm);
-    connect(m_cancel, &QPushButton::clicked, this, &RecordWindow::cancel);
+    connect(m_add, &QPushButton::clicked, this, &RecordWindow::pressAdd);
+    connect(m_delete, &QPushButton::clicked, this, &RecordWindow::pressDelete);
+    connect(m_edit, &QPushButton::clicked, this, &RecordWindow::pressEdit);
+    connect(m_ok, &QPushButton::clicked, this, &RecordWindow::pressConfirm);
+    connect(m_cancel, &QPushButton::clicked, this, &RecordWindow::pressCancel);
     connect(m_return, &QPushButton::clicked, this, &RecordWindow::closeByCode);
     for (QPushButton* b : {m_first, m_previous, m_next, m_last})
         addBrowseOnly(b);
@@ -153,38 +153,38 @@ void RecordWindow::start() {
     place(this, m_design.placement);
     m_edit->setVisible(app::context().rightModify);
     m_delete->setVisible(app::context().rightDelete);
-    setEntryState(false);
+    switchMode(false);
     ui::guarded(this, [this] { load(); });
 }
 
-void RecordWindow::setEntryState(bool entry) {
+void RecordWindow::switchMode(bool changing) {
     for (QPushButton* b : {m_add, m_return})
-        b->setEnabled(!entry);
-    m_edit->setEnabled(!entry && app::context().rightModify);
-    m_delete->setEnabled(!entry && app::context().rightDelete);
-    m_ok->setEnabled(entry);
-    m_cancel->setEnabled(entry);
-    m_records->setWritable(entry);
+        b->setEnabled(!changing);
+    m_edit->setEnabled(!changing && app::context().rightModify);
+    m_delete->setEnabled(!changing && app::context().rightDelete);
+    m_ok->setEnabled(changing);
+    m_cancel->setEnabled(changing);
+    m_records->setWritable(changing);
     for (QWidget* control : m_browseOnly)
-        control->setEnabled(!entry);
+        control->setEnabled(!changing);
     for (QWidget* input : m_inputs) {
         if (auto* box = qobject_cast<QLineEdit*>(input))
-            box->setReadOnly(!entry);
+            box->setReadOnly(!changing);
         else
-            input->setEnabled(entry);
+            input->setEnabled(changing);
     }
-    entryChanged(entry);
+    modeChanged(changing);
 }
 
 void RecordWindow::writeWhole(const std::function<void()>& action) {
     db::writeWhole({m_records}, action);
 }
 
-void RecordWindow::add() {
-    if (isEntry() || !ui::guarded(this, [this] { addRecord(); }))
+void RecordWindow::pressAdd() {
+    if (isChanging() || !ui::guarded(this, [this] { addRecord(); }))
         return;
-    m_entry = Entry::Adding;
-    setEntryState(true);
+    m_mode = Mode::Adding;
+    switchMode(true);
 }
 
 void RecordWindow::addRecord() {
@@ -201,36 +201,36 @@ void RecordWindow::propose(const QString& field, const QString& text) {
         m_records->setValue(field, text);
 }
 
-void RecordWindow::edit() {
-    if (isEntry() || !app::context().rightModify || !m_records->hasCurrent())
+void RecordWindow::pressEdit() {
+    if (isChanging() || !app::context().rightModify || !m_records->hasCurrent())
         return;
     bool opened = false;
-    if (!ui::guarded(this, [&] { opened = beginEdit(); }) || !opened)
+    if (!ui::guarded(this, [&] { opened = editRecord(); }) || !opened)
         return;
-    m_entry = Entry::Editing;
-    setEntryState(true);
+    m_mode = Mode::Editing;
+    switchMode(true);
 }
 
-void RecordWindow::confirm() {
-    if (!isEntry())
+void RecordWindow::pressConfirm() {
+    if (!isChanging())
         return;
     endTyping(true);
-    if (!accept() || !ui::guarded(this, [this] { write(); }))
+    if (!acceptConfirm() || !ui::guarded(this, [this] { confirmRecord(); }))
         return;
-    m_entry = Entry::None;
-    setEntryState(false);
+    m_mode = Mode::Browse;
+    switchMode(false);
     ui::guarded(this, [this] { afterConfirm(); });
 }
 
-void RecordWindow::write() {
+void RecordWindow::confirmRecord() {
     writeWhole([this] {
         completeRecord();
         m_records->updateBatch();
     });
 }
 
-void RecordWindow::cancel() {
-    if (!isEntry() || dropEntry())
+void RecordWindow::pressCancel() {
+    if (!isChanging() || dropChange())
         return;
     // A cancel that failed (the file turned read-only, a full disk) has said why; it must not hold the
     // clerk in the window. After one question the window goes, and what its entry left open is finished
@@ -239,19 +239,19 @@ void RecordWindow::cancel() {
         closeByCode();
 }
 
-bool RecordWindow::dropEntry() {
+bool RecordWindow::dropChange() {
     endTyping(false);
-    if (!ui::guarded(this, [this] { discard(); })) {
+    if (!ui::guarded(this, [this] { cancelRecord(); })) {
         resumeTyping();
         return false;
     }
-    m_entry = Entry::None;
-    setEntryState(false);
+    m_mode = Mode::Browse;
+    switchMode(false);
     ui::guarded(this, [this] { afterCancel(); });
     return true;
 }
 
-void RecordWindow::discard() {
+void RecordWindow::cancelRecord() {
     m_records->cancelBatch();
 }
 
@@ -260,22 +260,22 @@ void RecordWindow::afterCancel() {
         m_records->moveFirst();
 }
 
-void RecordWindow::deleteRecord() {
-    if (isEntry() || !app::context().rightDelete || !m_records->hasCurrent() || !acceptDelete())
+void RecordWindow::pressDelete() {
+    if (isChanging() || !app::context().rightDelete || !m_records->hasCurrent() || !acceptDelete())
         return;
     if (m_design.askBeforeDelete && !ui::question(this, QStringLiteral("是否真的删除当前记录 ？")))
         return;
-    if (!ui::guarded(this, [this] { removeCurrent(); }))
+    if (!ui::guarded(this, [this] { deleteRecord(); }))
         return;
     ui::guarded(this, [this] { afterDelete(); });
 }
 
-void RecordWindow::removeCurrent() {
+void RecordWindow::deleteRecord() {
     writeWhole([this] { m_records->deleteCurrent(); });
 }
 
 void RecordWindow::move(const std::function<void()>& how) {
-    if (isEntry())
+    if (isChanging())
         return;
     ui::guarded(this, [&] {
         const int before = m_records->currentRow();
@@ -320,8 +320,8 @@ void RecordWindow::step(bool forward) {
     });
 }
 
-bool RecordWindow::abandonEdit() {
-    return !isEntry() || dropEntry();
+bool RecordWindow::abandonChange() {
+    return !isChanging() || dropChange();
 }
 
 void RecordWindow::closeByCode() {
@@ -330,7 +330,7 @@ void RecordWindow::closeByCode() {
 }
 
 void RecordWindow::closeEvent(QCloseEvent* event) {
-    if (isEntry() && !m_closingByCode) {
+    if (isChanging() && !m_closingByCode) {
         event->ignore();
         return;
     }

@@ -1,6 +1,6 @@
 #include "app/shell/windowregistry.h"
 
-#include "app/shell/editguard.h"
+#include "app/shell/changeguard.h"
 
 namespace shell {
 
@@ -42,18 +42,18 @@ QList<QWidget*> WindowRegistry::openWindows() const {
     return result;
 }
 
-bool WindowRegistry::abandonEdits() const {
+bool WindowRegistry::abandonChanges() const {
     bool all = true;
     for (QWidget* window : openWindows()) {
-        if (auto* guard = dynamic_cast<EditGuard*>(window))
-            all = guard->abandonEdit() && all;
+        if (auto* guard = dynamic_cast<ChangeGuard*>(window))
+            all = guard->abandonChange() && all;
     }
     return all;
 }
 
-bool WindowRegistry::anyEditing() const {
+bool WindowRegistry::anyChanging() const {
     for (QWidget* window : openWindows()) {
-        if (const auto* guard = dynamic_cast<const EditGuard*>(window); guard && guard->isEditing())
+        if (const auto* guard = dynamic_cast<const ChangeGuard*>(window); guard && guard->isChanging())
             return true;
     }
     return false;

@@ -22,10 +22,10 @@ public:
     // The open instance, or nullptr.
     QWidget* window(const QString& name) const;
     QList<QWidget*> openWindows() const;
-    // Asks every open window that guards an edit to cancel it; false when one of them could not.
-    bool abandonEdits() const;
-    // Whether any open window is in the middle of an edit.
-    bool anyEditing() const;
+    // Asks every open window that guards a change to cancel it; false when one of them could not.
+    bool abandonChanges() const;
+    // Whether any open window is in the middle of a change.
+    bool anyChanging() const;
     // Closes every open window but keep, as their own code would.
     void closeAllExcept(const QWidget* keep) const;
 

@@ -115,7 +115,7 @@ void DocumentWindow::buildScreen() {
     m_linesGrid->setAccessibleName("TDBGrid1");
     connect(m_linesGrid, &grid::BoundGrid::cellTyping, this, &DocumentWindow::typing);
     connect(m_linesGrid, &grid::BoundGrid::columnCommitted, this, [this](int column) {
-        if (column == lineColumn("cpmc") && isEntry())
+        if (column == lineColumn("cpmc") && isChanging())
             m_entry->stampLine(m_entry->lines()->currentRow());
     });
 
@@ -145,7 +145,7 @@ void DocumentWindow::buildScreen() {
     connect(m_print, &QPushButton::clicked, this,
             [this] { ui::guarded(this, [this] { printDocument(this, m_kind, m_numberBox->text()); }); });
     connect(m_day, &QDateEdit::dateChanged, this, [this](const QDate& day) {
-        if (isEntry())
+        if (isChanging())
             return;
         ui::guarded(this, [&] {
             m_entry->listDay(day);
@@ -213,8 +213,8 @@ QWidget* DocumentWindow::buildHeaderBoxes() {
     return frame3;
 }
 
-// The picker has a place of its own under the lines, held for as long as a document is entered: showing it
-// moves nothing, and the lines stay usable beside eight of its rows with every column in view.
+// The picker has a place of its own under the lines, held for as long as a document is added or edited:
+// showing it moves nothing, and the lines stay usable beside eight of its rows with every column in view.
 void DocumentWindow::buildPicker() {
     m_pickerArea = new QWidget(this);
     m_picker = new QTableView(m_pickerArea);
@@ -314,7 +314,7 @@ void DocumentWindow::showNumber() {
 // edit, a kind that numbers alone) takes nothing, whatever sets its text: it shows the number again.
 void DocumentWindow::numberTyped(const QString& text) {
     const bool keyTyped = std::exchange(m_keyTyping, false);
-    if (entry() != Entry::Adding || m_numberBox->isReadOnly()) {
+    if (mode() != Mode::Adding || m_numberBox->isReadOnly()) {
         showNumber();
         return;
     }
@@ -333,23 +333,23 @@ bool DocumentWindow::eventFilter(QObject* watched, QEvent* event) {
     return RecordWindow::eventFilter(watched, event);
 }
 
-void DocumentWindow::entryChanged(bool entry) {
-    m_numberBox->setReadOnly(!(entry && this->entry() == Entry::Adding && m_kind.numberTypedOnAdd));
-    m_linesGrid->setEditable(entry);
-    m_pickerArea->setVisible(entry);
-    if (!entry)
+void DocumentWindow::modeChanged(bool changing) {
+    m_numberBox->setReadOnly(!(changing && mode() == Mode::Adding && m_kind.numberTypedOnAdd));
+    m_linesGrid->setEditable(changing);
+    m_pickerArea->setVisible(changing);
+    if (!changing)
         m_picker->hide();
 }
 
 void DocumentWindow::addRecord() {
-    m_entry->addNew(ui::prompter().now().date());
+    m_entry->addDocument(ui::prompter().now().date());
     showNumber();
 }
 
-bool DocumentWindow::beginEdit() {
+bool DocumentWindow::editRecord() {
     if (!m_entry->hasStoredDocument())
         return false;
-    m_entry->edit();
+    m_entry->editDocument();
     return true;
 }
 
@@ -365,7 +365,7 @@ void DocumentWindow::resumeTyping() {
     m_linesGrid->resumeEdit(m_typed);
 }
 
-bool DocumentWindow::accept() {
+bool DocumentWindow::acceptConfirm() {
     DocumentEntry::Refusal refusal = DocumentEntry::Refusal::None;
     if (!ui::guarded(this, [&] { refusal = m_entry->confirmRefusal(); }))
         return false;
@@ -388,8 +388,8 @@ bool DocumentWindow::accept() {
     return false;
 }
 
-void DocumentWindow::write() {
-    m_entry->confirm();
+void DocumentWindow::confirmRecord() {
+    m_entry->confirmDocument();
 }
 
 void DocumentWindow::afterConfirm() {
@@ -397,8 +397,8 @@ void DocumentWindow::afterConfirm() {
     combo_load();
 }
 
-void DocumentWindow::discard() {
-    m_entry->cancel();
+void DocumentWindow::cancelRecord() {
+    m_entry->cancelDocument();
 }
 
 void DocumentWindow::afterCancel() {
@@ -410,7 +410,7 @@ bool DocumentWindow::acceptDelete() {
     return m_entry->hasStoredDocument();
 }
 
-void DocumentWindow::removeCurrent() {
+void DocumentWindow::deleteRecord() {
     m_entry->deleteDocument();
 }
 
@@ -424,7 +424,7 @@ void DocumentWindow::currentMoved() {
 }
 
 void DocumentWindow::chooseWarehouse(int index) {
-    if (!isEntry())
+    if (!isChanging())
         return;
     m_linesGrid->commitEdit();
     const QString warehouse = m_warehouseBox->itemText(index);
@@ -432,7 +432,7 @@ void DocumentWindow::chooseWarehouse(int index) {
 }
 
 void DocumentWindow::checkDuplicateNumber() {
-    if (entry() != Entry::Adding)
+    if (mode() != Mode::Adding)
         return;
     ui::guarded(this, [this] {
         if (m_entry->numberTaken()) {
@@ -477,7 +477,7 @@ void DocumentWindow::searchPicker(const QString& name, const QString& size) {
 }
 
 void DocumentWindow::pick(int row) {
-    if (!isEntry() || row < 0 || row >= m_pickerModel->rowCount())
+    if (!isChanging() || row < 0 || row >= m_pickerModel->rowCount())
         return;
     ui::guarded(this, [&] {
         m_linesGrid->commitEdit();

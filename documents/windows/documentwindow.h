@@ -22,7 +22,7 @@ namespace documents {
 class DocumentEntry;
 
 // A receipt or issue document window: the documents of one day in a list, the current document's
-// header in six boxes and its lines in a grid, a browse and an entry state, and under the lines the
+// header in six boxes and its lines in a grid, a browse and a change mode, and under the lines the
 // catalogue picker that fills a line. The rules of the document are its DocumentEntry's; the window shows the
 // entry's data and what each action left once it has returned. A failure of an action is shown with the
 // database's description and leaves the window as it was before the press.
@@ -36,19 +36,19 @@ public:
 protected:
     void load() override;
     void addRecord() override;
-    bool beginEdit() override;
+    bool editRecord() override;
     void endTyping(bool keep) override;
     void resumeTyping() override;
-    bool accept() override;
-    void write() override;
+    bool acceptConfirm() override;
+    void confirmRecord() override;
     void afterConfirm() override;
-    void discard() override;
+    void cancelRecord() override;
     void afterCancel() override;
     bool acceptDelete() override;
-    void removeCurrent() override;
+    void deleteRecord() override;
     void afterDelete() override;
     void currentMoved() override;
-    void entryChanged(bool entry) override;
+    void modeChanged(bool changing) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -86,7 +86,7 @@ private:
     grid::BoundGrid* m_list;
     grid::BoundGrid* m_linesGrid;
     QTableView* m_picker;
-    QWidget* m_pickerArea;               // the picker's place, held during entry
+    QWidget* m_pickerArea;               // the picker's place, held while changing
     QButtonGroup* m_goodsType = nullptr; // the goods-type options, where the window has them
     QLineEdit* m_numberBox;
     QLineEdit* m_dateBox;

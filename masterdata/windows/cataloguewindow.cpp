@@ -110,7 +110,7 @@ void CatalogueWindow::buildScreen() {
 
     m_copy = makeButton("CMd_LC", "另存");
     m_print = makeButton("Cmdprint", "打印");
-    // 另存 and 打印 stay usable during an entry: the copy then does nothing, and the print shows the
+    // 另存 and 打印 stay usable while changing: the copy then does nothing, and the print shows the
     // lines stored so far.
     addBrowseOnly(m_search);
     addRecordList(m_list);
@@ -127,7 +127,7 @@ void CatalogueWindow::buildScreen() {
     connect(m_copy, &QPushButton::clicked, this, &CatalogueWindow::copyItem);
     connect(m_print, &QPushButton::clicked, this, &CatalogueWindow::print);
     connect(m_linesGrid, &grid::BoundGrid::columnCommitted, this, [this](int column) {
-        if (column == Size && isEntry())
+        if (column == Size && isChanging())
             m_entry->stampLine(m_entry->lines()->currentRow());
     });
 }
@@ -142,7 +142,7 @@ void CatalogueWindow::load() {
     grid::FieldBinding::bind(records(), "cpbh", m_codeBox);
     grid::FieldBinding::bind(records(), "cpmc", m_nameBox);
     grid::FieldBinding::bind(records(), "beizhu", m_remarkBox);
-    // A class picked in the browse state is only shown: outside an entry the records write nothing.
+    // A class picked in the browse mode is only shown: there the records write nothing.
     m_classBinding = grid::FieldBinding::bind(records(), "cplb", m_classBox);
 }
 
@@ -163,17 +163,17 @@ void CatalogueWindow::currentMoved() {
 }
 
 void CatalogueWindow::addRecord() {
-    m_entry->addNew(m_copyFrom.value_or(CatalogueEntry::ItemCopy{}));
+    m_entry->addItem(m_copyFrom.value_or(CatalogueEntry::ItemCopy{}));
 }
 
 void CatalogueWindow::copyItem() {
-    if (isEntry())
+    if (isChanging())
         return;
     m_copyFrom = m_entry->copyOfCurrent();
     // The class as the box shows it, one picked in browse included: shown only on the item shown, it is
-    // stored with the copy, a new item confirmed through its entry.
+    // stored with the copy, a new item confirmed through its own 确认.
     m_copyFrom->itemClass = db::vbTrim(m_classBox->currentText());
-    add();
+    pressAdd();
     m_copyFrom.reset();
 }
 
@@ -181,8 +181,8 @@ void CatalogueWindow::print() {
     ui::guarded(this, [this] { printCatalogue(this, m_kind, m_codeBox->text()); });
 }
 
-bool CatalogueWindow::beginEdit() {
-    m_entry->edit();
+bool CatalogueWindow::editRecord() {
+    m_entry->editItem();
     return true;
 }
 
@@ -190,8 +190,8 @@ void CatalogueWindow::endTyping(bool keep) {
     keep ? m_linesGrid->commitEdit() : m_linesGrid->discardEdit();
 }
 
-void CatalogueWindow::write() {
-    m_entry->confirm();
+void CatalogueWindow::confirmRecord() {
+    m_entry->confirmItem();
 }
 
 void CatalogueWindow::afterConfirm() {
@@ -199,21 +199,21 @@ void CatalogueWindow::afterConfirm() {
     base_com_load();
 }
 
-void CatalogueWindow::discard() {
-    m_entry->cancel();
+void CatalogueWindow::cancelRecord() {
+    m_entry->cancelItem();
 }
 
 void CatalogueWindow::afterCancel() {}
 
-void CatalogueWindow::removeCurrent() {
+void CatalogueWindow::deleteRecord() {
     m_entry->deleteItem();
 }
 
-void CatalogueWindow::entryChanged(bool entry) {
-    m_linesGrid->setEditable(entry);
-    // The class box is open in the browse state too, from the opening until the first entry; an entry
+void CatalogueWindow::modeChanged(bool changing) {
+    m_linesGrid->setEditable(changing);
+    // The class box is open in the browse mode too, from the opening until the first change; a change
     // starts from its record's class (a copy's took the class shown), not from one picked in browse.
-    if (entry) {
+    if (changing) {
         m_classOpenInBrowse = false;
         if (m_classBinding)
             m_classBinding->load();

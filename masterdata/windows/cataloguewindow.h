@@ -35,15 +35,15 @@ public:
 protected:
     void load() override;
     void addRecord() override;
-    bool beginEdit() override;
+    bool editRecord() override;
     void endTyping(bool keep) override;
-    void write() override;
+    void confirmRecord() override;
     void afterConfirm() override;
-    void discard() override;
+    void cancelRecord() override;
     void afterCancel() override;
-    void removeCurrent() override;
+    void deleteRecord() override;
     void currentMoved() override;
-    void entryChanged(bool entry) override;
+    void modeChanged(bool changing) override;
 
 private:
     CatalogueWindow(const CatalogueKind& kind, CatalogueEntry* entry, QWidget* parent);

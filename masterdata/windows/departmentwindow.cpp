@@ -88,7 +88,7 @@ void DepartmentWindow::combo_load() {
 }
 
 void DepartmentWindow::nodeClicked(QTreeWidgetItem* item) {
-    if (isEntry())
+    if (isChanging())
         return;
     ui::guarded(this, [&] {
         const QString tag = nodeTag(item);
@@ -115,7 +115,7 @@ void DepartmentWindow::prepareNew() {
     propose("sjbm", labelName(label));
 }
 
-bool DepartmentWindow::accept() {
+bool DepartmentWindow::acceptConfirm() {
     switch (departmentRefusal(m_codeBox->text(), m_nameBox->text())) {
     case DepartmentRefusal::None:
         return true;
@@ -139,10 +139,10 @@ void DepartmentWindow::completeRecord() {
         records()->setValue("sjbm", "无");
 }
 
-void DepartmentWindow::entryChanged(bool entry) {
+void DepartmentWindow::modeChanged(bool changing) {
     // A parent is never typed: it comes from the preset parent when a department is added. Once a
-    // department is entered the parent box rests for good.
-    if (entry)
+    // department is added or edited the parent box rests for good.
+    if (changing)
         m_parentBox->setEnabled(false);
 }
 

@@ -19,9 +19,9 @@ public:
 protected:
     void load() override;
     void prepareNew() override;
-    bool accept() override;
+    bool acceptConfirm() override;
     void completeRecord() override;
-    void entryChanged(bool entry) override;
+    void modeChanged(bool changing) override;
 
 private:
     // Builds the department tree again from the table.

@@ -51,7 +51,7 @@ void RegistrationWindow::load() {
     grid::FieldBinding::bind(records(), "http", m_webBox);
 }
 
-bool RegistrationWindow::accept() {
+bool RegistrationWindow::acceptConfirm() {
     if (registrationRefused(m_nameBox->text())) {
         // Kept exactly as the system has always shown it, its trailing private-use character included.
         ui::exclamation(this, QStringLiteral("医院名称不能为空") + QChar(0xE024));

@@ -15,7 +15,7 @@ public:
 
 protected:
     void load() override;
-    bool accept() override;
+    bool acceptConfirm() override;
     void completeRecord() override;
     void afterConfirm() override;
     void afterCancel() override;

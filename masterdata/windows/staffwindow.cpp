@@ -82,7 +82,7 @@ void StaffWindow::combo_load() {
 }
 
 void StaffWindow::nodeClicked(QTreeWidgetItem* item) {
-    if (isEntry())
+    if (isChanging())
         return;
     ui::guarded(this, [&] {
         const QString tag = nodeTag(item);
@@ -114,7 +114,7 @@ void StaffWindow::prepareNew() {
     propose("zhwu", post);
 }
 
-bool StaffWindow::accept() {
+bool StaffWindow::acceptConfirm() {
     combo_load();
     const auto refuse = [this](const QString& message, QLineEdit* focus) {
         ui::exclamation(this, message);

@@ -19,7 +19,7 @@ public:
 protected:
     void load() override;
     void prepareNew() override;
-    bool accept() override;
+    bool acceptConfirm() override;
     // The post list is refilled from an empty text.
     void afterDelete() override;
 

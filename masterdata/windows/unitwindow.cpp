@@ -62,7 +62,7 @@ void UnitWindow::prepareNew() {
     propose("jlbh", nextCode(u'J', QList<CodeSource>{{"sys_jldw", "jlbh"}}));
 }
 
-bool UnitWindow::accept() {
+bool UnitWindow::acceptConfirm() {
     if (unitRefused(m_codeBox->text(), m_nameBox->text())) {
         ui::hintExclamation(this, "编号或名称不能为空");
         m_codeBox->setFocus();

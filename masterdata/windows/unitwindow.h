@@ -20,7 +20,7 @@ public:
 protected:
     void load() override;
     void prepareNew() override;
-    bool accept() override;
+    bool acceptConfirm() override;
     void afterConfirm() override;
     void afterCancel() override;
     void afterDelete() override;

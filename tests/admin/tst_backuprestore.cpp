@@ -6,7 +6,7 @@
 #include "app/db/sql.h"
 #include "app/shell/windowregistry.h"
 #include "program/windowset.h"
-#include "tests/admin/editingwindow.h"
+#include "tests/admin/changingwindow.h"
 #include "tests/documents/stockbalance.h"
 #include "tests/support/offscreenwarnings.h"
 #include "tests/support/restoreleftovers.h"
@@ -209,9 +209,9 @@ private slots:
     void restoresTheFileAsSqliteReadsIt();
     void stockMatchingItsDocumentsIsRestored_data();
     void stockMatchingItsDocumentsIsRestored();
-    void refusedDuringAnEntry_data();
-    void refusedDuringAnEntry();
-    void restoreWaitsForARecordWindowInEntry();
+    void refusedWhileChanging_data();
+    void refusedWhileChanging();
+    void restoreWaitsForARecordWindowChanging();
 
 private:
     void restoreFrom(const QString& file);
@@ -221,7 +221,7 @@ private:
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<shell::WindowRegistry> m_registry;
     QPointer<admin::BackupRestoreWindow> m_window;
-    QPointer<EditingWindow> m_other;
+    QPointer<ChangingWindow> m_other;
 };
 
 void TestBackupRestore::init() {
@@ -232,9 +232,9 @@ void TestBackupRestore::init() {
     m_registry->add("sYS_ReS_BaK", [this] {
         return new admin::BackupRestoreWindow(*m_registry, program::finishOpenEntries);
     });
-    m_registry->add("CK_cprk_Djb", [] { return new EditingWindow; });
+    m_registry->add("CK_cprk_Djb", [] { return new ChangingWindow; });
     m_window = static_cast<admin::BackupRestoreWindow*>(m_registry->open("sYS_ReS_BaK"));
-    m_other = static_cast<EditingWindow*>(m_registry->open("CK_cprk_Djb"));
+    m_other = static_cast<ChangingWindow*>(m_registry->open("CK_cprk_Djb"));
     db::exec("INSERT INTO sys_jldw (jldw) VALUES (?)", {"件"});
 }
 
@@ -821,19 +821,19 @@ void TestBackupRestore::restoreClosesTheOtherWindowsAndRereadsTheCompany() {
     QCOMPARE(unitNames(), QString());
 }
 
-void TestBackupRestore::refusedDuringAnEntry_data() {
+void TestBackupRestore::refusedWhileChanging_data() {
     QTest::addColumn<bool>("backup");
     QTest::addColumn<QString>("message");
     QTest::newRow("backup") << true << "有窗口正在录入或修改数据，请先确认或取消，再备份数据库。";
     QTest::newRow("restore") << false << "有窗口正在录入或修改数据，请先确认或取消，再恢复数据库。";
 }
 
-void TestBackupRestore::refusedDuringAnEntry() {
+void TestBackupRestore::refusedWhileChanging() {
     QFETCH(bool, backup);
     QFETCH(QString, message);
     const QString file = m_dir->filePath("other.mdb");
     TestDatabase::createAt(file);
-    m_other->editing = true;
+    m_other->changing = true;
     const QByteArray before = contents(m_database->path());
     if (backup) {
         m_prompter->saveFiles << m_dir->filePath("backup.mdb");
@@ -851,18 +851,18 @@ void TestBackupRestore::refusedDuringAnEntry() {
     QVERIFY(m_other->isVisible());
 }
 
-void TestBackupRestore::restoreWaitsForARecordWindowInEntry() {
+void TestBackupRestore::restoreWaitsForARecordWindowChanging() {
     app::context().rightModify = true;
     m_registry->add("sys_QXSZ", [] { return new admin::OperatorsWindow; });
     auto* operators = static_cast<admin::OperatorsWindow*>(m_registry->open("sys_QXSZ"));
-    operators->add();
+    operators->pressAdd();
     const QString file = m_dir->filePath("other.mdb");
     TestDatabase::createAt(file);
     restoreFrom(file);
     QCOMPARE(m_prompter->texts(), QStringList{"有窗口正在录入或修改数据，请先确认或取消，再恢复数据库。"});
     QCOMPARE(unitNames(), QString("件"));
 
-    operators->cancel();
+    operators->pressCancel();
     m_prompter->openFiles.clear();
     restoreFrom(file);
     QCOMPARE(m_prompter->last().text, restoreDone);

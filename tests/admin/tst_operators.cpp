@@ -184,7 +184,7 @@ void TestOperators::showsItsLabelsFramesAndBoxes() {
         buttons << m_window->findChild<QPushButton*>(name)->text();
     QCOMPARE(buttons,
              (QStringList{"首端", "向前", "向后", "末端", "新增", "修改", "删除", "确认", "取消", "返回"}));
-    // Browse state: the inputs rest.
+    // Browse mode: the inputs rest.
     QVERIFY(nameBox()->isReadOnly());
     QVERIFY(!right(1)->isEnabled());
     QCOMPARE(nameBox()->text(), QString("admin"));
@@ -316,13 +316,13 @@ void TestOperators::confirms() {
         QCOMPARE(m_prompter->texts(), QStringList{confirm.message});
         QCOMPARE(m_prompter->last().icon, confirm.icon);
         QCOMPARE(m_prompter->last().title, QString("系统提示"));
-        QVERIFY(m_window->isEntry()); // the entry stays for a correction
+        QVERIFY(m_window->isChanging()); // the change stays for a correction
         QCOMPARE(storedOperators(), before);
         QVERIFY(login::checkLogin("admin", "admin").outcome == login::Outcome::Success);
         return;
     }
     QVERIFY(m_prompter->messages.isEmpty());
-    QVERIFY(!m_window->isEntry());
+    QVERIFY(!m_window->isChanging());
     // An empty password is text, not Null.
     QVERIFY(storedOperators().contains(confirm.name + '|' + confirm.password));
     const login::Attempt attempt = login::checkLogin(confirm.name, confirm.password);
@@ -382,7 +382,7 @@ void TestOperators::entryDisablesNavigation() {
     press("Cmdadd");
     for (const char* name : {"cmdqd", "cmdxq", "cmdnext", "cmdmd"})
         QVERIFY2(!m_window->findChild<QPushButton*>(name)->isEnabled(), name);
-    QVERIFY(!m_window->close()); // the close box is refused during entry
+    QVERIFY(!m_window->close()); // the close box is refused while changing
     press("Cmdcancel");
     QCOMPARE(nameBox()->text(), QString("admin"));
     QCOMPARE(storedOperators().size(), 2);
@@ -415,7 +415,7 @@ void TestOperators::writeFailureIsShown() {
     open();
     if (!before.isEmpty())
         this->press(qPrintable(before));
-    if (m_window->isEntry())
+    if (m_window->isChanging())
         nameBox()->setText("zs");
     const QStringList shown = windowState(m_window);
     const QStringList stored = everythingStored();
@@ -477,7 +477,7 @@ void TestOperators::randomPressesKeepSomeoneWhoManagesOperators() {
             if (button->isEnabled())
                 button->click();
             m_prompter->answers.clear();
-        } else if (m_window->isEntry()) {
+        } else if (m_window->isChanging()) {
             if (action == 9)
                 nameBox()->setText(names.at(random.bounded(int(names.size()))));
             else if (action == 10)
@@ -581,7 +581,7 @@ void TestOperators::lockOutCountsOnlyOperatorsWhoCanLogIn() {
         return;
     }
     QVERIFY2(m_prompter->texts().contains(message), qPrintable(m_prompter->texts().join(u'\n')));
-    if (m_window->isEntry())
+    if (m_window->isChanging())
         this->press("Cmdcancel");
     QCOMPARE(storedOperators(), before);
     QVERIFY(login::checkLogin("admin", "admin").rights.granted(25));

@@ -10,7 +10,7 @@
 #include "documents/documentkind.h"
 #include "documents/stocktotalscheck.h"
 #include "posting/stockposting.h"
-#include "tests/admin/editingwindow.h"
+#include "tests/admin/changingwindow.h"
 #include "tests/documents/stockbalance.h"
 #include "tests/support/offscreenwarnings.h"
 #include "tests/support/scriptedprompter.h"
@@ -128,7 +128,7 @@ private slots:
     void linesWithoutANumberStayWhenNoHeaderIsLeft();
     void failureLeavesEverything();
     void windowRunsAndShowsProgress();
-    void refusedDuringAnEntry();
+    void refusedWhileChanging();
 
 private:
     std::unique_ptr<ScriptedPrompter> m_prompter;
@@ -142,7 +142,7 @@ void TestTidy::init() {
     m_database = std::make_unique<TestDatabase>();
     m_registry = std::make_unique<shell::WindowRegistry>();
     m_registry->add("Sys_XTYh", [this] { return new admin::TidyWindow(*m_registry); });
-    m_registry->add("CK_cprk_Djb", [] { return new EditingWindow; });
+    m_registry->add("CK_cprk_Djb", [] { return new ChangingWindow; });
     m_window = static_cast<admin::TidyWindow*>(m_registry->open("Sys_XTYh"));
     plantFixture();
 }
@@ -326,9 +326,9 @@ void TestTidy::windowRunsAndShowsProgress() {
     checkSurvivors();
 }
 
-void TestTidy::refusedDuringAnEntry() {
-    auto* entry = static_cast<EditingWindow*>(m_registry->open("CK_cprk_Djb"));
-    entry->editing = true;
+void TestTidy::refusedWhileChanging() {
+    auto* document = static_cast<ChangingWindow*>(m_registry->open("CK_cprk_Djb"));
+    document->changing = true;
     auto* run = m_window->findChild<QPushButton*>("Command1");
     QTest::mouseClick(run, Qt::LeftButton);
     QCOMPARE(m_prompter->texts(), QStringList{"有窗口正在录入或修改数据，请先确认或取消，再进行数据整理。"});
@@ -337,7 +337,7 @@ void TestTidy::refusedDuringAnEntry() {
     QCOMPARE(m_window->findChild<QLabel*>("L1")->text(), intro);
     QCOMPARE(rows("ck_cprk_b", {"cpmc"}).size(), 5);
 
-    entry->editing = false;
+    document->changing = false;
     QTest::mouseClick(run, Qt::LeftButton);
     QCOMPARE(m_window->findChild<QLabel*>("L1")->text(), finished);
     checkSurvivors();

@@ -1,6 +1,6 @@
 #include "app/bands/activebar.h"
 #include "app/db/dberror.h"
-#include "app/shell/editguard.h"
+#include "app/shell/changeguard.h"
 #include "app/shell/mainwindow.h"
 #include "app/shell/placement.h"
 #include "app/shell/startup.h"
@@ -15,12 +15,12 @@
 
 namespace {
 
-// A window in the middle of an edit, as a document window would be.
-class EditingWindow : public QWidget, public shell::EditGuard {
+// A window in the middle of a change, as a document window would be.
+class ChangingWindow : public QWidget, public shell::ChangeGuard {
 public:
-    explicit EditingWindow(int* abandoned) : m_abandoned(abandoned) { new QLineEdit(this); }
-    bool isEditing() const override { return true; }
-    bool abandonEdit() override {
+    explicit ChangingWindow(int* abandoned) : m_abandoned(abandoned) { new QLineEdit(this); }
+    bool isChanging() const override { return true; }
+    bool abandonChange() override {
         ++*m_abandoned;
         return canDrop;
     }
@@ -82,7 +82,7 @@ void TestMainWindow::init() {
     m_abandoned = 0;
     m_registry->add("CK_cprk_Djb", [this] {
         ++m_created;
-        auto* window = new EditingWindow(&m_abandoned);
+        auto* window = new ChangingWindow(&m_abandoned);
         window->setObjectName("CK_cprk_Djb");
         return window;
     });
@@ -228,7 +228,7 @@ void TestMainWindow::exitAfterAnEditThatCannotBeDropped_data() {
 void TestMainWindow::exitAfterAnEditThatCannotBeDropped() {
     QFETCH(ui::Answer, leaveAllTheSame);
     click("Tool44");
-    static_cast<EditingWindow*>(m_registry->window("CK_cprk_Djb"))->canDrop = false;
+    static_cast<ChangingWindow*>(m_registry->window("CK_cprk_Djb"))->canDrop = false;
     m_prompter->answers << ui::Answer::Yes << leaveAllTheSame;
     click("Tool23");
     QCOMPARE(m_abandoned, 1);

@@ -154,7 +154,7 @@ void TestDataControl::failedWriteKeepsTheRowPending() {
         db::exec(QStringLiteral("DROP TRIGGER refuse"));
 }
 
-// A record window's records outside an entry: a row pending however it came to be is refused where it
+// A record window's records in the browse mode: a row pending however it came to be is refused where it
 // would be written, and stays pending with nothing written.
 void TestDataControl::controlThatDoesNotWriteRefusesPendingRows() {
     m_control->setWritable(false);

@@ -50,9 +50,9 @@ void line(DocumentEntry& e, const QString& name, double quantity) {
 
 // A new document with one line, confirmed.
 void document(DocumentEntry& e, const QString& name, double quantity) {
-    e.addNew(today);
+    e.addDocument(today);
     line(e, name, quantity);
-    e.confirm();
+    e.confirmDocument();
 }
 
 // The stored documents of the entry's kind given the number, as an older version left them.
@@ -121,7 +121,7 @@ void TestDocumentEntry::sequences_data() {
     QTest::newRow("a new document is numbered and filled, and waits for confirm") << Sequence{
         .steps =
             [](DocumentEntry& e) {
-                e.addNew(today);
+                e.addDocument(today);
                 QCOMPARE(e.header()->text("djrq"), QStringLiteral("2004-04-19"));
                 QCOMPARE(e.header()->text("rklx"), QStringLiteral("生产入库"));
                 QCOMPARE(e.header()->text("ckmc"), QStringLiteral("成品仓库"));
@@ -148,7 +148,7 @@ void TestDocumentEntry::sequences_data() {
         .steps =
             [](DocumentEntry& e) {
                 document(e, "Tab", 3);
-                e.edit();
+                e.editDocument();
             },
         .headers = {r1},
         .lines = {table3},
@@ -161,10 +161,10 @@ void TestDocumentEntry::sequences_data() {
         .steps =
             [](DocumentEntry& e) {
                 document(e, "Tab", 3);
-                e.edit();
+                e.editDocument();
                 e.lines()->moveTo(0);
                 e.lines()->setValue("sl", 5);
-                e.confirm();
+                e.confirmDocument();
             },
         .headers = {r1},
         .lines = {"R0404190001|P0001|Table|5|成品仓库"},
@@ -175,15 +175,15 @@ void TestDocumentEntry::sequences_data() {
         << Sequence{
                .steps =
                    [](DocumentEntry& e) {
-                       e.addNew(today);
+                       e.addDocument(today);
                        line(e, "Tab", 3);
                        line(e, "Chair", 2);
-                       e.confirm();
-                       e.edit();
+                       e.confirmDocument();
+                       e.editDocument();
                        e.lines()->moveTo(0);
                        e.lines()->deleteCurrent();
                        QCOMPARE(queryRows("SELECT cpmc FROM ck_cprk_b"), QStringList{"Chair"});
-                       e.confirm();
+                       e.confirmDocument();
                    },
                .headers = {r1},
                .lines = {"R0404190001|P0002|Chair|2|成品仓库"},
@@ -198,11 +198,11 @@ void TestDocumentEntry::sequences_data() {
                   "'成品仓库')"},
         .steps =
             [](DocumentEntry& e) {
-                e.addNew(today);
+                e.addDocument(today);
                 line(e, "Tab", 3);
                 e.retypeNumber("");
                 QCOMPARE(DocumentFixture::count("ck_cprk_b"), 2);
-                e.cancel();
+                e.cancelDocument();
             },
         .headers = {"|2004-04-19|NULL|NULL|NULL"},
         .lines = {"|P0002|Chair|1|成品仓库"},
@@ -211,12 +211,12 @@ void TestDocumentEntry::sequences_data() {
         .setup = {storedHeader},
         .steps =
             [](DocumentEntry& e) {
-                e.addNew(today);
+                e.addDocument(today);
                 line(e, "Tab", 3);
                 e.lines()->addNew(); // the first line is stored when the second begins
                 e.lines()->setValue("cpmc", "Desk");
                 QCOMPARE(DocumentFixture::count("ck_cprk_b"), 1);
-                e.cancel();
+                e.cancelDocument();
             },
         .headers = {"R0404190001|2004-04-19|NULL|NULL|NULL"},
         .number = "R0404190001",
@@ -225,14 +225,14 @@ void TestDocumentEntry::sequences_data() {
         .steps =
             [](DocumentEntry& e) {
                 document(e, "Tab", 3);
-                e.edit();
+                e.editDocument();
                 e.header()->setValue("beizhu", "备注");
                 e.lines()->moveTo(0);
                 e.lines()->setValue("sl", 4);
                 e.lines()->addNew(); // leaving the line stored its new quantity
                 e.lines()->setValue("cpmc", "Desk");
                 e.lines()->setValue("sl", 9); // this line is still pending when cancel is pressed
-                e.cancel();
+                e.cancelDocument();
             },
         .headers = {r1},
         .lines = {"R0404190001|P0001|Table|4|成品仓库"},
@@ -300,14 +300,14 @@ void TestDocumentEntry::sequences_data() {
                 document(e, "Tab", 5);
                 renumberStored(e, "");
                 e.listDay(today);
-                e.edit();
+                e.editDocument();
                 QCOMPARE(DocumentFixture::stock("Table"), 0.0);
                 QCOMPARE(restoreRefusal(), QString());
                 e.lines()->moveTo(0);
                 e.lines()->setValue("sl", 7);
                 e.lines()->update();
                 QCOMPARE(e.confirmRefusal(), Refusal::NoNumber);
-                e.cancel();
+                e.cancelDocument();
                 QCOMPARE(restoreRefusal(), QString());
             },
         .headers = {"|2004-04-19|生产入库|成品仓库|NULL"},
@@ -341,14 +341,14 @@ void TestDocumentEntry::sequences_data() {
                   "'disk full'); END"},
         .steps =
             [](DocumentEntry& e) {
-                e.addNew(today);
+                e.addDocument(today);
                 line(e, "Tab", 3);
-                fails(databaseFault("disk full"), [&] { e.confirm(); });
+                fails(databaseFault("disk full"), [&] { e.confirmDocument(); });
                 QCOMPARE(e.open(), Open::New);
                 QCOMPARE(DocumentFixture::count("ck_cprk_h"), 0);
                 QCOMPARE(DocumentFixture::count("ck_cp_hzk"), 0);
                 db::exec("DROP TRIGGER refuse");
-                e.confirm();
+                e.confirmDocument();
             },
         .headers = {r1},
         .lines = {table3},
@@ -374,7 +374,7 @@ void TestDocumentEntry::sequences_data() {
     QTest::newRow("a failing edit changes nothing") << leavesOneDocument([](DocumentEntry& e) {
         document(e, "Tab", 3);
         refuseWith("BEFORE UPDATE ON ck_cp_hzk");
-        fails(databaseFault("locked"), [&] { e.edit(); });
+        fails(databaseFault("locked"), [&] { e.editDocument(); });
     });
     QTest::newRow("a failing delete changes nothing") << leavesOneDocument([](DocumentEntry& e) {
         document(e, "Tab", 3);
@@ -385,10 +385,10 @@ void TestDocumentEntry::sequences_data() {
         .steps =
             [](DocumentEntry& e) {
                 document(e, "Tab", 3);
-                e.edit();
+                e.editDocument();
                 db::exec("UPDATE ck_cp_hzk SET sl = 0"); // as the edit left it, so a repost would show
                 refuseWith("BEFORE UPDATE ON ck_cp_hzk");
-                fails(databaseFault("locked"), [&] { e.cancel(); });
+                fails(databaseFault("locked"), [&] { e.cancelDocument(); });
             },
         .headers = {r1},
         .lines = {table3},
@@ -401,11 +401,11 @@ void TestDocumentEntry::sequences_data() {
     QTest::newRow("a cancel refused by a read-only file keeps a new document open") << Sequence{
         .steps =
             [](DocumentEntry& e) {
-                e.addNew(today);
+                e.addDocument(today);
                 line(e, "Tab", 3);
                 line(e, "Chair", 2);
                 db::exec("PRAGMA query_only = ON");
-                QVERIFY_THROWS_EXCEPTION(db::DbError, e.cancel());
+                QVERIFY_THROWS_EXCEPTION(db::DbError, e.cancelDocument());
                 db::exec("PRAGMA query_only = OFF");
             },
         .lines = {table3},
@@ -439,7 +439,7 @@ void TestDocumentEntry::sequences_data() {
     // and posts once.
     const auto failsAfterItClosed = [](DocumentEntry& e, const std::function<void()>& action) {
         document(e, "Tab", 3);
-        e.edit();
+        e.editDocument();
         e.lines()->moveTo(0);
         e.lines()->setValue("sl", 5);
         ReadRefusal refusal{"open_entries", "ck_cprk_b"};
@@ -452,8 +452,8 @@ void TestDocumentEntry::sequences_data() {
     QTest::newRow("a confirm failing after it closed the edit keeps it open") << Sequence{
         .steps =
             [failsAfterItClosed](DocumentEntry& e) {
-                failsAfterItClosed(e, [&] { e.confirm(); });
-                e.confirm();
+                failsAfterItClosed(e, [&] { e.confirmDocument(); });
+                e.confirmDocument();
                 QCOMPARE(db::finishOpenEntries({documents::documentEntryFinisher()}).putRight, QString());
             },
         .headers = {r1},
@@ -463,50 +463,50 @@ void TestDocumentEntry::sequences_data() {
     };
     QTest::newRow("a cancel failing after it closed the edit keeps it open")
         << leavesOneDocument([failsAfterItClosed](DocumentEntry& e) {
-               failsAfterItClosed(e, [&] { e.cancel(); });
-               e.cancel();
+               failsAfterItClosed(e, [&] { e.cancelDocument(); });
+               e.cancelDocument();
            });
     QTest::newRow("a warehouse change relabels the stored lines") << Sequence{
         .steps =
             [](DocumentEntry& e) {
                 document(e, "Tab", 3);
-                e.edit();
+                e.editDocument();
                 e.header()->setValue("ckmc", "二号仓库");
                 e.changeWarehouse("二号仓库");
                 QCOMPARE(storedLine("ckmc"), QStringLiteral("二号仓库"));
-                e.confirm();
+                e.confirmDocument();
             },
         .headers = {"R0404190001|2004-04-19|生产入库|二号仓库|NULL"},
         .lines = {"R0404190001|P0001|Table|3|二号仓库"},
         .totals = {"Table|成品仓库|0", "Table|二号仓库|3"},
         .number = "R0404190001",
     };
-    QTest::newRow("a failing warehouse change keeps the line being entered")
+    QTest::newRow("a failing warehouse change keeps the line being typed")
         << leavesOneDocument([](DocumentEntry& e) {
-               e.addNew(today);
+               e.addDocument(today);
                line(e, "Tab", 3);
                refuseWith("BEFORE UPDATE ON ck_cprk_b");
                fails(databaseFault("locked"), [&] { e.changeWarehouse("二号仓库"); });
                QCOMPARE(DocumentFixture::count("ck_cprk_b"), 0);
                db::exec("DROP TRIGGER refuse");
-               e.confirm();
+               e.confirmDocument();
            });
     QTest::newRow("the lines follow a retyped number") << Sequence{
         .steps =
             [](DocumentEntry& e) {
-                e.addNew(today);
+                e.addDocument(today);
                 line(e, "Tab", 3);
                 e.retypeNumber("R0404190009");
                 QCOMPARE(storedLine("rkdh"), QStringLiteral("R0404190009"));
                 QCOMPARE(e.lines()->recordCount(), 1);
-                e.cancel();
+                e.cancelDocument();
             },
     };
     // A number typed over a new document's while its line is being written, the stored document beside it.
     const auto typedOver = [](const QString& number) {
         return [number](DocumentEntry& e) {
             document(e, "Tab", 3);
-            e.addNew(today);
+            e.addDocument(today);
             line(e, "Chair", 2);
             e.retypeNumber(number);
         };
@@ -551,7 +551,7 @@ void TestDocumentEntry::sequences_data() {
             [typedOver](DocumentEntry& e) {
                 typedOver("R0404190001")(e);
                 e.retypeNumber("");
-                e.cancel();
+                e.cancelDocument();
             },
         .headers = {r1},
         .lines = {table3},
@@ -561,18 +561,18 @@ void TestDocumentEntry::sequences_data() {
     QTest::newRow("a stored number typed with blanks names that document")
         << leavesOneDocument([](DocumentEntry& e) {
                document(e, "Tab", 3);
-               e.addNew(today);
+               e.addDocument(today);
                e.retypeNumber(" R0404190001 ");
                QCOMPARE(e.confirmRefusal(), Refusal::NumberTaken);
-               e.cancel();
+               e.cancelDocument();
            });
     QTest::newRow("a new number typed with blanks is stored without them") << Sequence{
         .steps =
             [](DocumentEntry& e) {
-                e.addNew(today);
+                e.addDocument(today);
                 e.retypeNumber(" R0404190005 ");
                 line(e, "Chair", 2);
-                e.confirm();
+                e.confirmDocument();
             },
         .headers = {"R0404190005|2004-04-19|生产入库|成品仓库|NULL"},
         .lines = {"R0404190005|P0002|Chair|2|成品仓库"},
@@ -583,13 +583,13 @@ void TestDocumentEntry::sequences_data() {
         QTest::addRow("an empty number is refused ('%s')", qPrintable(number)) << Sequence{
             .steps =
                 [number](DocumentEntry& e) {
-                    e.addNew(today);
+                    e.addDocument(today);
                     e.retypeNumber(number);
                     line(e, "Tab", 3);
                     QCOMPARE(e.confirmRefusal(), Refusal::NoNumber);
                     QCOMPARE(DocumentFixture::count("ck_cprk_h"), 0);
                     QCOMPARE(DocumentFixture::count("ck_cp_hzk"), 0);
-                    e.cancel();
+                    e.cancelDocument();
                 },
         };
     }
@@ -597,7 +597,7 @@ void TestDocumentEntry::sequences_data() {
         .steps =
             [range](DocumentEntry& e) {
                 document(e, "Tab", 3);
-                e.edit();
+                e.editDocument();
                 for (const auto& [quantity, said] :
                      {std::pair(2e9, QStringLiteral("“Table”的数量 2000000000 ") + range),
                       std::pair(-1e9, QStringLiteral("“Table”的数量 -1000000000 ") + range),
@@ -609,12 +609,12 @@ void TestDocumentEntry::sequences_data() {
                         e.pickItem(1, documents::searchCatalogue(documents::Catalogue::Products, "Chair"), 0,
                                    nullptr);
                     });
-                    fails(said, [&] { e.confirm(); });
+                    fails(said, [&] { e.confirmDocument(); });
                     QCOMPARE(storedLine("sl"), QStringLiteral("3"));
                     QCOMPARE(e.lines()->recordCount(), 1);
                 }
                 e.lines()->setValue("sl", -999999999.0);
-                e.confirm();
+                e.confirmDocument();
             },
         .headers = {r1},
         .lines = {"R0404190001|P0001|Table|-999999999|成品仓库"},
@@ -624,9 +624,9 @@ void TestDocumentEntry::sequences_data() {
     QTest::newRow("a quantity no stock room holds refuses a new document's confirm") << Sequence{
         .steps =
             [range](DocumentEntry& e) {
-                e.addNew(today);
+                e.addDocument(today);
                 line(e, "Tab", 1e9);
-                fails(QStringLiteral("“Table”的数量 1000000000 ") + range, [&] { e.confirm(); });
+                fails(QStringLiteral("“Table”的数量 1000000000 ") + range, [&] { e.confirmDocument(); });
             },
         .number = "R0404190001",
         .open = Open::New,
@@ -636,7 +636,7 @@ void TestDocumentEntry::sequences_data() {
     QTest::newRow("an unreadable date is refused") << Sequence{
         .steps =
             [](DocumentEntry& e) {
-                e.addNew(today);
+                e.addDocument(today);
                 for (const char* date :
                      {"13-45-2004", "2004-04-19 10:00", "2004-04-191", "04-19-20045", ""}) {
                     e.header()->setValue("djrq", date);
@@ -644,7 +644,7 @@ void TestDocumentEntry::sequences_data() {
                 }
                 QCOMPARE(DocumentFixture::count("ck_cprk_h"), 0);
                 e.header()->setValue("djrq", "2004-04-20");
-                e.confirm();
+                e.confirmDocument();
             },
         .headers = {"R0404190001|2004-04-20|生产入库|成品仓库|NULL"},
     }; // dated another day, it leaves the day listed
@@ -653,7 +653,7 @@ void TestDocumentEntry::sequences_data() {
                   "('R0404190002', '2004-04-20')"},
         .steps =
             [](DocumentEntry& e) {
-                e.addNew(today);
+                e.addDocument(today);
                 QCOMPARE(e.number(), QStringLiteral("R0404190003"));
                 e.retypeNumber("R0404190002");
                 QCOMPARE(e.confirmRefusal(), Refusal::NumberTaken);
@@ -668,7 +668,7 @@ void TestDocumentEntry::sequences_data() {
             [](DocumentEntry& e) {
                 document(e, "Tab", 3);
                 e.listDay(QDate(2004, 4, 18)); // an empty day
-                e.edit();
+                e.editDocument();
                 QCOMPARE(e.open(), Open::None);
                 e.deleteDocument();
             },
@@ -679,7 +679,7 @@ void TestDocumentEntry::sequences_data() {
     QTest::newRow("a picked item is copied and stamped") << Sequence{
         .steps =
             [](DocumentEntry& e) {
-                e.addNew(today);
+                e.addDocument(today);
                 e.lines()->addNew();
                 e.lines()->setValue("cpmc", "Chair");
                 e.lines()->setValue("sl", 7);
@@ -700,13 +700,13 @@ void TestDocumentEntry::sequences_data() {
     QTest::newRow("a typed line is stamped with trimmed values") << Sequence{
         .steps =
             [](DocumentEntry& e) {
-                e.addNew(today);
+                e.addDocument(today);
                 e.header()->setValue("ckmc", " 二号仓库 ");
                 e.lines()->addNew();
                 e.lines()->setValue("cpmc", "Desk");
                 e.stampLine(0);
                 e.lines()->setValue("sl", 1);
-                e.confirm();
+                e.confirmDocument();
             },
         .headers = {"R0404190001|2004-04-19|生产入库| 二号仓库 |NULL"},
         .lines = {"R0404190001|NULL|Desk|1|二号仓库"},
@@ -718,10 +718,10 @@ void TestDocumentEntry::sequences_data() {
             [](DocumentEntry& e) {
                 document(e, "Tab", 3);
                 document(e, "Chair", 4);
-                e.edit();
+                e.editDocument();
                 e.lines()->setValue("rkdh", "R0404190001");
                 e.lines()->setValue("ckmc", "二号仓库");
-                e.confirm();
+                e.confirmDocument();
             },
         .headers = {"R0404190001|2004-04-19|生产入库|成品仓库|NULL",
                     "R0404190002|2004-04-19|生产入库|成品仓库|NULL"},

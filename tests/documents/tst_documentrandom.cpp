@@ -1,6 +1,6 @@
 // A seeded walk of random actions through every document window, checking after each step that the
 // stock totals are exactly what the stored documents say (one the journal of open entries holds as
-// edited is out of them), and that back in the browse state no line is stored under a number that no
+// edited is out of them), and that back in the browse mode no line is stored under a number that no
 // header has.
 #include "app/db/datacontrol.h"
 #include "app/db/sql.h"
@@ -199,7 +199,7 @@ void TestDocumentRandom::act(int action) {
 
 void TestDocumentRandom::check(int step, int action) {
     DocumentFixture& f = *m_f;
-    const bool editing = f.window()->isEditing();
+    const bool editing = f.window()->isChanging();
     const QString where = QStringLiteral("step %1, action %2").arg(step).arg(action);
     for (const ui::Message& message : f.prompter.messages)
         QVERIFY2(message.icon != ui::Icon::None, qPrintable(where + ": failure " + message.text));
@@ -207,7 +207,7 @@ void TestDocumentRandom::check(int step, int action) {
 
     const QString wrong = stockMismatch(m_kind->stockClass);
     QVERIFY2(wrong.isEmpty(), qPrintable(where + ":\n" + wrong));
-    // A backup taken now, in the middle of an entry or not, is a file a restore takes.
+    // A backup taken now, in the middle of a change or not, is a file a restore takes.
     const QString refused = restoreRefusal();
     QVERIFY2(refused.isEmpty(), qPrintable(where + ": " + refused));
 

@@ -32,7 +32,7 @@ void TestDocumentShell::receiptToolOpensOneWindow() {
     window->findChild<QPushButton*>("Cmdadd")->click();
     main.toolClick("Tool44");
     QCOMPARE(registry.window("CK_cprk_Djb"), window);
-    QVERIFY(window->isEditing()); // brought to the front with the entry kept
+    QVERIFY(window->isChanging()); // brought to the front still changing
     window->findChild<QPushButton*>("Cmdcancel")->click();
     window->close();
 }
@@ -54,7 +54,7 @@ void TestDocumentShell::exitWhileEditingPutsTheDocumentBackFirst() {
     main.toolClick("Tool23");
     QCOMPARE(f.prompter.exits, QList<int>{0});
     QCOMPARE(DocumentFixture::stock("Table"), 3.0);
-    QVERIFY(!window->isEditing());
+    QVERIFY(!window->isChanging());
     window->close();
 }
 

@@ -3,7 +3,7 @@
 #include "app/db/sql.h"
 #include "app/db/vbtext.h"
 #include "app/grid/boundgrid.h"
-#include "app/shell/editguard.h"
+#include "app/shell/changeguard.h"
 #include "documents/documentkind.h"
 #include "documents/windows/documentwindow.h"
 #include "posting/stockclass.h"
@@ -27,13 +27,13 @@
 
 namespace {
 
-bool inEntryState(DocumentFixture& f) {
+bool inChangeMode(DocumentFixture& f) {
     return !f.button("Cmdadd")->isEnabled() && f.button("CmdOK")->isEnabled() &&
            f.button("Cmdcancel")->isEnabled() && !f.button("Cmdreturn")->isEnabled() &&
            !f.list()->isEnabled() && f.lines()->isEditable();
 }
 
-bool inBrowseState(DocumentFixture& f) {
+bool inBrowseMode(DocumentFixture& f) {
     return f.button("Cmdadd")->isEnabled() && !f.button("CmdOK")->isEnabled() &&
            !f.button("Cmdcancel")->isEnabled() && f.list()->isEnabled() && !f.lines()->isEditable() &&
            f.dateBox()->isReadOnly() && !f.warehouseBox()->isEnabled() && f.picker()->isHidden();
@@ -64,7 +64,7 @@ QString storedLine(const QString& column) {
 struct FailingAction {
     QString button = {};
     QString trigger = {};    // when the refusal strikes
-    bool entryAfter = false; // the window is still in the entry
+    bool changingAfter = false; // the window is still changing
     QStringList asked = {};  // after the failure; each answered No
 };
 
@@ -126,7 +126,7 @@ private slots:
     void init() { m_f = new DocumentFixture; }
     void cleanup() { delete m_f; }
 
-    void opensInBrowseStateOnToday();
+    void opensInBrowseModeOnToday();
     void rightsShowEditAndDelete_data();
     void rightsShowEditAndDelete();
     void newDocumentIsNumberedAndFilled();
@@ -147,9 +147,9 @@ private slots:
     void typedNameIsStampedWithTrimmedValues();
     void duplicateNumberIsRefused();
     void warehouseChoiceRelabelsTheLines();
-    void dayChooserListsAnotherDayOnlyInBrowseState();
-    void closeIsRefusedWhileEditing();
-    void abandonEditPostsTheDocumentBack();
+    void dayChooserListsAnotherDayOnlyInBrowseMode();
+    void closeIsRefusedWhileChanging();
+    void abandonChangePostsTheDocumentBack();
     void listsOfferWarehousesAndStorekeepers();
     void emptyAddRowStoresNoLine();
     void confirmOfADocumentOfTodayKeepsTheDayListed();
@@ -167,7 +167,7 @@ private slots:
     void numberTypedKeyByKeyIsCheckedOnLeaving_data();
     void numberTypedKeyByKeyIsCheckedOnLeaving();
     void lineIsDeletedByRowHeaderAndDelete();
-    void deleteKeyNeedsAWholeRowInEntryState();
+    void deleteKeyNeedsAWholeRowInChangeMode();
     void numberCellIsNotTypeable();
     void editAndDeleteActOnlyOnAListedDocument();
     void emptyNumberIsRefused_data();
@@ -191,8 +191,8 @@ private slots:
     void wholeTextIntoTheQuantityCell();
     void pastedNulNeverReachesAStoredKey_data();
     void pastedNulNeverReachesAStoredKey();
-    void storedLineTakesNoEditFromOutsideAnEntry_data();
-    void storedLineTakesNoEditFromOutsideAnEntry();
+    void storedLineTakesNoEditFromOutsideAChange_data();
+    void storedLineTakesNoEditFromOutsideAChange();
     void windowGoesWithACellOpen_data();
     void windowGoesWithACellOpen();
     void browsingStoresNothingPutIntoTheBoxes_data();
@@ -204,13 +204,13 @@ private:
     DocumentFixture* m_f = nullptr;
 };
 
-void TestDocumentWindow::opensInBrowseStateOnToday() {
+void TestDocumentWindow::opensInBrowseModeOnToday() {
     db::exec("INSERT INTO ck_cprk_h (rkdh, djrq, ckmc) VALUES ('R0404190002', '2004-04-19', 'A'), "
              "('R0404190001', '2004-04-19', 'B'), ('R0404180001', '2004-04-18', 'C')");
     db::exec("INSERT INTO ck_cprk_b (rkdh, cpmc, sl) VALUES ('R0404190001', 'Table', 2)");
     m_f->open();
     QCOMPARE(m_f->window()->windowTitle(), QStringLiteral("产品入库登记"));
-    QVERIFY(inBrowseState(*m_f));
+    QVERIFY(inBrowseMode(*m_f));
     QCOMPARE(m_f->window()->findChild<QDateEdit*>("DTPicker1")->date(), QDate(2004, 4, 19));
     QCOMPARE(m_f->list()->control()->recordCount(), 2);
     QCOMPARE(m_f->numberBox()->text(), QStringLiteral("R0404190001"));
@@ -240,7 +240,7 @@ void TestDocumentWindow::rightsShowEditAndDelete() {
 void TestDocumentWindow::newDocumentIsNumberedAndFilled() {
     m_f->open();
     m_f->button("Cmdadd")->click();
-    QVERIFY(inEntryState(*m_f));
+    QVERIFY(inChangeMode(*m_f));
     QCOMPARE(m_f->numberBox()->text(), QStringLiteral("R0404190001"));
     QVERIFY(!m_f->numberBox()->isReadOnly());
     QCOMPARE(m_f->dateBox()->text(), QStringLiteral("04-19-2004"));
@@ -252,7 +252,7 @@ void TestDocumentWindow::newDocumentIsNumberedAndFilled() {
 void TestDocumentWindow::confirmShowsTheStoredDocument() {
     m_f->open();
     m_f->enterDocument("Tab", 3);
-    QVERIFY(inBrowseState(*m_f));
+    QVERIFY(inBrowseMode(*m_f));
     QCOMPARE(m_f->numberBox()->text(), QStringLiteral("R0404190001"));
     QVERIFY(m_f->numberBox()->isReadOnly());
     QCOMPARE(m_f->lines()->control()->recordCount(), 1);
@@ -265,11 +265,11 @@ void TestDocumentWindow::editOpensTheDocumentUntilConfirm() {
     m_f->open();
     m_f->enterDocument("Tab", 3);
     m_f->button("Cmdedit")->click();
-    QVERIFY(inEntryState(*m_f));
+    QVERIFY(inChangeMode(*m_f));
     QVERIFY(m_f->numberBox()->isReadOnly()); // a stored document keeps its number
     m_f->typeCell(0, "sl", "5");
     m_f->button("CmdOK")->click();
-    QVERIFY(inBrowseState(*m_f));
+    QVERIFY(inBrowseMode(*m_f));
     QCOMPARE(m_f->lines()->control()->value("sl").toDouble(), 5.0);
 }
 
@@ -281,7 +281,7 @@ void TestDocumentWindow::cancelOfANewDocumentShowsTheFirstDocument() {
     m_f->enterLine(row, "Tab", "3");
     m_f->typeCell(row + 1, "cpmc", "Desk");
     m_f->button("Cmdcancel")->click();
-    QVERIFY(inBrowseState(*m_f));
+    QVERIFY(inBrowseMode(*m_f));
     QCOMPARE(m_f->numberBox()->text(), QStringLiteral("R0404190001"));
     QCOMPARE(m_f->lines()->control()->recordCount(), 0);
 }
@@ -296,7 +296,7 @@ void TestDocumentWindow::cancelOfAnEditShowsTheStoredDocument() {
     m_f->typeCell(1, "sl", "9");      // this change is still in the cell when cancel is pressed
     m_f->lines()->setCurrentIndex(m_f->lines()->cellIndex(1, 1));
     m_f->button("Cmdcancel")->click();
-    QVERIFY(inBrowseState(*m_f));
+    QVERIFY(inBrowseMode(*m_f));
     QCOMPARE(m_f->remarkBox()->text(), QString());
     QCOMPARE(m_f->lines()->control()->recordCount(), 1);
     QCOMPARE(m_f->lines()->control()->value("sl").toDouble(), 4.0);
@@ -335,11 +335,11 @@ void TestDocumentWindow::failingConfirmKeepsTheEntry() {
     m_f->enterDocument("Tab", 3);
     QCOMPARE(m_f->prompter.last().text, databaseFault("disk full"));
     QCOMPARE(m_f->prompter.last().icon, ui::Icon::None);
-    QVERIFY(inEntryState(*m_f));
+    QVERIFY(inChangeMode(*m_f));
     QCOMPARE(m_f->numberBox()->text(), QStringLiteral("R0404190001"));
     db::exec("DROP TRIGGER refuse");
     m_f->button("CmdOK")->click();
-    QVERIFY(inBrowseState(*m_f));
+    QVERIFY(inBrowseMode(*m_f));
     QCOMPARE(m_f->list()->control()->recordCount(), 1);
     QCOMPARE(m_f->lines()->control()->text("cpmc"), QStringLiteral("Table"));
 }
@@ -360,7 +360,7 @@ void TestDocumentWindow::unreadableDateIsRefused() {
     m_f->dateBox()->setText(date);
     m_f->button("CmdOK")->click();
     QCOMPARE(m_f->prompter.last().icon, ui::Icon::Exclamation);
-    QVERIFY(inEntryState(*m_f));
+    QVERIFY(inChangeMode(*m_f));
     m_f->dateBox()->setText("4-20-2004");
     m_f->button("CmdOK")->click();
     QCOMPARE(db::query("SELECT djrq FROM ck_cprk_h").text("djrq"), QStringLiteral("2004-04-20"));
@@ -483,7 +483,7 @@ void TestDocumentWindow::warehouseChoiceRelabelsTheLines() {
     QCOMPARE(m_f->lines()->control()->text("ckmc"), QStringLiteral("二号仓库"));
 }
 
-void TestDocumentWindow::dayChooserListsAnotherDayOnlyInBrowseState() {
+void TestDocumentWindow::dayChooserListsAnotherDayOnlyInBrowseMode() {
     db::exec("INSERT INTO ck_cprk_h (rkdh, djrq) VALUES ('R0404090001', '2004-04-09')");
     m_f->open();
     auto* day = m_f->window()->findChild<QDateEdit*>("DTPicker1");
@@ -497,7 +497,7 @@ void TestDocumentWindow::dayChooserListsAnotherDayOnlyInBrowseState() {
     QCOMPARE(m_f->numberBox()->text(), QStringLiteral("R0404090001"));
 }
 
-void TestDocumentWindow::closeIsRefusedWhileEditing() {
+void TestDocumentWindow::closeIsRefusedWhileChanging() {
     m_f->open();
     m_f->button("Cmdadd")->click();
     QVERIFY(!m_f->window()->close());
@@ -506,12 +506,12 @@ void TestDocumentWindow::closeIsRefusedWhileEditing() {
     QVERIFY(m_f->window()->close());
 }
 
-void TestDocumentWindow::abandonEditPostsTheDocumentBack() {
+void TestDocumentWindow::abandonChangePostsTheDocumentBack() {
     m_f->open();
     m_f->enterDocument("Tab", 3);
     m_f->button("Cmdedit")->click();
-    m_f->window()->abandonEdit();
-    QVERIFY(!m_f->window()->isEditing());
+    m_f->window()->abandonChange();
+    QVERIFY(!m_f->window()->isChanging());
     QCOMPARE(DocumentFixture::stock("Table"), 3.0);
 }
 
@@ -530,7 +530,7 @@ void TestDocumentWindow::emptyAddRowStoresNoLine() {
     m_f->button("Cmdadd")->click();
     m_f->typeCell(0, "cpmc", "");
     m_f->button("CmdOK")->click();
-    QVERIFY(inBrowseState(*m_f));
+    QVERIFY(inBrowseMode(*m_f));
     QCOMPARE(m_f->list()->control()->recordCount(), 1);
     QCOMPARE(m_f->lines()->control()->recordCount(), 0);
 }
@@ -554,7 +554,7 @@ void TestDocumentWindow::failingActionsKeepTheWindowAsItWas_data() {
     QTest::newRow("cancel of an edit")
         << FailingAction{.button = "Cmdcancel",
                          .trigger = "BEFORE UPDATE ON ck_cp_hzk",
-                         .entryAfter = true,
+                         .changingAfter = true,
                          .asked = {shell::unfinishedEntryQuestion("关闭本窗口")}};
 }
 
@@ -575,7 +575,7 @@ void TestDocumentWindow::failingActionsKeepTheWindowAsItWas() {
     QCOMPARE(failure.icon, ui::Icon::None);
     QCOMPARE(m_f->prompter.texts().mid(m_f->prompter.messages.size() - asked), action.asked);
     QCOMPARE(m_f->numberBox()->text(), QStringLiteral("R0404190001"));
-    QCOMPARE(action.entryAfter ? inEntryState(*m_f) : inBrowseState(*m_f), true);
+    QCOMPARE(action.changingAfter ? inChangeMode(*m_f) : inBrowseMode(*m_f), true);
 }
 
 void TestDocumentWindow::failingWarehouseChoiceKeepsTheTypedLine() {
@@ -587,7 +587,7 @@ void TestDocumentWindow::failingWarehouseChoiceKeepsTheTypedLine() {
     const int index = m_f->warehouseBox()->findText("二号仓库");
     emit m_f->warehouseBox()->activated(index);
     QCOMPARE(m_f->prompter.last().text, databaseFault("locked"));
-    QVERIFY(inEntryState(*m_f));
+    QVERIFY(inChangeMode(*m_f));
     QCOMPARE(m_f->lines()->control()->recordCount(), 1);
     QCOMPARE(m_f->lines()->control()->text("cpmc"), QStringLiteral("Table"));
 }
@@ -640,7 +640,7 @@ void TestDocumentWindow::takenNumberIsRefused() {
     m_f->button("CmdOK")->click();
     QCOMPARE(m_f->prompter.texts(), (QStringList{QStringLiteral("入库单编码，不能重复，请核对！"),
                                                  QStringLiteral("入库单号不能为空！")}));
-    QVERIFY(inEntryState(*m_f));
+    QVERIFY(inChangeMode(*m_f));
 }
 
 void TestDocumentWindow::linesFollowARetypedNumber() {
@@ -767,12 +767,12 @@ void TestDocumentWindow::lineIsDeletedByRowHeaderAndDelete() {
     QCOMPARE(m_f->lines()->control()->text("cpmc"), QStringLiteral("Chair"));
 }
 
-void TestDocumentWindow::deleteKeyNeedsAWholeRowInEntryState() {
+void TestDocumentWindow::deleteKeyNeedsAWholeRowInChangeMode() {
     m_f->open();
     m_f->enterDocument("Tab", 3);
     QHeaderView* rows = m_f->lines()->verticalHeader();
     const QPoint header(4, rows->sectionViewportPosition(0) + 4);
-    QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, header); // browse state: no selection
+    QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, header); // browse mode: no selection
     QTest::keyClick(m_f->lines(), Qt::Key_Delete);
     QCOMPARE(m_f->lines()->control()->recordCount(), 1);
     m_f->button("Cmdedit")->click();
@@ -801,7 +801,7 @@ void TestDocumentWindow::editAndDeleteActOnlyOnAListedDocument() {
     m_f->window()->findChild<QDateEdit*>("DTPicker1")->setDate(QDate(2004, 4, 18)); // an empty day
     for (int i = 0; i < 3; ++i) {
         m_f->button("Cmdedit")->click();
-        QVERIFY(inBrowseState(*m_f));
+        QVERIFY(inBrowseMode(*m_f));
         m_f->button("CmdOK")->click();
     }
     m_f->prompter.answers << ui::Answer::Yes;
@@ -824,7 +824,7 @@ void TestDocumentWindow::emptyNumberIsRefused() {
     m_f->button("CmdOK")->click();
     QCOMPARE(m_f->prompter.texts(), QStringList{QStringLiteral("入库单号不能为空！")});
     QCOMPARE(m_f->prompter.last().icon, ui::Icon::Stop);
-    QVERIFY(inEntryState(*m_f));
+    QVERIFY(inChangeMode(*m_f));
 }
 
 void TestDocumentWindow::failedCancelKeepsTheTypedCell() {
@@ -840,7 +840,7 @@ void TestDocumentWindow::failedCancelKeepsTheTypedCell() {
     m_f->button("Cmdcancel")->click(); // and No to leaving the window all the same
     QCOMPARE(m_f->prompter.texts(),
              (QStringList{databaseFault("locked"), shell::unfinishedEntryQuestion("关闭本窗口")}));
-    QVERIFY(inEntryState(*m_f));
+    QVERIFY(inChangeMode(*m_f));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     editor = m_f->lines()->viewport()->findChild<QLineEdit*>();
     QVERIFY(editor && editor->isVisible());
@@ -858,7 +858,7 @@ void TestDocumentWindow::failedCancelCanBeLeft_data() {
     QTest::newRow("an edited document, kept") << true << ui::Answer::No;
 }
 
-// The file turns read-only during an entry, so 取消 fails: one question, and the window can be left.
+// The file turns read-only during an edit, so 取消 fails: one question, and the window can be left.
 // The entry stays recorded as open, and the next start finishes it.
 void TestDocumentWindow::failedCancelCanBeLeft() {
     QFETCH(bool, edited);
@@ -882,9 +882,9 @@ void TestDocumentWindow::failedCancelCanBeLeft() {
     QCOMPARE(m_f->window() && m_f->window()->isVisible(), leave == ui::Answer::No);
     QCOMPARE(DocumentFixture::count("open_entries"), 1);
     if (leave == ui::Answer::No) {
-        QVERIFY(inEntryState(*m_f));
+        QVERIFY(inChangeMode(*m_f));
         m_f->button("Cmdcancel")->click();
-        QVERIFY(inBrowseState(*m_f));
+        QVERIFY(inBrowseMode(*m_f));
     } else {
         QVERIFY(!program::finishOpenEntries().putRight.isEmpty()); // the next start
     }
@@ -902,7 +902,7 @@ void TestDocumentWindow::failingRelistingKeepsTheWindowAsItWas() {
     QVERIFY2(m_f->prompter.last().text.contains("ck_cprk_b"), qPrintable(m_f->prompter.last().text));
     QCOMPARE(m_f->prompter.last().icon, ui::Icon::None);
     refusal.armed = false;
-    QVERIFY(inBrowseState(*m_f));
+    QVERIFY(inBrowseMode(*m_f));
     QCOMPARE(m_f->numberBox()->text(), QStringLiteral("R0404190002"));
     QCOMPARE(m_f->list()->control()->recordCount(), 2);
     QCOMPARE(m_f->lines()->control()->text("cpmc"), QStringLiteral("Chair"));
@@ -945,7 +945,7 @@ void TestDocumentWindow::leftLineIsWritten() {
     QVERIFY(startTyping(m_f->lines(), line, "sl", "11"));
     leaveTyping(m_f->lines(), how, target);
     m_f->button("Cmdcancel")->click(); // the document's lines as stored
-    QVERIFY(inBrowseState(*m_f));
+    QVERIFY(inBrowseMode(*m_f));
     QCOMPARE(shownQuantities(*m_f), line == 0 ? (QStringList{"11", "2"}) : (QStringList{"2", "11"}));
 }
 
@@ -1075,7 +1075,7 @@ void TestDocumentWindow::quantityIsWhatAStockRoomHolds() {
     m_f->button("CmdOK")->click();
     if (stock.isValid()) {
         QVERIFY(m_f->prompter.messages.isEmpty());
-        QVERIFY(inBrowseState(*m_f)); // with the document's lines as stored
+        QVERIFY(inBrowseMode(*m_f)); // with the document's lines as stored
         QCOMPARE(m_f->lines()->control()->value("sl").toDouble(), stock.toDouble());
         return;
     }
@@ -1084,7 +1084,7 @@ void TestDocumentWindow::quantityIsWhatAStockRoomHolds() {
              qPrintable(m_f->prompter.last().text));
     QCOMPARE(m_f->prompter.last().title, ui::systemTitle()); // a refused input, not a failure
     QCOMPARE(m_f->prompter.last().icon, ui::Icon::Exclamation);
-    QVERIFY(inEntryState(*m_f)); // the clerk corrects the quantity
+    QVERIFY(inChangeMode(*m_f)); // the clerk corrects the quantity
 }
 
 // A line whose quantity no stock room can hold is refused wherever it would be written (leaving it for
@@ -1146,13 +1146,13 @@ void TestDocumentWindow::overRangeLineIsRefusedWhereItIsWritten() {
                  qPrintable(m_f->prompter.last().text));
         QCOMPARE(m_f->prompter.last().title, ui::systemTitle()); // a refused input, not a failure
         QCOMPARE(m_f->prompter.last().icon, ui::Icon::Exclamation);
-        QVERIFY(inEntryState(*m_f));
+        QVERIFY(inChangeMode(*m_f));
         QCOMPARE(grid->currentIndex().row(), left.line);
         QCOMPARE(grid->control()->currentRow(), left.line);
         QCOMPARE(grid->control()->valueAt(left.line, "sl").toDouble(), db::vbVal(left.quantity));
     }
     m_f->button("Cmdcancel")->click(); // the document's lines as stored
-    QVERIFY(inBrowseState(*m_f));
+    QVERIFY(inBrowseMode(*m_f));
     QCOMPARE(shownQuantities(*m_f), stored);
     QCOMPARE(shownLines(*m_f, "ckmc"), QStringList(2, QStringLiteral("成品仓库")));
 }
@@ -1236,10 +1236,10 @@ void TestDocumentWindow::pastedNulNeverReachesAStoredKey() {
     QCOMPARE(restoreRefusal(), QString());
 }
 
-// Outside an entry a stored document's lines take no edit, however a cell is set; during an entry a
+// In the browse mode a stored document's lines take no edit, however a cell is set; while changing a
 // tool may set a cell of the line the clerk is on, never of another line.
-void TestDocumentWindow::storedLineTakesNoEditFromOutsideAnEntry_data() {
-    QTest::addColumn<bool>("entry");
+void TestDocumentWindow::storedLineTakesNoEditFromOutsideAChange_data() {
+    QTest::addColumn<bool>("changing");
     QTest::addColumn<QString>("how");
     QTest::newRow("the model, browsing") << false << "model";
     QTest::newRow("accessibility, browsing") << false << "accessibility";
@@ -1247,8 +1247,8 @@ void TestDocumentWindow::storedLineTakesNoEditFromOutsideAnEntry_data() {
     QTest::newRow("accessibility, another line during an edit") << true << "accessibility";
 }
 
-void TestDocumentWindow::storedLineTakesNoEditFromOutsideAnEntry() {
-    QFETCH(bool, entry);
+void TestDocumentWindow::storedLineTakesNoEditFromOutsideAChange() {
+    QFETCH(bool, changing);
     QFETCH(QString, how);
     m_f->open();
     m_f->button("Cmdadd")->click();
@@ -1256,7 +1256,7 @@ void TestDocumentWindow::storedLineTakesNoEditFromOutsideAnEntry() {
     m_f->enterLine(1, "Chair", "4");
     m_f->button("CmdOK")->click();
     grid::BoundGrid* grid = m_f->lines();
-    if (entry) {
+    if (changing) {
         m_f->button("Cmdedit")->click();
         QVERIFY(startTyping(grid, 1, "sl", "2000000000")); // the line the clerk is on cannot be left
         grid->commitEdit();
@@ -1273,7 +1273,7 @@ void TestDocumentWindow::storedLineTakesNoEditFromOutsideAnEntry() {
     }
     QCOMPARE(grid->control()->valueAt(0, "sl").toDouble(), 3.0);
     QVERIFY(!grid->control()->isPending(0));
-    if (entry)
+    if (changing)
         m_f->button("Cmdcancel")->click();
     m_f->button("Cmdadd")->click();    // lists the lines again, storing a line being written first
     m_f->button("Cmdcancel")->click(); // the document's lines as stored

@@ -287,7 +287,7 @@ void TestOpenEntries::startUpGoesOnPastWhatItCannotFinish() {
         leaveTyping(f.lines(), "click", 1); // the blank new row: the line is written
         f.button(edit.ending == "confirm" ? "CmdOK" : "Cmdcancel")->click();
     }
-    QVERIFY(!f.window()->isEditing());
+    QVERIFY(!f.window()->isChanging());
     QCOMPARE(DocumentFixture::stock("Table"), edit.total);
     QCOMPARE(stockMismatch(posting::StockClassCode::Finished), QString());
     QCOMPARE(journal(), QStringList());

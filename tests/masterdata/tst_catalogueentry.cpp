@@ -61,14 +61,14 @@ void TestCatalogueEntry::sequences_data() {
 
     QTest::newRow("a new item's lines carry the class and name shown when their size was written")
         << Sequence([](CatalogueEntry& e) {
-               e.addNew();
+               e.addItem();
                QCOMPARE(e.code(), QStringLiteral("P0003"));
                typeLine(e, "0*0"); // before class and name
                e.items()->setValue("cplb", " 柜类 ");
                e.items()->setValue("cpmc", "Cabinet");
                typeLine(e, "1*1");
                e.items()->setValue("cpmc", "Cupboard"); // renamed after the line was typed
-               e.confirm();
+               e.confirmItem();
                QCOMPARE(e.open(), CatalogueEntry::Open::None);
                // A remark left untouched is stored empty.
                QCOMPARE(queryRows("SELECT cplb, cpmc, beizhu FROM yy_bzdj WHERE cpbh = 'P0003'"),
@@ -76,11 +76,11 @@ void TestCatalogueEntry::sequences_data() {
            })
         << 3 << stored + QStringList{"P0003|||0*0", "P0003|柜类|Cabinet|1*1"} << "P0003";
     QTest::newRow("cancel of a new item deletes the lines typed for it") << Sequence([](CatalogueEntry& e) {
-        e.addNew();
+        e.addItem();
         typeLine(e, "1*1");
         typeLine(e, "2*2"); // the first line is written on leaving it
         QCOMPARE(MasterDataFixture::count("SELECT * FROM yy_bzdj_b WHERE cpbh = 'P0003'"), 1);
-        e.cancel();
+        e.cancelItem();
     }) << 2 << stored << "P0001";
     // The copied lines are stored with the new code as the copy begins, before any line typed during it;
     // they keep the source's name, a line typed during the copy takes the new one.
@@ -88,13 +88,13 @@ void TestCatalogueEntry::sequences_data() {
         << Sequence([](CatalogueEntry& e) {
                const CatalogueEntry::ItemCopy copy = e.copyOfCurrent();
                QCOMPARE(copy.lines.size(), 2);
-               e.addNew(copy);
+               e.addItem(copy);
                QCOMPARE(e.items()->text("cpmc"), QStringLiteral("Table"));
                QCOMPARE(MasterDataFixture::count("SELECT * FROM yy_bzdj_b WHERE cpbh = 'P0003'"), 2);
                QCOMPARE(e.lines()->recordCount(), 2);
                e.items()->setValue("cpmc", "Copy");
                typeLine(e, "7*7");
-               e.confirm();
+               e.confirmItem();
                QCOMPARE(e.lines()->recordCount(), 3);
                QCOMPARE(MasterDataFixture::value("SELECT cpmc FROM yy_bzdj WHERE cpbh = 'P0003'"), "Copy");
            })
@@ -103,54 +103,54 @@ void TestCatalogueEntry::sequences_data() {
         << "P0003";
     // The code is free again, and the next copy takes only its own lines.
     QTest::newRow("a cancelled copy leaves no line") << Sequence([](CatalogueEntry& e) {
-        e.addNew(e.copyOfCurrent());
+        e.addItem(e.copyOfCurrent());
         typeLine(e, "3*3");
         typeLine(e, "4*4");
-        e.cancel();
+        e.cancelItem();
         e.items()->moveLast();
         e.listLines();
-        e.addNew(e.copyOfCurrent());
+        e.addItem(e.copyOfCurrent());
         QCOMPARE(e.code(), QStringLiteral("P0003"));
-        e.confirm();
+        e.confirmItem();
     }) << 3 << stored + QStringList{"P0003|椅类|Chair|45*45"}
                                                      << "P0003";
     QTest::newRow("an edit relabels every line at confirm") << Sequence([](CatalogueEntry& e) {
-        e.edit();
+        e.editItem();
         e.items()->setValue("cpmc", "Desk");
         e.items()->setValue("cplb", "台类");
-        e.confirm();
+        e.confirmItem();
     }) << 2 << QStringList{"P0001|台类|Desk|120*80", "P0001|台类|Desk|90*60", "P0002|椅类|Chair|45*45"}
                                                             << "P0001";
     QTest::newRow("a failing confirm keeps the entry") << Sequence([](CatalogueEntry& e) {
-        e.addNew();
+        e.addItem();
         e.items()->setValue("cpmc", "Bench");
         typeLine(e, "3*3");
         db::exec("INSERT INTO yy_bzdj (cpbh, cpmc) VALUES ('P0003', 'Elsewhere')");
         try {
-            e.confirm();
+            e.confirmItem();
             QFAIL("the confirm took effect");
         } catch (const db::DbError&) {
         }
         QCOMPARE(e.open(), CatalogueEntry::Open::New);
         QCOMPARE(e.items()->text("cpmc"), QStringLiteral("Bench"));
-        e.cancel(); // the lines go, the other program's item stays
+        e.cancelItem(); // the lines go, the other program's item stays
     }) << 3 << stored << "P0001";
     // The journal's row of the new item is gone and the entry has closed when the listing after it fails:
     // the item is new again, as the journal holds it, and the next confirm stores it once and ends it.
     QTest::newRow("a confirm failing after it closed the new item keeps it open")
         << Sequence([](CatalogueEntry& e) {
-               e.addNew();
+               e.addItem();
                e.items()->setValue("cpmc", "Bench");
                typeLine(e, "3*3");
                {
                    ReadRefusal refusal{"open_entries", "yy_bzdj"};
                    refusal.install();
-                   QVERIFY_THROWS_EXCEPTION(db::DbError, e.confirm());
+                   QVERIFY_THROWS_EXCEPTION(db::DbError, e.confirmItem());
                }
                QCOMPARE(e.open(), CatalogueEntry::Open::New);
                QCOMPARE(queryRows("SELECT number, entry FROM open_entries"), QStringList{"P0003|new"});
                QCOMPARE(MasterDataFixture::count("SELECT * FROM yy_bzdj"), 2);
-               e.confirm();
+               e.confirmItem();
            })
         << 3 << stored + QStringList{"P0003||Bench|3*3"} << "P0003";
     QTest::newRow("delete takes the item's lines") << Sequence([](CatalogueEntry& e) { e.deleteItem(); }) << 1
@@ -199,7 +199,7 @@ void TestCatalogueEntry::startUpDeletesWhatANewItemLeft() {
     {
         CatalogueEntry entry(kind);
         entry.listItems();
-        entry.addNew(copy ? entry.copyOfCurrent() : CatalogueEntry::ItemCopy{});
+        entry.addItem(copy ? entry.copyOfCurrent() : CatalogueEntry::ItemCopy{});
         copied = entry.lines()->recordCount();
         for (int i = 0; i < typed; ++i)
             typeLine(entry, QString::number(i));

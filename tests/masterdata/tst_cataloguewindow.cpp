@@ -45,13 +45,13 @@ private slots:
         QTest::newRow("raw materials") << "sYs_YlMC";
     }
 
-    void opensInBrowseState_data() { bothCatalogues_data(); }
-    void opensInBrowseState() {
+    void opensInBrowseMode_data() { bothCatalogues_data(); }
+    void opensInBrowseMode() {
         QFETCH(QString, window);
         auto* w = qobject_cast<CatalogueWindow*>(m_f->open(window));
         QVERIFY(w);
         QCOMPARE(w->objectName(), window);
-        QVERIFY(!w->isEntry());
+        QVERIFY(!w->isChanging());
         QVERIFY(!m_f->codeBox()->isEnabled()); // the code is the window's own
         QVERIFY(m_f->nameBox()->isReadOnly());
         QCOMPARE(m_f->codeBox()->text(), tablesOf(window).letter + "0001");
@@ -64,8 +64,8 @@ private slots:
                 lines->isColumnHidden(lines->cellIndex(0, grid::columnOf(lines->columns(), field)).column()));
         QCOMPARE(lines->columnChoices(3), (QStringList{"张", "把"}));
 
-        // The class box is open from the opening until the first entry; a class picked there is shown,
-        // and neither moving on nor an entry stores it.
+        // The class box is open from the opening until the first change; a class picked there is shown,
+        // and neither moving on nor a change stores it.
         const Tables t = tablesOf(window);
         const QString storedClass = window == "yy_cpbj" ? "桌类" : "板材";
         QVERIFY(m_f->classBox()->isEnabled());
@@ -74,9 +74,9 @@ private slots:
         w->next();
         w->previous();
         m_f->classBox()->setEditText("别类");
-        w->edit();
+        w->pressEdit();
         QCOMPARE(m_f->classBox()->currentText(), storedClass);
-        w->confirm();
+        w->pressConfirm();
         QCOMPARE(
             MasterDataFixture::count(QStringLiteral("SELECT * FROM %1 WHERE cplb = '别类'").arg(t.header)),
             0);
@@ -90,11 +90,11 @@ private slots:
         QFETCH(QString, window);
         const Tables t = tablesOf(window);
         auto* w = qobject_cast<CatalogueWindow*>(m_f->open(window));
-        w->add();
-        QVERIFY(w->isEntry());
+        w->pressAdd();
+        QVERIFY(w->isChanging());
         const QString code = t.letter + (window == "yy_cpbj" ? "0003" : "0002");
         QCOMPARE(m_f->codeBox()->text(), code);
-        // Entry is modal: nothing may move the item off the new record.
+        // The change mode is modal: nothing may move the item off the new record.
         for (const char* name : {"cmdnext", "Cmdreturn"})
             QVERIFY2(!m_f->button(name)->isEnabled(), name);
         QVERIFY(!m_f->grid("TDBGrid3")->isEnabled());
@@ -107,7 +107,7 @@ private slots:
         const QString allLines = QStringLiteral("SELECT * FROM %1").arg(t.lines);
         const int stored = MasterDataFixture::count(allLines);
 
-        // The print works during the entry, with the lines stored so far; the copy does nothing then.
+        // The print works while adding, with the lines stored so far; the copy does nothing then.
         QList<report::PageSet> prints;
         m_f->prompter.onPreview = [&](const QString&, const report::PageSet& pages) { prints << pages; };
         QVERIFY(m_f->button("Cmdprint")->isEnabled());
@@ -117,14 +117,14 @@ private slots:
         QCOMPARE(prints.size(), 1);
         QCOMPARE(prints.at(0).page(0).texts("Field27").size(), stored);
         QVERIFY(prints.at(0).page(0).texts("Field27").contains("10*10"));
-        QVERIFY(w->isEntry());
+        QVERIFY(w->isChanging());
         QCOMPARE(m_f->codeBox()->text(), code);
         QCOMPARE(MasterDataFixture::count(allLines), stored);
 
         m_f->classBox()->setEditText("柜类");
         m_f->nameBox()->setText("Cabinet");
-        w->confirm();
-        QVERIFY(!w->isEntry());
+        w->pressConfirm();
+        QVERIFY(!w->isChanging());
         // A box left untouched stores empty text.
         QCOMPARE(
             queryRows(
@@ -151,12 +151,12 @@ private slots:
         const Tables t = tablesOf(window);
         auto* w = qobject_cast<CatalogueWindow*>(m_f->open(window));
         const int before = MasterDataFixture::count(QStringLiteral("SELECT * FROM %1").arg(t.lines));
-        w->add();
+        w->pressAdd();
         grid::BoundGrid* lines = m_f->grid("TDBGrid1");
         MasterDataFixture::typeCell(lines, 0, "gg", "1*1");
         MasterDataFixture::typeCell(lines, 1, "gg", "2*2"); // the first line is written on leaving it
-        w->cancel();
-        QVERIFY(!w->isEntry());
+        w->pressCancel();
+        QVERIFY(!w->isChanging());
         QCOMPARE(MasterDataFixture::count(QStringLiteral("SELECT * FROM %1").arg(t.lines)), before);
         QCOMPARE(m_f->codeBox()->text(), t.letter + "0001");
         QCOMPARE(lines->control()->recordCount(), 2);
@@ -165,31 +165,31 @@ private slots:
     // Another program that took the same code keeps its lines when this entry is cancelled.
     void cancelRemovesOnlyTheLinesTypedHere() {
         auto* w = qobject_cast<CatalogueWindow*>(m_f->open("yy_cpbj"));
-        w->add();
+        w->pressAdd();
         grid::BoundGrid* lines = m_f->grid("TDBGrid1");
         MasterDataFixture::typeCell(lines, 0, "gg", "1*1");
         MasterDataFixture::typeCell(lines, 1, "gg", "2*2");
         db::exec("INSERT INTO yy_bzdj (cpbh, cpmc) VALUES ('P0003', 'Elsewhere')");
         db::exec("INSERT INTO yy_bzdj_b (cpbh, cpmc, gg) VALUES ('P0003', 'Elsewhere', '9*9')");
-        w->cancel();
-        QVERIFY(!w->isEntry());
+        w->pressCancel();
+        QVERIFY(!w->isChanging());
         QCOMPARE(MasterDataFixture::count("SELECT * FROM yy_bzdj_b WHERE cpbh = 'P0003'"), 1);
         QCOMPARE(MasterDataFixture::value("SELECT gg FROM yy_bzdj_b WHERE cpbh = 'P0003'"), "9*9");
     }
 
     void editRelabelsEveryLine() {
         auto* w = qobject_cast<CatalogueWindow*>(m_f->open("yy_cpbj"));
-        w->edit();
+        w->pressEdit();
         m_f->nameBox()->setText("Desk");
         m_f->classBox()->setEditText("台类");
-        w->confirm();
+        w->pressConfirm();
         QCOMPARE(MasterDataFixture::count(
                      "SELECT * FROM yy_bzdj_b WHERE cpbh = 'P0001' AND cpmc = 'Desk' AND cplb = '台类'"),
                  2);
         // An edit that is cancelled leaves header and lines alone.
-        w->edit();
+        w->pressEdit();
         m_f->nameBox()->setText("Other");
-        w->cancel();
+        w->pressCancel();
         QCOMPARE(MasterDataFixture::value("SELECT cpmc FROM yy_bzdj WHERE cpbh = 'P0001'"), "Desk");
         QCOMPARE(m_f->nameBox()->text(), "Desk");
     }
@@ -204,11 +204,11 @@ private slots:
         auto* w = qobject_cast<CatalogueWindow*>(m_f->open("yy_cpbj"));
         grid::BoundGrid* lines = m_f->grid("TDBGrid1");
         const QString size = lines->control()->valueAt(line, "gg").toString();
-        w->edit();
+        w->pressEdit();
         QVERIFY(startTyping(lines, line, "KCSX", "11"));
         leaveTyping(lines, how, target);
-        w->cancel();
-        QVERIFY(!w->isEntry());
+        w->pressCancel();
+        QVERIFY(!w->isChanging());
         QCOMPARE(
             MasterDataFixture::value("SELECT kcsx FROM yy_bzdj_b WHERE cpbh = 'P0001' AND gg = ?", {size}),
             "11");
@@ -221,11 +221,11 @@ private slots:
         const Tables t = tablesOf(window);
         auto* w = qobject_cast<CatalogueWindow*>(m_f->open(window));
         m_f->prompter.answers << ui::Answer::No << ui::Answer::Yes;
-        w->deleteRecord();
+        w->pressDelete();
         QCOMPARE(m_f->prompter.last().text, "是否真的删除当前记录 ？");
         QCOMPARE(MasterDataFixture::count(QStringLiteral("SELECT * FROM %1").arg(t.header)),
                  window == "yy_cpbj" ? 2 : 1);
-        w->deleteRecord();
+        w->pressDelete();
         QCOMPARE(MasterDataFixture::count(QStringLiteral("SELECT * FROM %1 WHERE cpbh = ?").arg(t.lines),
                                           {t.letter + "0001"}),
                  0);
@@ -234,10 +234,10 @@ private slots:
         // Nothing to delete: no question.
         if (window != "yy_cpbj") {
             const auto asked = m_f->prompter.messages.size();
-            w->deleteRecord();
-            w->edit();
+            w->pressDelete();
+            w->pressEdit();
             QCOMPARE(m_f->prompter.messages.size(), asked);
-            QVERIFY(!w->isEntry());
+            QVERIFY(!w->isChanging());
         }
     }
 
@@ -267,7 +267,7 @@ private slots:
         const QString source = t.letter + "0001";
         const QString code = t.letter + (window == "yy_cpbj" ? "0003" : "0002");
         w->copyItem();
-        QVERIFY(w->isEntry());
+        QVERIFY(w->isChanging());
         QCOMPARE(m_f->codeBox()->text(), code);
         QCOMPARE(m_f->nameBox()->text(), window == "yy_cpbj" ? "Table" : "Board");
         QCOMPARE(
@@ -279,7 +279,7 @@ private slots:
         QCOMPARE(m_f->grid("TDBGrid1")->control()->recordCount(), 2);
         m_f->nameBox()->setText("Copy");
         MasterDataFixture::typeCell(m_f->grid("TDBGrid1"), 2, "gg", "7*7");
-        w->confirm();
+        w->pressConfirm();
         QCOMPARE(MasterDataFixture::value(QStringLiteral("SELECT cpmc FROM %1 WHERE cpbh = ?").arg(t.header),
                                           {code}),
                  "Copy");
@@ -340,12 +340,12 @@ private slots:
         if (!pickedClass.isEmpty())
             m_f->classBox()->setEditText(pickedClass);
         m_f->click("CMd_LC");
-        QVERIFY(w->isEntry());
+        QVERIFY(w->isChanging());
         QCOMPARE(m_f->codeBox()->text(), code);
         QCOMPARE(m_f->classBox()->currentText(), stored.section(u'|', 0, 0));
         QCOMPARE(m_f->grid("TDBGrid1")->control()->recordCount(), lines);
-        w->confirm();
-        QVERIFY(!w->isEntry());
+        w->pressConfirm();
+        QVERIFY(!w->isChanging());
         QCOMPARE(
             queryRows(
                 QStringLiteral("SELECT cplb, cpmc, beizhu FROM %1 WHERE cpbh = '%2'").arg(t.header, code)),
@@ -374,11 +374,11 @@ private slots:
         MasterDataFixture::typeCell(m_f->grid("TDBGrid1"), 2, "gg", "3*3");
         MasterDataFixture::typeCell(m_f->grid("TDBGrid1"), 3, "gg", "4*4");
         QCOMPARE(MasterDataFixture::count(allLines), before + 3);
-        w->cancel();
+        w->pressCancel();
         QCOMPARE(MasterDataFixture::count(allLines), before);
         w->copyItem();
         QCOMPARE(m_f->codeBox()->text(), code);
-        w->confirm();
+        w->pressConfirm();
         QCOMPARE(MasterDataFixture::count(allLines), before + 2);
         QCOMPARE(
             MasterDataFixture::count(QStringLiteral("SELECT * FROM %1 WHERE cpbh = ?").arg(t.lines), {code}),
@@ -387,16 +387,16 @@ private slots:
 
     void failedConfirmKeepsTheEntry() {
         auto* w = qobject_cast<CatalogueWindow*>(m_f->open("yy_cpbj"));
-        w->add();
+        w->pressAdd();
         m_f->nameBox()->setText("Bench");
         // Another process takes the code meanwhile: the index refuses the second one.
         db::exec("INSERT INTO yy_bzdj (cpbh, cpmc) VALUES ('P0003', 'Elsewhere')");
-        w->confirm();
-        QVERIFY(w->isEntry());
+        w->pressConfirm();
+        QVERIFY(w->isChanging());
         QCOMPARE(m_f->prompter.last().icon, ui::Icon::None);
         QCOMPARE(MasterDataFixture::count("SELECT * FROM yy_bzdj WHERE cpmc = 'Bench'"), 0);
         QCOMPARE(m_f->nameBox()->text(), "Bench");
-        w->cancel();
+        w->pressCancel();
         QCOMPARE(MasterDataFixture::value("SELECT cpmc FROM yy_bzdj WHERE cpbh = 'P0003'"), "Elsewhere");
     }
 
@@ -459,11 +459,11 @@ private slots:
 
     void leavingTheProgramCancelsTheEntry() {
         auto* w = qobject_cast<CatalogueWindow*>(m_f->open("yy_cpbj"));
-        w->add();
+        w->pressAdd();
         MasterDataFixture::typeCell(m_f->grid("TDBGrid1"), 0, "gg", "5*5");
         MasterDataFixture::typeCell(m_f->grid("TDBGrid1"), 1, "gg", "6*6");
         QVERIFY(!w->close());
-        QVERIFY(w->abandonEdit());
+        QVERIFY(w->abandonChange());
         QCOMPARE(MasterDataFixture::count("SELECT * FROM yy_bzdj_b"), 3);
         QCOMPARE(MasterDataFixture::count("SELECT * FROM yy_bzdj"), 2);
     }
@@ -482,18 +482,18 @@ private slots:
             m_f->prompter.answers << ui::Answer::Yes;
             switch (random.bounded(10)) {
             case 0:
-                w->add();
+                w->pressAdd();
                 break;
             case 1:
-                w->edit();
+                w->pressEdit();
                 break;
             case 2:
                 w->copyItem();
                 break;
             case 3: {
-                const bool editing = w->entry() == shell::RecordWindow::Entry::Editing;
-                w->confirm();
-                if (editing && !w->isEntry()) {
+                const bool editing = w->mode() == shell::RecordWindow::Mode::Editing;
+                w->pressConfirm();
+                if (editing && !w->isChanging()) {
                     ++confirms;
                     const QString code = db::vbTrim(m_f->codeBox()->text());
                     QCOMPARE(MasterDataFixture::count(
@@ -508,10 +508,10 @@ private slots:
                 break;
             }
             case 4:
-                w->cancel();
+                w->pressCancel();
                 break;
             case 5:
-                w->deleteRecord();
+                w->pressDelete();
                 break;
             case 6:
                 w->next();
@@ -530,7 +530,7 @@ private slots:
                     m_f->classBox()->setEditText(QStringLiteral("c%1").arg(step % 3));
                 break;
             }
-            if (!w->isEntry()) {
+            if (!w->isChanging()) {
                 QCOMPARE(MasterDataFixture::count(
                              QStringLiteral("SELECT * FROM %1 WHERE cpbh IS NULL OR cpbh = '' OR cpbh NOT IN "
                                             "(SELECT cpbh FROM %2 WHERE cpbh IS NOT NULL)")

@@ -61,9 +61,9 @@ private slots:
     void newUserSetsUpAndReceives() {
         // A warehouse.
         auto* departments = open("sys_bmsz");
-        departments->add();
+        departments->pressAdd();
         text(departments, 1)->setText("成品仓库");
-        departments->confirm();
+        departments->pressConfirm();
         // A storekeeper in it.
         auto* staff = open("sys_gzry");
         auto* tree = staff->findChild<QTreeWidget*>("TreeView1");
@@ -71,25 +71,25 @@ private slots:
         QCOMPARE(nodes.size(), 1);
         emit tree->itemClicked(nodes.first(), 0);
         staff->findChild<QComboBox*>("Combo1")->setEditText("仓管员");
-        staff->add();
+        staff->pressAdd();
         text(staff, 1)->setText("张三");
         text(staff, 3)->setText("Z0001");
-        staff->confirm();
+        staff->pressConfirm();
         // A unit.
         auto* units = open("sys_JLDW");
-        units->add();
+        units->pressAdd();
         text(units, 1)->setText("pc");
-        units->confirm();
+        units->pressConfirm();
         // A product with two stock items.
         auto* products = open("yy_cpbj");
-        products->add();
+        products->pressAdd();
         text(products, 1)->setText("Table");
         auto* lines = products->findChild<grid::BoundGrid*>("TDBGrid1");
         QCOMPARE(lines->columnChoices(3), QStringList{"pc"});
         typeIntoCell(lines, 0, "gg", "120*80");
         typeIntoCell(lines, 0, "dw", "pc");
         typeIntoCell(lines, 1, "gg", "90*60");
-        products->confirm();
+        products->pressConfirm();
         QCOMPARE(m_prompter->messages.size(), 0);
         QCOMPARE(db::query("SELECT COUNT(*) AS n FROM yy_bzdj_b WHERE cpbh = 'P0001' AND cpmc = 'Table'")
                      .value("n")
@@ -107,10 +107,10 @@ private slots:
 
         // Both catalogues print on the page frame.
         auto* materials = open("sYs_YlMC");
-        materials->add();
+        materials->pressAdd();
         text(materials, 1)->setText("Board");
         typeIntoCell(materials->findChild<grid::BoundGrid*>("TDBGrid1"), 0, "gg", "2440*1220");
-        materials->confirm();
+        materials->pressConfirm();
         products->findChild<QPushButton*>("Cmdprint")->click();
         materials->findChild<QPushButton*>("Cmdprint")->click();
         QCOMPARE(m_prints.size(), 2);
@@ -125,9 +125,9 @@ private slots:
 
         // A registration change shows on the next print.
         auto* registration = open("Sys_YYsz");
-        registration->add();
+        registration->pressAdd();
         text(registration, 0)->setText("新木器厂");
-        registration->confirm();
+        registration->pressConfirm();
         products->findChild<QPushButton*>("Cmdprint")->click();
         QCOMPARE(m_prints.last().page(0).texts("l_gsmc"), QStringList{"新木器厂"});
     }
@@ -135,10 +135,10 @@ private slots:
     // Leaving the program cancels an open entry in every master-data window.
     void leavingCancelsEveryEntry() {
         for (const char* name : {"yy_cpbj", "sYs_YlMC", "sys_bmsz", "sys_gzry", "sys_JLDW", "Sys_YYsz"})
-            open(name)->add();
-        QVERIFY(m_windows.abandonEdits());
+            open(name)->pressAdd();
+        QVERIFY(m_windows.abandonChanges());
         for (QWidget* window : m_windows.openWindows())
-            QVERIFY(!static_cast<shell::RecordWindow*>(window)->isEntry());
+            QVERIFY(!static_cast<shell::RecordWindow*>(window)->isChanging());
         for (const char* table : {"yy_bzdj", "sys_ylmc_h", "sys_bmsz", "sys_gzry", "sys_jldw", "sys_gsmc"})
             QCOMPARE(db::query(QStringLiteral("SELECT COUNT(*) AS n FROM %1").arg(table)).value("n").toInt(),
                      0);
@@ -161,8 +161,8 @@ private slots:
                 second(w);
             });
         };
-        const Steps add = [](shell::RecordWindow* w) { w->add(); };
-        const Steps edit = [](shell::RecordWindow* w) { w->edit(); };
+        const Steps add = [](shell::RecordWindow* w) { w->pressAdd(); };
+        const Steps edit = [](shell::RecordWindow* w) { w->pressEdit(); };
         const Steps nothing = [](shell::RecordWindow*) {};
         // The parent is filled in, then the department is refused.
         QTest::newRow("department, a new one confirmed")
@@ -255,7 +255,7 @@ private slots:
     void wheelOverAListWithoutTheFocusPicksNothing_data() {
         QTest::addColumn<QString>("window");
         QTest::addColumn<QString>("box");
-        QTest::addColumn<bool>("entry"); // the box is used in an entry
+        QTest::addColumn<bool>("adding"); // the box is used while adding a record
         QTest::newRow("document type") << "CK_cprk_Djb"
                                        << "Combo_0" << true;
         QTest::newRow("document warehouse, which relabels the lines") << "CK_cprk_Djb"
@@ -272,7 +272,7 @@ private slots:
     void wheelOverAListWithoutTheFocusPicksNothing() {
         QFETCH(QString, window);
         QFETCH(QString, box);
-        QFETCH(bool, entry);
+        QFETCH(bool, adding);
         db::exec("INSERT INTO sys_bmsz (bmbh, bmmc, sjbm) VALUES ('B0001', '成品仓库', '无'), "
                  "('B0002', '二号仓库', '无')");
         db::exec("INSERT INTO sys_gzry (bmmc, name, zhwu, zgbh, bmbh) VALUES ('成品仓库', '张三', '仓管员', "
@@ -283,13 +283,13 @@ private slots:
         shell::RecordWindow* w = open(qPrintable(window));
         QVERIFY(QTest::qWaitForWindowExposed(w));
         QApplication::setActiveWindow(w);
-        if (entry)
-            w->add();
+        if (adding)
+            w->pressAdd();
         auto* list = w->findChild<QComboBox*>(box);
         QVERIFY(list && list->isEnabled() && list->count() > 1);
         list->setCurrentIndex(0); // the wheel has an entry after it to reach
         w->button("Cmdreturn")->setFocus();
-        if (entry)
+        if (adding)
             w->button("Cmdcancel")->setFocus();
         const QStringList shown = windowState(w);
         const QStringList stored = everythingStored();

@@ -87,22 +87,22 @@ private slots:
         QCOMPARE(preset->count(), 2);
         preset->setCurrentIndex(0);
         QCOMPARE(preset->currentText(), "成品仓库|B0001");
-        w->add();
-        QVERIFY(!w->findChild<QTreeWidget*>("TreeView1")->isEnabled()); // entry is modal
+        w->pressAdd();
+        QVERIFY(!w->findChild<QTreeWidget*>("TreeView1")->isEnabled()); // the change mode is modal
         QCOMPARE(m_f->codeBox()->text(), "B0007");
         QCOMPARE(m_f->parentBox()->text(), "成品仓库");
         QVERIFY(!m_f->parentBox()->isEnabled());
         m_f->nameBox()->setText("三车间");
-        w->confirm();
-        QVERIFY(!w->isEntry());
+        w->pressConfirm();
+        QVERIFY(!w->isChanging());
         QCOMPARE(MasterDataFixture::value("SELECT sjbm FROM sys_bmsz WHERE bmbh = 'B0007'"), "成品仓库");
         QVERIFY(nodeLabelled(w->findChild<QTreeWidget*>("TreeView1"), "三车间|B0007"));
         QCOMPARE(m_f->codeBox()->text(), "B0001"); // the list is read again from its first row
         // Without a preset the new department is a top-level one.
         preset->setEditText(QString());
-        w->add();
+        w->pressAdd();
         m_f->nameBox()->setText("五号仓库");
-        w->confirm();
+        w->pressConfirm();
         QCOMPARE(MasterDataFixture::value("SELECT sjbm FROM sys_bmsz WHERE bmmc = '五号仓库'"), "无");
         QCOMPARE(preset->count(), 3);
     }
@@ -132,32 +132,32 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, message);
         auto* w = qobject_cast<DepartmentWindow*>(m_f->open("sys_bmsz"));
-        w->add();
+        w->pressAdd();
         m_f->codeBox()->setText(code);
         m_f->nameBox()->setText(name);
-        w->confirm();
+        w->pressConfirm();
         if (message.isEmpty()) {
-            QVERIFY(!w->isEntry());
+            QVERIFY(!w->isChanging());
             QCOMPARE(MasterDataFixture::count("SELECT * FROM sys_bmsz"), 7);
             return;
         }
         QCOMPARE(m_f->prompter.last().text, message);
         QCOMPARE(m_f->prompter.last().title, "系统提示");
         QCOMPARE(m_f->prompter.last().icon, ui::Icon::Exclamation);
-        QVERIFY(w->isEntry());
+        QVERIFY(w->isChanging());
         QCOMPARE(MasterDataFixture::count("SELECT * FROM sys_bmsz"), 6);
     }
 
     void presetTooShortForItsSuffix() {
         auto* w = qobject_cast<DepartmentWindow*>(m_f->open("sys_bmsz"));
         w->findChild<QComboBox*>("Combo1")->setEditText("abc");
-        w->add();
-        QVERIFY(w->isEntry());
+        w->pressAdd();
+        QVERIFY(w->isChanging());
         QVERIFY(m_f->prompter.last().text.contains("部门名称|部门编号"));
         QVERIFY(isFailureBox(m_f->prompter.last()));
         QCOMPARE(m_f->codeBox()->text(), "B0007");
         m_f->nameBox()->setText("新部门");
-        w->confirm();
+        w->pressConfirm();
         QCOMPARE(MasterDataFixture::value("SELECT sjbm FROM sys_bmsz WHERE bmbh = 'B0007'"), "无");
     }
 
@@ -177,15 +177,15 @@ private slots:
         w->nodeClicked(nodeLabelled(tree, "部门结构"));
         QCOMPARE(m_f->prompter.messages.size(), 2);
         // Nothing current: edit and delete do nothing.
-        w->edit();
-        w->deleteRecord();
-        QVERIFY(!w->isEntry());
+        w->pressEdit();
+        w->pressDelete();
+        QVERIFY(!w->isChanging());
         QCOMPARE(MasterDataFixture::count("SELECT * FROM sys_bmsz"), 5);
     }
 
     void departmentDeleteAsksNothing() {
         auto* w = qobject_cast<DepartmentWindow*>(m_f->open("sys_bmsz"));
-        w->deleteRecord();
+        w->pressDelete();
         QVERIFY(m_f->prompter.messages.isEmpty());
         QCOMPARE(MasterDataFixture::count("SELECT * FROM sys_bmsz WHERE bmbh = 'B0001'"), 0);
         QCOMPARE(m_f->codeBox()->text(), "B0006"); // the last row shows
@@ -208,14 +208,14 @@ private slots:
         w->nodeClicked(nodeLabelled(tree, "二车间|B0004"));
         QVERIFY(!w->records()->hasCurrent()); // nobody there: no message, no current row
         QVERIFY(m_f->prompter.messages.isEmpty());
-        w->add();
+        w->pressAdd();
         QVERIFY(!tree->isEnabled());
         QCOMPARE(m_f->departmentBox()->text(), "二车间");
         QCOMPARE(m_f->postBox()->text(), "仓管员");
         m_f->nameBox()->setText("孙七");
         m_f->staffCodeBox()->setText(" Z0009 ");
-        w->confirm();
-        QVERIFY(!w->isEntry());
+        w->pressConfirm();
+        QVERIFY(!w->isChanging());
         const db::RecordSet row = db::query("SELECT bmmc, bmbh, zgbh FROM sys_gzry WHERE name = '孙七'");
         QCOMPARE(row.text("bmmc"), "二车间");
         QCOMPARE(row.text("bmbh"), "B0004");
@@ -236,13 +236,13 @@ private slots:
         QFETCH(QStringList, boxes);
         QFETCH(QString, message);
         auto* w = qobject_cast<StaffWindow*>(m_f->open("sys_gzry"));
-        w->add();
+        w->pressAdd();
         const QList<QLineEdit*> inputs{m_f->departmentBox(), m_f->nameBox(), m_f->postBox(),
                                        m_f->staffCodeBox()};
         for (int i = 0; i < inputs.size(); ++i)
             inputs.at(i)->setText(boxes.at(i));
-        w->confirm();
-        QCOMPARE(w->isEntry(), !message.isEmpty());
+        w->pressConfirm();
+        QCOMPARE(w->isChanging(), !message.isEmpty());
         QCOMPARE(MasterDataFixture::count("SELECT * FROM sys_gzry"), message.isEmpty() ? 6 : 5);
         if (!message.isEmpty()) {
             QCOMPARE(m_f->prompter.last().text, message);
@@ -252,13 +252,13 @@ private slots:
 
     void staffEditKeepsTheDepartmentCode() {
         auto* w = qobject_cast<StaffWindow*>(m_f->open("sys_gzry"));
-        w->edit();
+        w->pressEdit();
         m_f->departmentBox()->setText("原料仓库");
-        w->confirm();
+        w->pressConfirm();
         QCOMPARE(MasterDataFixture::value("SELECT bmbh FROM sys_gzry WHERE name = '张三'"), "B0001");
         // A delete leaves the preset post empty and shows the last row.
         w->findChild<QComboBox*>("Combo1")->setEditText("工人");
-        w->deleteRecord();
+        w->pressDelete();
         QVERIFY(m_f->prompter.messages.isEmpty());
         QCOMPARE(w->findChild<QComboBox*>("Combo1")->currentText(), QString());
         QCOMPARE(m_f->nameBox()->text(), "赵六");
@@ -267,12 +267,12 @@ private slots:
     void staffPresetTooShort() {
         auto* w = qobject_cast<StaffWindow*>(m_f->open("sys_gzry"));
         w->findChild<QLineEdit*>("Text1")->setText("车间");
-        w->add();
-        QVERIFY(w->isEntry());
+        w->pressAdd();
+        QVERIFY(w->isChanging());
         QVERIFY(m_f->prompter.last().text.contains("部门名称|部门编号"));
         QVERIFY(isFailureBox(m_f->prompter.last()));
         QCOMPARE(m_f->departmentBox()->text(), "车间");
-        w->cancel();
+        w->pressCancel();
         QCOMPARE(MasterDataFixture::count("SELECT * FROM sys_gzry"), 5);
     }
 
@@ -307,7 +307,7 @@ private slots:
     }
 
     // Any sequence of presses and clicks stores only departments and staff that passed their checks,
-    // and leaves nothing pending in the browse state.
+    // and leaves nothing pending in the browse mode.
     void randomPressesStoreOnlyCheckedRows_data() {
         QTest::addColumn<QString>("window");
         QTest::newRow("departments") << "sys_bmsz";
@@ -328,23 +328,23 @@ private slots:
         for (int step = 0; step < 200; ++step) {
             switch (random.bounded(11)) {
             case 0:
-                w->add();
+                w->pressAdd();
                 break;
             case 1:
-                w->edit();
+                w->pressEdit();
                 break;
             case 2:
             case 3: {
-                const bool entry = w->isEntry();
-                w->confirm();
-                written += entry && !w->isEntry();
+                const bool changing = w->isChanging();
+                w->pressConfirm();
+                written += changing && !w->isChanging();
                 break;
             }
             case 4:
-                w->cancel();
+                w->pressCancel();
                 break;
             case 5:
-                w->deleteRecord();
+                w->pressDelete();
                 break;
             case 6:
                 random.bounded(2) ? w->next() : w->previous();
@@ -365,7 +365,7 @@ private slots:
                 break;
             }
             }
-            if (w->isEntry())
+            if (w->isChanging())
                 continue;
             QVERIFY(!w->records()->hasPendingChanges());
             const QString table = staff ? "sys_gzry" : "sys_bmsz";

@@ -26,12 +26,12 @@ private slots:
         QVERIFY(w);
         QCOMPARE(w->windowTitle(), "计量单位设置");
         QCOMPARE(m_f->grid("TDBGrid3")->control()->recordCount(), 2);
-        w->add();
+        w->pressAdd();
         QVERIFY(!m_f->grid("TDBGrid3")->isEnabled());
         QCOMPARE(m_f->codeBox()->text(), "J0003");
         m_f->nameBox()->setText("kg");
-        w->confirm();
-        QVERIFY(!w->isEntry());
+        w->pressConfirm();
+        QVERIFY(!w->isChanging());
         QCOMPARE(MasterDataFixture::value("SELECT jldw FROM sys_jldw WHERE jlbh = 'J0003'"), "kg");
         QCOMPARE(m_f->codeBox()->text(), "J0001"); // the first unit is current after a confirm
     }
@@ -52,11 +52,11 @@ private slots:
         QFETCH(QString, name);
         QFETCH(bool, refused);
         auto* w = qobject_cast<UnitWindow*>(m_f->open("sys_JLDW"));
-        w->add();
+        w->pressAdd();
         m_f->codeBox()->setText(code);
         m_f->nameBox()->setText(name);
-        w->confirm();
-        QCOMPARE(w->isEntry(), refused);
+        w->pressConfirm();
+        QCOMPARE(w->isChanging(), refused);
         QCOMPARE(MasterDataFixture::count("SELECT * FROM sys_jldw"), refused ? 2 : 3);
         if (!refused) // the remark left untouched is stored empty
             QCOMPARE(queryRows("SELECT jlbh, jldw, beizhu FROM sys_jldw WHERE jlbh = 'J0003'"),
@@ -70,15 +70,15 @@ private slots:
 
     void unitTypedDuplicateCodeIsRefusedByTheDatabase() {
         auto* w = qobject_cast<UnitWindow*>(m_f->open("sys_JLDW"));
-        w->add();
+        w->pressAdd();
         m_f->codeBox()->setText("j0001");
         m_f->nameBox()->setText("kg");
-        w->confirm();
-        QVERIFY(w->isEntry());
+        w->pressConfirm();
+        QVERIFY(w->isChanging());
         QCOMPARE(m_f->prompter.last().icon, ui::Icon::None);
         m_f->codeBox()->setText("J0005");
-        w->confirm();
-        QVERIFY(!w->isEntry());
+        w->pressConfirm();
+        QVERIFY(!w->isChanging());
         QCOMPARE(MasterDataFixture::count("SELECT * FROM sys_jldw"), 3);
     }
 
@@ -86,10 +86,10 @@ private slots:
         auto* w = qobject_cast<UnitWindow*>(m_f->open("sys_JLDW"));
         w->last();
         m_f->prompter.answers << ui::Answer::No << ui::Answer::Yes;
-        w->deleteRecord();
+        w->pressDelete();
         QCOMPARE(m_f->prompter.last().text, "是否真的删除当前记录 ？");
         QCOMPARE(MasterDataFixture::count("SELECT * FROM sys_jldw"), 2);
-        w->deleteRecord();
+        w->pressDelete();
         QCOMPARE(MasterDataFixture::count("SELECT * FROM sys_jldw"), 1);
         QCOMPARE(m_f->codeBox()->text(), "J0001"); // past the last unit: the first shows
     }
@@ -100,14 +100,14 @@ private slots:
         QCOMPARE(w->windowTitle(), "工厂注册_报表表头设置");
         QCOMPARE(m_f->button("Cmdedit")->text(), "修改");
         QCOMPARE(m_f->button("cmdqd")->text(), "首端");
-        w->add();
-        w->confirm();
+        w->pressAdd();
+        w->pressConfirm();
         const QString expected = QStringLiteral("医院名称不能为空") + QChar(0xE024);
         QCOMPARE(m_f->prompter.last().text, expected);
         QCOMPARE(m_f->prompter.last().text.size(), 9);
         QCOMPARE(m_f->prompter.last().title, "系统提示");
         QCOMPARE(m_f->prompter.last().icon, ui::Icon::Exclamation);
-        QVERIFY(w->isEntry());
+        QVERIFY(w->isChanging());
         QVERIFY(m_f->addressBox()->text().isEmpty()); // no blanks filled in on a refusal
         QCOMPARE(MasterDataFixture::count("SELECT * FROM sys_gsmc"), 0);
     }
@@ -115,10 +115,10 @@ private slots:
     void registrationConfirmSetsTheCompanyValues() {
         app::context().companyName = "旧厂名";
         auto* w = qobject_cast<RegistrationWindow*>(m_f->open("Sys_YYsz"));
-        w->add();
+        w->pressAdd();
         m_f->factoryNameBox()->setText("新木器厂");
-        w->confirm();
-        QVERIFY(!w->isEntry());
+        w->pressConfirm();
+        QVERIFY(!w->isChanging());
         const db::RecordSet row = db::query("SELECT * FROM sys_gsmc");
         QCOMPARE(row.text("yymc"), "新木器厂");
         QCOMPARE(queryRows("SELECT jybm FROM sys_gsmc"), QStringList{""}); // empty, not Null
@@ -127,20 +127,20 @@ private slots:
         QCOMPARE(app::context().companyName, "新木器厂");
         QCOMPARE(app::context().companyWeb, "  ");
         // A second row feeds nothing: the values come from the first.
-        w->add();
+        w->pressAdd();
         m_f->factoryNameBox()->setText("分厂");
-        w->confirm();
+        w->pressConfirm();
         QCOMPARE(app::context().companyName, "新木器厂");
         QCOMPARE(m_f->factoryNameBox()->text(), "新木器厂");
         w->last();
-        w->edit();
+        w->pressEdit();
         m_f->englishNameBox()->setText("Branch");
-        w->confirm();
+        w->pressConfirm();
         QCOMPARE(app::context().companyName, "新木器厂");
         QCOMPARE(app::context().companyEname, QString());
         // A delete asks nothing and leaves the values as they were.
         w->first();
-        w->deleteRecord();
+        w->pressDelete();
         QVERIFY(m_f->prompter.messages.isEmpty());
         QCOMPARE(MasterDataFixture::count("SELECT * FROM sys_gsmc"), 1);
         QCOMPARE(app::context().companyName, "新木器厂");

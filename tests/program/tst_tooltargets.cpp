@@ -182,7 +182,7 @@ void TestToolTargets::editAndDeleteNeedTheirRight_data() {
 }
 
 // The operator holds the other of the two rights. The button is hidden; pressed through the accessibility
-// interface, and its action run by code, it opens no entry, asks nothing and writes nothing, the delete's
+// interface, and its action run by code, it opens no edit, asks nothing and writes nothing, the delete's
 // question answered Yes in advance.
 void TestToolTargets::editAndDeleteNeedTheirRight() {
     QFETCH(QString, window);
@@ -200,9 +200,9 @@ void TestToolTargets::editAndDeleteNeedTheirRight() {
     m_prompter->answers << ui::Answer::Yes << ui::Answer::Yes;
 
     press(QAccessible::queryAccessibleInterface(guarded));
-    edit ? records->edit() : records->deleteRecord();
+    edit ? records->pressEdit() : records->pressDelete();
 
-    QVERIFY(!records->isEntry());
+    QVERIFY(!records->isChanging());
     QCOMPARE(m_prompter->texts(), QStringList());
     QCOMPARE(everythingStored(), before);
 }

@@ -1,4 +1,4 @@
-// The road a clerk takes: receipts entered through the receipt window and an issue posted, then the stock
+// The road a clerk takes: receipts typed into the receipt window and an issue posted, then the stock
 // statistics and the movement queries of their class list, mark, sum and print them.
 #include "app/db/sql.h"
 #include "app/report/pageset.h"

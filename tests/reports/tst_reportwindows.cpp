@@ -243,7 +243,7 @@ void TestReportWindows::statisticsPickFiltersAtOnceTypingWaits() {
     QCOMPARE(screen.sizeBox()->currentText(), "12");
     screen.click("CMD_FinD");
     QCOMPARE(screen.grid()->model()->rowCount(), 0);
-    // Enter on a typed entry is no pick: it waits for the next query too.
+    // Enter on typed text is no pick: it waits for the next query too.
     screen.sizeBox()->setEditText("1200");
     QTest::keyClick(screen.sizeBox()->lineEdit(), Qt::Key_Return);
     QCOMPARE(screen.grid()->model()->rowCount(), 0);

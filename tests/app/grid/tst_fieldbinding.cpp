@@ -60,7 +60,7 @@ void TestFieldBinding::checkBoxReadsAndWritesTrueAndFalse() {
 // A tool working the program from outside can set the text of a box the clerk cannot type into (read-
 // only, disabled, or a combo box's line edit with the box disabled): the row takes nothing and the box
 // shows its value again. A box open to the clerk over a control that does not write (a record window
-// outside an entry) shows the change and stores nothing.
+// in the browse mode) shows the change and stores nothing.
 void TestFieldBinding::onlyWhatAClerkCouldTypeIsStored_data() {
     QTest::addColumn<QString>("box");
     QTest::addColumn<bool>("readOnly");

@@ -5,7 +5,7 @@
 #include "app/shell/windowregistry.h"
 #include "documents/windows/documentwindows.h"
 #include "posting/stockposting.h"
-#include "tests/admin/editingwindow.h"
+#include "tests/admin/changingwindow.h"
 #include "tests/support/offscreenwarnings.h"
 #include "tests/support/scriptedprompter.h"
 #include "tests/support/testdatabase.h"
@@ -37,14 +37,14 @@ int editingProgram(int argc, char* argv[]) {
     return QApplication::exec();
 }
 
-// A function window of the registry, open and in the middle of an edit.
-template <typename Window> Window* openEditing(shell::WindowRegistry& registry) {
-    registry.add("editing", [] {
+// A function window of the registry, open and in the middle of a change.
+template <typename Window> Window* openChanging(shell::WindowRegistry& registry) {
+    registry.add("changing", [] {
         auto* window = new Window;
-        window->editing = true;
+        window->changing = true;
         return window;
     });
-    return static_cast<Window*>(registry.open("editing"));
+    return static_cast<Window*>(registry.open("changing"));
 }
 
 double stockOfTables() {
@@ -57,29 +57,29 @@ class TestOrderlyEnd : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() { dropSizeHintWarnings(); }
-    void signalCancelsTheEntriesAndEnds_data();
-    void signalCancelsTheEntriesAndEnds();
-    void endsEvenWhenAnEntryCannotBeCancelled();
+    void signalCancelsTheChangesAndEnds_data();
+    void signalCancelsTheChangesAndEnds();
+    void endsEvenWhenAChangeCannotBeCancelled();
     void terminatedProgramPutsTheEditedDocumentBack();
 };
 
-void TestOrderlyEnd::signalCancelsTheEntriesAndEnds_data() {
+void TestOrderlyEnd::signalCancelsTheChangesAndEnds_data() {
     QTest::addColumn<int>("signal");
     QTest::newRow("SIGTERM (log-out, shut-down)") << SIGTERM;
     QTest::newRow("SIGINT (Ctrl+C)") << SIGINT;
     QTest::newRow("SIGHUP (terminal closed)") << SIGHUP;
 }
 
-void TestOrderlyEnd::signalCancelsTheEntriesAndEnds() {
+void TestOrderlyEnd::signalCancelsTheChangesAndEnds() {
     QFETCH(int, signal);
     ScriptedPrompter prompter;
     shell::WindowRegistry registry;
-    EditingWindow* window = openEditing<EditingWindow>(registry);
+    ChangingWindow* window = openChanging<ChangingWindow>(registry);
     const shell::OrderlyEnd orderlyEnd(registry);
     QCOMPARE(::raise(signal), 0); // the process lives on: the handler only notes it
     QVERIFY(prompter.exits.isEmpty());
     QTRY_COMPARE(prompter.exits, QList<int>{0});
-    QVERIFY(!window->editing);
+    QVERIFY(!window->changing);
     QVERIFY(prompter.messages.isEmpty()); // no question on the way out
     QVERIFY(::raise(signal) == 0);        // a second one while ending changes nothing
     QTest::qWait(50);
@@ -89,13 +89,13 @@ void TestOrderlyEnd::signalCancelsTheEntriesAndEnds() {
 
 // A cancel that fails has said why; nobody is there to answer, so the process ends all the same and
 // the entry is finished at the next start.
-void TestOrderlyEnd::endsEvenWhenAnEntryCannotBeCancelled() {
-    struct StuckWindow : EditingWindow {
-        bool abandonEdit() override { return false; }
+void TestOrderlyEnd::endsEvenWhenAChangeCannotBeCancelled() {
+    struct StuckWindow : ChangingWindow {
+        bool abandonChange() override { return false; }
     };
     ScriptedPrompter prompter;
     shell::WindowRegistry registry;
-    QWidget* window = openEditing<StuckWindow>(registry);
+    QWidget* window = openChanging<StuckWindow>(registry);
     shell::OrderlyEnd orderlyEnd(registry);
     orderlyEnd.end();
     QCOMPARE(prompter.exits, QList<int>{0});

@@ -18,7 +18,7 @@
 namespace {
 
 // The smallest record window: code and name of a unit, the name required, a list-like control that
-// must rest during entry.
+// must rest while changing.
 class UnitWindow : public shell::RecordWindow {
 public:
     explicit UnitWindow(bool ask) : RecordWindow("Fixture", "单位", design(ask)) {
@@ -51,7 +51,7 @@ public:
         if (failProposal)
             throw db::DbError("读取失败");
     }
-    bool accept() override {
+    bool acceptConfirm() override {
         if (text[1]->text().isEmpty()) {
             ui::exclamation(this, "名称不能为空");
             return false;
@@ -95,8 +95,8 @@ private slots:
         delete m_database;
     }
 
-    void opensInBrowseState() {
-        QVERIFY(!w()->isEntry());
+    void opensInBrowseMode() {
+        QVERIFY(!w()->isChanging());
         QVERIFY(w()->button("Cmdadd")->isEnabled());
         QVERIFY(!w()->button("CmdOK")->isEnabled());
         QVERIFY(w()->text[1]->isReadOnly());
@@ -123,18 +123,18 @@ private slots:
     }
 
     void addAndConfirmWrites() {
-        w()->add();
-        QVERIFY(w()->isEntry());
-        QCOMPARE(w()->entry(), shell::RecordWindow::Entry::Adding);
-        // Entry is modal: nothing may move the record set off the new record.
+        w()->pressAdd();
+        QVERIFY(w()->isChanging());
+        QCOMPARE(w()->mode(), shell::RecordWindow::Mode::Adding);
+        // The change mode is modal: nothing may move the record set off the new record.
         QVERIFY(!w()->list->isEnabled());
         QVERIFY(!w()->button("cmdnext")->isEnabled());
         QVERIFY(!w()->button("Cmdreturn")->isEnabled());
         QVERIFY(!w()->text[1]->isReadOnly());
         QCOMPARE(w()->text[0]->text(), "J0009");
         w()->text[1]->setText("米");
-        w()->confirm();
-        QVERIFY(!w()->isEntry());
+        w()->pressConfirm();
+        QVERIFY(!w()->isChanging());
         QCOMPARE(w()->confirms, 1);
         QCOMPARE(stored(), 3);
         QCOMPARE(db::query("SELECT jldw FROM sys_jldw WHERE jlbh = 'J0009'").text("jldw"), "米");
@@ -142,37 +142,37 @@ private slots:
     }
 
     void refusedConfirmKeepsTheEntry() {
-        w()->add();
-        w()->confirm();
+        w()->pressAdd();
+        w()->pressConfirm();
         QCOMPARE(m_prompter->last().text, "名称不能为空");
-        QVERIFY(w()->isEntry());
+        QVERIFY(w()->isChanging());
         QCOMPARE(stored(), 2);
     }
 
-    void failingWriteIsShownAndTheEntryKept() {
-        w()->add();
+    void failingWriteIsShownAndTheChangeKept() {
+        w()->pressAdd();
         w()->text[1]->setText("bad");
-        w()->confirm();
+        w()->pressConfirm();
         QCOMPARE(m_prompter->last().icon, ui::Icon::None);
         QVERIFY(m_prompter->last().text.contains("拒绝写入"));
-        QVERIFY(w()->isEntry());
+        QVERIFY(w()->isChanging());
         QCOMPARE(w()->confirms, 0);
         QCOMPARE(stored(), 2);
         // Still the pending record: mended, it is written.
         QCOMPARE(w()->text[0]->text(), "J0009");
         w()->text[1]->setText("米");
-        w()->confirm();
-        QVERIFY(!w()->isEntry());
+        w()->pressConfirm();
+        QVERIFY(!w()->isChanging());
         QCOMPARE(stored(), 3);
     }
 
-    // The new record cannot be proposed: the failure is said, and the window stays in the browse state on
+    // The new record cannot be proposed: the failure is said, and the window stays in the browse mode on
     // the record it showed.
     void failingAddKeepsTheWindowAsItWas() {
         w()->next();
         w()->failProposal = true;
         const QStringList shown = windowState(w());
-        w()->add();
+        w()->pressAdd();
         QCOMPARE(m_prompter->texts(), QStringList{"读取失败"});
         QCOMPARE(windowState(w()), shown);
         QVERIFY(!w()->records()->hasPendingChanges());
@@ -180,20 +180,20 @@ private slots:
 
     void cancelDropsTheNewRecord() {
         w()->next();
-        w()->add();
+        w()->pressAdd();
         w()->text[1]->setText("米");
-        w()->cancel();
-        QVERIFY(!w()->isEntry());
+        w()->pressCancel();
+        QVERIFY(!w()->isChanging());
         QCOMPARE(stored(), 2);
         QCOMPARE(w()->records()->recordCount(), 2);
         QCOMPARE(w()->text[0]->text(), "J0001");
     }
 
     void editAndCancelRestores() {
-        w()->edit();
-        QCOMPARE(w()->entry(), shell::RecordWindow::Entry::Editing);
+        w()->pressEdit();
+        QCOMPARE(w()->mode(), shell::RecordWindow::Mode::Editing);
         w()->text[1]->setText("箱");
-        w()->cancel();
+        w()->pressCancel();
         QCOMPARE(w()->text[1]->text(), "张");
         QCOMPARE(db::query("SELECT jldw FROM sys_jldw WHERE jlbh = 'J0001'").text("jldw"), "张");
     }
@@ -201,27 +201,27 @@ private slots:
     void nothingToEditOrDeleteWithoutARecord() {
         db::exec("DELETE FROM sys_jldw");
         w()->records()->refresh();
-        w()->edit();
-        QVERIFY(!w()->isEntry());
+        w()->pressEdit();
+        QVERIFY(!w()->isChanging());
         UnitWindow asking(true);
-        asking.deleteRecord();
+        asking.pressDelete();
         QVERIFY(m_prompter->messages.isEmpty());
     }
 
     void deleteAsksWhereTheDesignSays() {
         UnitWindow asking(true);
         m_prompter->answers << ui::Answer::No;
-        asking.deleteRecord();
+        asking.pressDelete();
         QCOMPARE(m_prompter->last().text, "是否真的删除当前记录 ？");
         QCOMPARE(m_prompter->last().icon, ui::Icon::Question);
         QCOMPARE(stored(), 2);
         m_prompter->answers << ui::Answer::Yes;
-        asking.deleteRecord();
+        asking.pressDelete();
         QCOMPARE(stored(), 1);
         // The plain design deletes at once.
         const int asked = int(m_prompter->messages.size());
         w()->records()->refresh();
-        w()->deleteRecord();
+        w()->pressDelete();
         QCOMPARE(stored(), 0);
         QCOMPARE(m_prompter->messages.size(), asked);
     }
@@ -241,11 +241,11 @@ private slots:
 
     void closeGuardAndReturn() {
         w()->show();
-        w()->add();
+        w()->pressAdd();
         QVERIFY(!w()->close());
         QVERIFY(w()->isVisible());
-        // Leaving the program cancels the entry.
-        QVERIFY(w()->abandonEdit());
+        // Leaving the program cancels the change.
+        QVERIFY(w()->abandonChange());
         QCOMPARE(stored(), 2);
         QPointer<UnitWindow> window = w();
         w()->button("Cmdreturn")->click();
@@ -277,19 +277,19 @@ private slots:
         for (int stepNumber = 0; stepNumber < 400; ++stepNumber) {
             switch (random.bounded(9)) {
             case 0:
-                w()->add();
+                w()->pressAdd();
                 break;
             case 1:
-                w()->edit();
+                w()->pressEdit();
                 break;
             case 2:
-                w()->confirm();
+                w()->pressConfirm();
                 break;
             case 3:
-                w()->cancel();
+                w()->pressCancel();
                 break;
             case 4:
-                w()->deleteRecord();
+                w()->pressDelete();
                 break;
             case 5:
                 w()->next();
@@ -309,11 +309,11 @@ private slots:
                 w()->first();
                 break;
             }
-            const bool entry = w()->isEntry();
-            QCOMPARE(entry, w()->entry() != shell::RecordWindow::Entry::None);
-            QCOMPARE(w()->button("Cmdadd")->isEnabled(), !entry);
-            QCOMPARE(w()->list->isEnabled(), !entry);
-            if (!entry) {
+            const bool changing = w()->isChanging();
+            QCOMPARE(changing, w()->mode() != shell::RecordWindow::Mode::Browse);
+            QCOMPARE(w()->button("Cmdadd")->isEnabled(), !changing);
+            QCOMPARE(w()->list->isEnabled(), !changing);
+            if (!changing) {
                 QVERIFY(!w()->records()->hasPendingChanges());
                 QCOMPARE(w()->records()->recordCount(), stored());
             }

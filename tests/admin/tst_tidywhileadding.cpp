@@ -12,13 +12,13 @@
 #include <QTableView>
 #include <QtTest>
 
-// A document being entered has its lines stored before its header: the tidy must not take them for
+// A document being added has its lines stored before its header: the tidy must not take them for
 // orphans.
-class TestTidyDuringEntry : public QObject {
+class TestTidyWhileAdding : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() { dropSizeHintWarnings(); }
-    void linesOfADocumentInEntrySurvive() {
+    void linesOfADocumentBeingAddedSurvive() {
         DocumentFixture fixture;
         shell::WindowRegistry registry;
         documents::registerDocumentWindows(registry);
@@ -55,5 +55,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestTidyDuringEntry)
-#include "tst_tidyduringentry.moc"
+QTEST_MAIN(TestTidyWhileAdding)
+#include "tst_tidywhileadding.moc"
