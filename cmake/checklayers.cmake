@@ -3,7 +3,7 @@ cmake_minimum_required(VERSION 3.25)
 # header of a Qt module it does not link. What a file reaches is what the compiler resolves for it, with
 # the flags its target compiles with (the compile commands CMake writes), however the #include is spelled:
 # relative to the file, with "../", in angle brackets, after blanks, through a macro or through another
-# header. Run by the test `layers` with SOURCE_DIR, LAYERS (the table written at configure time:
+# header, or by the bare name of a Qt header its flags do not find. Run by the test `layers` with SOURCE_DIR, LAYERS (the table written at configure time:
 # folder=target=folders=modules), COMMANDS (compile_commands.json), QT_HEADERS (the folder of the Qt
 # modules' headers) and WORK_DIR (where the dependency lists are written).
 set(parallel 4)
@@ -134,7 +134,16 @@ foreach(source IN LISTS checked)
     list(FILTER plain EXCLUDE REGEX "^[^/]|/\\.\\.?/")
     list(FILTER headers INCLUDE REGEX "^[^/]|/\\.\\.?/")
     foreach(header IN LISTS headers)
+        set(named ${header})
         cmake_path(ABSOLUTE_PATH header BASE_DIRECTORY ${base_${source}} NORMALIZE)
+        # A header the folder's flags do not find (-MG lists it as named) that a Qt module holds, <QWidget>
+        # say, reaches that module: a window including the file would find it and build.
+        if(NOT EXISTS ${header} AND named MATCHES "^[A-Za-z0-9_]+(\\.h)?$")
+            file(GLOB module_headers ${QT_HEADERS}/Qt*/${named})
+            if(module_headers)
+                list(GET module_headers 0 header)
+            endif()
+        endif()
         list(APPEND plain ${header})
     endforeach()
     # The headers of the project it reaches, and the Qt modules.

@@ -16,6 +16,7 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace reports {
 
@@ -77,9 +78,16 @@ void StatisticsWindow::buildScreen() {
             [this] { ui::guarded(this, [this] { printStatistics(this, m_kind, m_model->recordSet()); }); });
     connect(exit, &QPushButton::clicked, this, &QWidget::close);
     // An option runs the query when it becomes the chosen one, however it is chosen (a click, a key, a
-    // screen reader's press or toggle); the option it replaces runs nothing.
+    // screen reader's press or toggle), and when the option already chosen is pressed again, so that what
+    // was typed since takes effect; the option it replaces runs nothing.
     connect(m_alarms, &QButtonGroup::idToggled, this, [this](int, bool chosen) {
         if (chosen)
+            filter_refresh();
+    });
+    connect(m_alarms, &QButtonGroup::idPressed, this,
+            [this](int id) { m_pressedChosen = m_alarms->button(id)->isChecked(); });
+    connect(m_alarms, &QButtonGroup::idClicked, this, [this] {
+        if (std::exchange(m_pressedChosen, false))
             filter_refresh();
     });
     connect(m_filters, &FilterBoxes::picked, this, &StatisticsWindow::pick);

@@ -45,6 +45,8 @@ private:
     QLabel* m_title;
     FilterBoxes* m_filters;
     QButtonGroup* m_alarms;
+    // Whether the option last pressed was the chosen one already: its click changes nothing to query on.
+    bool m_pressedChosen = false;
 };
 
 } // namespace reports

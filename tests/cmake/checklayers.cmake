@@ -12,7 +12,8 @@ set(refused
     "rules/macro.cpp: reaches rules/windows/view.h, of rules/windows"
     "rules/widgets.cpp: reaches the headers of QtWidgets, of Qt Widgets"
     "rules/widgets.cpp: reaches the headers of QtGui, of Qt Gui"
-    "rules/header.h: reaches rules/windows/view.h, of rules/windows")
+    "rules/header.h: reaches rules/windows/view.h, of rules/windows"
+    "rules/qtname.h: reaches the headers of QtWidgets, of Qt Widgets")
 set(clean rules/clean.cpp rules/clean.h rules/windows/view.cpp rules/windows/view.h store/store.cpp)
 
 file(REMOVE_RECURSE ${BINARY_DIR})

@@ -254,28 +254,41 @@ void TestReportWindows::statisticsPickFiltersAtOnceTypingWaits() {
 void TestReportWindows::statisticsOptionQueriesOnceHoweverChosen_data() {
     QTest::addColumn<QString>("option");
     QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("typed"); // a size typed, not applied, before the option is chosen
     QTest::addColumn<QStringList>("listed");
     QTest::newRow("click") << "Opt1"
-                           << "click" << QStringList{"椅子"};
+                           << "click" << QString() << QStringList{"椅子"};
     QTest::newRow("arrow key") << "Opt3"
-                               << "Up" << QStringList{"桌子"};
+                               << "Up" << QString() << QStringList{"桌子"};
     QTest::newRow("space key") << "Opt2"
-                               << "Space" << QStringList{"柜子"};
+                               << "Space" << QString() << QStringList{"柜子"};
     QTest::newRow("accessibility press") << "Opt2"
-                                         << "press" << QStringList{"柜子"};
+                                         << "press" << QString() << QStringList{"柜子"};
     QTest::newRow("accessibility toggle") << "Opt1"
-                                          << "toggle" << QStringList{"椅子"};
+                                          << "toggle" << QString() << QStringList{"椅子"};
+    // The option already chosen, chosen again: the query runs with the lists as they now read.
+    QTest::newRow("click on the chosen one") << "Opt4"
+                                             << "click"
+                                             << "1200" << QStringList{"桌子"};
+    QTest::newRow("space key on the chosen one") << "Opt4"
+                                                 << "Space"
+                                                 << "1200" << QStringList{"桌子"};
+    QTest::newRow("accessibility press on the chosen one") << "Opt4"
+                                                           << "press"
+                                                           << "1200" << QStringList{"桌子"};
 }
 
-// However an option becomes the chosen one, the list shows its rows, read once, and the print prints them.
+// However an option is chosen, again or anew, the list shows its rows, read once, and the print prints them.
 void TestReportWindows::statisticsOptionQueriesOnceHoweverChosen() {
     QFETCH(QString, option);
     QFETCH(QString, how);
+    QFETCH(QString, typed);
     QFETCH(QStringList, listed);
     addTotal("成品仓库", "桌子", "1200", 50);
     addTotal("成品仓库", "椅子", "450", 5);
     addTotal("成品仓库", "柜子", "800", 500);
     const Screen screen = open("Ck_CP_KcTjB");
+    screen.sizeBox()->setEditText(typed);
     auto* chosen = screen.get<QRadioButton>(option);
     QSignalSpy queries(screen.grid()->model(), &QAbstractItemModel::modelReset);
 
