@@ -12,6 +12,7 @@
 #include "tests/support/restoreleftovers.h"
 #include "tests/support/scriptedprompter.h"
 #include "tests/support/testdatabase.h"
+#include "tests/support/vfsstandin.h"
 
 #include <QApplication>
 #include <QDir>
@@ -113,10 +114,7 @@ public:
     FullFolderVfs(const QString& database, bool logIndex) {
         s_database = QFileInfo(database);
         s_logIndex = logIndex;
-        s_base = sqlite3_vfs_find(nullptr);
-        m_vfs = *s_base;
-        m_vfs.zName = "full folder";
-        m_vfs.pNext = nullptr;
+        s_base = copyDefaultVfs(m_vfs, "full folder");
         m_vfs.xOpen = open;
         m_vfs.xGetLastError = [](sqlite3_vfs*, int, char*) { return ENOSPC; };
         sqlite3_vfs_register(&m_vfs, 1);

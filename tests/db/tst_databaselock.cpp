@@ -4,6 +4,7 @@
 #include "app/db/dberror.h"
 #include "app/db/sql.h"
 #include "tests/support/testdatabase.h"
+#include "tests/support/vfsstandin.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -44,10 +45,7 @@ public:
     FaultyVfs(const QString& database, const QString& fault) {
         s_database = QFileInfo(database).canonicalFilePath().toUtf8();
         s_fault = fault;
-        s_base = sqlite3_vfs_find(nullptr);
-        s_vfs = *s_base;
-        s_vfs.zName = "faulty";
-        s_vfs.pNext = nullptr;
+        s_base = copyDefaultVfs(s_vfs, "faulty");
         s_vfs.xOpen = open;
         s_vfs.xDelete = remove;
         s_vfs.xGetLastError = lastError;
