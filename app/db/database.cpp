@@ -264,8 +264,9 @@ sqlite3* Database::handle() {
     return native;
 }
 
-void Database::snapshotTo(const QString& target) {
+void Database::snapshotTo(const QString& target, WritePlace place) {
     const QFileInfo info(target);
+    const QString said = place == WritePlace::DatabaseFolder ? info.absolutePath() : target;
     const auto refused = [&](const char* text) {
         return RefusedCopyTarget(
             QCoreApplication::translate("db", text).arg(QDir::toNativeSeparators(target)));
@@ -292,7 +293,7 @@ void Database::snapshotTo(const QString& target) {
     QByteArray temporary = QFile::encodeName(file + QStringLiteral(".XXXXXX"));
     const int placeholder = ::mkstemp(temporary.data());
     if (placeholder < 0)
-        throw DbError(fileWriteFailure(target, errno));
+        throw DbError(fileWriteFailure(said, errno, place));
     ::close(placeholder);
     ::unlink(temporary.constData());
     QSqlQuery vacuum(connection());
@@ -301,15 +302,15 @@ void Database::snapshotTo(const QString& target) {
     if (!vacuum.exec()) {
         // A target that fills up or fails is said as the target's failure, not the database's.
         const QString reason =
-            databaseWriteFailure(target, vacuum.lastError().nativeErrorCode().toInt(),
-                                 sqlite3_system_errno(handle()), vacuum.lastError().databaseText());
+            databaseWriteFailure(said, vacuum.lastError().nativeErrorCode().toInt(),
+                                 sqlite3_system_errno(handle()), vacuum.lastError().databaseText(), place);
         ::unlink(temporary.constData());
         throw DbError(reason);
     }
     if (std::rename(temporary.constData(), QFile::encodeName(file).constData()) != 0) {
         const int systemError = errno;
         ::unlink(temporary.constData());
-        throw DbError(fileWriteFailure(target, systemError));
+        throw DbError(fileWriteFailure(said, systemError, place));
     }
 }
 

@@ -44,8 +44,9 @@ public:
     // file of another kind, or an SQLite file that SQLite cannot read (torn off), gets a new file renamed
     // over it, so a failed copy never destroys the one that was there. A database another program of the
     // system runs on (its lock), anything but a regular file (a device, a pipe, a folder) and links that
-    // lead round in a loop raise RefusedCopyTarget; a failed write raises DbError.
-    static void snapshotTo(const QString& target);
+    // lead round in a loop raise RefusedCopyTarget; a failed write raises DbError. A copy the system keeps
+    // beside the database (WritePlace::DatabaseFolder) says a failed write as its folder's.
+    static void snapshotTo(const QString& target, WritePlace place = WritePlace::Chosen);
 
 private:
     static QString connectionName() { return QStringLiteral("stockroom"); }

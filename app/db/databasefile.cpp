@@ -13,6 +13,7 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -456,22 +457,50 @@ QString copyBeside(const QString& chosen, const QString& folder) {
                               "请关闭正在使用该文件的程序，或稍后再试。"));
 }
 
-// A name beside wanted that no file has (wanted, then <name>_2, <name>_3 …), taken at once by an empty file
-// that the copy then replaces: a kept copy never replaces another.
-QString freeName(const QString& wanted) {
+// The database as it is now, kept under the first free name beside wanted (wanted, then <name>_2,
+// <name>_3 …): a kept copy never replaces another. It is written under a private copy's name first, which
+// a start or restore after a kill removes, and only then takes its name, whole.
+QString keepDatabase(const QString& wanted) {
     const QFileInfo info(wanted);
+    QByteArray draftName =
+        QFile::encodeName(info.absoluteDir().filePath(privateCopyPrefix() + QStringLiteral("XXXXXX")));
+    {
+        const Descriptor draft(::mkostemp(draftName.data(), O_CLOEXEC));
+        if (!draft.isOpen())
+            throw DbError(fileWriteFailure(info.absolutePath(), errno, WritePlace::DatabaseFolder));
+    }
+    const QString draft = QFile::decodeName(draftName);
+    const auto removeDraft = qScopeGuard([&] { removeCopy(draft); });
+    Database::snapshotTo(draft, WritePlace::DatabaseFolder);
     for (int number = 1;; ++number) {
         const QString name =
             number == 1
                 ? info.absoluteFilePath()
                 : info.absoluteDir().filePath(
                       QStringLiteral("%1_%2.%3").arg(info.completeBaseName()).arg(number).arg(info.suffix()));
-        const Descriptor file(
-            ::open(QFile::encodeName(name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
-        if (file.isOpen())
+        const QByteArray target = QFile::encodeName(name);
+        // A link takes no name that a file has.
+        if (::link(draftName.constData(), target.constData()) == 0)
             return name;
-        if (errno != EEXIST)
+        if (errno == EEXIST)
+            continue;
+        if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS)
             throw DbError(fileWriteFailure(name, errno, WritePlace::DatabaseFolder));
+        // A folder without hard links (a FAT disk, some network folders): the name is taken by an empty
+        // file, which the copy then replaces.
+        {
+            const Descriptor taken(::open(target.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+            if (!taken.isOpen() && errno == EEXIST)
+                continue;
+            if (!taken.isOpen())
+                throw DbError(fileWriteFailure(name, errno, WritePlace::DatabaseFolder));
+        }
+        if (std::rename(draftName.constData(), target.constData()) != 0) {
+            const int error = errno;
+            ::unlink(target.constData());
+            throw DbError(fileWriteFailure(name, error, WritePlace::DatabaseFolder));
+        }
+        return name;
     }
 }
 
@@ -526,15 +555,18 @@ void copyDatabaseInto(sqlite3* from, sqlite3* to, const QString& path, WritePlac
 
 void removeRestoreLeftovers(const QString& database) {
     // A restore runs only in a program that holds the database's lock, and makes its private copy beside
-    // the name it opened the database by, under the name below; whatever its outcome it removes the copy,
-    // unless it is killed. A program that holds the lock alone is the only program of the system on the
-    // database under any name, and its own restores run on its one thread, never while this runs: no
-    // restore is under way, and what matches was left by one that was killed. Programs that can only
-    // read share the lock, and one of them may be restoring: such a program removes nothing.
+    // the name it opened the database by, under the name below, and the copy of the database it keeps
+    // first under such a name too (with SQLite's temporary file of the copy, the name and six more letters
+    // or digits); whatever its outcome it removes them, unless it is killed. A program that holds the lock
+    // alone is the only program of the system on the database under any name, and its own restores run on its
+    // one thread, never while this runs: no restore is under way, and what matches was left by one that was
+    // killed. Programs that can only read share the lock, and one of them may be restoring: such a program
+    // removes nothing.
     if (!DatabaseLock::heldAloneOn(database))
         return;
-    static const QRegularExpression leftover(QStringLiteral("^%1[A-Za-z0-9]{6}(-journal|-wal|-shm)?$")
-                                                 .arg(QRegularExpression::escape(privateCopyPrefix())));
+    static const QRegularExpression leftover(
+        QStringLiteral("^%1[A-Za-z0-9]{6}(\\.[A-Za-z0-9]{6})?(-journal|-wal|-shm)?$")
+            .arg(QRegularExpression::escape(privateCopyPrefix())));
     const QDir folder = QFileInfo(database).absoluteDir();
     for (const QString& name : folder.entryList({privateCopyPrefix() + u'*'}, QDir::Files | QDir::Hidden))
         if (leftover.match(name).hasMatch()) {
@@ -559,13 +591,7 @@ void restoreDatabase(const QString& source, const QString& keptCopy, const FileC
     if (file.column("PRAGMA journal_mode") != QStringList{QStringLiteral("delete")} &&
         file.column("PRAGMA journal_mode = DELETE") != QStringList{QStringLiteral("delete")})
         throw DbError(tr("所选数据库无法转换为本系统的日志方式，不能恢复。"));
-    const QString kept = freeName(keptCopy);
-    try {
-        Database::snapshotTo(kept);
-    } catch (const DbError&) {
-        QFile::remove(kept);
-        throw;
-    }
+    const QString kept = keepDatabase(keptCopy);
     // Written into the file a link names, where SQLite keeps its journal; a kill leaves a hot journal
     // there, which the next opening of the file rolls back.
     const QString written = QFileInfo(database).canonicalFilePath();

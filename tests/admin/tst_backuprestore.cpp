@@ -617,6 +617,9 @@ void TestBackupRestore::restoresTheFileAsSqliteReadsIt_data() {
     // by the next; a file that only looks like it stays.
     QTest::newRow("a clean backup, beside what a killed restore left") << "clean"
                                                                        << "leftovers";
+    // The database is kept before it is replaced: a full disk there is the database folder's too.
+    QTest::newRow("a clean backup, the database kept on a full disk") << "clean"
+                                                                      << "full disk";
     // A writer killed in a transaction whose pages had spilled into the file: its journal rolls them back.
     QTest::newRow("a hot journal") << "hot journal"
                                    << "";
@@ -690,8 +693,12 @@ void TestBackupRestore::restoresTheFileAsSqliteReadsIt() {
         const QByteArray before = contents(m_database->path());
         {
             const FullFolderVfs fullDisk(m_database->path(), meanwhile.endsWith("log index"));
+            // The program's connection writes the copy it keeps of the database: opened on the full disk.
+            db::Database::open(m_database->path());
             restoreFrom(chosenName);
+            db::Database::close();
         }
+        db::Database::open(m_database->path());
         QCOMPARE(m_prompter->messages.size(), 1);
         QVERIFY2(m_prompter->last().text.startsWith("无法写入 " +
                                                     QDir::toNativeSeparators(m_database->folder()) +
