@@ -8,8 +8,11 @@
 #include "login/rights.h"
 
 namespace admin {
+namespace {
 
-bool operatorNameTaken(const QString& name, qint64 exceptId) {
+// Whether an operator other than the one stored under exceptId (0: none stored yet) has this name, in
+// any case.
+bool nameTaken(const QString& name, qint64 exceptId) {
     // name is NOCASE: the log-in finds a name in any case, so two such names are one.
     return db::query(QStringLiteral("SELECT count(*) AS n FROM %1 WHERE name = ? AND id <> ?")
                          .arg(db::tables::operators),
@@ -17,6 +20,8 @@ bool operatorNameTaken(const QString& name, qint64 exceptId) {
                .value(QStringLiteral("n"))
                .toInt() > 0;
 }
+
+} // namespace
 
 LogInCount operatorsWhoCanLogIn(sqlite3* connection, std::optional<qint64> except) {
     // The log-in finds the first operator of a name, in any case (name is NOCASE, in a file offered for
@@ -42,9 +47,36 @@ LogInCount operatorsWhoCanLogIn(sqlite3* connection, std::optional<qint64> excep
     return count;
 }
 
-LogInCount otherOperatorsWhoCanLogIn(qint64 exceptId) {
+namespace {
+
+// The operators who can log in on the open database, but for the one stored under exceptId (0: none
+// stored yet).
+LogInCount othersWhoCanLogIn(qint64 exceptId) {
     return operatorsWhoCanLogIn(db::Database::handle(),
                                 exceptId == 0 ? std::nullopt : std::optional<qint64>(exceptId));
+}
+
+} // namespace
+
+OperatorRefusal confirmRefusal(const QString& name, qint64 id, bool holdsOperatorsRight) {
+    if (name.isEmpty())
+        return OperatorRefusal::NoName;
+    if (name.trimmed() != name)
+        return OperatorRefusal::BlanksAroundName;
+    if (nameTaken(name, id))
+        return OperatorRefusal::NameTaken;
+    if (!holdsOperatorsRight && othersWhoCanLogIn(id).managers == 0)
+        return OperatorRefusal::NoManagerLeft;
+    return OperatorRefusal::None;
+}
+
+OperatorRefusal deleteRefusal(qint64 id) {
+    const LogInCount others = othersWhoCanLogIn(id);
+    if (others.operators == 0)
+        return OperatorRefusal::LastOperator;
+    if (others.managers == 0)
+        return OperatorRefusal::NoManagerLeft;
+    return OperatorRefusal::None;
 }
 
 void checkRestoredOperators(sqlite3* file) {

@@ -1,7 +1,10 @@
 #include "admin/tidy.h"
 
+#include "app/db/recordset.h"
 #include "app/db/sql.h"
 #include "app/db/transaction.h"
+#include "documents/documentkind.h"
+#include "posting/stockposting.h"
 
 #include <QString>
 #include <array>
@@ -12,55 +15,99 @@ namespace {
 // One rule of the tidy: rows of table whose column is empty go; or, with a header table, lines whose
 // column names no header.
 struct Rule {
-    const char* table;
-    const char* column;
-    const char* headerTable;
+    QString table;
+    QString column;
+    QString headerTable;
+    int barAfter;
+    // Set on a document header rule: the documents it deletes leave the stock totals of this kind.
+    const documents::DocumentKind* documents = nullptr;
+};
+
+// The document tables are tidied in this order, a kind's header before its lines; the bar is set after
+// the lines where given. Every document kind has its step.
+struct DocumentStep {
+    posting::StockClassCode stockClass;
+    posting::Direction direction;
     int barAfter;
 };
 
-// In the order they run: each header table is tidied before the lines compared with it.
-constexpr std::array rules{
-    Rule{"sys_gzry", "name", nullptr, 50},          Rule{"sys_bmsz", "bmmc", nullptr, -1},
-    Rule{"sys_gsmc", "yymc", nullptr, 100},         Rule{"ck_cprk_h", "rkdh", nullptr, -1},
-    Rule{"ck_cprk_b", "rkdh", "ck_cprk_h", -1},     Rule{"ck_bcprk_h", "rkdh", nullptr, -1},
-    Rule{"ck_bcprk_b", "rkdh", "ck_bcprk_h", -1},   Rule{"ck_ccprk_h", "rkdh", nullptr, -1},
-    Rule{"ck_ccprk_b", "rkdh", "ck_ccprk_h", 200},  Rule{"ck_ylrk_h", "rkdh", nullptr, -1},
-    Rule{"ck_ylrk_b", "rkdh", "ck_ylrk_h", 600},    Rule{"ck_ylck_h", "ckdh", nullptr, -1},
-    Rule{"ck_ylck_b", "ckdh", "ck_ylck_h", -1},     Rule{"ck_cpck_h", "ckdh", nullptr, -1},
-    Rule{"ck_cpck_b", "ckdh", "ck_cpck_h", 800},    Rule{"ck_ccpck_h", "ckdh", nullptr, -1},
-    Rule{"ck_ccpck_b", "ckdh", "ck_ccpck_h", -1},   Rule{"ck_bcpck_h", "ckdh", nullptr, -1},
-    Rule{"ck_bcpck_b", "ckdh", "ck_bcpck_h", 1000}, Rule{"sys_jldw", "jldw", nullptr, -1},
-    Rule{"yy_bzdj", "cpbh", nullptr, -1},           Rule{"yy_bzdj_b", "cpbh", "yy_bzdj", -1},
-    Rule{"sys_ylmc_h", "cpbh", nullptr, -1},        Rule{"sys_ylmc_b", "cpbh", "sys_ylmc_h", -1},
+using posting::Direction;
+using posting::StockClassCode;
+constexpr std::array documentSteps{
+    DocumentStep{StockClassCode::Finished, Direction::Receipt, -1},
+    DocumentStep{StockClassCode::SemiFinished, Direction::Receipt, -1},
+    DocumentStep{StockClassCode::Defective, Direction::Receipt, 200},
+    DocumentStep{StockClassCode::RawMaterial, Direction::Receipt, 600},
+    DocumentStep{StockClassCode::RawMaterial, Direction::Issue, -1},
+    DocumentStep{StockClassCode::Finished, Direction::Issue, 800},
+    DocumentStep{StockClassCode::Defective, Direction::Issue, -1},
+    DocumentStep{StockClassCode::SemiFinished, Direction::Issue, 1000},
 };
+
+// In the order they run: each header table is tidied before the lines compared with it.
+QList<Rule> rules() {
+    QList<Rule> list{
+        {"sys_gzry", "name", {}, 50},
+        {"sys_bmsz", "bmmc", {}, -1},
+        {"sys_gsmc", "yymc", {}, 100},
+    };
+    for (const DocumentStep& step : documentSteps) {
+        const documents::DocumentKind& kind = documents::documentKind(step.stockClass, step.direction);
+        list << Rule{kind.headerTable, kind.numberColumn(), {}, -1, &kind}
+             << Rule{kind.linesTable, kind.numberColumn(), kind.headerTable, step.barAfter};
+    }
+    list << Rule{"sys_jldw", "jldw", {}, -1} << Rule{"yy_bzdj", "cpbh", {}, -1}
+         << Rule{"yy_bzdj_b", "cpbh", "yy_bzdj", -1} << Rule{"sys_ylmc_h", "cpbh", {}, -1}
+         << Rule{"sys_ylmc_b", "cpbh", "sys_ylmc_h", -1};
+    return list;
+}
+
+// The rows a rule without a header table deletes.
+QString emptyCondition(const QString& column) {
+    return QStringLiteral("%1 IS NULL OR %1 = ''").arg(column);
+}
 
 // The registration row goes only when the factory name is missing: a missing English name is no reason
 // to lose the factory's registration. Lines whose number is Null stay, as they always have: "x NOT IN
 // (…)" is never true for a Null in the stock room's database, while SQLite finds it true when the
 // header table is empty.
 QString statementOf(const Rule& rule) {
-    const QString table = QLatin1String(rule.table);
-    const QString column = QLatin1String(rule.column);
-    if (!rule.headerTable)
-        return QStringLiteral("DELETE FROM %1 WHERE %2 IS NULL OR %2 = ''").arg(table, column);
+    if (rule.headerTable.isEmpty())
+        return QStringLiteral("DELETE FROM %1 WHERE %2").arg(rule.table, emptyCondition(rule.column));
     return QStringLiteral("DELETE FROM %1 WHERE %2 IS NOT NULL AND %2 NOT IN (SELECT DISTINCT %2 FROM %3)")
-        .arg(table, column, QLatin1String(rule.headerTable));
+        .arg(rule.table, rule.column, rule.headerTable);
+}
+
+// The documents a header rule deletes leave the stock totals, as 删除 takes a document out: the lines
+// that a deleted header holds and no header left holds go with it, so they are taken out first. They lie
+// under an empty number, which no edit ever takes out of the totals (an edit recorded on it moves
+// nothing), so every one of them is in the totals. Lines no header held were never counted in them.
+void takeOutDeletedDocuments(const Rule& rule) {
+    const documents::DocumentKind& kind = *rule.documents;
+    const QString deleted = emptyCondition(rule.column);
+    const db::RecordSet lines =
+        db::query(QStringLiteral("SELECT * FROM %1 WHERE %2 IN (SELECT %2 FROM %3 WHERE %4) AND %2 NOT IN "
+                                 "(SELECT %2 FROM %3 WHERE NOT (%4))")
+                      .arg(kind.linesTable, rule.column, rule.table, deleted));
+    posting::StockPosting(kind.stockClass, kind.direction).unpost(lines);
 }
 
 } // namespace
 
 QList<TidyStatement> tidyStatements() {
     QList<TidyStatement> statements;
-    for (const Rule& rule : rules)
+    for (const Rule& rule : rules())
         statements << TidyStatement{statementOf(rule), rule.barAfter};
     return statements;
 }
 
 void tidyDatabase(const std::function<void(int statement)>& progress) {
-    const QList<TidyStatement> statements = tidyStatements();
+    const QList<Rule> all = rules();
     db::Transaction transaction;
-    for (int i = 0; i < int(statements.size()); ++i) {
-        db::exec(statements.at(i).sql);
+    for (int i = 0; i < int(all.size()); ++i) {
+        if (all.at(i).documents)
+            takeOutDeletedDocuments(all.at(i));
+        db::exec(statementOf(all.at(i)));
         if (progress)
             progress(i);
     }

@@ -17,7 +17,9 @@ struct TidyStatement {
 QList<TidyStatement> tidyStatements();
 
 // Deletes the rows the windows leave incomplete, all statements in one transaction: the tidy takes
-// effect whole or not at all. progress is called after every statement with its index. Raises DbError.
+// effect whole or not at all. A document it deletes leaves the stock totals with it, so they stay the
+// ones the stored documents make. progress is called after every statement with its index. Raises
+// DbError.
 void tidyDatabase(const std::function<void(int statement)>& progress = {});
 
 } // namespace admin

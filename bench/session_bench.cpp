@@ -15,6 +15,7 @@
 #include "app/shell/windowregistry.h"
 #include "program/windowset.h"
 #include "tests/support/gridtyping.h"
+#include "tests/support/offscreenwarnings.h"
 #include "tests/support/scriptedprompter.h"
 #include "tests/support/testdatabase.h"
 #include "tests/support/windowstate.h"
@@ -212,13 +213,8 @@ private:
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The offscreen platform says at every window that it cannot place it: the figures stay readable.
-    static const QtMessageHandler standard = qInstallMessageHandler(nullptr);
-    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& text) {
-        if (!text.startsWith(QLatin1String("This plugin does not support")))
-            standard(type, context, text);
-    });
     QApplication application(argc, argv);
+    dropSizeHintWarnings();
     const int rounds = argc > 1 ? QByteArray(argv[1]).toInt() : 2000;
     const int warmUp = std::min(rounds, 100);
     constexpr long allowedKb = 5 * 1024;

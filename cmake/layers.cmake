@@ -1,7 +1,11 @@
 # The layers: each folder is one library (or the program), and builds only on the libraries it links.
-# The test `layers` fails when a source includes a header of a folder its library does not reach through
-# its links, or a header of a Qt module it does not link; the compiler itself finds no header of a Qt
-# module that is not linked, so a library without Qt Widgets cannot include a widget.
+# The test `layers` fails when a source or header reaches a header of a folder its library does not reach
+# through its links, or a header of a Qt module it does not link: it asks the compiler which headers each
+# file resolves, with its target's flags, so no spelling of an #include passes.
+
+# The compile commands are what the test runs the compiler with.
+set(CMAKE_EXPORT_COMPILE_COMMANDS ON)
+set(_stockroom_cmake ${CMAKE_CURRENT_LIST_DIR})
 
 # stockroom_library(NAME SOURCES file... LINKS target...): the static library of one folder. LINKS names
 # the libraries below it that it builds on; what they link comes with them.
@@ -74,9 +78,18 @@ function(stockroom_write_layers)
         _stockroom_reachable(${layer} folders modules)
         string(REPLACE ";" "," folders "${folders}")
         string(REPLACE ";" "," modules "${modules}")
-        string(APPEND table "${folder}=${folders}=${modules}\n")
+        string(APPEND table "${folder}=${layer}=${folders}=${modules}\n")
     endforeach()
     file(WRITE ${CMAKE_BINARY_DIR}/layers.txt "${table}")
+    # The folder that holds the headers of every Qt module (QtCore, QtWidgets ...).
+    get_target_property(qt_core_includes Qt6::Core INTERFACE_INCLUDE_DIRECTORIES)
+    foreach(directory IN LISTS qt_core_includes)
+        if(IS_DIRECTORY ${directory}/QtCore)
+            set(qt_headers ${directory})
+        endif()
+    endforeach()
     add_test(NAME layers COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE_DIR}
-        -DLAYERS=${CMAKE_BINARY_DIR}/layers.txt -P ${CMAKE_SOURCE_DIR}/cmake/checklayers.cmake)
+        -DLAYERS=${CMAKE_BINARY_DIR}/layers.txt -DCOMMANDS=${CMAKE_BINARY_DIR}/compile_commands.json
+        -DQT_HEADERS=${qt_headers} -DWORK_DIR=${CMAKE_BINARY_DIR}/layerdeps
+        -P ${_stockroom_cmake}/checklayers.cmake)
 endfunction()

@@ -8,26 +8,10 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QtDebug>
 
 namespace login {
-namespace {
-
-// An earlier copy is an SQLite file; anything else at the path (a clerk's file, the program itself) is
-// no copy of ours to replace.
-bool replaceable(const QString& target) {
-    const QFileInfo info(target);
-    if (!info.exists())
-        return true;
-    // Only a regular file is opened: a pipe of that name would hold the log-in until someone wrote to it.
-    QFile file(target);
-    return info.isFile() && file.open(QIODevice::ReadOnly) &&
-           file.read(16) == QByteArrayLiteral("SQLite format 3\0");
-}
-
-} // namespace
 
 QString autoCopyTarget() {
     const db::RecordSet settings =
@@ -40,7 +24,9 @@ QString autoCopyTarget() {
     const QString target = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(path);
     if (db::isDatabaseFile(target))
         return {};
-    if (!replaceable(target)) {
+    // An earlier copy is an SQLite file; anything else at the path (a clerk's file, the program itself) is
+    // no copy of ours to replace. A database another program runs on the copy passes over as it is made.
+    if (QFileInfo::exists(target) && !db::isSqliteFile(target)) {
         qWarning().noquote() << "automatic copy not made:" << target << "is no earlier copy";
         return {};
     }

@@ -32,7 +32,7 @@ void checkLineQuantity(const QString& item, const QVariant& quantity) {
     QString text = item.isEmpty() ? QStringLiteral("数量") : QStringLiteral("“%1”的数量").arg(item);
     if (std::isfinite(value)) // an infinite one has no digits to show
         text += u' ' + db::vbText(quantity) + u' ';
-    throw db::DbError(text + rangeText() + QStringLiteral("请改正数量。"));
+    throw db::RefusedInput(text + rangeText() + QStringLiteral("请改正数量。"));
 }
 
 StockPosting::StockPosting(StockClassCode stockClass, Direction direction)

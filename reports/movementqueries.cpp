@@ -104,8 +104,9 @@ db::RecordSet summariseMovements(const MovementKind& kind, const QStringList& te
     if (kind.document->hasGoodsType())
         order << "cplb";
 
+    // sum, not total: a row whose lines all lack a quantity has no quantity either, and shows empty.
     QString select = QStringLiteral("SELECT ") + lineColumns(items) +
-                     QStringLiteral(", round(total(b.sl), %1) AS sl, b.ckmc").arg(posting::quantityDecimals);
+                     QStringLiteral(", round(sum(b.sl), %1) AS sl, b.ckmc").arg(posting::quantityDecimals);
     if (kind.document->hasGoodsType())
         select += QStringLiteral(", b.cp_lx");
     const Condition where = periodLines(kind, texts, period);

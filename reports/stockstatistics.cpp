@@ -8,20 +8,25 @@
 namespace reports {
 namespace {
 
+// Where a quantity stands against its limits, each condition said once: the marks and the alarm
+// filters are both built from these two.
+const QString belowLower = QStringLiteral("val(sl) < val(kcxx)");
+const QString aboveUpper = QStringLiteral("val(sl) > val(kcsx)");
+
 // The mark of a row: above the upper limit wins over below the lower one, as it always has where a
 // lower limit lies above the upper.
 const QString markExpression =
-    QStringLiteral("CASE WHEN val(sl) > val(kcsx) THEN ? WHEN val(sl) < val(kcxx) THEN ? ELSE ? END");
+    QStringLiteral("CASE WHEN %1 THEN ? WHEN %2 THEN ? ELSE ? END").arg(aboveUpper, belowLower);
 const QVariantList markValues{QStringLiteral("↑"), QStringLiteral("↓"), QStringLiteral(" ")};
 
 QString alarmCondition(Alarm alarm) {
     switch (alarm) {
     case Alarm::Below:
-        return QStringLiteral(" AND val(sl) < val(kcxx)");
+        return QStringLiteral(" AND ") + belowLower;
     case Alarm::Above:
-        return QStringLiteral(" AND val(sl) > val(kcsx)");
+        return QStringLiteral(" AND ") + aboveUpper;
     case Alarm::Within:
-        return QStringLiteral(" AND val(sl) >= val(kcxx) AND val(sl) <= val(kcsx)");
+        return QStringLiteral(" AND NOT (%1) AND NOT (%2)").arg(belowLower, aboveUpper);
     case Alarm::All:
         break;
     }

@@ -33,7 +33,8 @@ bool noNameChosen(const QString& path) {
     return db::vbTrim(QFileInfo(path).fileName()).isEmpty();
 }
 
-// Where the database is kept before a restore replaces it: beside it, named by the moment.
+// Where the database is kept before a restore replaces it: beside it, named by the moment (a second
+// restore within the same second keeps its copy under a further name).
 QString keptCopyPath() {
     const QFileInfo database(db::Database::path());
     return database.absoluteDir().filePath(
@@ -87,14 +88,19 @@ void BackupRestoreWindow::backup() {
     // taken now would keep it that way for good.
     if (refusedWhileEditing(this, m_registry, QStringLiteral("再备份数据库")))
         return;
-    // A backup replaces a file of the chosen name without asking, as it always has: the copy is renamed
-    // into place whole, and the database itself is refused below.
+    // A backup replaces a file of the chosen name without asking, as it always has: an earlier copy takes
+    // it in place, any other file is replaced whole; the database itself, another program's database and
+    // the program are refused.
     const QString target = ui::prompter().saveFileName(this, QStringLiteral("保存文件"), {}, fileFilter(),
                                                        ui::ExistingFile::Replace);
     if (noNameChosen(target))
         return;
     if (db::isDatabaseFile(target)) {
         ui::stop(this, QStringLiteral("不能备份到正在使用的数据库文件本身，请另选文件名。"));
+        return;
+    }
+    if (db::isProgramFile(target)) {
+        ui::stop(this, QStringLiteral("不能备份到本程序自身的文件，否则程序将无法再启动，请另选文件名。"));
         return;
     }
     if (ui::guarded(this, [&] { db::Database::snapshotTo(target); }))

@@ -10,10 +10,10 @@ class WindowRegistry;
 
 namespace admin {
 
-// sYS_ReS_BaK: a consistent copy of the database to a file the operator names (backup), and a checked
-// stock-room database file put in its place (restore). After a restore every other function window
-// closes, since what they show and hold belongs to the replaced file, and the entries the restored file
-// holds open are finished as the next start would finish them.
+// sYS_ReS_BaK: a consistent copy of the database to a file the operator names (backup), and the data of a
+// checked stock-room database file written into the database file (restore). After a restore every other
+// function window closes, since what they show and hold belongs to the replaced data, and the entries the
+// restored file holds open are finished as the next start would finish them.
 class BackupRestoreWindow : public QWidget {
     Q_OBJECT
 public:

@@ -104,28 +104,35 @@ qint64 OperatorsWindow::currentId() const {
     return records()->rowId(records()->currentRow());
 }
 
-// Whether the change would leave nobody who can log in holding the operators right; if so, says so.
-bool OperatorsWindow::refusesLockOut(bool currentHoldsRight) {
-    if (currentHoldsRight || otherOperatorsWhoCanLogIn(currentId()).managers > 0)
+// Says a refusal as the window always has; false when there is none.
+bool OperatorsWindow::refuses(OperatorRefusal refusal) {
+    switch (refusal) {
+    case OperatorRefusal::None:
         return false;
-    ui::stop(this, QStringLiteral("至少要有一个操作员拥有“系统权限分配”权限，不能这样修改或删除！"));
+    case OperatorRefusal::NoName:
+        ui::exclamation(this, QStringLiteral("用户名不能为空！"));
+        break;
+    case OperatorRefusal::BlanksAroundName:
+        ui::exclamation(this, QStringLiteral("用户名前后不能有空格！"));
+        break;
+    case OperatorRefusal::NameTaken:
+        ui::stop(this, QStringLiteral("此用户名已经存在，请换一个用户名！"));
+        break;
+    case OperatorRefusal::LastOperator:
+        ui::stop(this, QStringLiteral("不能删除最后一个操作员！"));
+        break;
+    case OperatorRefusal::NoManagerLeft:
+        ui::stop(this, QStringLiteral("至少要有一个操作员拥有“系统权限分配”权限，不能这样修改或删除！"));
+        break;
+    }
     return true;
 }
 
-// Only an operator who can log in is stored: the log-in finds the name in any case and compares it
-// untrimmed.
 bool OperatorsWindow::accept() {
-    const QString name = m_name->text();
     bool accepted = false;
     ui::guarded(this, [&] {
-        if (name.isEmpty())
-            ui::exclamation(this, QStringLiteral("用户名不能为空！"));
-        else if (name.trimmed() != name)
-            ui::exclamation(this, QStringLiteral("用户名前后不能有空格！"));
-        else if (operatorNameTaken(name, currentId()))
-            ui::stop(this, QStringLiteral("此用户名已经存在，请换一个用户名！"));
-        else
-            accepted = !refusesLockOut(m_rights[operatorsRight - 1]->isChecked());
+        accepted =
+            !refuses(confirmRefusal(m_name->text(), currentId(), m_rights[operatorsRight - 1]->isChecked()));
     });
     if (!accepted)
         m_name->setFocus();
@@ -140,12 +147,7 @@ void OperatorsWindow::completeRecord() {
 
 bool OperatorsWindow::acceptDelete() {
     bool accepted = false;
-    ui::guarded(this, [&] {
-        if (otherOperatorsWhoCanLogIn(currentId()).operators == 0)
-            ui::stop(this, QStringLiteral("不能删除最后一个操作员！"));
-        else
-            accepted = !refusesLockOut(false);
-    });
+    ui::guarded(this, [&] { accepted = !refuses(deleteRefusal(currentId())); });
     return accepted;
 }
 

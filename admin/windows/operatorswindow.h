@@ -1,5 +1,6 @@
 #pragma once
 
+#include "admin/operators.h"
 #include "app/shell/recordwindow.h"
 #include "login/rights.h"
 
@@ -11,8 +12,8 @@ class QLineEdit;
 namespace admin {
 
 // sys_QXSZ: the operators, one at a time, with name, password and their 29 rights as check boxes.
-// Only operators who can log in are stored, and no change leaves the system without an operator who may
-// manage the operators. What is written here counts from the next log-in on.
+// What it refuses is decided by the operators rules (admin/operators.h). What is written here counts from
+// the next log-in on.
 class OperatorsWindow : public shell::RecordWindow {
     Q_OBJECT
 public:
@@ -29,7 +30,7 @@ protected:
 private:
     QWidget* rightsFrame(const QString& caption, const QList<int>& rowLengths, int& next);
     qint64 currentId() const;
-    bool refusesLockOut(bool currentHoldsRight);
+    bool refuses(OperatorRefusal refusal);
 
     QLineEdit* m_name;
     QLineEdit* m_password;

@@ -1,6 +1,7 @@
 #include "app/db/database.h"
 
 #include "app/db/databasefile.h"
+#include "app/db/databaselock.h"
 #include "app/db/dberror.h"
 #include "app/db/likepattern.h"
 #include "app/db/tablenames.h"
@@ -10,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QSet>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -231,15 +233,42 @@ sqlite3* Database::handle() {
 
 void Database::snapshotTo(const QString& target) {
     const QFileInfo info(target);
-    // The copy is renamed over the target: a device, a pipe or a folder of that name would be replaced
-    // by a file, or the rename fail half-way.
+    // A device, a pipe or a folder of that name would be replaced by a file, or the rename fail half-way.
     if (info.exists() && !info.isFile())
         throw DbError(
             QCoreApplication::translate("db", "%1 不是普通文件，不能作为数据库的副本，请另选文件名。")
                 .arg(QDir::toNativeSeparators(target)));
-    // The copy's name, taken by a file made here: VACUUM INTO wants a target that does not exist yet,
+    // The file a link names takes the copy, and the link stays a link.
+    const QString file = info.exists()      ? info.canonicalFilePath()
+                         : info.isSymLink() ? info.symLinkTarget()
+                                            : info.absoluteFilePath();
+    if (isSqliteFile(file)) {
+        // An earlier copy takes the data in place: whoever reaches it through another name sees them. A
+        // database another program runs on is no copy, and the lock keeps that program from starting on
+        // it while it is written.
+        const DatabaseLock lock(file);
+        if (!lock.isHeld())
+            throw DbError(
+                QCoreApplication::translate(
+                    "db", "%1 是另一个正在运行的本系统程序的数据库，不能用来保存副本，请另选文件名。")
+                    .arg(QDir::toNativeSeparators(target)));
+        sqlite3* copy = nullptr;
+        const int opened =
+            sqlite3_open_v2(QFile::encodeName(file).constData(), &copy, SQLITE_OPEN_READWRITE, nullptr);
+        // Closed before the lock goes: closing the lock's descriptor drops SQLite's locks on the file.
+        const auto closing = qScopeGuard([copy] { sqlite3_close(copy); });
+        if (opened != SQLITE_OK)
+            throw DbError(databaseWriteFailure(file, sqlite3_extended_errcode(copy),
+                                               sqlite3_system_errno(copy),
+                                               QString::fromUtf8(sqlite3_errmsg(copy))));
+        sqlite3_busy_timeout(copy, 5000);
+        copyDatabaseInto(handle(), copy, file);
+        return;
+    }
+    // Anything else is replaced whole by a new file renamed over it, so a failed copy never destroys what
+    // was there. VACUUM INTO wants a target that does not exist yet; its name is taken by a file made here,
     // and the error number says why a folder refuses it.
-    QByteArray temporary = QFile::encodeName(info.absoluteFilePath() + QStringLiteral(".XXXXXX"));
+    QByteArray temporary = QFile::encodeName(file + QStringLiteral(".XXXXXX"));
     const int placeholder = ::mkstemp(temporary.data());
     if (placeholder < 0)
         throw DbError(fileWriteFailure(target, errno));
@@ -249,18 +278,14 @@ void Database::snapshotTo(const QString& target) {
     vacuum.prepare(QStringLiteral("VACUUM INTO ?"));
     vacuum.addBindValue(QFile::decodeName(temporary));
     if (!vacuum.exec()) {
-        // A target that fills up or fails is said as the target's failure, not the database's. SQLite
-        // keeps no error number for a full disk.
-        const int code = vacuum.lastError().nativeErrorCode().toInt() & 0xff;
-        const int systemError = code == SQLITE_FULL ? ENOSPC : sqlite3_system_errno(handle());
+        // A target that fills up or fails is said as the target's failure, not the database's.
         const QString reason =
-            (code == SQLITE_FULL || code == SQLITE_IOERR || code == SQLITE_CANTOPEN) && systemError != 0
-                ? fileWriteFailure(target, systemError)
-                : describe(vacuum.lastError());
+            databaseWriteFailure(target, vacuum.lastError().nativeErrorCode().toInt(),
+                                 sqlite3_system_errno(handle()), vacuum.lastError().databaseText());
         ::unlink(temporary.constData());
         throw DbError(reason);
     }
-    if (std::rename(temporary.constData(), QFile::encodeName(info.absoluteFilePath()).constData()) != 0) {
+    if (std::rename(temporary.constData(), QFile::encodeName(file).constData()) != 0) {
         const int systemError = errno;
         ::unlink(temporary.constData());
         throw DbError(fileWriteFailure(target, systemError));

@@ -29,9 +29,12 @@ public:
     // again. One look at the file; nothing when no database is open.
     static void checkFileInPlace();
 
-    // Writes a consistent copy of the open database to target: first a temporary file beside it, then
-    // renamed over it, so a failed copy never destroys the one that was there. The target is a regular
-    // file or a new name; anything else (a device, a pipe, a folder) raises DbError.
+    // Writes a consistent copy of the open database to target, into the file a link of that name leads
+    // to. An earlier copy (an SQLite file) takes it in place through SQLite's backup (copyDatabaseInto):
+    // its links and other names show the copy, and a failure leaves it as it was; a database another
+    // program of the system runs on (its lock) is refused. A new name, or a regular file of another
+    // kind, gets a new file renamed over it, so a failed copy never destroys the one that was there.
+    // Anything else (a device, a pipe, a folder) raises DbError.
     static void snapshotTo(const QString& target);
 
 private:

@@ -1,7 +1,6 @@
 #include "app/db/databasefile.h"
 
 #include "app/db/database.h"
-#include "app/db/databaselock.h"
 #include "app/db/dberror.h"
 #include "app/db/tablenames.h"
 
@@ -11,12 +10,11 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <memory>
-#include <optional>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -362,36 +360,22 @@ QString copyBeside(const QString& chosen, const QString& folder) {
     return copy;
 }
 
-void replaceFile(const QString& from, const QString& to) {
-    // The new file was made private to this user; the database keeps the access it had, so whoever
-    // could read it (another clerk's account, the backup job) still can after a restore.
-    if (QFile::exists(to))
-        QFile::setPermissions(from, QFile::permissions(to));
-    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
-        throw DbError(tr("无法写入 %1").arg(QDir::toNativeSeparators(to)));
-}
-
-// The lock on a file that is to take the database's place, taken before it gets there: no other program
-// ever finds the database unlocked.
-DatabaseLock lockedReplacement(const QString& file) {
-    DatabaseLock lock(file);
-    if (!lock.isHeld())
-        throw DbError(tr("无法锁定 %1，请稍后再试").arg(QDir::toNativeSeparators(file)));
-    return lock;
-}
-
-// Puts a copy of the kept database in the database's place, locked before it gets there; nothing is left
-// beside it when that fails.
-void putBack(const QString& keptCopy, const QString& database) {
-    const QString back = copyBeside(keptCopy, QFileInfo(database).absolutePath());
-    try {
-        DatabaseLock backLock = lockedReplacement(back);
-        replaceFile(back, database);
-        DatabaseLock::keep(std::move(backLock));
-    } catch (...) {
-        QFile::remove(back);
-        removeCompanions(back);
-        throw;
+// A name beside wanted that no file has (wanted, then <name>_2, <name>_3 …), taken at once by an empty file
+// that the copy then replaces: a kept copy never replaces another.
+QString freeName(const QString& wanted) {
+    const QFileInfo info(wanted);
+    for (int number = 1;; ++number) {
+        const QString name =
+            number == 1
+                ? info.absoluteFilePath()
+                : info.absoluteDir().filePath(
+                      QStringLiteral("%1_%2.%3").arg(info.completeBaseName()).arg(number).arg(info.suffix()));
+        const Descriptor file(
+            ::open(QFile::encodeName(name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+        if (file.isOpen())
+            return name;
+        if (errno != EEXIST)
+            throw DbError(fileWriteFailure(name, errno));
     }
 }
 
@@ -418,57 +402,76 @@ bool isDatabaseFile(const QString& path) {
     return false;
 }
 
+bool isProgramFile(const QString& path) {
+    const QString program = QCoreApplication::applicationFilePath();
+    return QFileInfo(path).absoluteFilePath() == program || sameFile(path, program);
+}
+
+bool isSqliteFile(const QString& path) {
+    QFile file(path);
+    return QFileInfo(path).isFile() && file.open(QIODevice::ReadOnly) &&
+           file.read(16) == QByteArrayLiteral("SQLite format 3\0");
+}
+
+void copyDatabaseInto(sqlite3* from, sqlite3* to, const QString& path) {
+    const auto failure = [&] {
+        return DbError(databaseWriteFailure(path, sqlite3_extended_errcode(to), sqlite3_system_errno(to),
+                                            QString::fromUtf8(sqlite3_errmsg(to))));
+    };
+    // The program's own journal mode, which the data take with them: a file in WAL mode would take no
+    // pages of another size.
+    if (sqlite3_exec(to, "PRAGMA journal_mode = DELETE", nullptr, nullptr, nullptr) != SQLITE_OK)
+        throw failure();
+    sqlite3_backup* backup = sqlite3_backup_init(to, "main", from, "main");
+    if (!backup)
+        throw failure();
+    const int stepped = sqlite3_backup_step(backup, -1);
+    // Ends the transaction: committed when every page was written, rolled back otherwise.
+    if (sqlite3_backup_finish(backup) != SQLITE_OK || stepped != SQLITE_DONE)
+        throw failure();
+}
+
 void restoreDatabase(const QString& source, const QString& keptCopy, const FileCheck& check) {
     const QString database = Database::path();
     const QString copy = copyBeside(source, QFileInfo(database).absolutePath());
-    std::optional<DatabaseLock> copyLock;
-    try {
-        {
-            const SqliteFile file(QFile::encodeName(copy), SQLITE_OPEN_READWRITE);
-            checkOpenFile(file, check);
-            // The program's own journal mode: the file on disk is whole between transactions and
-            // nothing stays beside it. A file in WAL mode is turned over once, here.
-            if (file.column("PRAGMA journal_mode") != QStringList{QStringLiteral("delete")} &&
-                file.column("PRAGMA journal_mode = DELETE") != QStringList{QStringLiteral("delete")})
-                throw DbError(tr("所选数据库无法转换为本系统的日志方式，不能恢复。"));
-        }
-        removeCompanions(copy);
-        Database::snapshotTo(keptCopy);
-        copyLock.emplace(lockedReplacement(copy));
-    } catch (...) {
+    const auto removeCopy = qScopeGuard([&] {
         QFile::remove(copy);
         removeCompanions(copy);
+    });
+    const SqliteFile file(QFile::encodeName(copy), SQLITE_OPEN_READWRITE);
+    checkOpenFile(file, check);
+    // The program's own journal mode: the file on disk is whole between transactions and nothing stays
+    // beside it. A file in WAL mode is turned over once, here.
+    if (file.column("PRAGMA journal_mode") != QStringList{QStringLiteral("delete")} &&
+        file.column("PRAGMA journal_mode = DELETE") != QStringList{QStringLiteral("delete")})
+        throw DbError(tr("所选数据库无法转换为本系统的日志方式，不能恢复。"));
+    const QString kept = freeName(keptCopy);
+    try {
+        Database::snapshotTo(kept);
+    } catch (const DbError&) {
+        QFile::remove(kept);
         throw;
     }
-    Database::close();
-    bool replaced = false;
+    // Written into the file a link names, where SQLite keeps its journal; a kill leaves a hot journal
+    // there, which the next opening of the file rolls back.
+    const QString written = QFileInfo(database).canonicalFilePath();
+    QString reason;
     try {
-        replaceFile(copy, database);
-        replaced = true;
-        DatabaseLock::keep(std::move(*copyLock)); // the replaced file's connection is closed
-        Database::open(database);
+        copyDatabaseInto(file.handle(), Database::handle(), written.isEmpty() ? database : written);
     } catch (const DbError& failure) {
-        // The system runs on with the data it had: the kept copy goes back in place if need be. Whatever
-        // fails in that, the program's lock stays on the file in place and the database is opened again.
-        QString reason = failure.description();
-        if (replaced) {
-            try {
-                putBack(keptCopy, database);
-            } catch (const DbError& putBackFailure) {
-                reason += tr("\n恢复前的数据库没能放回原处（%1），它保存在 %2。")
-                              .arg(putBackFailure.description(), QDir::toNativeSeparators(keptCopy));
-            }
-        } else {
-            QFile::remove(copy);
-        }
-        try {
-            Database::open(database);
-        } catch (const DbError& openFailure) {
-            reason += tr("\n数据库 %1 无法再打开（%2），请退出并重新启动本程序。")
-                          .arg(QDir::toNativeSeparators(database), openFailure.description());
-        }
-        throw DbError(reason);
+        QFile::remove(kept);
+        reason = failure.description() + u'\n';
     }
+    // Opened again in any case: the restored file may lack the program's tables of its own, which opening
+    // adds, and a transaction SQLite could not roll back in place is rolled back as the file opens.
+    try {
+        Database::open(database);
+    } catch (const DbError& openFailure) {
+        reason += tr("数据库 %1 无法再打开（%2），请退出并重新启动本程序。\n")
+                      .arg(QDir::toNativeSeparators(database), openFailure.description());
+    }
+    if (!reason.isEmpty())
+        throw DbError(reason.chopped(1));
 }
 
 } // namespace db

@@ -20,25 +20,39 @@ public:
 // would destroy the database, and leave the program's lock on the file it replaced.
 bool isDatabaseFile(const QString& path);
 
+// True when path names the program's own executable, under this or any other name.
+bool isProgramFile(const QString& path);
+
+// True when path names a regular file that begins as an SQLite database does. Only a regular file is
+// opened: a pipe of that name would wait for a writer.
+bool isSqliteFile(const QString& path);
+
+// Writes the whole of the database of connection from into the database of connection to, through
+// SQLite's backup: one transaction in the rollback journal of to's file, so a failure or a kill leaves its
+// old contents or the new whole, and the file itself stays, with its links, its access and the locks on
+// it. Raises DbError saying why the file at path could not take it (a full disk, a folder that may not be
+// written) and what to do.
+void copyDatabaseInto(sqlite3* from, sqlite3* to, const QString& path);
+
 // What the layers above require of a database before it replaces the one in use (its operators):
 // given a connection to the file, raises NotStockroomFile with the reason to refuse it.
 using FileCheck = std::function<void(sqlite3* file)>;
 
-// Replaces the open database with a copy of source. The source is copied beside the database, with the
-// rollback journal and WAL log SQLite would read it with, and taken there as SQLite reads it (the
-// journal of an unfinished transaction rolled back, the log's committed transactions taken in); the
-// source and its companions are only read. A file SQLite cannot read whole is refused with the database's
-// words. The copy is then checked: it must pass the integrity check; hold every table of the supplied
-// schema (a table the schema gained later may be missing), each defined as the schema defines it, and no
-// trigger, view, table or index of its own (an index of the schema may be missing: a database made
-// before it works without it); hold no blob in a text column (the program looks rows up by text, and a
-// blob equals no text); and pass check. Each refusal is a NotStockroomFile naming its reason.
-// The copy is put into the program's journal mode, the rollback journal, whatever its own; then
-// the current database is kept as a consistent copy at keptCopy, and the copy locked, renamed over the
-// database file (the program's lock passes to it) and the connection reopened on it. Raises DbError when
-// anything fails; the database is then the one that was open before, untouched and locked, and nothing
-// is left beside it. Should putting it back fail too (a full disk), the restored file stays in place,
-// locked, the kept copy beside it, and the error says so; the connection is opened again in any case.
+// Replaces the data of the open database with those of a copy of source. The source is copied beside the
+// database, with the rollback journal and WAL log SQLite would read it with, and taken there as SQLite
+// reads it (the journal of an unfinished transaction rolled back, the log's committed transactions taken
+// in); the source and its companions are only read. A file SQLite cannot read whole is refused with the
+// database's words. The copy is then checked: it must pass the integrity check; hold every table of the
+// supplied schema (a table the schema gained later may be missing), each defined as the schema defines
+// it, and no trigger, view, table or index of its own (an index of the schema may be missing: a database
+// made before it works without it); hold no blob in a text column (the program looks rows up by text,
+// and a blob equals no text); and pass check. Each refusal is a NotStockroomFile naming its reason.
+// The current database is then kept as a consistent copy at keptCopy, or beside it under the first name
+// of the form <name>_2, <name>_3 … that no file has, should a file have that name already; and the copy
+// is written into the database file through the program's connection (copyDatabaseInto): every name of
+// the file, a link included, shows the restored data, and the program's lock stays on it. The connection
+// is opened again on the file, and the copy removed. Raises DbError when anything fails; the database then
+// holds the data it had, and nothing is left beside it.
 void restoreDatabase(const QString& source, const QString& keptCopy, const FileCheck& check = {});
 
 // The CREATE statement of a table of the supplied schema; raises DbError when the schema has no such

@@ -126,8 +126,4 @@ bool DatabaseLock::acquire(const QString& databasePath) {
     return true;
 }
 
-void DatabaseLock::keep(DatabaseLock lock) {
-    programLock() = std::move(lock);
-}
-
 } // namespace db

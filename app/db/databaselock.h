@@ -38,9 +38,6 @@ public:
     // false when another program holds it. Holding it already on that file (under any name) is enough.
     // A process holds one: taking another releases the one held. Raises DbError as the constructor does.
     static bool acquire(const QString& databasePath);
-    // Makes lock the program's lock, releasing the one held: for the file a restore puts in the
-    // database's place, locked before it gets there.
-    static void keep(DatabaseLock lock);
 
 private:
     DatabaseLock() = default;

@@ -117,4 +117,14 @@ QString fileReadFailure(const QString& path, int systemError) {
     return fileFailure(QStringLiteral("无法读取"), path, sentence, systemError);
 }
 
+QString databaseWriteFailure(const QString& path, int code, int systemError, const QString& databaseText) {
+    const int primary = code & 0xff;
+    if (primary == SQLITE_FULL)
+        systemError = ENOSPC; // SQLite keeps no error number for a full disk
+    if ((primary == SQLITE_FULL || primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN) && systemError != 0)
+        return fileWriteFailure(path, systemError);
+    return QStringLiteral("无法写入 %1：%2")
+        .arg(QDir::toNativeSeparators(path), failureDescription(code, databaseText));
+}
+
 } // namespace db

@@ -17,6 +17,13 @@ private:
     QString m_description;
 };
 
+// A value the operator gave that the rules refuse (a quantity no stock room can hold): said as a refused
+// input, for the operator to correct, not as a failure.
+class RefusedInput : public DbError {
+public:
+    using DbError::DbError;
+};
+
 // What the operator reads of a failure with SQLite's (extended) result code: the failures a clerk can
 // meet and act on (a file in use, read-only or out of reach, a full disk, a damaged file, a failing disk, a
 // repeated code) are said in Chinese with what to do, and the database's own words follow in brackets for
@@ -28,5 +35,9 @@ QString failureDescription(int code, const QString& databaseText);
 // wrong and what to do, in Chinese, with the system's own words following in brackets.
 QString fileWriteFailure(const QString& path, int systemError);
 QString fileReadFailure(const QString& path, int systemError);
+// What the operator reads when SQLite could not write the file at path (its extended result code, the
+// system's error number it kept, its own words): a full disk, a folder or disk that refuses the write as
+// fileWriteFailure says them; anything else as failureDescription says it, after the file's name.
+QString databaseWriteFailure(const QString& path, int code, int systemError, const QString& databaseText);
 
 } // namespace db

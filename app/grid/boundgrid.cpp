@@ -5,6 +5,7 @@
 #include "app/db/vbtext.h"
 #include "app/grid/listfill.h"
 #include "app/grid/numberedit.h"
+#include "app/ui/failures.h"
 #include "app/ui/prompter.h"
 
 #include <QComboBox>
@@ -244,7 +245,7 @@ void BoundGrid::rowEntered(int row) {
     try {
         m_control->moveTo(row);
     } catch (const db::DbError& error) {
-        ui::failure(window(), error.description());
+        ui::showFailure(window(), error);
     }
     m_following = false;
     if (m_control->currentRow() != row)
@@ -329,7 +330,7 @@ void BoundGrid::keyPressEvent(QKeyEvent* event) {
         try {
             m_control->deleteCurrent();
         } catch (const db::DbError& error) {
-            ui::failure(window(), error.description());
+            ui::showFailure(window(), error);
         }
         return;
     }

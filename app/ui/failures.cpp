@@ -5,12 +5,19 @@
 
 namespace ui {
 
+void showFailure(QWidget* parent, const db::DbError& error) {
+    if (dynamic_cast<const db::RefusedInput*>(&error))
+        exclamation(parent, error.description());
+    else
+        failure(parent, error.description());
+}
+
 bool guarded(QWidget* parent, const std::function<void()>& action) {
     try {
         action();
         return true;
     } catch (const db::DbError& error) {
-        failure(parent, error.description());
+        showFailure(parent, error);
         return false;
     }
 }

@@ -14,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 namespace reports {
@@ -75,7 +76,12 @@ void StatisticsWindow::buildScreen() {
     connect(print, &QPushButton::clicked, this,
             [this] { ui::guarded(this, [this] { printStatistics(this, m_kind, m_model->recordSet()); }); });
     connect(exit, &QPushButton::clicked, this, &QWidget::close);
-    connect(m_alarms, &QButtonGroup::idClicked, this, &StatisticsWindow::filter_refresh);
+    // An option runs the query when it becomes the chosen one, however it is chosen (a click, a key, a
+    // screen reader's press or toggle); the option it replaces runs nothing.
+    connect(m_alarms, &QButtonGroup::idToggled, this, [this](int, bool chosen) {
+        if (chosen)
+            filter_refresh();
+    });
     connect(m_filters, &FilterBoxes::picked, this, &StatisticsWindow::pick);
 }
 
@@ -83,8 +89,11 @@ void StatisticsWindow::buildScreen() {
 // the table. A failed upkeep is reported and the table is listed as it stands.
 void StatisticsWindow::load() {
     shell::place(this);
-    if (m_kind.alarms)
+    if (m_kind.alarms) {
+        // The list below is the load's one read of the table: choosing the option queries nothing here.
+        const QSignalBlocker quiet(m_alarms);
         m_alarms->button(int(Alarm::All))->setChecked(true);
+    }
     combo_load();
     ui::guarded(this, [this] { maintainTotals(m_kind); });
     ui::guarded(this, [this] { m_model->setRecordSet(listTotals(m_kind)); });

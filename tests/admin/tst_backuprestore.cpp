@@ -2,6 +2,7 @@
 #include "admin/windows/operatorswindow.h"
 #include "app/appcontext.h"
 #include "app/db/database.h"
+#include "app/db/databaselock.h"
 #include "app/db/sql.h"
 #include "app/shell/windowregistry.h"
 #include "program/windowset.h"
@@ -30,6 +31,17 @@ const QString restoreDone = QStringLiteral("数据库恢复完毕！");
 QByteArray contents(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A database file's bytes but for SQLite's counters in its header (of changes, of schema changes, and the
+// change its version number belongs to): a restore writes the chosen file's pages into the database, which
+// SQLite counts as a change of it.
+QByteArray pages(const QString& path) {
+    QByteArray bytes = contents(path);
+    for (const int offset : {24, 40, 92})
+        if (bytes.size() >= offset + 4)
+            bytes.replace(offset, 4, QByteArray(4, '\0'));
+    return bytes;
 }
 
 void writeFile(const QString& path, const QByteArray& bytes) {
@@ -189,15 +201,23 @@ void TestBackupRestore::backupAndRestoreRoundTrip() {
     QCOMPARE(m_prompter->texts(), (QStringList{backupDone, restoreDone}));
     QCOMPARE(m_prompter->last().icon, ui::Icon::Information);
     QCOMPARE(unitNames(), QString("件"));
-    QCOMPARE(contents(m_database->path()), contents(backup));
-    // The replaced database is kept beside it, whole.
+    QCOMPARE(pages(m_database->path()), pages(backup));
+    // The replaced database is kept beside it, whole; a second restore within the same second keeps its
+    // own copy beside the first.
+    db::exec("INSERT INTO sys_jldw (jldw) VALUES (?)", {"盒"});
+    restoreFrom(backup);
+    QCOMPARE(m_prompter->texts(), (QStringList{backupDone, restoreDone, restoreDone}));
+    QCOMPARE(unitNames(), QString("件"));
     const QStringList kept = QDir(m_database->folder()).entryList({"data_link_恢复前_*.mdb"});
-    QCOMPARE(kept, QStringList{"data_link_恢复前_20040419_140509.mdb"});
-    db::Database::open(QDir(m_database->folder()).filePath(kept.first()));
-    QCOMPARE(unitNames(), QString("件,箱"));
+    QCOMPARE(kept,
+             (QStringList{"data_link_恢复前_20040419_140509.mdb", "data_link_恢复前_20040419_140509_2.mdb"}));
+    for (const QString& units : {QString("件,箱"), QString("件,盒")}) {
+        db::Database::open(QDir(m_database->folder()).filePath(kept.value(units == "件,箱" ? 0 : 1)));
+        QCOMPARE(unitNames(), units);
+    }
 
     // The dialogs: a save dialog that replaces a file of the chosen name without asking, an open dialog.
-    QCOMPARE(m_prompter->fileDialogs.size(), 2);
+    QCOMPARE(m_prompter->fileDialogs.size(), 3);
     const auto& save = m_prompter->fileDialogs.at(0);
     const auto& open = m_prompter->fileDialogs.at(1);
     QVERIFY(save.save);
@@ -233,26 +253,57 @@ void TestBackupRestore::blankOrCancelledNameDoesNothing() {
 
 void TestBackupRestore::backupRefusesTheDatabaseItself_data() {
     QTest::addColumn<QString>("target");
-    QTest::newRow("its own name") << QString("%DB%");
-    QTest::newRow("a link to it") << QString("%LINK%");
-    QTest::newRow("another spelling") << QString("%FOLDER%/./data_link.mdb");
-    QTest::newRow("its journal") << QString("%DB%-journal");
+    QTest::addColumn<QString>("message");
+    const QString itself = "不能备份到正在使用的数据库文件本身，请另选文件名。";
+    QTest::newRow("its own name") << "%DB%" << itself;
+    QTest::newRow("a link to it") << "%LINK%" << itself;
+    QTest::newRow("another spelling") << "%FOLDER%/./data_link.mdb" << itself;
+    QTest::newRow("its journal") << "%DB%-journal" << itself;
+    const QString program = "不能备份到本程序自身的文件，否则程序将无法再启动，请另选文件名。";
+    QTest::newRow("the program") << "%EXE%" << program;
+    QTest::newRow("a link to the program") << "%EXELINK%" << program;
+    // Said as a failure of the copy, which the other program's lock keeps from the file.
+    QTest::newRow("a database another program runs on")
+        << "%HELD%"
+        << "%HELD% 是另一个正在运行的本系统程序的数据库，不能用来保存副本，请另选文件名。";
 }
 
 void TestBackupRestore::backupRefusesTheDatabaseItself() {
     QFETCH(QString, target);
+    QFETCH(QString, message);
     const QString link = m_dir->filePath("alias.mdb");
     QVERIFY(QFile::link(m_database->path(), link));
-    target.replace("%DB%", m_database->path())
-        .replace("%LINK%", link)
-        .replace("%FOLDER%", m_database->folder());
-    const QByteArray before = contents(m_database->path());
+    const QString programLink = m_dir->filePath("程序.mdb");
+    QVERIFY(QFile::link(QCoreApplication::applicationFilePath(), programLink));
+    const QString held = m_dir->filePath("held.mdb");
+    TestDatabase::createAt(held);
+    const db::DatabaseLock otherProgram(held);
+    QVERIFY(otherProgram.isHeld());
+    const auto resolve = [&](QString text) {
+        return text.replace("%DB%", m_database->path())
+            .replace("%LINK%", link)
+            .replace("%FOLDER%", m_database->folder())
+            .replace("%EXELINK%", programLink)
+            .replace("%EXE%", QCoreApplication::applicationFilePath())
+            .replace("%HELD%", held);
+    };
+    target = resolve(target);
+    message = resolve(message);
+    QMap<QString, QByteArray> before;
+    for (const QString& file : {m_database->path(), held, QCoreApplication::applicationFilePath()})
+        before.insert(file, contents(file));
     m_prompter->saveFiles << target;
     m_window->findChild<QPushButton*>("cmdback")->click();
-    QCOMPARE(m_prompter->texts(), QStringList{"不能备份到正在使用的数据库文件本身，请另选文件名。"});
-    QCOMPARE(m_prompter->last().icon, ui::Icon::Stop);
-    QCOMPARE(m_prompter->last().title, QString("系统提示"));
-    QCOMPARE(contents(m_database->path()), before);
+    QCOMPARE(m_prompter->texts(), QStringList{message});
+    if (target == held) {
+        QCOMPARE(m_prompter->last().icon, ui::Icon::None);
+    } else {
+        QCOMPARE(m_prompter->last().icon, ui::Icon::Stop);
+        QCOMPARE(m_prompter->last().title, QString("系统提示"));
+    }
+    for (auto file = before.cbegin(); file != before.cend(); ++file)
+        QVERIFY2(contents(file.key()) == file.value(), qPrintable(file.key()));
+    QVERIFY(QFileInfo(programLink).isSymLink());
     QCOMPARE(unitNames(), QString("件"));
 }
 
@@ -301,7 +352,7 @@ void TestBackupRestore::backupTargetIsARegularFileOrANewName_data() {
     QTest::newRow("a link to a device") << "device";
 }
 
-// The copy is renamed over the chosen name: what is there must be a file to be replaced.
+// A copy is written into an earlier copy or renamed over another file: what is there must be a regular file.
 void TestBackupRestore::backupTargetIsARegularFileOrANewName() {
     QFETCH(QString, kind);
     const QString target = m_dir->filePath("备份.mdb");
@@ -520,7 +571,7 @@ void TestBackupRestore::restoresTheFileAsSqliteReadsIt() {
     QCOMPARE(queryRows("SELECT rkdh FROM ck_cprk_h"), QStringList{"R1"});
     QCOMPARE(queryRows("SELECT cpmc, sl FROM ck_cp_hzk"), QStringList{"椅子|3"});
     if (kind == "clean")
-        QCOMPARE(contents(m_database->path()), chosen.value("chosen.mdb"));
+        QCOMPARE(pages(m_database->path()), pages(m_dir->filePath("chosen.mdb")));
     QCOMPARE(db::query("PRAGMA journal_mode").row(0).first().toString(), QString("delete"));
     db::exec("INSERT INTO sys_jldw (jldw) VALUES (?)", {"箱"});
     QStringList beside = QDir(m_database->folder()).entryList(QDir::Files | QDir::Hidden);

@@ -1,3 +1,4 @@
+#include "admin/operators.h"
 #include "admin/windows/adminwindows.h"
 #include "admin/windows/operatorswindow.h"
 #include "app/appcontext.h"
@@ -24,6 +25,7 @@
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QtTest>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -70,9 +72,16 @@ struct Confirm {
     ui::Icon icon = ui::Icon::None;
 };
 
+qint64 adminId() {
+    return db::query("SELECT id FROM hn_pass WHERE name = 'admin'").value("id").toLongLong();
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Confirm)
+using Check = std::function<admin::OperatorRefusal()>;
+Q_DECLARE_METATYPE(Check)
+Q_DECLARE_METATYPE(admin::OperatorRefusal)
 
 class TestOperators : public QObject {
     Q_OBJECT
@@ -81,6 +90,8 @@ private slots:
     void cleanup();
     void showsItsLabelsFramesAndBoxes();
     void listsByNameAndAddStaysAtTheEnd();
+    void refusalsWithoutAWindow_data();
+    void refusalsWithoutAWindow();
     void confirms_data();
     void confirms();
     void rightsRightMayMoveToAnother();
@@ -206,6 +217,62 @@ void TestOperators::listsByNameAndAddStaysAtTheEnd() {
     QCOMPARE(nameBox()->text(), QString("admin"));
     press("cmdnext");
     QCOMPARE(nameBox()->text(), QString("Ann"));
+}
+
+// What confirm and delete refuse, from the rules alone: admin (every right) is stored, beside the other
+// operators of the row (those marked * with the operators right).
+void TestOperators::refusalsWithoutAWindow_data() {
+    using admin::OperatorRefusal;
+    QTest::addColumn<QStringList>("others");
+    QTest::addColumn<Check>("check");
+    QTest::addColumn<OperatorRefusal>("refusal");
+    const auto confirmNew = [](const QString& name, bool holdsRight) {
+        return Check([=] { return admin::confirmRefusal(name, 0, holdsRight); });
+    };
+    const auto confirmAdmin = [](const QString& name, bool holdsRight) {
+        return Check([=] { return admin::confirmRefusal(name, adminId(), holdsRight); });
+    };
+    const Check deleteAdmin = [] { return admin::deleteRefusal(adminId()); };
+    QTest::newRow("a new operator without a name")
+        << QStringList() << confirmNew("", true) << OperatorRefusal::NoName;
+    QTest::newRow("a blank before the name")
+        << QStringList() << confirmNew(" 张三", true) << OperatorRefusal::BlanksAroundName;
+    QTest::newRow("an ideographic space after the name")
+        << QStringList() << confirmNew("张三\u3000", false) << OperatorRefusal::BlanksAroundName;
+    QTest::newRow("a name stored in another case")
+        << QStringList() << confirmNew("ADMIN", true) << OperatorRefusal::NameTaken;
+    QTest::newRow("a name taken comes before the right")
+        << QStringList{"zs"} << confirmAdmin("ZS", false) << OperatorRefusal::NameTaken;
+    QTest::newRow("a new operator without the right")
+        << QStringList() << confirmNew("李四", false) << OperatorRefusal::None;
+    QTest::newRow("an edit keeps its own name in another case")
+        << QStringList() << confirmAdmin("Admin", true) << OperatorRefusal::None;
+    QTest::newRow("the last holder gives up the right")
+        << QStringList{"zs"} << confirmAdmin("admin", false) << OperatorRefusal::NoManagerLeft;
+    QTest::newRow("the right given up beside another holder")
+        << QStringList{"zs*"} << confirmAdmin("admin", false) << OperatorRefusal::None;
+    QTest::newRow("the right given up beside a holder who cannot log in")
+        << QStringList{" boss*"} << confirmAdmin("admin", false) << OperatorRefusal::NoManagerLeft;
+    QTest::newRow("the only operator deleted")
+        << QStringList() << deleteAdmin << OperatorRefusal::LastOperator;
+    QTest::newRow("deleted beside an operator who cannot log in")
+        << QStringList{" boss*"} << deleteAdmin << OperatorRefusal::LastOperator;
+    QTest::newRow("the last holder deleted")
+        << QStringList{"zs"} << deleteAdmin << OperatorRefusal::NoManagerLeft;
+    QTest::newRow("deleted beside another holder")
+        << QStringList{"zs", "ls*"} << deleteAdmin << OperatorRefusal::None;
+}
+
+void TestOperators::refusalsWithoutAWindow() {
+    QFETCH(QStringList, others);
+    QFETCH(Check, check);
+    QFETCH(admin::OperatorRefusal, refusal);
+    for (const QString& other : others)
+        addOperator(other.chopped(other.endsWith('*') ? 1 : 0),
+                    other.endsWith('*') ? QList<int>{25} : QList<int>{});
+    const QStringList before = storedOperators();
+    QCOMPARE(check(), refusal);
+    QCOMPARE(storedOperators(), before);
 }
 
 void TestOperators::confirms_data() {

@@ -1,9 +1,17 @@
 #include "admin/tidy.h"
 #include "admin/windows/tidywindow.h"
+#include "app/db/database.h"
+#include "app/db/databasefile.h"
 #include "app/db/dberror.h"
+#include "app/db/entryjournal.h"
 #include "app/db/sql.h"
+#include "app/db/transaction.h"
 #include "app/shell/windowregistry.h"
+#include "documents/documentkind.h"
+#include "documents/stocktotalscheck.h"
+#include "posting/stockposting.h"
 #include "tests/admin/editingwindow.h"
+#include "tests/documents/stockbalance.h"
 #include "tests/support/scriptedprompter.h"
 #include "tests/support/testdatabase.h"
 
@@ -12,6 +20,7 @@
 #include <QPushButton>
 #include <QtTest>
 #include <memory>
+#include <sqlite3.h>
 
 namespace {
 
@@ -42,21 +51,14 @@ void insert(const QString& table, const QStringList& columns, const QVariantList
              values);
 }
 
-struct DocumentTables {
-    const char* header;
-    const char* lines;
-    const char* number;
-};
+// The catalogues' header and lines tables.
+const std::pair<const char*, const char*> catalogueTables[] = {{"yy_bzdj", "yy_bzdj_b"},
+                                                               {"sys_ylmc_h", "sys_ylmc_b"}};
 
-const DocumentTables documentTables[] = {
-    {"ck_cprk_h", "ck_cprk_b", "rkdh"},   {"ck_bcprk_h", "ck_bcprk_b", "rkdh"},
-    {"ck_ccprk_h", "ck_ccprk_b", "rkdh"}, {"ck_ylrk_h", "ck_ylrk_b", "rkdh"},
-    {"ck_ylck_h", "ck_ylck_b", "ckdh"},   {"ck_cpck_h", "ck_cpck_b", "ckdh"},
-    {"ck_ccpck_h", "ck_ccpck_b", "ckdh"}, {"ck_bcpck_h", "ck_bcpck_b", "ckdh"},
-};
-
-// A survivor and a victim for every rule, and the edge cases the rules must keep.
+// A survivor and a victim for every rule, every document kind's included, and the edge cases the rules
+// must keep.
 void plantFixture() {
+    db::Transaction transaction; // one write to disk
     insert("sys_gzry", {"name"}, {"张三"});
     insert("sys_gzry", {"name"}, {""});
     insert("sys_gzry", {"name"}, {QVariant()});
@@ -69,8 +71,10 @@ void plantFixture() {
     insert("sys_jldw", {"jldw"}, {"件"});
     insert("sys_jldw", {"jldw"}, {""});
     insert("sys_jldw", {"jldw"}, {QVariant()});
-    for (const auto& [header, lines, number] : documentTables) {
-        const QString n = QLatin1String(number);
+    for (const documents::DocumentKind& kind : documents::documentKinds()) {
+        const QString n = kind.numberColumn();
+        const QString& header = kind.headerTable;
+        const QString& lines = kind.linesTable;
         insert(header, {n}, {"R0404190001"});
         insert(header, {n}, {""});
         insert(header, {n}, {QVariant()});
@@ -80,8 +84,7 @@ void plantFixture() {
         insert(lines, {n, "cpmc"}, {"", "空号"});
         insert(lines, {n, "cpmc"}, {QVariant(), "无号"}); // a Null number is kept
     }
-    for (const auto& [header, lines] :
-         {std::pair{"yy_bzdj", "yy_bzdj_b"}, std::pair{"sys_ylmc_h", "sys_ylmc_b"}}) {
+    for (const auto& [header, lines] : catalogueTables) {
         insert(header, {"cpbh", "cpmc"}, {"P0001", "桌"});
         insert(header, {"cpbh", "cpmc"}, {"", "无编号"});
         insert(header, {"cpbh", "cpmc"}, {QVariant(), "空编号"});
@@ -89,6 +92,7 @@ void plantFixture() {
         insert(lines, {"cpbh", "gg"}, {"P0002", "孤行"});
         insert(lines, {"cpbh", "gg"}, {QVariant(), "无号"});
     }
+    transaction.commit();
 }
 
 void checkSurvivors() {
@@ -96,13 +100,11 @@ void checkSurvivors() {
     QCOMPARE(rows("sys_bmsz", {"bmbh"}), QStringList{"01"});
     QCOMPARE(rows("sys_gsmc", {"yymc", "jybm"}), QStringList{"木器厂|"});
     QCOMPARE(rows("sys_jldw", {"jldw"}), QStringList{"件"});
-    for (const auto& [header, lines, number] : documentTables) {
-        const QString n = QLatin1String(number);
-        QCOMPARE(rows(header, {n}), QStringList{"R0404190001"});
-        QCOMPARE(rows(lines, {"cpmc"}), (QStringList{"桌", "椅", "无号"}));
+    for (const documents::DocumentKind& kind : documents::documentKinds()) {
+        QCOMPARE(rows(kind.headerTable, {kind.numberColumn()}), QStringList{"R0404190001"});
+        QCOMPARE(rows(kind.linesTable, {"cpmc"}), (QStringList{"桌", "椅", "无号"}));
     }
-    for (const auto& [header, lines] :
-         {std::pair{"yy_bzdj", "yy_bzdj_b"}, std::pair{"sys_ylmc_h", "sys_ylmc_b"}}) {
+    for (const auto& [header, lines] : catalogueTables) {
         QCOMPARE(rows(header, {"cpbh"}), QStringList{"P0001"});
         QCOMPARE(rows(lines, {"gg"}), (QStringList{"大", "无号"}));
     }
@@ -117,7 +119,11 @@ private slots:
     void cleanup();
     void statementsAndBar();
     void tidyKeepsSurvivorsAndDeletesVictims();
-    void stockTotalsUntouched();
+    void stockTotalsRowsStay();
+    void documentsDeletedLeaveTheTotals_data();
+    void documentsDeletedLeaveTheTotals();
+    void linesWithoutANumberStayWhenNoHeaderIsLeft_data();
+    void linesWithoutANumberStayWhenNoHeaderIsLeft();
     void failureLeavesEverything();
     void windowRunsAndShowsProgress();
     void refusedDuringAnEntry();
@@ -176,11 +182,95 @@ void TestTidy::tidyKeepsSurvivorsAndDeletesVictims() {
     checkSurvivors();
 }
 
-void TestTidy::stockTotalsUntouched() {
+// A total row without an item code is no incomplete row for the tidy to delete.
+void TestTidy::stockTotalsRowsStay() {
     insert("ck_cp_hzk", {"cpbh", "sl"}, {"", 0});
     insert("ck_cp_hzk", {"cpbh", "sl"}, {QVariant(), 5});
     admin::tidyDatabase();
-    QCOMPARE(rows("ck_cp_hzk", {"sl"}).size(), 2);
+    QCOMPARE(rows("ck_cp_hzk", {"cpbh", "sl"}).first(2), (QStringList{"|0", "∅|5"}));
+}
+
+void TestTidy::documentsDeletedLeaveTheTotals_data() {
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("entry"); // how the journal holds the document the tidy keeps
+    for (const documents::DocumentKind& kind : documents::documentKinds())
+        QTest::newRow(qPrintable(kind.windowName)) << kind.windowName << QString();
+    // Out of the totals for its edit: it stays out.
+    QTest::newRow("an edited receipt kept") << "CK_cprk_Djb"
+                                            << "edited";
+    // Lines typed for a new document that the start could not finish were never posted.
+    QTest::newRow("a new issue's lines") << "CK_CpCk_DjB"
+                                         << "new";
+}
+
+// A posted document stored under an empty number, as older files hold, goes with its lines, and its
+// quantity leaves the stock totals with it: they stay the ones the stored documents make, and the
+// program's restore takes a backup made afterwards.
+void TestTidy::documentsDeletedLeaveTheTotals() {
+    QFETCH(QString, window);
+    QFETCH(QString, entry);
+    const documents::DocumentKind& kind = *documents::documentKind(window);
+    const QString n = kind.numberColumn();
+    const QStringList columns{n, "cpbh", "cpmc", "sl", "ckmc"};
+    const posting::StockPosting posting(kind.stockClass, kind.direction);
+    const auto postLines = [&](const QString& number) {
+        posting.post(db::query(QString("SELECT * FROM %1 WHERE %2 = ?").arg(kind.linesTable, n), {number}));
+    };
+    insert(kind.linesTable, columns, {"", "P0001", "椅子", 5, "成品库"});
+    postLines("");
+    insert(kind.linesTable, columns, {"X1", "P0001", "椅子", 3, "成品库"});
+    if (entry == "new") {
+        db::recordEntry(kind.windowName, "X1", db::Open::New);
+    } else {
+        insert(kind.headerTable, {n}, {"X1"});
+        if (entry == "edited")
+            db::recordEntry(kind.windowName, "X1", db::Open::Edited);
+        else
+            postLines("X1");
+    }
+    QCOMPARE(restoreRefusal(), QString());
+
+    admin::tidyDatabase();
+    const QString kept = entry.isEmpty() ? (kind.isReceipt() ? "3" : "-3") : "0";
+    QCOMPARE(queryRows(QString("SELECT sl FROM %1 WHERE cpmc = '椅子'")
+                           .arg(posting::stockClass(kind.stockClass).totalsTable)),
+             QStringList{kept});
+    QCOMPARE(queryRows(QString("SELECT %1 FROM %2 WHERE cpmc = '椅子'").arg(n, kind.linesTable)),
+             entry == "new" ? QStringList() : QStringList{"X1"});
+    QCOMPARE(stockMismatch(kind.stockClass), QString());
+
+    const QString backup = m_database->folder() + "/backup.mdb";
+    db::Database::snapshotTo(backup);
+    sqlite3* file = nullptr;
+    QCOMPARE(sqlite3_open_v2(backup.toUtf8().constData(), &file, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    QString refusal;
+    try {
+        documents::checkStockTotals(file);
+    } catch (const db::NotStockroomFile& error) {
+        refusal = error.description();
+    }
+    sqlite3_close(file);
+    QCOMPARE(refusal, QString());
+}
+
+void TestTidy::linesWithoutANumberStayWhenNoHeaderIsLeft_data() {
+    QTest::addColumn<QString>("header");
+    QTest::addColumn<QString>("lines");
+    QTest::addColumn<QString>("column"); // what tells the lines apart
+    for (const documents::DocumentKind& kind : documents::documentKinds())
+        QTest::newRow(qPrintable(kind.linesTable)) << kind.headerTable << kind.linesTable << "cpmc";
+    for (const auto& [header, lines] : catalogueTables)
+        QTest::newRow(lines) << header << lines << "gg";
+}
+
+// With no header left to compare them with, the lines without a number stay and the others go.
+void TestTidy::linesWithoutANumberStayWhenNoHeaderIsLeft() {
+    QFETCH(QString, header);
+    QFETCH(QString, lines);
+    QFETCH(QString, column);
+    db::exec("DELETE FROM " + header);
+    admin::tidyDatabase();
+    QCOMPARE(rows(lines, {column}), QStringList{"无号"});
 }
 
 void TestTidy::failureLeavesEverything() {

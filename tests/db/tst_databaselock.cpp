@@ -12,7 +12,7 @@
 #include <csignal>
 #include <cstdio>
 #include <sqlite3.h>
-#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -35,57 +35,93 @@ void writeFile(const QString& path, const QByteArray& content) {
     QCOMPARE(file.write(content), content.size());
 }
 
-// The default file system of SQLite, but for one open of a database file that it refuses; with fullDisk
-// it then lets no file grow until the next open of that file, as a disk that has filled up.
-class RefusingVfs {
+// SQLite's default file system, failing or killing the process where the write of a database begins:
+// its rollback journal cannot be made (a folder that may not be written), takes no byte (a full disk), or
+// the process is killed while the journal is written, amid the database file's pages, or once the journal
+// is deleted (the transaction committed). Files opened before it is made keep the default.
+class FaultyVfs {
 public:
-    RefusingVfs(const QString& refused, bool fullDisk) {
-        s_refused = QFileInfo(refused).canonicalFilePath();
-        s_fullDisk = fullDisk;
-        s_refusing = true;
+    FaultyVfs(const QString& database, const QString& fault) {
+        s_database = QFileInfo(database).canonicalFilePath().toUtf8();
+        s_fault = fault;
         s_base = sqlite3_vfs_find(nullptr);
-        m_vfs = *s_base;
-        m_vfs.zName = "refusing";
-        m_vfs.pNext = nullptr;
-        m_vfs.xOpen = open;
-        sqlite3_vfs_register(&m_vfs, 1);
-        std::signal(SIGXFSZ, SIG_IGN); // a write past the limit fails instead of ending the process
+        s_vfs = *s_base;
+        s_vfs.zName = "faulty";
+        s_vfs.pNext = nullptr;
+        s_vfs.xOpen = open;
+        s_vfs.xDelete = remove;
+        s_vfs.xGetLastError = lastError;
+        sqlite3_vfs_register(&s_vfs, 1);
     }
-    ~RefusingVfs() {
-        sqlite3_vfs_register(s_base, 1);
-        sqlite3_vfs_unregister(&m_vfs);
-        setFileSizeLimit(RLIM_INFINITY);
-    }
-    RefusingVfs(const RefusingVfs&) = delete;
-    RefusingVfs& operator=(const RefusingVfs&) = delete;
+    ~FaultyVfs() { sqlite3_vfs_register(s_base, 1); }
+    FaultyVfs(const FaultyVfs&) = delete;
+    FaultyVfs& operator=(const FaultyVfs&) = delete;
 
 private:
-    static void setFileSizeLimit(rlim_t bytes) {
-        rlimit limit{};
-        ::getrlimit(RLIMIT_FSIZE, &limit);
-        limit.rlim_cur = qMin(bytes, limit.rlim_max);
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
+    static bool isJournal(const char* name) { return name && s_database + "-journal" == name; }
     static int open(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* outFlags) {
-        if (name && (flags & SQLITE_OPEN_MAIN_DB) &&
-            QFileInfo(QString::fromUtf8(name)).canonicalFilePath() == s_refused) {
-            if (s_refusing) {
-                s_refusing = false;
-                if (s_fullDisk)
-                    setFileSizeLimit(0);
-                return SQLITE_CANTOPEN;
-            }
-            setFileSizeLimit(RLIM_INFINITY);
+        const bool journal = isJournal(name);
+        if (journal && s_fault == u"read-only folder") {
+            s_error = EACCES;
+            return SQLITE_CANTOPEN;
         }
-        return s_base->xOpen(s_base, name, file, flags, outFlags);
+        const int opened = s_base->xOpen(s_base, name, file, flags, outFlags);
+        const bool database = name && (flags & SQLITE_OPEN_MAIN_DB) && s_database == name;
+        if (opened == SQLITE_OK && file->pMethods &&
+            ((journal && s_fault != u"database") || (database && s_fault == u"database"))) {
+            s_baseMethods = file->pMethods;
+            s_methods = *file->pMethods;
+            s_methods.xWrite = write;
+            file->pMethods = &s_methods;
+        }
+        return opened;
+    }
+    static int write(sqlite3_file* file, const void* data, int amount, sqlite3_int64 offset) {
+        if (s_fault == u"full disk")
+            return SQLITE_FULL;
+        if (s_fault == u"journal")
+            ::raise(SIGKILL);
+        const int written = s_baseMethods->xWrite(file, data, amount, offset);
+        if (s_fault == u"database")
+            ::raise(SIGKILL); // one page written, the others not
+        return written;
+    }
+    static int remove(sqlite3_vfs*, const char* name, int syncDirectory) {
+        const int removed = s_base->xDelete(s_base, name, syncDirectory);
+        if (isJournal(name) && s_fault == u"committed")
+            ::raise(SIGKILL);
+        return removed;
+    }
+    static int lastError(sqlite3_vfs*, int size, char* text) {
+        return s_error != 0 ? s_error : s_base->xGetLastError(s_base, size, text);
     }
 
-    sqlite3_vfs m_vfs{};
+    // Static: a connection opened through it may outlive it.
+    static inline sqlite3_vfs s_vfs{};
     static inline sqlite3_vfs* s_base = nullptr;
-    static inline QString s_refused;
-    static inline bool s_fullDisk = false;
-    static inline bool s_refusing = true;
+    static inline sqlite3_io_methods s_methods{};
+    static inline const sqlite3_io_methods* s_baseMethods = nullptr;
+    static inline QByteArray s_database;
+    static inline QString s_fault;
+    static inline int s_error = 0;
 };
+
+// The program killed during a restore: "--restore-killed <moment> <database> <chosen file>".
+int killedRestore(int argc, char* argv[]) {
+    QCoreApplication application(argc, argv);
+    const QString database = QString::fromLocal8Bit(argv[3]);
+    db::Database::open(database);
+    if (!db::DatabaseLock::acquire(database))
+        return 1;
+    const FaultyVfs vfs(database, QString::fromLocal8Bit(argv[2]));
+    db::Database::open(database);
+    try {
+        db::restoreDatabase(QString::fromLocal8Bit(argv[4]), database + "-kept.mdb");
+    } catch (const db::DbError&) {
+        return 2;
+    }
+    return 0;
+}
 
 } // namespace
 
@@ -108,8 +144,10 @@ private slots:
     void secondProgramIsRefused();
     void lockHoldsAcrossARestore_data();
     void lockHoldsAcrossARestore();
-    void failedRestoreKeepsTheFileInPlaceLockedAndOpen_data();
-    void failedRestoreKeepsTheFileInPlaceLockedAndOpen();
+    void failedWriteLeavesTheDatabaseAsItWas_data();
+    void failedWriteLeavesTheDatabaseAsItWas();
+    void killedRestoreLeavesOldOrNewDataWhole_data();
+    void killedRestoreLeavesOldOrNewDataWhole();
     void programThatCanOnlyReadTheFile_data();
     void programThatCanOnlyReadTheFile();
     void fileThatCannotBeOpenedIsSaidInChinese_data();
@@ -196,24 +234,37 @@ void TestDatabaseLock::secondProgramIsRefused() {
     QVERIFY(db::DatabaseLock::acquire(second));
 }
 
-// A restore puts another file in the database's place: the lock goes with it, and lets the replaced
-// file go. A refused restore leaves both as they were.
+// A restore writes into the database file, which a factory may keep on a share and reach through a link
+// from each program folder: every name of the file shows the restored data, the links stay links, and the
+// lock stays on the file. A refused restore leaves it all as it was.
 void TestDatabaseLock::lockHoldsAcrossARestore_data() {
+    QTest::addColumn<QString>("route"); // how the program folder reaches the file
     QTest::addColumn<bool>("refused");
-    QTest::newRow("restored") << false;
-    QTest::newRow("refused") << true;
+    QTest::newRow("restored") << "same" << false;
+    QTest::newRow("refused") << "same" << true;
+    QTest::newRow("restored through a symbolic link") << "symbolic" << false;
+    QTest::newRow("restored through a hard link") << "hard" << false;
 }
 
 void TestDatabaseLock::lockHoldsAcrossARestore() {
+    QFETCH(QString, route);
     QFETCH(bool, refused);
-    QVERIFY(db::DatabaseLock::acquire(m_database->path()));
-    // The file in use before the restore, under a name of its own.
-    const QString replaced = m_database->folder() + "/replaced.mdb";
-    QCOMPARE(
-        ::link(QFile::encodeName(m_database->path()).constData(), QFile::encodeName(replaced).constData()),
-        0);
+    const QString shared = m_database->path();
+    QTemporaryDir programFolder;
+    QTemporaryDir secondFolder;
+    const QString program = route == u"same" ? shared : programFolder.filePath("data_link.mdb");
+    if (route == u"symbolic")
+        QVERIFY(QFile::link(shared, program));
+    else if (route == u"hard")
+        QCOMPARE(::link(QFile::encodeName(shared).constData(), QFile::encodeName(program).constData()), 0);
+    // A second program folder's name of the file.
+    const QString second = secondFolder.filePath("data_link.mdb");
+    QCOMPARE(::link(QFile::encodeName(shared).constData(), QFile::encodeName(second).constData()), 0);
+    db::Database::open(program);
+    QVERIFY(db::DatabaseLock::acquire(program));
     const QString backup = m_database->folder() + "/backup.mdb";
     db::Database::snapshotTo(backup);
+    db::exec(QStringLiteral("INSERT INTO sys_jldw (jldw) VALUES ('桶')")); // what only the database holds
     const auto check = [&](sqlite3*) {
         if (refused)
             throw db::NotStockroomFile(QStringLiteral("不能恢复"));
@@ -224,45 +275,95 @@ void TestDatabaseLock::lockHoldsAcrossARestore() {
     } catch (const db::NotStockroomFile&) {
         QVERIFY(refused);
     }
-    QCOMPARE(answer(start("--try")), QStringLiteral("busy"));
-    QCOMPARE(answer(start("--try", replaced)), refused ? QStringLiteral("busy") : QStringLiteral("held"));
     QVERIFY(db::Database::isOpen());
+    const QString buckets = QStringLiteral("SELECT count(*) AS n FROM sys_jldw WHERE jldw = '桶'");
+    QCOMPARE(db::query(buckets).value("n").toInt(), refused ? 1 : 0);
+    for (const QString& name : {program, shared, second}) {
+        sqlite3* reader = nullptr;
+        QCOMPARE(sqlite3_open_v2(QFile::encodeName(name).constData(), &reader, SQLITE_OPEN_READONLY, nullptr),
+                 SQLITE_OK);
+        const int found = db::query(reader, buckets).value("n").toInt();
+        sqlite3_close(reader);
+        QCOMPARE(found, refused ? 1 : 0);
+    }
+    QCOMPARE(QFileInfo(program).isSymLink(), route == u"symbolic");
+    const auto inode = [](const QString& name) {
+        struct stat status {};
+        return ::stat(QFile::encodeName(name).constData(), &status) == 0 ? status.st_ino : ino_t(0);
+    };
+    QCOMPARE(inode(program), inode(shared));
+    QCOMPARE(inode(second), inode(shared));
+    QCOMPARE(answer(start("--try", second)), QStringLiteral("busy"));
+    QCOMPARE(answer(start("--try", shared)), QStringLiteral("busy"));
 }
 
-// The restored file cannot be opened once in place: the one it replaced goes back, or, when that fails
-// too (the disk full), the restored file stays. Either way the file in place is locked and opened again,
-// and nothing is left beside it but the kept copy.
-void TestDatabaseLock::failedRestoreKeepsTheFileInPlaceLockedAndOpen_data() {
-    QTest::addColumn<bool>("putBackFails");
-    QTest::newRow("put back") << false;
-    QTest::newRow("put back on a full disk") << true;
+// The restored data cannot be written into the file: the reason is said, with what to do, and the
+// database keeps the data it had, locked and open, with nothing left beside it.
+void TestDatabaseLock::failedWriteLeavesTheDatabaseAsItWas_data() {
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("a full disk") << "full disk"
+                                 << "：磁盘已满，请腾出磁盘空间，或另选一个磁盘。（";
+    QTest::newRow("a folder that may not be written")
+        << "read-only folder"
+        << "：没有写入该文件夹的权限，请另选一个可以写入的文件夹，或请管理员开放写入权限。（";
 }
 
-void TestDatabaseLock::failedRestoreKeepsTheFileInPlaceLockedAndOpen() {
-    QFETCH(bool, putBackFails);
+void TestDatabaseLock::failedWriteLeavesTheDatabaseAsItWas() {
+    QFETCH(QString, fault);
+    QFETCH(QString, said);
     QVERIFY(db::DatabaseLock::acquire(m_database->path()));
     const QString backup = m_database->folder() + "/backup.mdb";
     db::Database::snapshotTo(backup);
     db::exec(QStringLiteral("INSERT INTO sys_jldw (jldw) VALUES ('桶')")); // what only the database holds
-    const QString kept = m_database->folder() + "/kept.mdb";
     {
-        const RefusingVfs vfs(m_database->path(), putBackFails);
+        const FaultyVfs vfs(m_database->path(), fault);
+        db::Database::open(m_database->path());
         try {
-            db::restoreDatabase(backup, kept);
+            db::restoreDatabase(backup, m_database->folder() + "/kept.mdb");
             QFAIL("restored");
         } catch (const db::DbError& error) {
-            QCOMPARE(error.description().contains(QStringLiteral("恢复前的数据库没能放回原处")),
-                     putBackFails);
-            QCOMPARE(error.description().contains(QDir::toNativeSeparators(kept)), putBackFails);
+            QVERIFY2(error.description().startsWith("无法写入 " +
+                                                    QDir::toNativeSeparators(m_database->path()) + said),
+                     qPrintable(error.description()));
         }
     }
-    QVERIFY(db::Database::isOpen());
+    db::Database::open(m_database->path());
     QCOMPARE(
         db::query(QStringLiteral("SELECT count(*) AS n FROM sys_jldw WHERE jldw = '桶'")).value("n").toInt(),
-        putBackFails ? 0 : 1);
+        1);
+    QCOMPARE(db::query(QStringLiteral("PRAGMA integrity_check")).row(0).first().toString(), QString("ok"));
     QCOMPARE(answer(start("--try")), QStringLiteral("busy"));
-    QCOMPARE(QDir(m_database->folder()).entryList(QDir::Files),
-             (QStringList{"backup.mdb", "data_link.mdb", "kept.mdb"}));
+    QCOMPARE(QDir(m_database->folder()).entryList(QDir::Files), (QStringList{"backup.mdb", "data_link.mdb"}));
+}
+
+// The program killed while a restore writes into the database: the file holds the old data or the new,
+// whole, once it is opened again (a hot journal rolled back).
+void TestDatabaseLock::killedRestoreLeavesOldOrNewDataWhole_data() {
+    QTest::addColumn<QString>("moment");
+    QTest::addColumn<bool>("restored");
+    QTest::newRow("writing the journal") << "journal" << false;
+    QTest::newRow("amid the database file's pages") << "database" << false;
+    QTest::newRow("once committed") << "committed" << true;
+}
+
+void TestDatabaseLock::killedRestoreLeavesOldOrNewDataWhole() {
+    QFETCH(QString, moment);
+    QFETCH(bool, restored);
+    const QString backup = m_database->folder() + "/backup.mdb";
+    db::Database::snapshotTo(backup);
+    db::exec(QStringLiteral("INSERT INTO sys_jldw (jldw) VALUES ('桶')"));
+    db::Database::close();
+    QProcess program;
+    program.start(QCoreApplication::applicationFilePath(),
+                  {QStringLiteral("--restore-killed"), moment, m_database->path(), backup});
+    QVERIFY(program.waitForFinished(60000));
+    QCOMPARE(program.exitStatus(), QProcess::CrashExit);
+    db::Database::open(m_database->path());
+    QCOMPARE(db::query(QStringLiteral("PRAGMA integrity_check")).row(0).first().toString(), QString("ok"));
+    QCOMPARE(
+        db::query(QStringLiteral("SELECT count(*) AS n FROM sys_jldw WHERE jldw = '桶'")).value("n").toInt(),
+        restored ? 0 : 1);
 }
 
 // A program whose clerk may only read the file takes the lock shared: it cannot start while a program
@@ -325,6 +426,8 @@ void TestDatabaseLock::fileThatCannotBeOpenedIsSaidInChinese() {
 }
 
 int main(int argc, char* argv[]) {
+    if (argc == 5 && qstrcmp(argv[1], "--restore-killed") == 0)
+        return killedRestore(argc, argv);
     if (argc == 3 && (qstrcmp(argv[1], "--hold") == 0 || qstrcmp(argv[1], "--try") == 0))
         return lockingProgram(argv[1], argv[2]);
     QCoreApplication application(argc, argv);

@@ -1,7 +1,6 @@
 #include "tests/documents/documentfixture.h"
 
 #include "app/appcontext.h"
-#include "app/db/database.h"
 #include "app/db/sql.h"
 #include "app/grid/boundgrid.h"
 #include "documents/documentkind.h"
@@ -11,10 +10,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSqlDriver>
 #include <QTableView>
 #include <QtTest>
-#include <sqlite3.h>
 
 DocumentFixture::DocumentFixture() {
     db::exec("INSERT INTO yy_bzdj_b (cpbh, cplb, cpmc, gg, caizh, yanse, dw, kcsx, kcxx) VALUES "
@@ -137,30 +134,4 @@ double DocumentFixture::stock(const QString& name, const QString& totalsTable) {
     return db::query(QStringLiteral("SELECT total(sl) AS s FROM %1 WHERE cpmc = ?").arg(totalsTable), {name})
         .value("s")
         .toDouble();
-}
-
-namespace {
-
-int authorizeReads(void* self, int action, const char* first, const char*, const char*, const char*) {
-    auto* refusal = static_cast<ReadRefusal*>(self);
-    if (action == SQLITE_DELETE && refusal->afterDeleteFrom == first)
-        refusal->armed = true;
-    if (action == SQLITE_READ && refusal->armed && refusal->table == first)
-        return SQLITE_DENY;
-    return SQLITE_OK;
-}
-
-sqlite3* connectionHandle() {
-    const QVariant handle = db::Database::connection().driver()->handle();
-    return *static_cast<sqlite3* const*>(handle.data());
-}
-
-} // namespace
-
-void ReadRefusal::install() {
-    sqlite3_set_authorizer(connectionHandle(), &authorizeReads, this);
-}
-
-ReadRefusal::~ReadRefusal() {
-    sqlite3_set_authorizer(connectionHandle(), nullptr, nullptr);
 }

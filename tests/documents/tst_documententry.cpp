@@ -2,10 +2,13 @@
 // they leave stored (headers, lines, stock totals) and open.
 #include "app/db/datacontrol.h"
 #include "app/db/dberror.h"
+#include "app/db/entryjournal.h"
 #include "app/db/sql.h"
 #include "documents/cataloguesearch.h"
 #include "documents/documententry.h"
+#include "documents/openentries.h"
 #include "tests/documents/documentfixture.h"
+#include "tests/support/readrefusal.h"
 
 #include <QtTest>
 #include <functional>
@@ -350,6 +353,38 @@ void TestDocumentEntry::sequences_data() {
         .totals = {"Table|成品仓库|3", "Chair|成品仓库|2"},
         .number = "R0404190002",
     };
+    // The journal's row of the edit is gone and the entry has closed when the listing after it fails: the
+    // entry is open again, as the journal is, and the next confirm or cancel (the refusal gone) ends it
+    // and posts once.
+    const auto failsAfterItClosed = [](DocumentEntry& e, const std::function<void()>& action) {
+        document(e, "Tab", 3);
+        e.edit();
+        e.lines()->moveTo(0);
+        e.lines()->setValue("sl", 5);
+        ReadRefusal refusal{"open_entries", "ck_cprk_b"};
+        refusal.install();
+        QVERIFY_THROWS_EXCEPTION(db::DbError, action());
+        QCOMPARE(e.open(), Open::Edited);
+        QCOMPARE(queryRows("SELECT number, entry FROM open_entries"), QStringList{"R0404190001|edited"});
+        QCOMPARE(DocumentFixture::stock("Table"), 0.0);
+    };
+    QTest::newRow("a confirm failing after it closed the edit keeps it open") << Sequence{
+        .steps =
+            [failsAfterItClosed](DocumentEntry& e) {
+                failsAfterItClosed(e, [&] { e.confirm(); });
+                e.confirm();
+                QCOMPARE(db::finishOpenEntries({documents::documentEntryFinisher()}).putRight, QString());
+            },
+        .headers = {r1},
+        .lines = {"R0404190001|P0001|Table|5|成品仓库"},
+        .totals = {"Table|成品仓库|5"},
+        .number = "R0404190001",
+    };
+    QTest::newRow("a cancel failing after it closed the edit keeps it open")
+        << leavesOneDocument([failsAfterItClosed](DocumentEntry& e) {
+               failsAfterItClosed(e, [&] { e.cancel(); });
+               e.cancel();
+           });
     QTest::newRow("a warehouse change relabels the stored lines") << Sequence{
         .steps =
             [](DocumentEntry& e) {

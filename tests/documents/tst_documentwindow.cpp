@@ -10,6 +10,8 @@
 #include "program/windowset.h"
 #include "tests/documents/documentfixture.h"
 #include "tests/support/gridtyping.h"
+#include "tests/support/offscreenwarnings.h"
+#include "tests/support/readrefusal.h"
 
 #include <QAccessible>
 #include <QClipboard>
@@ -91,6 +93,7 @@ Q_DECLARE_METATYPE(LeftLine)
 class TestDocumentWindow : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() { dropSizeHintWarnings(); }
     void init() { m_f = new DocumentFixture; }
     void cleanup() { delete m_f; }
 
@@ -1045,6 +1048,8 @@ void TestDocumentWindow::quantityIsWhatAStockRoomHolds() {
     QCOMPARE(m_f->prompter.messages.size(), 1);
     QVERIFY2(m_f->prompter.last().text.contains(QStringLiteral("超出了库存能记的范围")),
              qPrintable(m_f->prompter.last().text));
+    QCOMPARE(m_f->prompter.last().title, ui::systemTitle()); // a refused input, not a failure
+    QCOMPARE(m_f->prompter.last().icon, ui::Icon::Exclamation);
     QVERIFY(inEntryState(*m_f)); // the clerk corrects the quantity
 }
 
@@ -1105,6 +1110,8 @@ void TestDocumentWindow::overRangeLineIsRefusedWhereItIsWritten() {
         QCOMPARE(m_f->prompter.messages.size(), 1);
         QVERIFY2(m_f->prompter.last().text.contains(QStringLiteral("超出了库存能记的范围")),
                  qPrintable(m_f->prompter.last().text));
+        QCOMPARE(m_f->prompter.last().title, ui::systemTitle()); // a refused input, not a failure
+        QCOMPARE(m_f->prompter.last().icon, ui::Icon::Exclamation);
         QVERIFY(inEntryState(*m_f));
         QCOMPARE(grid->currentIndex().row(), left.line);
         QCOMPARE(grid->control()->currentRow(), left.line);
@@ -1176,6 +1183,8 @@ void TestDocumentWindow::wholeTextIntoTheQuantityCell() {
         m_f->prompter.last().text,
         QStringLiteral("“%1”不能作为数量：数量只能由数字组成，可带负号和小数点（例如 -12.5）。数量没有改变。")
             .arg(text));
+    QCOMPARE(m_f->prompter.last().title, ui::systemTitle());
+    QCOMPARE(m_f->prompter.last().icon, ui::Icon::Exclamation);
 }
 
 // Outside an entry a stored document's lines take no edit, however a cell is set; during an entry a

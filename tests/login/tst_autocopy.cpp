@@ -1,4 +1,5 @@
 #include "app/db/database.h"
+#include "app/db/databaselock.h"
 #include "app/db/sql.h"
 #include "login/autocopy.h"
 #include "tests/support/scriptedprompter.h"
@@ -9,6 +10,21 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+QByteArray contents(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+ino_t inode(const QString& path) {
+    struct stat status {};
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_ino : 0;
+}
+
+} // namespace
 
 class TestAutoCopy : public QObject {
     Q_OBJECT
@@ -20,6 +36,8 @@ private slots:
 // In the paths below, %DIR% stands for a scratch folder in the program's folder, %REL% for the same
 // folder named relative to the program's folder, %DB% for the database file itself and %LINK% for a link
 // to it. The scratch folder holds a clerk's file, notes.txt, and a named pipe, which no copy may replace.
+// A share holds an earlier copy, %SHARED%, which %SYMBOLIC% and %HARD% reach through a symbolic and a hard
+// link, and %HELD%, the database another program runs on.
 void TestAutoCopy::target_data() {
     QTest::addColumn<QVariantList>("paths"); // s_path of each settings row, in order
     QTest::addColumn<QString>("expected");   // the copy made, or empty
@@ -42,6 +60,9 @@ void TestAutoCopy::target_data() {
     QTest::newRow("a pipe") << QVariantList{"%DIR%/pipe"} << QString() << false;
     QTest::newRow("a folder") << QVariantList{"%DIR%"} << QString() << false;
     QTest::newRow("the program itself") << QVariantList{"%EXE%"} << QString() << false;
+    QTest::newRow("a symbolic link to an earlier copy") << QVariantList{"%SYMBOLIC%"} << "%SHARED%" << true;
+    QTest::newRow("a hard link to an earlier copy") << QVariantList{"%HARD%"} << "%SHARED%" << true;
+    QTest::newRow("a database another program runs on") << QVariantList{"%HELD%"} << QString() << true;
     QTest::newRow("only the first row counts")
         << QVariantList{QVariant(), "%DIR%/copy.mdb"} << QString() << false;
 }
@@ -61,8 +82,24 @@ void TestAutoCopy::target() {
     const auto back = qScopeGuard([&] { QDir::setCurrent(working); });
     const QString link = database.folder() + "/alias.mdb";
     QVERIFY(QFile::link(database.path(), link));
+    QTemporaryDir share;
+    const QString shared = share.filePath("copy.mdb");
+    db::Database::snapshotTo(shared);
+    const QString symbolic = share.filePath("symbolic.mdb");
+    QVERIFY(QFile::link(shared, symbolic));
+    const QString hard = share.filePath("hard.mdb");
+    QCOMPARE(::link(QFile::encodeName(shared).constData(), QFile::encodeName(hard).constData()), 0);
+    const QString held = share.filePath("held.mdb");
+    TestDatabase::createAt(held);
+    const db::DatabaseLock otherProgram(held);
+    QVERIFY(otherProgram.isHeld());
+    const QByteArray heldBefore = contents(held);
     const auto resolve = [&](QString path) {
         return path.replace("%DIR%", dir.path())
+            .replace("%SHARED%", shared)
+            .replace("%SYMBOLIC%", symbolic)
+            .replace("%HARD%", hard)
+            .replace("%HELD%", held)
             .replace("%REL%", program.relativeFilePath(dir.path()))
             .replace("%DB%", database.path())
             .replace("%LINK%", link)
@@ -75,10 +112,7 @@ void TestAutoCopy::target() {
     QVERIFY(notes.open(QIODevice::WriteOnly) && notes.write("notes") == 5);
     notes.close();
     QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath("pipe")).constData(), 0600), 0);
-    const QByteArray executable = [] {
-        QFile self(QCoreApplication::applicationFilePath());
-        return self.open(QIODevice::ReadOnly) ? self.readAll() : QByteArray();
-    }();
+    const QByteArray executable = contents(QCoreApplication::applicationFilePath());
     // An earlier log-in's copy is replaced by the next one's.
     db::exec("INSERT INTO sys_jldw (jldw) VALUES (?)", {"箱"});
     login::autoCopy();
@@ -96,12 +130,14 @@ void TestAutoCopy::target() {
     }
     QVERIFY(notes.open(QIODevice::ReadOnly));
     QCOMPARE(notes.readAll(), QByteArray("notes"));
-    QFile self(QCoreApplication::applicationFilePath());
-    QVERIFY(self.open(QIODevice::ReadOnly));
-    QCOMPARE(self.readAll(), executable);
+    QCOMPARE(contents(QCoreApplication::applicationFilePath()), executable);
+    QCOMPARE(contents(held), heldBefore);
+    // A link stays a link, the copy in the file it names.
+    QVERIFY(QFileInfo(symbolic).isSymLink());
+    QCOMPARE(inode(hard), inode(shared));
     const QStringList left = QDir(dir.path()).entryList(QDir::Files);
     const QStringList kept =
-        expected.isEmpty() ? QStringList{"notes.txt"} : QStringList{"copy.mdb", "notes.txt"};
+        expected.startsWith("%DIR%") ? QStringList{"copy.mdb", "notes.txt"} : QStringList{"notes.txt"};
     QCOMPARE(left, kept);
 }
 

@@ -7,6 +7,7 @@
 #include "masterdata/catalogueentry.h"
 #include "masterdata/cataloguekind.h"
 #include "tests/masterdata/masterdatafixture.h"
+#include "tests/support/readrefusal.h"
 
 #include <QtTest>
 #include <functional>
@@ -134,6 +135,24 @@ void TestCatalogueEntry::sequences_data() {
         QCOMPARE(e.items()->text("cpmc"), QStringLiteral("Bench"));
         e.cancel(); // the lines go, the other program's item stays
     }) << 3 << stored << "P0001";
+    // The journal's row of the new item is gone and the entry has closed when the listing after it fails:
+    // the item is new again, as the journal holds it, and the next confirm stores it once and ends it.
+    QTest::newRow("a confirm failing after it closed the new item keeps it open")
+        << Sequence([](CatalogueEntry& e) {
+               e.addNew();
+               e.items()->setValue("cpmc", "Bench");
+               typeLine(e, "3*3");
+               {
+                   ReadRefusal refusal{"open_entries", "yy_bzdj"};
+                   refusal.install();
+                   QVERIFY_THROWS_EXCEPTION(db::DbError, e.confirm());
+               }
+               QCOMPARE(e.open(), CatalogueEntry::Open::New);
+               QCOMPARE(queryRows("SELECT number, entry FROM open_entries"), QStringList{"P0003|new"});
+               QCOMPARE(MasterDataFixture::count("SELECT * FROM yy_bzdj"), 2);
+               e.confirm();
+           })
+        << 3 << stored + QStringList{"P0003||Bench|3*3"} << "P0003";
     QTest::newRow("delete takes the item's lines") << Sequence([](CatalogueEntry& e) { e.deleteItem(); }) << 1
                                                    << QStringList{"P0002|椅类|Chair|45*45"} << "P0002";
 }

@@ -139,7 +139,7 @@ void TestMovementQueries::filters() {
 }
 
 // One row per item and warehouse, its quantity the sum at the posting precision; a colour of its own
-// makes a row of its own; lines outside the period do not count.
+// makes a row of its own; lines outside the period do not count; lines without a quantity sum to none.
 // A period of most documents reads the lines in group order, a short one finds its documents by date:
 // the sums and their order are the same.
 void TestMovementQueries::summarySumsPerItem_data() {
@@ -168,7 +168,7 @@ void TestMovementQueries::summarySumsPerItem() {
              (QStringList{"cplb", "cpbh", "cpmc", "gg", "caizh", "yanse", "dw", "sl", "ckmc"}));
     QCOMPARE(column(rows, "cpmc"), (QStringList{"凳子", "桌子", "桌子"}));
     QCOMPARE(column(rows, "yanse"), (QStringList{"本色", "本色", "红"}));
-    QCOMPARE(rows.valueAt(0, "sl").toDouble(), 0.0);
+    QVERIFY(rows.valueAt(0, "sl").isNull());         // no line with a quantity: no sum, not 0
     QCOMPARE(rows.valueAt(1, "sl").toDouble(), 0.3); // exactly: the sum is rounded
     QCOMPARE(rows.valueAt(2, "sl").toDouble(), 5.0);
 }

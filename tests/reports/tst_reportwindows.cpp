@@ -11,6 +11,7 @@
 #include "tests/support/scriptedprompter.h"
 #include "tests/support/testdatabase.h"
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
@@ -91,7 +92,7 @@ void addTotal(const char* warehouse, const char* name, const char* size, double 
 }
 
 void addReceipt(const QString& tables, const QString& numberColumn, const QString& number, const QDate& date,
-                const char* warehouse, const char* name, double quantity) {
+                const char* warehouse, const char* name, const QVariant& quantity) {
     reportdata::addHeader(tables, numberColumn, number, date.toString(Qt::ISODate));
     reportdata::addLine(tables, {{numberColumn, number},
                                  {"ckmc", warehouse},
@@ -124,6 +125,8 @@ private slots:
     void everyToolOpensItsWindow();
     void statisticsOpenMarksPurgesAndLists();
     void statisticsPickFiltersAtOnceTypingWaits();
+    void statisticsOptionQueriesOnceHoweverChosen_data();
+    void statisticsOptionQueriesOnceHoweverChosen();
     void statisticsNameCascadeAndClear();
     void defectiveStatisticsWindow();
     void statisticsPrintShowsTheGridRowsInTheFrame();
@@ -244,6 +247,57 @@ void TestReportWindows::statisticsPickFiltersAtOnceTypingWaits() {
     QCOMPARE(screen.grid()->model()->rowCount(), 0);
     screen.click("CMD_FinD");
     QCOMPARE(screen.columnTexts("产品名称"), QStringList{"桌子"});
+}
+
+void TestReportWindows::statisticsOptionQueriesOnceHoweverChosen_data() {
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QStringList>("listed");
+    QTest::newRow("click") << "Opt1"
+                           << "click" << QStringList{"椅子"};
+    QTest::newRow("arrow key") << "Opt3"
+                               << "Up" << QStringList{"桌子"};
+    QTest::newRow("space key") << "Opt2"
+                               << "Space" << QStringList{"柜子"};
+    QTest::newRow("accessibility press") << "Opt2"
+                                         << "press" << QStringList{"柜子"};
+    QTest::newRow("accessibility toggle") << "Opt1"
+                                          << "toggle" << QStringList{"椅子"};
+}
+
+// However an option becomes the chosen one, the list shows its rows, read once, and the print prints them.
+void TestReportWindows::statisticsOptionQueriesOnceHoweverChosen() {
+    QFETCH(QString, option);
+    QFETCH(QString, how);
+    QFETCH(QStringList, listed);
+    addTotal("成品仓库", "桌子", "1200", 50);
+    addTotal("成品仓库", "椅子", "450", 5);
+    addTotal("成品仓库", "柜子", "800", 500);
+    const Screen screen = open("Ck_CP_KcTjB");
+    auto* chosen = screen.get<QRadioButton>(option);
+    QSignalSpy queries(screen.grid()->model(), &QAbstractItemModel::modelReset);
+
+    if (how == "click") {
+        QTest::mouseClick(chosen, Qt::LeftButton);
+    } else if (how == "press" || how == "toggle") {
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(chosen);
+        QVERIFY(accessible && accessible->actionInterface());
+        accessible->actionInterface()->doAction(how == "press" ? QAccessibleActionInterface::pressAction()
+                                                               : QAccessibleActionInterface::toggleAction());
+        QTRY_VERIFY(!chosen->isDown()); // a press clicks a moment after the button went down
+    } else {
+        QApplication::setActiveWindow(screen.window);
+        QWidget* from = how == "Up" ? screen.get<QRadioButton>("Opt4") : chosen;
+        from->setFocus();
+        QTRY_VERIFY(from->hasFocus());
+        QTest::keyClick(from, how == "Up" ? Qt::Key_Up : Qt::Key_Space);
+    }
+
+    QVERIFY(chosen->isChecked());
+    QCOMPARE(queries.count(), 1);
+    QCOMPARE(screen.columnTexts("产品名称"), listed);
+    screen.click("Cmd_Prt");
+    QCOMPARE(m_previews.last().page(0).texts("Field25"), listed);
 }
 
 void TestReportWindows::statisticsNameCascadeAndClear() {
@@ -414,6 +468,7 @@ void TestReportWindows::movementSummaryListsAndPrintsEachGroupOnce() {
     addReceipt("ck_cprk", "rkdh", "R2", day, "二号仓库", "柜子", 4);
     addReceipt("ck_cprk", "rkdh", "R3", day, "成品仓库", "桌子", 0.2);
     addReceipt("ck_cprk", "rkdh", "R4", day, "二号仓库", "凳子", 1);
+    addReceipt("ck_cprk", "rkdh", "R5", day, "二号仓库", "椅子", QVariant()); // no quantity: none summed
     const Screen screen = open("Ck_CpRk_CxTjB");
     screen.click("CMD_HzTj");
 
@@ -422,15 +477,15 @@ void TestReportWindows::movementSummaryListsAndPrintsEachGroupOnce() {
     QCOMPARE(screen.caption(), title);
     QVERIFY(screen.grid()->isColumnHidden(0));
     QVERIFY(screen.grid()->isColumnHidden(9));
-    QCOMPARE(screen.columnTexts("产品名称"), (QStringList{"凳子", "柜子", "桌子"}));
-    QCOMPARE(screen.columnTexts("数量"), (QStringList{"1", "4", "0.3"}));
+    QCOMPARE(screen.columnTexts("产品名称"), (QStringList{"凳子", "柜子", "椅子", "桌子"}));
+    QCOMPARE(screen.columnTexts("数量"), (QStringList{"1", "4", "", "0.3"}));
     QCOMPARE(m_prompter->previewCaptions, QStringList{"产品入库汇总统计表"});
     const report::Page& page = m_previews.last().page(0);
     QCOMPARE(page.texts("L_BT"), QStringList{title});
     QCOMPARE(page.texts("Field57"), (QStringList{"二号仓库", "成品仓库"}));
     QCOMPARE(page.texts("Field58"), (QStringList{"家具", "家具"}));
-    QCOMPARE(page.texts("Field25"), (QStringList{"凳子", "柜子", "桌子"}));
-    QCOMPARE(page.texts("Field55"), (QStringList{"1", "4", "0.3"}));
+    QCOMPARE(page.texts("Field25"), (QStringList{"凳子", "柜子", "椅子", "桌子"}));
+    QCOMPARE(page.texts("Field55"), (QStringList{"1", "4", "", "0.3"}));
 }
 
 void TestReportWindows::movementDetailPrintHeadsTheNumberByDirection() {

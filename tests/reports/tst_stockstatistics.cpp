@@ -49,6 +49,10 @@ void TestStockStatistics::marksAndPurge_data() {
     QTest::newRow("within") << QVariant(50.0) << QVariant("100") << QVariant("10") << " ";
     QTest::newRow("on the lower limit") << QVariant(10.0) << QVariant("100") << QVariant("10") << " ";
     QTest::newRow("on the upper limit") << QVariant(100.0) << QVariant("100") << QVariant("10") << " ";
+    QTest::newRow("just below the lower limit")
+        << QVariant(9.999) << QVariant("100") << QVariant("10") << "↓";
+    QTest::newRow("just above the upper limit")
+        << QVariant(100.001) << QVariant("100") << QVariant("10") << "↑";
     QTest::newRow("empty limits, positive") << QVariant(3.0) << QVariant("") << QVariant("") << "↑";
     QTest::newRow("empty limits, negative") << QVariant(-3.0) << QVariant("") << QVariant("") << "↓";
     QTest::newRow("Null limits") << QVariant(3.0) << QVariant() << QVariant() << "↑";
@@ -124,24 +128,27 @@ void TestStockStatistics::filters_data() {
     QTest::addColumn<QStringList>("texts");
     QTest::addColumn<int>("alarm");
     QTest::addColumn<QStringList>("names");
+    const QStringList onTheLimits{"L10", "L9.999", "U100", "U100.001"};
     QTest::newRow("nothing set") << QStringList{"", "", "", "", ""} << int(Alarm::All)
-                                 << QStringList{"O'Brien 椅", "柜子", "桌子", "椅子"};
+                                 << onTheLimits + QStringList{"O'Brien 椅", "柜子", "桌子", "椅子"};
     QTest::newRow("warehouse") << QStringList{"成品仓库", "", "", "", ""} << int(Alarm::All)
                                << QStringList{"柜子", "桌子", "椅子"};
     QTest::newRow("blanks around") << QStringList{"  成品仓库 ", "", "", "", ""} << int(Alarm::All)
                                    << QStringList{"柜子", "桌子", "椅子"};
     QTest::newRow("blanks only") << QStringList{"   ", "", "", "", ""} << int(Alarm::All)
-                                 << QStringList{"O'Brien 椅", "柜子", "桌子", "椅子"};
+                                 << onTheLimits + QStringList{"O'Brien 椅", "柜子", "桌子", "椅子"};
     QTest::newRow("a quote") << QStringList{"", "", "", "O'Brien 椅", ""} << int(Alarm::All)
                              << QStringList{"O'Brien 椅"};
     QTest::newRow("warehouse, material and size")
         << QStringList{"成品仓库", "", "松木", "", "1200"} << int(Alarm::All) << QStringList{"桌子"};
     QTest::newRow("below lower") << QStringList{"", "", "", "", ""} << int(Alarm::Below)
-                                 << QStringList{"椅子"};
+                                 << QStringList{"L9.999", "椅子"};
     QTest::newRow("above upper") << QStringList{"", "", "", "", ""} << int(Alarm::Above)
-                                 << QStringList{"O'Brien 椅", "柜子"};
+                                 << QStringList{"U100.001", "O'Brien 椅", "柜子"};
     QTest::newRow("within, warehouse")
         << QStringList{"成品仓库", "", "", "", ""} << int(Alarm::Within) << QStringList{"桌子"};
+    QTest::newRow("within, on the limits")
+        << QStringList{"三号仓库", "", "", "", ""} << int(Alarm::Within) << QStringList{"L10", "U100"};
     QTest::newRow("matching nothing")
         << QStringList{"成品仓库", "", "", "O'Brien 椅", ""} << int(Alarm::All) << QStringList{};
 }
@@ -167,6 +174,11 @@ void TestStockStatistics::filters() {
     add("成品仓库", "柜子", "松木", "800", 500);
     add("二号仓库", "O'Brien 椅", "松木", "450", 200);
     add("二号仓库", "", "松木", "450", 50);
+    // On each limit and just past it: a limit itself lies within.
+    add("三号仓库", "L10", "松木", "450", 10);
+    add("三号仓库", "L9.999", "松木", "450", 9.999);
+    add("三号仓库", "U100", "松木", "450", 100);
+    add("三号仓库", "U100.001", "松木", "450", 100.001);
 
     const db::RecordSet rows = reports::filterTotals(finished(), texts, Alarm(alarm));
     QCOMPARE(column(rows, "cpmc"), names);

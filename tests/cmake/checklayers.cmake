@@ -1,0 +1,54 @@
+cmake_minimum_required(VERSION 3.25)
+# The layer check on a small tree (layersfixture): every include that crosses the layers is refused,
+# however it is spelled, and the clean files pass. Run by the test `checklayers` with SOURCE_DIR (the
+# project), BINARY_DIR (where the tree is configured), GENERATOR, CXX and Qt6_DIR.
+set(fixture ${CMAKE_CURRENT_LIST_DIR}/layersfixture)
+# Each file that must be refused, and what it reaches.
+set(refused
+    "rules/relative.cpp: reaches rules/windows/view.h, of rules/windows"
+    "rules/parent.cpp: reaches store/store.h, of store"
+    "rules/angled.cpp: reaches rules/windows/view.h, of rules/windows"
+    "rules/blanks.cpp: reaches rules/windows/view.h, of rules/windows"
+    "rules/macro.cpp: reaches rules/windows/view.h, of rules/windows"
+    "rules/widgets.cpp: reaches the headers of QtWidgets, of Qt Widgets"
+    "rules/widgets.cpp: reaches the headers of QtGui, of Qt Gui"
+    "rules/header.h: reaches rules/windows/view.h, of rules/windows")
+set(clean rules/clean.cpp rules/clean.h rules/windows/view.cpp rules/windows/view.h store/store.cpp)
+
+file(REMOVE_RECURSE ${BINARY_DIR})
+execute_process(
+    COMMAND ${CMAKE_COMMAND} -S ${fixture} -B ${BINARY_DIR} -G ${GENERATOR} -DCMAKE_CXX_COMPILER=${CXX}
+            -DQt6_DIR=${Qt6_DIR} -DSTOCKROOM_CMAKE=${SOURCE_DIR}/cmake
+    RESULT_VARIABLE configured OUTPUT_VARIABLE output ERROR_VARIABLE output)
+if(NOT configured EQUAL 0)
+    message(FATAL_ERROR "the tree does not configure:\n${output}")
+endif()
+execute_process(COMMAND ${CMAKE_CTEST_COMMAND} -R "^layers$" --output-on-failure
+                WORKING_DIRECTORY ${BINARY_DIR} RESULT_VARIABLE passed OUTPUT_VARIABLE said ERROR_VARIABLE said)
+message("${said}")
+if(passed EQUAL 0)
+    message(FATAL_ERROR "the check passed a tree that crosses the layers")
+endif()
+set(faults 0)
+foreach(line IN LISTS refused)
+    string(FIND "${said}" "${line}, which rules does not link" found)
+    if(found EQUAL -1)
+        message("not refused: ${line}")
+        math(EXPR faults "${faults} + 1")
+    endif()
+endforeach()
+foreach(file IN LISTS clean)
+    string(FIND "${said}" "${file}:" found)
+    if(NOT found EQUAL -1)
+        message("refused, though clean: ${file}")
+        math(EXPR faults "${faults} + 1")
+    endif()
+endforeach()
+list(LENGTH refused expected)
+if(NOT said MATCHES "${expected} include\\(s\\) cross the layers")
+    message("refused more than the planted includes")
+    math(EXPR faults "${faults} + 1")
+endif()
+if(faults)
+    message(FATAL_ERROR "${faults} fault(s) in the layer check")
+endif()

@@ -1,0 +1,2 @@
+#define VIEW "rules/windows/view.h"
+#include VIEW

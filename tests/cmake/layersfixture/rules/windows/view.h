@@ -1,0 +1,7 @@
+#pragma once
+
+#include "rules/clean.h"
+
+class QWidget;
+
+void show(QWidget* parent);

@@ -1,0 +1,5 @@
+#include "store/store.h"
+
+int stored() {
+    return 1;
+}
