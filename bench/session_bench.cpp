@@ -214,7 +214,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    dropSizeHintWarnings();
+    dropOffscreenWarnings();
     const int rounds = argc > 1 ? QByteArray(argv[1]).toInt() : 2000;
     const int warmUp = std::min(rounds, 100);
     constexpr long allowedKb = 5 * 1024;

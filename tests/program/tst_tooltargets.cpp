@@ -8,6 +8,7 @@
 #include "login/rights.h"
 #include "login/windows/toolrights.h"
 #include "program/windowset.h"
+#include "tests/support/offscreenwarnings.h"
 #include "tests/support/scriptedprompter.h"
 #include "tests/support/testdatabase.h"
 #include "tests/support/writingwindows.h"
@@ -48,6 +49,7 @@ QList<qsizetype> liveObjects(const QWidget* main) {
 class TestToolTargets : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() { dropOffscreenWarnings(); }
     void init();
     void cleanup();
     void everyToolOpensTheWindowItNames_data();
