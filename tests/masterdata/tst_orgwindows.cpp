@@ -77,6 +77,26 @@ private slots:
                               "  张三|Z0001 [c_namef] 4", " 原料仓库|B0002 [bmmc] 3"}));
     }
 
+    // A tree filled again shows the same pictures, not new ones: Qt caches the greyed copy of each
+    // picture it draws, and new pictures at every fill would fill that cache over a day's session.
+    void treeFilledAgainKeepsItsPictures() {
+        QTreeWidget first;
+        QTreeWidget again;
+        masterdata::showTree(&first, masterdata::staffTree());
+        masterdata::showTree(&again, masterdata::staffTree());
+        QList<QTreeWidgetItem*> items{first.topLevelItem(0)};
+        QList<QTreeWidgetItem*> itemsAgain{again.topLevelItem(0)};
+        for (int i = 0; i < items.size(); ++i) {
+            QVERIFY(!items.at(i)->icon(0).isNull());
+            QCOMPARE(itemsAgain.at(i)->icon(0).cacheKey(), items.at(i)->icon(0).cacheKey());
+            for (int child = 0; child < items.at(i)->childCount(); ++child) {
+                items << items.at(i)->child(child);
+                itemsAgain << itemsAgain.at(i)->child(child);
+            }
+        }
+        QCOMPARE(items.size(), 8);
+    }
+
     void departmentAddUnderThePresetParent() {
         auto* w = qobject_cast<DepartmentWindow*>(m_f->open("sys_bmsz"));
         QVERIFY(w);
