@@ -5,13 +5,14 @@
 #include "masterdata/orgchart.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QStyle>
 #include <QTreeWidget>
 
 namespace masterdata {
 namespace {
 
-QIcon picture(int number) {
+QIcon standardPicture(int number) {
     QStyle* style = QApplication::style();
     switch (number) {
     case 1:
@@ -23,6 +24,22 @@ QIcon picture(int number) {
     default:
         return style->standardIcon(QStyle::SP_FileIcon);
     }
+}
+
+// The pictures are made once. Made again for every fill, each would be a new icon to Qt, and its pixmap
+// cache would keep the greyed copies of every one (the tree is greyed during an entry) until it is full:
+// about 10 MB more over a day's session.
+QIcon picture(int number) {
+    static QHash<int, QIcon>* pictures = [] {
+        static QHash<int, QIcon> made;
+        qAddPostRoutine([] { made.clear(); }); // no icon outlives the application
+        return &made;
+    }();
+    const int known = number >= 1 && number <= 3 ? number : 0;
+    auto found = pictures->constFind(known);
+    if (found == pictures->cend())
+        found = pictures->insert(known, standardPicture(known));
+    return *found;
 }
 
 void addChildren(QTreeWidgetItem* parent, const QList<TreeNode>& children) {

@@ -187,7 +187,7 @@ QString unitNames() {
 class TestBackupRestore : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { dropSizeHintWarnings(); }
+    void initTestCase() { dropOffscreenWarnings(); }
     void init();
     void cleanup();
     void showsItsTabsAndButtons();

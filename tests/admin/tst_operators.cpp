@@ -87,7 +87,7 @@ Q_DECLARE_METATYPE(admin::OperatorRefusal)
 class TestOperators : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { dropSizeHintWarnings(); }
+    void initTestCase() { dropOffscreenWarnings(); }
     void init();
     void cleanup();
     void showsItsLabelsFramesAndBoxes();

@@ -15,7 +15,7 @@
 class TestRestoreWithDocument : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { dropSizeHintWarnings(); }
+    void initTestCase() { dropOffscreenWarnings(); }
     void backupAndRestoreWaitForAnEditAndRestoreClosesTheWindow() {
         DocumentFixture fixture;
         shell::WindowRegistry registry;

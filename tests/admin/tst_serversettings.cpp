@@ -58,7 +58,7 @@ QStringList settingsRows() {
 class TestServerSettings : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { dropSizeHintWarnings(); }
+    void initTestCase() { dropOffscreenWarnings(); }
     void init();
     void cleanup();
     void closedPortFailsWithinTheTimeout();

@@ -116,7 +116,7 @@ void checkSurvivors() {
 class TestTidy : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { dropSizeHintWarnings(); }
+    void initTestCase() { dropOffscreenWarnings(); }
     void init();
     void cleanup();
     void statementsAndBar();

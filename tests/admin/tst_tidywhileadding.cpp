@@ -17,7 +17,7 @@
 class TestTidyWhileAdding : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { dropSizeHintWarnings(); }
+    void initTestCase() { dropOffscreenWarnings(); }
     void linesOfADocumentBeingAddedSurvive() {
         DocumentFixture fixture;
         shell::WindowRegistry registry;

@@ -45,7 +45,7 @@ Q_DECLARE_METATYPE(Leaving)
 class TestMainWindow : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { dropSizeHintWarnings(); }
+    void initTestCase() { dropOffscreenWarnings(); }
     void init();
     void cleanup();
     void showsItsBands();

@@ -20,7 +20,7 @@
 class TestStartup : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { dropSizeHintWarnings(); }
+    void initTestCase() { dropOffscreenWarnings(); }
     void init() { app::context() = {}; }
     void companyValues_data();
     void companyValues();

@@ -117,7 +117,7 @@ Q_DECLARE_METATYPE(PrintCase)
 class TestDocumentKinds : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { dropSizeHintWarnings(); }
+    void initTestCase() { dropOffscreenWarnings(); }
     void init() { m_f = new DocumentFixture; }
     void cleanup() { delete m_f; }
 

@@ -52,7 +52,7 @@ void plantOlderDocuments(const documents::DocumentKind& kind) {
 class TestDocumentRandom : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { dropSizeHintWarnings(); }
+    void initTestCase() { dropOffscreenWarnings(); }
     void randomActionsKeepTheTotals_data();
     void randomActionsKeepTheTotals();
 

@@ -13,7 +13,7 @@
 class TestDocumentShell : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { dropSizeHintWarnings(); }
+    void initTestCase() { dropOffscreenWarnings(); }
     void receiptToolOpensOneWindow();
     void exitWhileEditingPutsTheDocumentBackFirst();
 };

@@ -135,7 +135,7 @@ Q_DECLARE_METATYPE(TakenNumber)
 class TestOpenEntries : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { dropSizeHintWarnings(); }
+    void initTestCase() { dropOffscreenWarnings(); }
     void startUpFinishesWhatACrashLeftOpen_data();
     void startUpFinishesWhatACrashLeftOpen();
     void startUpGoesOnPastWhatItCannotFinish_data();

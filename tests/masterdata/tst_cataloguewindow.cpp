@@ -35,7 +35,7 @@ Tables tablesOf(const QString& window) {
 class TestCatalogueWindow : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { dropSizeHintWarnings(); }
+    void initTestCase() { dropOffscreenWarnings(); }
     void init() { m_f = new MasterDataFixture; }
     void cleanup() { delete m_f; }
 

@@ -39,7 +39,7 @@ void typeLine(shell::RecordWindow* window, int row, const QString& size) {
 class TestMasterDataFlow : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { dropSizeHintWarnings(); }
+    void initTestCase() { dropOffscreenWarnings(); }
     void init() {
         m_database = new TestDatabase;
         m_prompter = new ScriptedPrompter;

@@ -61,7 +61,7 @@ QTreeWidgetItem* nodeLabelled(QTreeWidget* tree, const QString& label) {
 class TestOrgWindows : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { dropSizeHintWarnings(); }
+    void initTestCase() { dropOffscreenWarnings(); }
     void init() {
         m_f = new MasterDataFixture;
         seedOrganisation();
@@ -77,6 +77,26 @@ private slots:
                  (QStringList{"部门图示 [ROOT] 1", " 成品仓库|B0001 [bmmc] 3", "  一车间|B0003 [bmmc] 2",
                               "   李四|Z0002 [name] 4", "   赵六|Z0004 [name] 4", "  二车间|B0004 [bmmc] 2",
                               "  张三|Z0001 [c_namef] 4", " 原料仓库|B0002 [bmmc] 3"}));
+    }
+
+    // A tree filled again shows the same pictures, not new ones: Qt caches the greyed copy of each
+    // picture it draws, and new pictures at every fill would fill that cache over a day's session.
+    void treeFilledAgainKeepsItsPictures() {
+        QTreeWidget first;
+        QTreeWidget again;
+        masterdata::showTree(&first, masterdata::staffTree());
+        masterdata::showTree(&again, masterdata::staffTree());
+        QList<QTreeWidgetItem*> items{first.topLevelItem(0)};
+        QList<QTreeWidgetItem*> itemsAgain{again.topLevelItem(0)};
+        for (int i = 0; i < items.size(); ++i) {
+            QVERIFY(!items.at(i)->icon(0).isNull());
+            QCOMPARE(itemsAgain.at(i)->icon(0).cacheKey(), items.at(i)->icon(0).cacheKey());
+            for (int child = 0; child < items.at(i)->childCount(); ++child) {
+                items << items.at(i)->child(child);
+                itemsAgain << itemsAgain.at(i)->child(child);
+            }
+        }
+        QCOMPARE(items.size(), 8);
     }
 
     void departmentAddUnderThePresetParent() {

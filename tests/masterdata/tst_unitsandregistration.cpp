@@ -17,7 +17,7 @@ using masterdata::UnitWindow;
 class TestUnitsAndRegistration : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { dropSizeHintWarnings(); }
+    void initTestCase() { dropOffscreenWarnings(); }
     void init() { m_f = new MasterDataFixture; }
     void cleanup() { delete m_f; }
 

@@ -1,19 +1,17 @@
 #include "app/appcontext.h"
 #include "app/bands/activebar.h"
 #include "app/db/datacontrol.h"
-#include "app/db/sql.h"
 #include "app/shell/mainwindow.h"
 #include "app/shell/recordwindow.h"
 #include "app/shell/tooltable.h"
 #include "app/shell/windowregistry.h"
-#include "documents/documentkind.h"
 #include "login/rights.h"
 #include "login/windows/toolrights.h"
-#include "masterdata/cataloguekind.h"
 #include "program/windowset.h"
 #include "tests/support/offscreenwarnings.h"
 #include "tests/support/scriptedprompter.h"
 #include "tests/support/testdatabase.h"
+#include "tests/support/writingwindows.h"
 
 #include <QAccessible>
 #include <QMenu>
@@ -23,31 +21,6 @@
 
 namespace {
 
-// A record current in every record window: a document of the day each document window opens on, an
-// item with a line in each catalogue, a department, a staff member, a unit and the factory.
-void seedARecordForEveryWindow() {
-    for (const documents::DocumentKind& kind : documents::documentKinds()) {
-        const QString number = kind.numberColumn();
-        db::exec(QStringLiteral("INSERT INTO %1 (%2, djrq, ckmc) VALUES ('D0001', '2004-04-19', '成品仓库')")
-                     .arg(kind.headerTable, number));
-        db::exec(
-            QStringLiteral("INSERT INTO %1 (%2, cpmc, sl, ckmc) VALUES ('D0001', 'Table', 3, '成品仓库')")
-                .arg(kind.linesTable, number));
-    }
-    for (const masterdata::CatalogueKind& kind : masterdata::catalogueKinds()) {
-        db::exec(
-            QStringLiteral("INSERT INTO %1 (cpbh, cpmc) VALUES ('C0001', 'Table')").arg(kind.headerTable));
-        db::exec(QStringLiteral("INSERT INTO %1 (cpbh, cpmc, gg) VALUES ('C0001', 'Table', '1*1')")
-                     .arg(kind.linesTable));
-    }
-    db::exec("INSERT INTO sys_bmsz (bmbh, bmmc, sjbm) VALUES ('B0001', '成品仓库', '无')");
-    db::exec("INSERT INTO sys_gzry (bmmc, name, zhwu, zgbh, bmbh) VALUES ('成品仓库', '张三', '仓管员', "
-             "'Z0001', 'B0001')");
-    db::exec("INSERT INTO sys_jldw (jlbh, jldw) VALUES ('J0001', '张')");
-    db::exec("INSERT INTO sys_gsmc (yymc) VALUES ('木器厂')");
-    db::exec("INSERT INTO hn_pass (name, pass, t25) VALUES ('zs', 'pw', 'True')");
-}
-
 // Presses a control through the accessibility interface. A button so pressed goes down at once and clicks
 // a moment later: the press has landed when it is up again.
 void press(QAccessibleInterface* control) {
@@ -55,6 +28,14 @@ void press(QAccessibleInterface* control) {
     control->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     if (auto* button = qobject_cast<QAbstractButton*>(control->object()))
         QTRY_VERIFY(!button->isDown());
+}
+
+// What a window could leave behind when it closes: widgets, native windows, objects given to the
+// application or to the main window.
+QList<qsizetype> liveObjects(const QWidget* main) {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return {QApplication::allWidgets().size(), QGuiApplication::allWindows().size(),
+            QCoreApplication::instance()->children().size(), main->findChildren<QObject*>().size()};
 }
 
 } // namespace
@@ -68,11 +49,13 @@ void press(QAccessibleInterface* control) {
 class TestToolTargets : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { dropSizeHintWarnings(); }
+    void initTestCase() { dropOffscreenWarnings(); }
     void init();
     void cleanup();
     void everyToolOpensTheWindowItNames_data();
     void everyToolOpensTheWindowItNames();
+    void closingAWindowFreesWhatItMade_data() { everyToolOpensTheWindowItNames_data(); }
+    void closingAWindowFreesWhatItMade();
     void switchedOffToolOpensNothing_data();
     void switchedOffToolOpensNothing();
     void editAndDeleteNeedTheirRight_data();
@@ -123,6 +106,27 @@ void TestToolTargets::everyToolOpensTheWindowItNames() {
     QCOMPARE(m_prompter->texts(), QStringList());
 }
 
+// A stock room runs the program all day: a window closed leaves nothing behind, however often it is
+// opened. The first opening may set up what the application keeps for good (fonts, Qt's own helpers).
+void TestToolTargets::closingAWindowFreesWhatItMade() {
+    QFETCH(QString, tool);
+    QFETCH(QString, target);
+    seedARecordForEveryWindow();
+    const auto openAndClose = [&] {
+        m_main->toolClick(tool);
+        QWidget* window = m_registry->window(target);
+        QVERIFY(window);
+        QVERIFY(window->close());
+    };
+    openAndClose();
+    const QList<qsizetype> before = liveObjects(m_main.get());
+    for (int i = 0; i < 3; ++i)
+        openAndClose();
+    QCOMPARE(liveObjects(m_main.get()), before);
+    QVERIFY(!m_registry->window(target));
+    QCOMPARE(m_prompter->texts(), QStringList());
+}
+
 void TestToolTargets::switchedOffToolOpensNothing_data() {
     QTest::addColumn<QString>("tool");
     QTest::addColumn<int>("right");
@@ -166,17 +170,7 @@ void TestToolTargets::switchedOffToolOpensNothing() {
 void TestToolTargets::editAndDeleteNeedTheirRight_data() {
     QTest::addColumn<QString>("window");
     QTest::addColumn<QString>("button");
-    QStringList windows;
-    for (const documents::DocumentKind& kind : documents::documentKinds())
-        windows << kind.windowName;
-    for (const masterdata::CatalogueKind& kind : masterdata::catalogueKinds())
-        windows << kind.windowName;
-    windows << "sys_bmsz"
-            << "sys_gzry"
-            << "sys_JLDW"
-            << "Sys_YYsz"
-            << "sys_QXSZ";
-    for (const QString& window : windows)
+    for (const QString& window : writingWindows())
         for (const char* button : {"Cmdedit", "Cmddelete"})
             QTest::addRow("%s %s", qPrintable(window), button) << window << QString::fromLatin1(button);
 }

@@ -30,7 +30,7 @@ void click(QWidget* window, const char* button) {
 class TestReportsRoad : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { dropSizeHintWarnings(); }
+    void initTestCase() { dropOffscreenWarnings(); }
     void receiptsAndIssuesShowInStatisticsAndMovements();
 };
 

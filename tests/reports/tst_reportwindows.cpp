@@ -120,7 +120,7 @@ Q_DECLARE_METATYPE(TypedFilter)
 class TestReportWindows : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { dropSizeHintWarnings(); }
+    void initTestCase() { dropOffscreenWarnings(); }
     void init();
     void cleanup();
 

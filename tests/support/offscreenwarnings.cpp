@@ -7,14 +7,16 @@ namespace {
 
 QtMessageHandler testLog = nullptr;
 
-void dropSizeHints(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    if (type == QtWarningMsg && message == QLatin1String("This plugin does not support propagateSizeHints()"))
+void dropOffscreen(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type == QtWarningMsg &&
+        (message == QLatin1String("This plugin does not support propagateSizeHints()") ||
+         message == QLatin1String("This plugin does not support raise()")))
         return;
     testLog(type, context, message);
 }
 
 } // namespace
 
-void dropSizeHintWarnings() {
-    testLog = qInstallMessageHandler(dropSizeHints);
+void dropOffscreenWarnings() {
+    testLog = qInstallMessageHandler(dropOffscreen);
 }

@@ -36,7 +36,7 @@ PageSet numberedPages(int count) {
 class TestPreviewDialog : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { dropSizeHintWarnings(); }
+    void initTestCase() { dropOffscreenWarnings(); }
     void init();
     void cleanup();
     void pageKeysTurnPagesAndShowTheirTop();

@@ -56,7 +56,7 @@ double stockOfTables() {
 class TestOrderlyEnd : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { dropSizeHintWarnings(); }
+    void initTestCase() { dropOffscreenWarnings(); }
     void signalCancelsTheChangesAndEnds_data();
     void signalCancelsTheChangesAndEnds();
     void endsEvenWhenAChangeCannotBeCancelled();

@@ -78,7 +78,7 @@ int stored() {
 class TestRecordWindow : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { dropSizeHintWarnings(); }
+    void initTestCase() { dropOffscreenWarnings(); }
     void init() {
         m_database = new TestDatabase;
         m_prompter = new ScriptedPrompter;
