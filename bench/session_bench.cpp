@@ -139,7 +139,7 @@ private:
         require(box->text() == text, window->objectName(), "the typing was lost");
     }
 
-    // The window as every round leaves it after an entry: as the second round left it (the first
+    // The window as every round leaves it after adding or editing: as the second round left it (the first
     // round's 确认 stores the seeded records as the window stores them).
     void requireSettled(shell::RecordWindow* window, const QString& after) {
         const QString name = window->objectName();
@@ -170,19 +170,19 @@ private:
         require(window->records()->hasCurrent(), name, "shows no record");
 
         press(window, "Cmdadd");
-        require(window->entry() == shell::RecordWindow::Entry::Adding, name, "新增 opened no entry");
+        require(window->mode() == shell::RecordWindow::Mode::Adding, name, "新增 did not start adding");
         typeNew(window);
         press(window, "Cmdcancel");
-        require(!window->isEntry(), name, "取消 left the entry open");
+        require(!window->isChanging(), name, "取消 left the window adding");
         press(window, "cmdqd");
         requireSettled(window, "新增 and 取消");
 
         press(window, "cmdmd");
         press(window, "Cmdedit");
-        require(window->entry() == shell::RecordWindow::Entry::Editing, name, "编辑 opened no entry");
+        require(window->mode() == shell::RecordWindow::Mode::Editing, name, "编辑 did not start editing");
         retype(window);
         press(window, "CmdOK");
-        require(!window->isEntry(), name, "确认 left the edit open");
+        require(!window->isChanging(), name, "确认 left the window editing");
         press(window, "cmdnext");
         press(window, "cmdxq");
         requireSettled(window, "编辑 and 确认");
