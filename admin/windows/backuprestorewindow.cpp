@@ -33,7 +33,7 @@ bool noNameChosen(const QString& path) {
     return db::vbTrim(QFileInfo(path).fileName()).isEmpty();
 }
 
-// Where the database is kept before a restore replaces it: beside it, named by the moment (a second
+// Where the database is kept before a restore replaces its data: beside it, named by the moment (a second
 // restore within the same second keeps its copy under a further name).
 QString keptCopyPath() {
     const QFileInfo database(db::Database::path());
@@ -42,8 +42,8 @@ QString keptCopyPath() {
             .arg(ui::prompter().now().toString(QStringLiteral("yyyyMMdd_HHmmss"))));
 }
 
-// What a file must be, beyond a database of this system, to replace the one in use: a file this system
-// could have written, which somebody can log in to and manage.
+// What a file must be, beyond a database of this system, for its data to replace those in use: a file this
+// system could have written, which somebody can log in to and manage.
 void checkRestoredFile(sqlite3* file) {
     checkRestoredOperators(file);
     documents::checkStockTotals(file);

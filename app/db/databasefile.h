@@ -34,7 +34,7 @@ bool isSqliteFile(const QString& path);
 // written) and what to do there.
 void copyDatabaseInto(sqlite3* from, sqlite3* to, const QString& path, WritePlace place = WritePlace::Chosen);
 
-// What the layers above require of a database before it replaces the one in use (its operators):
+// What the layers above require of a database before its data replace those in use (its operators):
 // given a connection to the file, raises NotStockroomFile with the reason to refuse it.
 using FileCheck = std::function<void(sqlite3* file)>;
 
@@ -43,19 +43,20 @@ using FileCheck = std::function<void(sqlite3* file)>;
 // the rollback journal and WAL log SQLite would read it with, all as they were at one moment (a file
 // another program keeps writing is refused as in use), and taken there as SQLite reads it (the journal of
 // an unfinished transaction rolled back, the log's committed transactions taken in; a full disk meanwhile
-// is a DbError); the source and its companions are only read. A file SQLite cannot read whole is refused with
-// the database's words. The copy is then checked: it must pass the integrity check; hold every table of the
-// supplied schema (a table the schema gained later may be missing), each defined as the schema defines
-// it, and no trigger, view, table or index of its own (an index of the schema may be missing: a database
-// made before it works without it); hold no blob in a text column (the program looks rows up by text,
-// and a blob equals no text); and pass check. Each refusal is a NotStockroomFile naming its reason.
-// The current database is then kept as a consistent copy at keptCopy, or beside it under the first name
-// of the form <name>_2, <name>_3 … that no file has, should a file have that name already; and the copy
-// is written into the database file through the program's connection (copyDatabaseInto): every name of
-// the file, a link included, shows the restored data, and the program's lock stays on it. The connection
-// is opened again on the file, and the copy removed. Raises DbError when anything fails; the database then
-// holds the data it had, and nothing is left beside it, unless only the opening again failed: the restored
-// data and the kept copy then stay, and the error says to start the program again.
+// is a DbError); the source and its companions are only read. A file SQLite cannot read whole is refused
+// with the database's words. The copy is then checked: it must pass the integrity check; hold every table
+// of the supplied schema (a table the schema gained later may be missing), each defined as the schema
+// defines it, and no trigger, view, table or index of its own (an index of the schema may be missing: a
+// database made before it works without it); hold no blob in a text column (the program looks rows up by
+// text, and a blob equals no text) and no NUL (case-blind comparison stops at one); and pass check. Each
+// refusal is a NotStockroomFile naming its reason. The current database is then kept as a consistent copy
+// at keptCopy, or beside it under the first name of the form <name>_2, <name>_3 … that no file has, written
+// under a private name first and named only whole; and the copy is written into the database file through
+// the program's connection (copyDatabaseInto): every name of the file, a link included, shows the restored
+// data, and the program's lock stays on it. The connection is opened again on the file, and the copy
+// removed. Raises DbError when anything fails; the database then holds the data it had, and nothing is left
+// beside it, unless only the opening again failed: the restored data and the kept copy then stay, and the
+// error says to start the program again.
 void restoreDatabase(const QString& source, const QString& keptCopy, const FileCheck& check = {});
 
 // Removes what a restore that was killed left beside the database at database: its private copy and the

@@ -9,7 +9,7 @@ namespace shell {
 class WindowRegistry;
 
 // SIGTERM, SIGINT, SIGHUP and the end of the desktop session take the exit tools' way out, without
-// their question: every open entry is cancelled (an edited document goes back into the totals), then
+// their question: every change under way is cancelled (an edited document goes back into the totals), then
 // the process ends. The handlers only write the signal's number into a pipe, the one thing a signal
 // handler may safely do; the event loop reads it and ends the program from there. One instance, for
 // the life of the program.

@@ -27,8 +27,8 @@ QIcon standardPicture(int number) {
 }
 
 // The pictures are made once. Made again for every fill, each would be a new icon to Qt, and its pixmap
-// cache would keep the greyed copies of every one (the tree is greyed during an entry) until it is full:
-// about 10 MB more over a day's session.
+// cache would keep the greyed copies of every one (the tree is greyed while a record is added or edited)
+// until it is full: about 10 MB more over a day's session.
 QIcon picture(int number) {
     static QHash<int, QIcon>* pictures = [] {
         static QHash<int, QIcon> made;

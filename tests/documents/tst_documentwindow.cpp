@@ -136,7 +136,7 @@ private slots:
     void cancelOfAnEditShowsTheStoredDocument();
     void deleteAsksAndShowsTheFirstDocumentLeft();
     void deleteAnsweredNoChangesNothing();
-    void failingConfirmKeepsTheEntry();
+    void failingConfirmKeepsTheChange();
     void unreadableDateIsRefused_data();
     void unreadableDateIsRefused();
     void navigationBeepsAtTheEnds();
@@ -328,7 +328,7 @@ void TestDocumentWindow::deleteAnsweredNoChangesNothing() {
     QCOMPARE(m_f->list()->control()->recordCount(), 1);
 }
 
-void TestDocumentWindow::failingConfirmKeepsTheEntry() {
+void TestDocumentWindow::failingConfirmKeepsTheChange() {
     m_f->open();
     db::exec(
         "CREATE TEMP TRIGGER refuse BEFORE INSERT ON ck_cp_hzk BEGIN SELECT RAISE(ABORT, 'disk full'); END");

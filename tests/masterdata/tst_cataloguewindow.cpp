@@ -385,7 +385,7 @@ private slots:
             2);
     }
 
-    void failedConfirmKeepsTheEntry() {
+    void failedConfirmKeepsTheChange() {
         auto* w = qobject_cast<CatalogueWindow*>(m_f->open("yy_cpbj"));
         w->pressAdd();
         m_f->nameBox()->setText("Bench");

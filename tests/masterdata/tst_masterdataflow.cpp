@@ -132,8 +132,8 @@ private slots:
         QCOMPARE(m_prints.last().page(0).texts("l_gsmc"), QStringList{"新木器厂"});
     }
 
-    // Leaving the program cancels an open entry in every master-data window.
-    void leavingCancelsEveryEntry() {
+    // Leaving the program cancels the change under way in every master-data window.
+    void leavingCancelsEveryChange() {
         for (const char* name : {"yy_cpbj", "sYs_YlMC", "sys_bmsz", "sys_gzry", "sys_JLDW", "Sys_YYsz"})
             open(name)->pressAdd();
         QVERIFY(m_windows.abandonChanges());

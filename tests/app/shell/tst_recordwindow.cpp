@@ -141,7 +141,7 @@ private slots:
         QVERIFY(w()->list->isEnabled());
     }
 
-    void refusedConfirmKeepsTheEntry() {
+    void refusedConfirmKeepsTheChange() {
         w()->pressAdd();
         w()->pressConfirm();
         QCOMPARE(m_prompter->last().text, "名称不能为空");
