@@ -363,6 +363,18 @@ QString privateCopyPrefix() {
     return Database::fileName() + QStringLiteral(".恢复中.");
 }
 
+// A new file of a private copy's name in folder, open to be written and readable by this user alone; its
+// name is set into name.
+Descriptor newPrivateFile(const QString& folder, QString& name) {
+    QByteArray encoded =
+        QFile::encodeName(QDir(folder).filePath(privateCopyPrefix() + QStringLiteral("XXXXXX")));
+    Descriptor file(::mkostemp(encoded.data(), O_CLOEXEC));
+    if (!file.isOpen())
+        throw DbError(fileWriteFailure(folder, errno, WritePlace::DatabaseFolder));
+    name = QFile::decodeName(encoded);
+    return file;
+}
+
 // Copies source to a new file in folder, private to this program, and beside it, under the copy's names,
 // what SQLite reads with it: the rollback journal of a transaction that never finished and the log of a
 // file in WAL mode (the log's index, -shm, SQLite rebuilds from the log). Returns the copy's name; nothing
@@ -371,12 +383,8 @@ QString copyFiles(const QString& source, const QString& folder) {
     const Descriptor input = openToRead(source);
     if (!input.isOpen())
         throw DbError(fileReadFailure(source, errno));
-    QByteArray name =
-        QFile::encodeName(QDir(folder).filePath(privateCopyPrefix() + QStringLiteral("XXXXXX")));
-    const Descriptor output(::mkostemp(name.data(), O_CLOEXEC));
-    if (!output.isOpen())
-        throw DbError(fileWriteFailure(folder, errno, WritePlace::DatabaseFolder));
-    const QString copy = QFile::decodeName(name);
+    QString copy;
+    const Descriptor output = newPrivateFile(folder, copy);
     try {
         copyInto(input, source, output, folder);
         for (const char* suffix : {"-journal", "-wal"}) {
@@ -462,14 +470,9 @@ QString copyBeside(const QString& chosen, const QString& folder) {
 // a start or restore after a kill removes, and only then takes its name, whole.
 QString keepDatabase(const QString& wanted) {
     const QFileInfo info(wanted);
-    QByteArray draftName =
-        QFile::encodeName(info.absoluteDir().filePath(privateCopyPrefix() + QStringLiteral("XXXXXX")));
-    {
-        const Descriptor draft(::mkostemp(draftName.data(), O_CLOEXEC));
-        if (!draft.isOpen())
-            throw DbError(fileWriteFailure(info.absolutePath(), errno, WritePlace::DatabaseFolder));
-    }
-    const QString draft = QFile::decodeName(draftName);
+    QString draft;
+    newPrivateFile(info.absolutePath(), draft);
+    const QByteArray draftName = QFile::encodeName(draft);
     const auto removeDraft = qScopeGuard([&] { removeCopy(draft); });
     Database::snapshotTo(draft, WritePlace::DatabaseFolder);
     for (int number = 1;; ++number) {
