@@ -6,6 +6,7 @@
 #include "app/db/transaction.h"
 #include "app/db/vbtext.h"
 #include "documents/documentnumbering.h"
+#include "documents/heldlines.h"
 #include "posting/stockposting.h"
 
 namespace documents {
@@ -46,7 +47,7 @@ DocumentEntry::DocumentEntry(const DocumentKind& kind, QObject* parent)
             stampLine(row);
     });
     connect(m_lines, &db::DataControl::rowWritten, this, [this](int row) {
-        if (m_open == Open::New)
+        if (linesById())
             m_newLines.insert(m_lines->rowId(row));
     });
 }
@@ -59,8 +60,24 @@ QString DocumentEntry::number() const {
     return db::vbTrim(numberText());
 }
 
-QString DocumentEntry::linesNumber() const {
-    return m_open == Open::None ? number() : m_openNumber;
+std::optional<QString> DocumentEntry::linesNumber() const {
+    if (m_open != Open::None)
+        return m_openNumber;
+    if (!m_header->hasCurrent())
+        return std::nullopt;
+    return holdingNumber(m_header->value(m_kind.numberColumn()));
+}
+
+bool DocumentEntry::linesById() const {
+    return m_open == Open::New || (m_open == Open::Edited && !m_openNumber);
+}
+
+std::pair<QString, QVariantList> DocumentEntry::linesCondition() const {
+    if (linesById())
+        return {QStringLiteral("id IN (%1)").arg(db::placeholders(m_newLines.size())), ids(m_newLines)};
+    if (const auto number = linesNumber())
+        return {heldUnder(m_kind), {*number}};
+    return {QStringLiteral("0"), {}}; // a document without a number holds no line
 }
 
 bool DocumentEntry::hasStoredDocument() const {
@@ -80,12 +97,8 @@ void DocumentEntry::listDay(const QDate& day) {
 void DocumentEntry::listLines() {
     m_lines->update(); // a line being typed is stored before another document's lines are listed
     // A new document shows what was typed for it, never lines stored under its number before.
-    if (m_open == Open::New)
-        m_lines->setQuery(m_kind.linesTable,
-                          QStringLiteral("id IN (%1)").arg(db::placeholders(m_newLines.size())),
-                          ids(m_newLines));
-    else
-        m_lines->setQuery(m_kind.linesTable, m_kind.numberColumn() + " = ?", {linesNumber()});
+    const auto [condition, values] = linesCondition();
+    m_lines->setQuery(m_kind.linesTable, condition, values);
     m_lines->refresh();
 }
 
@@ -111,9 +124,13 @@ void DocumentEntry::editDocument() {
     if (!hasStoredDocument())
         return;
     writeWhole([this] {
-        openEditEntry(m_kind, number());
+        // A document without a number holds no line: nothing to take out, nothing to record.
+        const auto number = linesNumber();
+        if (number)
+            openEditEntry(m_kind, *number);
         m_open = Open::Edited;
-        m_openNumber = number();
+        m_openNumber = number;
+        m_newLines.clear();
         listLines();
     });
 }
@@ -127,14 +144,16 @@ void DocumentEntry::retypeNumber(const QString& typed) {
         if (m_header->hasCurrent() && !(m_header->value(m_kind.numberColumn()).isNull() && number.isEmpty()))
             m_header->setValue(m_kind.numberColumn(), number);
         m_lines->update(); // the line being typed is one of the document's
-        if (!numberTaken()) {
-            renumberNewEntry(m_kind, m_openNumber, this->number());
-            m_openNumber = this->number();
+        // An empty number, or a stored one, would give the lines to a stored document: they stay under
+        // the last free number until a free one is typed.
+        if (!number.isEmpty() && !numberTaken()) {
+            renumberNewEntry(m_kind, *m_openNumber, number);
+            m_openNumber = number;
             if (!m_newLines.isEmpty())
                 db::exec(
                     QStringLiteral("UPDATE %1 SET %2 = ? WHERE id IN (%3)")
                         .arg(m_kind.linesTable, m_kind.numberColumn(), db::placeholders(m_newLines.size())),
-                    QVariantList{m_openNumber} + ids(m_newLines));
+                    QVariantList{number} + ids(m_newLines));
         }
         listLines();
     });
@@ -157,18 +176,22 @@ bool DocumentEntry::numberTaken() const {
 
 void DocumentEntry::confirmDocument() {
     writeWhole([this] {
-        const QString number = this->number();
+        // Confirm refuses an empty or stored number: a new document's lines lie under the number its
+        // header takes, an edited one's under the number it holds them by.
+        const auto number = linesNumber();
         m_lines->updateBatch();
         m_header->updateBatch();
-        moveStock(m_kind, StockMove::Post, number);
-        if (m_open != Open::None)
-            closeEntry(m_kind, m_openNumber);
+        if (number) {
+            moveStock(m_kind, StockMove::Post, *number);
+            if (m_open != Open::None)
+                closeEntry(m_kind, *number);
+        }
         if (m_open == Open::New) { // the day's list again; its last document becomes current
             m_header->refresh();
             m_header->moveLast();
         }
         m_open = Open::None;
-        m_openNumber.clear();
+        m_openNumber.reset();
         m_newLines.clear();
         listLines();
     });
@@ -177,18 +200,16 @@ void DocumentEntry::confirmDocument() {
 void DocumentEntry::cancelDocument() {
     writeWhole([this] {
         m_lines->cancelUpdate();
-        // The lines typed for a new document go by their ids: finishing the entry below deletes only lines
-        // no header holds, and a stored document may hold the number they lie under (an empty one, left
-        // by an older version, once the clerk clears the number box).
-        if (m_open == Open::New && !m_newLines.isEmpty())
+        // The lines the entry wrote where no number holds them for it go by their ids.
+        if (linesById() && !m_newLines.isEmpty())
             db::exec(QStringLiteral("DELETE FROM %1 WHERE id IN (%2)")
                          .arg(m_kind.linesTable, db::placeholders(m_newLines.size())),
                      ids(m_newLines));
         m_header->cancelBatch();
-        if (m_open != Open::None)
-            finishEntry(m_kind, m_openNumber, m_open);
+        if (m_openNumber)
+            finishEntry(m_kind, *m_openNumber, m_open);
         m_open = Open::None;
-        m_openNumber.clear();
+        m_openNumber.reset();
         m_newLines.clear();
         if (m_header->recordCount() > 0)
             m_header->moveFirst();
@@ -212,16 +233,19 @@ void DocumentEntry::deleteDocument() {
 void DocumentEntry::changeWarehouse(const QString& warehouse) {
     writeWhole([&] {
         m_lines->update();
-        db::exec(QStringLiteral("UPDATE %1 SET ckmc = ? WHERE %2 = ?")
-                     .arg(m_kind.linesTable, m_kind.numberColumn()),
-                 {warehouse, linesNumber()});
+        const auto [condition, values] = linesCondition();
+        db::exec(QStringLiteral("UPDATE %1 SET ckmc = ? WHERE %2").arg(m_kind.linesTable, condition),
+                 QVariantList{warehouse} + values);
         listLines();
     });
 }
 
 void DocumentEntry::stampLine(int row) {
+    // A line typed into a document without a number stays without one: no document holds it.
+    const auto number = linesNumber();
     db::stampRow(*m_lines, row,
-                 {{m_kind.numberColumn(), linesNumber()}, {"ckmc", db::vbTrim(m_header->text("ckmc"))}});
+                 {{m_kind.numberColumn(), number ? QVariant(*number) : QVariant()},
+                  {"ckmc", db::vbTrim(m_header->text("ckmc"))}});
 }
 
 void DocumentEntry::pickItem(int row, const db::RecordSet& items, int item, const GoodsType* goodsType) {

@@ -7,7 +7,10 @@
 #include <QObject>
 #include <QSet>
 #include <QStringList>
+#include <QVariantList>
 #include <functional>
+#include <optional>
+#include <utility>
 
 namespace db {
 class DataControl;
@@ -24,11 +27,14 @@ namespace documents {
 // Every action that writes runs in one transaction: it takes effect whole or not at all, and a failure
 // raises DbError with the entry, its header and its lines as they were before.
 //
-// While a document is open every line written carries the document's number and warehouse (lines
-// belong to their document by number alone), and the lines written for a new document are kept track
-// of, so that they follow its number and go with it when it is cancelled; a new document lists those
-// lines alone. An open document is recorded in the journal of open entries (openentries.h) by the
-// action that opens it, so a crash leaves nothing the next start cannot finish.
+// A document holds the lines under its number as stored (heldlines.h). While a document is open every
+// line written carries the document's number and warehouse. A new document's lines lie under a number
+// no stored document holds: the proposal, or the last free number typed over it (an empty number box,
+// or one holding a stored number, takes none), and are kept track of, so that they follow its number
+// and go with it when it is cancelled; a new document lists those lines alone. The lines typed into the
+// edit of a document without a number are no document's: kept track of the same way, they go with the
+// cancel. An open document is recorded in the journal of open entries (openentries.h) by the action
+// that opens it, so a crash leaves nothing the next start cannot finish.
 class DocumentEntry : public QObject {
     Q_OBJECT
 public:
@@ -62,9 +68,9 @@ public:
     // confirmed or cancelled (once: an edit left open on it has them out already).
     void editDocument();
     // The number typed over a new document's: the header takes it trimmed, and the lines already
-    // written for the document follow it, unless it is a stored document's (numberTaken()): that
-    // number takes no line, and confirm refuses it. Only a new document's number is typed over: without
-    // one open it does nothing.
+    // written for the document follow it, unless it is empty or a stored document's (numberTaken()):
+    // such a number takes no line, and confirm refuses it. Only a new document's number is typed over:
+    // without one open it does nothing.
     void retypeNumber(const QString& typed);
 
     // What confirm refuses, in the order it checks.
@@ -95,15 +101,22 @@ private:
     // Runs an action in one transaction; on failure puts the data and the entry's state back.
     void writeWhole(const std::function<void()>& action);
     // The number the lines of the current document lie under: an open document's as the journal holds
-    // it (a stored number typed over a new document's takes no line), otherwise the header's.
-    QString linesNumber() const;
+    // it, otherwise the one the header holds them under; none for a document without a number.
+    std::optional<QString> linesNumber() const;
+    // Whether the current document's lines are the ones the entry wrote, found by their ids: a new
+    // document's, or those typed into the edit of a document without a number.
+    bool linesById() const;
+    // The current document's lines: an SQL condition on the lines table and its values.
+    std::pair<QString, QVariantList> linesCondition() const;
 
     const DocumentKind& m_kind;
     db::DataControl* m_header;
     db::DataControl* m_lines;
     Open m_open = Open::None;
-    QString m_openNumber;    // the number under which the journal holds the open document and its lines
-    QSet<qint64> m_newLines; // the lines written for the new document
+    // The number under which the journal holds the open document and its lines; none for the edit of a
+    // document without a number, which holds no lines and is not recorded.
+    std::optional<QString> m_openNumber;
+    QSet<qint64> m_newLines; // the lines the entry wrote, where they are found by their ids (linesById)
 };
 
 // The value lists of the header: warehouses and storekeepers.

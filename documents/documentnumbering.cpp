@@ -4,6 +4,7 @@
 #include "app/db/sql.h"
 #include "app/db/vbtext.h"
 #include "documents/documentkind.h"
+#include "documents/heldlines.h"
 
 namespace documents {
 QString nextSerial(const QStringList& numbersInTextOrder) {
@@ -31,10 +32,9 @@ QString nextDocumentNumber(const DocumentKind& kind, const QDate& today) {
 }
 
 bool numberExists(const DocumentKind& kind, const QString& number) {
-    return db::query(
-               QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?").arg(kind.headerTable, kind.numberColumn()),
-               {number})
-               .recordCount() > 0;
+    return !db::query(QStringLiteral("SELECT 1 FROM %1 WHERE %2").arg(kind.headerTable, heldUnder(kind)),
+                      {number})
+                .isEmpty();
 }
 
 } // namespace documents

@@ -18,7 +18,8 @@ QString serialText(qint64 serial);
 // number already stored on any day.
 QString nextDocumentNumber(const DocumentKind& kind, const QDate& today);
 
-// Whether a header with exactly this number is stored, on any day.
+// Whether a stored header, of any day, holds this number (heldlines.h): as stored, without regard to
+// case.
 bool numberExists(const DocumentKind& kind, const QString& number);
 
 } // namespace documents

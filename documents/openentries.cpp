@@ -1,10 +1,15 @@
 #include "documents/openentries.h"
 
+#include "app/db/dberror.h"
 #include "app/db/recordset.h"
 #include "app/db/sql.h"
+#include "app/db/vbtext.h"
 #include "documents/documentkind.h"
 #include "documents/documentnumbering.h"
+#include "documents/heldlines.h"
 #include "posting/stockposting.h"
+
+#include <optional>
 
 namespace documents {
 namespace {
@@ -27,11 +32,12 @@ Undone undoEntry(const DocumentKind& kind, const QString& number, Open open) {
         return {Undone::Lines::Deleted, dropUnheldLines(kind, number)};
     if (finishPostsLines(open, numberExists(kind, number)))
         return {Undone::Lines::Posted, moveStock(kind, StockMove::Post, number)};
-    return {Undone::Lines::LeftOut, db::query(QStringLiteral("SELECT count(*) AS n FROM %1 WHERE %2 = ?")
-                                                  .arg(kind.linesTable, kind.numberColumn()),
-                                              {number})
-                                        .value(QStringLiteral("n"))
-                                        .toInt()};
+    return {Undone::Lines::LeftOut,
+            db::query(
+                QStringLiteral("SELECT count(*) AS n FROM %1 WHERE %2").arg(kind.linesTable, heldUnder(kind)),
+                {number})
+                .value(QStringLiteral("n"))
+                .toInt()};
 }
 
 // Finishes an entry left open on number, if there is one.
@@ -52,11 +58,26 @@ bool takeOut(const DocumentKind& kind, const QString& number) {
     return true;
 }
 
+// What the next start does with an edit it could not finish although nothing is wrong with the document
+// (the file could not be written): the file is read once more to tell which it is.
+QString whatTheNextStartDoes(const DocumentKind& kind, const QString& number) {
+    std::optional<bool> held;
+    try {
+        held = numberExists(kind, number);
+    } catch (const db::DbError&) { // not even read: the next start will tell
+    }
+    if (!held)
+        return QStringLiteral("这张单据暂不计入库存，下次启动时再按“取消”处理。");
+    if (*held)
+        return QStringLiteral("这张单据暂不计入库存，下次启动时会把它重新计入库存。");
+    return QStringLiteral("编辑中的单据已不存在，留下的明细不属于任何单据，不计入库存；"
+                          "这条没有完成的记录留待下次启动时结束。");
+}
+
 } // namespace
 
 int moveStock(const DocumentKind& kind, StockMove move, const QString& number) {
-    const db::RecordSet lines = db::query(
-        QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(kind.linesTable, kind.numberColumn()), {number});
+    const db::RecordSet lines = linesHeldUnder(kind, number);
     if (lines.recordCount() == 0)
         return 0;
     const posting::StockPosting posting(kind.stockClass, kind.direction);
@@ -116,8 +137,7 @@ void dropLinesOfDeletedHeaders(const DocumentKind& kind, const QString& conditio
         const QString number = numbers.row(row).at(0).toString();
         if (!takeOut(kind, number))
             closeEntry(kind, number);
-        db::exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(kind.linesTable, kind.numberColumn()),
-                 {number});
+        db::exec(QStringLiteral("DELETE FROM %1 WHERE %2").arg(kind.linesTable, heldUnder(kind)), {number});
     }
 }
 
@@ -141,7 +161,8 @@ db::EntryFinisher documentEntryFinisher() {
                 done = QStringLiteral("编辑中的单据已不存在，留下的 %1 条明细不属于任何单据，没有计入库存");
                 break;
             }
-            return QStringLiteral("%1 %2：%3").arg(kind.caption, entry.number, done.arg(undone.lines));
+            return QStringLiteral("%1 %2：%3")
+                .arg(kind.caption, db::withoutNul(entry.number), done.arg(undone.lines));
         },
         [](const db::OpenEntry& entry, const QString& reason, bool ownData) {
             const DocumentKind& kind = *documentKind(entry.window);
@@ -151,9 +172,10 @@ db::EntryFinisher documentEntryFinisher() {
             else if (ownData) // only a clerk's correction lets it be posted
                 then = QStringLiteral("这张单据暂不计入库存：请在“%1”窗口中编辑它，改正后确认，或者删除它。")
                            .arg(kind.caption);
-            else // nothing is wrong with the document: a start on a file it can write posts it
-                then = QStringLiteral("这张单据暂不计入库存，下次启动时会把它重新计入库存。");
-            return QStringLiteral("%1 %2：%3%4").arg(kind.caption, entry.number, reason, then);
+            else
+                then = whatTheNextStartDoes(kind, entry.number);
+            return QStringLiteral("%1 %2：%3%4")
+                .arg(kind.caption, db::withoutNul(entry.number), reason, then);
         },
     };
 }

@@ -17,9 +17,9 @@ struct DocumentKind;
 
 using Open = db::Open;
 
-// Puts the stored lines of a number into the stock totals, or takes them out; the empty number too,
-// whose lines a document stored without a number (an older version's) holds. Returns how many lines it
-// moved.
+// Puts the lines held under a number (heldlines.h) into the stock totals, or takes them out; an empty
+// number or one of blanks too, under which an older version's document holds its lines. Returns how
+// many lines it moved.
 enum class StockMove { Post, Unpost };
 int moveStock(const DocumentKind& kind, StockMove move, const QString& number);
 

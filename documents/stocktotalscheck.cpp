@@ -5,6 +5,7 @@
 #include "app/db/sql.h"
 #include "app/db/vbtext.h"
 #include "documents/documentkind.h"
+#include "documents/heldlines.h"
 #include "documents/openentries.h"
 #include "posting/stockposting.h"
 
@@ -210,9 +211,9 @@ bool addTo(Millionths& sum, int times, Millionths quantity) {
 void addLines(sqlite3* file, const DocumentKind& kind, const StartPostingsByNumber& postings,
               ClassItems& items) {
     const posting::StockClass& stock = posting::stockClass(kind.stockClass);
-    db::Statement lines(
-        file, QStringLiteral("SELECT %1, sl, %2, %2 IN (SELECT %2 FROM %3) FROM %4")
-                  .arg(stock.keyColumns.join(u", "), kind.numberColumn(), kind.headerTable, kind.linesTable));
+    db::Statement lines(file, QStringLiteral("SELECT %1, sl, %2, %3 FROM %4")
+                                  .arg(stock.keyColumns.join(u", "), kind.numberColumn(), heldByAHeader(kind),
+                                       kind.linesTable));
     const int sign = kind.isReceipt() ? 1 : -1;
     const int quantity = items.keyLength();
     lines.forEachRow({}, [&](sqlite3_stmt* line) {

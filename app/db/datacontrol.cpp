@@ -367,11 +367,11 @@ bool DataControl::setHeaderData(int section, Qt::Orientation orientation, const 
     return true;
 }
 
-void stampRow(DataControl& control, int row, const QList<std::pair<QString, QString>>& texts) {
+void stampRow(DataControl& control, int row, const QList<std::pair<QString, QVariant>>& values) {
     if (row < 0 || row >= control.recordCount())
         return;
-    for (const auto& [field, text] : texts)
-        control.setValueAt(row, field, text);
+    for (const auto& [field, value] : values)
+        control.setValueAt(row, field, value);
 }
 
 } // namespace db

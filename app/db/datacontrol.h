@@ -158,7 +158,7 @@ private:
     std::function<void(int)> m_writeCheck;
 };
 
-// Writes texts into fields of a row (a row past the end is none).
-void stampRow(DataControl& control, int row, const QList<std::pair<QString, QString>>& texts);
+// Writes values into fields of a row (a row past the end is none).
+void stampRow(DataControl& control, int row, const QList<std::pair<QString, QVariant>>& values);
 
 } // namespace db

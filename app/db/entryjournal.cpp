@@ -103,16 +103,15 @@ FinishedEntries finishOpenEntries(const QList<EntryFinisher>& finishers) {
             if (query(QStringLiteral("SELECT 1 FROM %1 WHERE id = ?").arg(tables::openEntries), {entry.id})
                     .isEmpty())
                 continue;
-            if (finisher) {
-                const QString done = finisher->finish(entry);
-                if (!done.isEmpty())
-                    putRight << done;
-            }
+            const QString done = finisher ? finisher->finish(entry) : QString();
             exec(QStringLiteral(
                      "DELETE FROM %1 WHERE id = ? OR (window_name = ? COLLATE NOCASE AND number = ?)")
                      .arg(tables::openEntries),
                  {entry.id, entry.window, entry.number});
             transaction.commit();
+            // Said only once it took effect: an entry the file would not let end is said below, once.
+            if (!done.isEmpty())
+                putRight << done;
         } catch (const DbError& error) {
             // Left as it was: the entry stays recorded, and the next start tries it again.
             const QString reason = sentence(error.description());

@@ -1,7 +1,9 @@
 // A clerk's process is killed at random moments of its work in a document window or a catalogue; after
 // each kill the start-up's recovery runs on the file, which must then be intact, with the stock totals
 // equal to the stored documents (one recorded as edited is out of them), no document or catalogue line
-// without its header and no entry left open. The test runs itself as the clerk:
+// without its header but those an older file held from the start, and no entry left open. The file holds
+// what older versions left: documents without a number, under the empty one, under a blank and with a
+// blank after the number. The test runs itself as the clerk:
 // `tst_crashrecovery --work <database> <window> <seed>`.
 #include "app/db/database.h"
 #include "app/db/datacontrol.h"
@@ -14,6 +16,7 @@
 #include "masterdata/windows/cataloguewindow.h"
 #include "program/windowset.h"
 #include "tests/documents/documentfixture.h"
+#include "tests/documents/olderfile.h"
 #include "tests/documents/stockbalance.h"
 #include "tests/support/gridtyping.h"
 
@@ -28,8 +31,9 @@
 namespace {
 
 // What the clerk does, in the order of a round; the clerk says each before it begins it.
-const QStringList kDocumentPhases{"add",  "lines",      "renumber",    "cancel new",   "confirm",
-                                  "edit", "edit lines", "cancel edit", "confirm edit", "delete"};
+const QStringList kDocumentPhases{"add",     "lines",      "empty number", "renumber",    "cancel new",
+                                  "confirm", "edit",       "edit lines",   "cancel edit", "confirm edit",
+                                  "delete",  "older edit", "older cancel"};
 const QStringList kCataloguePhases{"item add",  "item lines",      "item cancel", "item confirm",
                                    "item copy", "item copy lines", "copy cancel", "copy confirm"};
 // Two document windows that share a stock class, so the totals are receipts minus issues, and both
@@ -130,7 +134,14 @@ int work(const QString& database, const QString& window, quint32 seed) {
         phase("lines");
         for (int i = 0, lines = 1 + int(random.bounded(8)); i < lines; ++i)
             addLine();
-        if (random.bounded(2)) {
+        // An emptied number box takes no line from the stored document under the empty number; confirm
+        // refuses it, so a number is typed after it.
+        const bool emptied = random.bounded(3) == 0;
+        if (emptied) {
+            phase("empty number");
+            f.numberBox()->setText(QString());
+        }
+        if (emptied || random.bounded(2)) {
             phase("renumber");
             f.numberBox()->setText(unusedNumber(kind, random)); // as a paste: the focus stays
         }
@@ -159,6 +170,13 @@ int work(const QString& database, const QString& window, quint32 seed) {
             f.prompter.answers = {ui::Answer::Yes};
             f.button("Cmddelete")->click();
         }
+        phase("older edit"); // one of the day's first documents, those of the older file among them
+        f.button("cmdqd")->click();
+        for (int i = 0, moves = int(random.bounded(5)); i < moves; ++i)
+            f.button("cmdnext")->click();
+        f.button("Cmdedit")->click();
+        phase("older cancel");
+        f.button("Cmdcancel")->click();
     }
 }
 
@@ -178,6 +196,13 @@ void TestCrashRecovery::killsLeaveNothingTheStartUpCannotPutRight() {
         db::exec(QStringLiteral("INSERT INTO %1 (cpbh, cplb, cpmc) SELECT cpbh, min(cplb), min(cpmc) FROM %2 "
                                 "GROUP BY cpbh")
                      .arg(kind.headerTable, kind.linesTable));
+    QStringList unheld; // what the older file holds without a header, which no kill may add to
+    for (const QString& window : kDocumentWindows) {
+        const documents::DocumentKind& kind = *documents::documentKind(window);
+        plantOlderDocuments(kind, {QVariant(), "", " ", "X0404190005 "},
+                            {{"", 4}, {" ", 4}, {"X0404190005 ", 4}, {"X0404190005", 3}, {QString(), 2}});
+        unheld += linesNoHeaderHolds(kind);
+    }
     const QList<QPair<QString, QString>> targets = plan();
     QRandomGenerator random(20040419);
     QMap<QString, int> killedIn;
@@ -238,9 +263,11 @@ void TestCrashRecovery::killsLeaveNothingTheStartUpCannotPutRight() {
         QCOMPARE(db::columnValues("PRAGMA integrity_check"), QStringList{"ok"});
         const QString wrong = stockMismatch(posting::StockClassCode::Finished);
         QVERIFY2(wrong.isEmpty(), qPrintable(where + ":\n" + wrong));
+        QStringList leftUnheld;
         for (const QString& name : kDocumentWindows)
-            QVERIFY2(unheldLines(*documents::documentKind(name)) == 0,
-                     qPrintable(where + ": lines without a header"));
+            leftUnheld += linesNoHeaderHolds(*documents::documentKind(name));
+        QVERIFY2(leftUnheld == unheld,
+                 qPrintable(where + ": lines without a header: " + leftUnheld.join(", ")));
         for (const masterdata::CatalogueKind& kind : masterdata::catalogueKinds())
             QVERIFY2(
                 db::query(QStringLiteral("SELECT count(*) AS n FROM %1 WHERE cpbh IS NULL OR cpbh NOT IN "

@@ -533,7 +533,8 @@ void TestDocumentEntry::sequences_data() {
         .open = Open::New,
         .journal = {"R0404190002|new"},
     };
-    // As the window empties the box that showed a stored number.
+    // As the window empties the box that showed a stored number: the line stays under the last number
+    // that was free.
     QTest::newRow("a stored number typed over, then emptied") << Sequence{
         .steps =
             [typedOver](DocumentEntry& e) {
@@ -541,10 +542,10 @@ void TestDocumentEntry::sequences_data() {
                 e.retypeNumber("");
             },
         .headers = {r1},
-        .lines = {table3, "|P0002|Chair|2|成品仓库"},
+        .lines = {table3, "R0404190002|P0002|Chair|2|成品仓库"},
         .totals = {"Table|成品仓库|3"},
         .open = Open::New,
-        .journal = {"|new"},
+        .journal = {"R0404190002|new"},
     };
     QTest::newRow("a stored number typed over, emptied and cancelled") << Sequence{
         .steps =

@@ -1,7 +1,7 @@
 // A seeded walk of random actions through every document window, checking after each step that the
 // stock totals are exactly what the stored documents say (one the journal of open entries holds as
-// edited is out of them), and that back in the browse mode no line is stored under a number that no
-// header has.
+// edited is out of them), and that back in the browse mode no line the walk stored lies under a number
+// that no header holds, and the grid lists the lines the current document holds.
 #include "app/db/datacontrol.h"
 #include "app/db/sql.h"
 #include "app/db/vbtext.h"
@@ -10,6 +10,7 @@
 #include "documents/windows/documentwindow.h"
 #include "posting/stockposting.h"
 #include "tests/documents/documentfixture.h"
+#include "tests/documents/olderfile.h"
 #include "tests/documents/stockbalance.h"
 #include "tests/support/offscreenwarnings.h"
 
@@ -27,24 +28,19 @@ namespace {
 
 constexpr int kActions = 2500;
 
-// What a file made by an older version, before the unique index on the number, may hold: a document
-// without a number, and two documents under one number (in other case), each posted with a line.
-void plantOlderDocuments(const documents::DocumentKind& kind) {
-    const QString number = kind.numberColumn();
-    db::exec(QStringLiteral("DROP INDEX %1_%2").arg(kind.headerTable, number));
-    db::exec(
-        QStringLiteral("INSERT INTO %1 (%2, djrq, ckmc) VALUES ('', '2004-04-19', '成品仓库'), "
-                       "('X0404190001', '2004-04-19', '成品仓库'), ('x0404190001', '2004-04-19', '成品仓库')")
-            .arg(kind.headerTable, number));
-    for (const QString& held : {QStringLiteral(""), QStringLiteral("X0404190001")})
-        db::exec(QStringLiteral(
-                     "INSERT INTO %1 (%2, cpbh, cpmc, gg, caizh, yanse, dw, cplb, kcsx, kcxx, sl, "
-                     "ckmc) SELECT ?, cpbh, cpmc, gg, caizh, yanse, dw, cplb, kcsx, kcxx, 4, '成品仓库' "
-                     "FROM yy_bzdj_b WHERE cpbh = 'P0001'")
-                     .arg(kind.linesTable, number),
-                 {held});
-    posting::StockPosting(kind.stockClass, kind.direction)
-        .post(db::query(QStringLiteral("SELECT * FROM %1").arg(kind.linesTable)));
+// What a file made by an older version, before the unique index on the number, or mended by hand may hold:
+// documents without a number, under the empty one, under blanks, with a blank after the number, two
+// documents under one number (in other case), each holding a posted line; and lines no header holds:
+// under the number without its blank, and without a number.
+void plantOlderFile(const documents::DocumentKind& kind) {
+    plantOlderDocuments(kind, {QVariant(), "", " ", "  ", "X0404190001", "x0404190001", "X0404190005 "},
+                        {{"", 4},
+                         {" ", 4},
+                         {"  ", 4},
+                         {"X0404190001", 4},
+                         {"X0404190005 ", 4},
+                         {"X0404190005", 3},
+                         {QString(), 2}});
 }
 
 } // namespace
@@ -64,6 +60,7 @@ private:
     const documents::DocumentKind* m_kind = nullptr;
     QRandomGenerator m_random;
     int m_mostDocuments = 0;
+    QStringList m_unheld; // the lines no header held before the walk
 };
 
 void TestDocumentRandom::randomActionsKeepTheTotals_data() {
@@ -90,7 +87,8 @@ void TestDocumentRandom::randomActionsKeepTheTotals() {
              "('Y0001', '板材', 'Table top', '18mm', '橡木', '原色', '张', '100', '5'), "
              "('Y0002', '五金', 'Chair leg', '40cm', '钢', '黑', '根', '', '')");
     if (older)
-        plantOlderDocuments(*m_kind);
+        plantOlderFile(*m_kind);
+    m_unheld = linesNoHeaderHolds(*m_kind);
     fixture.open(window);
     for (int step = 0; step < kActions; ++step) {
         const int action = int(m_random.bounded(15));
@@ -227,11 +225,19 @@ void TestDocumentRandom::check(int step, int action) {
     if (editing)
         return;
     m_mostDocuments = qMax(m_mostDocuments, DocumentFixture::count(m_kind->headerTable));
-    const int orphans = unheldLines(*m_kind);
-    QVERIFY2(orphans == 0, qPrintable(where + QStringLiteral(": %1 lines without a header").arg(orphans)));
+    // Lines no header holds are never moved, changed or made; a new document taking their number may
+    // delete them.
+    const QStringList unheld = linesNoHeaderHolds(*m_kind);
+    for (const QString& line : unheld)
+        QVERIFY2(m_unheld.contains(line), qPrintable(where + ": a line without a header: " + line));
+    m_unheld = unheld;
+    // The grid lists the lines under the current document's number as stored; a document without one
+    // holds none.
+    const db::DataControl* header = f.list()->control();
+    const QVariant number = header->hasCurrent() ? header->value(m_kind->numberColumn()) : QVariant();
     const int listed = db::query(QStringLiteral("SELECT count(*) AS n FROM %1 WHERE %2 = ?")
                                      .arg(m_kind->linesTable, m_kind->numberColumn()),
-                                 {db::vbTrim(f.numberBox()->text())})
+                                 {number})
                            .value("n")
                            .toInt();
     QVERIFY2(f.lines()->control()->recordCount() == listed,

@@ -1,4 +1,5 @@
 #include "app/appcontext.h"
+#include "app/db/database.h"
 #include "app/db/datacontrol.h"
 #include "app/db/sql.h"
 #include "app/db/vbtext.h"
@@ -9,6 +10,7 @@
 #include "posting/stockclass.h"
 #include "program/windowset.h"
 #include "tests/documents/documentfixture.h"
+#include "tests/documents/olderfile.h"
 #include "tests/documents/stockbalance.h"
 #include "tests/support/gridtyping.h"
 #include "tests/support/offscreenwarnings.h"
@@ -18,6 +20,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFile>
 #include <QHeaderView>
 #include <QInputMethodEvent>
 #include <QLineEdit>
@@ -63,16 +66,17 @@ QString storedLine(const QString& column) {
 // A press whose write the database refuses, and the questions that follow it.
 struct FailingAction {
     QString button = {};
-    QString trigger = {};    // when the refusal strikes
+    QString trigger = {};       // when the refusal strikes
     bool changingAfter = false; // the window is still changing
-    QStringList asked = {};  // after the failure; each answered No
+    QStringList asked = {};     // after the failure; each answered No
 };
 
 // A document number arriving in the number box of a new document otherwise than by typing.
 struct ArrivingNumber {
     QString how = {}; // "setText", "paste", "input method" or "accessibility"
     QString number = {};
-    QString shown = {}; // the number the new document holds afterwards
+    QString shown = {};       // the number the new document holds afterwards
+    QString linesNumber = {}; // the number its line lies under: the last that was free
     QStringList said = {};
 };
 
@@ -111,6 +115,25 @@ void putIntoCell(DocumentFixture& f, const QString& how, int row, const QString&
     } else {
         QAccessible::queryAccessibleInterface(editor)->setText(QAccessible::Value, text);
     }
+}
+
+// The file as a kill would leave it now, then the next start's finishing of what was left open: the test
+// goes on with that file. Returns what the start said.
+QString startAfterAKill(DocumentFixture& f) {
+    const QString killed = f.database.folder() + QStringLiteral("/killed.mdb");
+    QFile::remove(killed);
+    if (!QFile::copy(f.database.path(), killed))
+        return QStringLiteral("no copy");
+    db::Database::open(killed);
+    const db::FinishedEntries finished = program::finishOpenEntries();
+    return finished.putRight + finished.leftOpen;
+}
+
+// The totals equal the lines the stored headers hold, and a backup taken now is one a restore takes.
+void checkTotals(const documents::DocumentKind& kind) {
+    const QString wrong = stockMismatch(kind.stockClass);
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+    QCOMPARE(restoreRefusal(), QString());
 }
 
 } // namespace
@@ -172,6 +195,10 @@ private slots:
     void editAndDeleteActOnlyOnAListedDocument();
     void emptyNumberIsRefused_data();
     void emptyNumberIsRefused();
+    void documentHoldsTheLinesUnderItsStoredNumber_data();
+    void documentHoldsTheLinesUnderItsStoredNumber();
+    void newDocumentNeverSharesAStoredNumber_data();
+    void newDocumentNeverSharesAStoredNumber();
     void failedCancelKeepsTheTypedCell();
     void failedCancelCanBeLeft_data();
     void failedCancelCanBeLeft();
@@ -675,12 +702,15 @@ void TestDocumentWindow::numberArrivingWithoutAFocusChange_data() {
             << ArrivingNumber{.how = how,
                               .number = "R0404190001",
                               .shown = "",
+                              .linesNumber = "R0404190002",
                               .said = {QStringLiteral("入库单编码，不能重复，请核对！")}};
-        QTest::addRow("%s, a new number", how)
-            << ArrivingNumber{.how = how, .number = "R0404190009", .shown = "R0404190009"};
+        QTest::addRow("%s, a new number", how) << ArrivingNumber{
+            .how = how, .number = "R0404190009", .shown = "R0404190009", .linesNumber = "R0404190009"};
         QTest::addRow("%s, a new number holding a NUL", how) // dropped as the box takes it
-            << ArrivingNumber{
-                   .how = how, .number = QString("R040419") + QChar(0) + "0009", .shown = "R0404190009"};
+            << ArrivingNumber{.how = how,
+                              .number = QString("R040419") + QChar(0) + "0009",
+                              .shown = "R0404190009",
+                              .linesNumber = "R0404190009"};
     }
 }
 
@@ -713,7 +743,7 @@ void TestDocumentWindow::numberArrivingWithoutAFocusChange() {
     QCOMPARE(m_f->prompter.texts(), arriving.said);
     QCOMPARE(m_f->lines()->control()->recordCount(), 1);
     QCOMPARE(m_f->lines()->control()->text("cpmc"), QStringLiteral("Chair"));
-    QCOMPARE(m_f->lines()->control()->text("rkdh"), arriving.shown);
+    QCOMPARE(m_f->lines()->control()->text("rkdh"), arriving.linesNumber);
     m_f->button("Cmdcancel")->click();
     QCOMPARE(m_f->lines()->control()->recordCount(), 1);
     QCOMPARE(m_f->lines()->control()->text("cpmc"), QStringLiteral("Table"));
@@ -825,6 +855,116 @@ void TestDocumentWindow::emptyNumberIsRefused() {
     QCOMPARE(m_f->prompter.texts(), QStringList{QStringLiteral("入库单号不能为空！")});
     QCOMPARE(m_f->prompter.last().icon, ui::Icon::Stop);
     QVERIFY(inChangeMode(*m_f));
+}
+
+void TestDocumentWindow::documentHoldsTheLinesUnderItsStoredNumber_data() {
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QVariant>("number"); // the header's, as an older or hand-mended file stores it
+    QTest::addColumn<QString>("ending");  // "cancel", "kill" (then the start) or "confirm"
+    const QList<std::pair<const char*, QVariant>> numbers{
+        {"Null", QVariant()}, {"a blank", " "}, {"blanks", "  "}, {"a blank after", "R0404190002 "}};
+    for (const char* window : {"CK_cprk_Djb", "CK_CpCk_DjB"}) {
+        for (const auto& [name, number] : numbers)
+            for (const char* ending : {"cancel", "kill"})
+                QTest::addRow("%s, %s, %s", window, name, ending) << window << number << ending;
+        QTest::addRow("%s, a blank after, confirm", window)
+            << window << QVariant("R0404190002 ") << "confirm";
+    }
+}
+
+// Beside the document, lines no header holds: under the empty number, and under the number without its
+// blanks. The window lists, takes out and puts back the lines under the stored number alone.
+void TestDocumentWindow::documentHoldsTheLinesUnderItsStoredNumber() {
+    QFETCH(QString, window);
+    QFETCH(QVariant, number);
+    QFETCH(QString, ending);
+    const documents::DocumentKind& kind = *documents::documentKind(window);
+    QList<std::pair<QString, double>> lines;
+    if (!number.isNull())
+        lines.append({number.toString(), 4});
+    lines.append({QString(""), 2});
+    if (const QString trimmed = db::vbTrim(number.toString()); !trimmed.isEmpty())
+        lines.append({trimmed, 3});
+    plantOlderDocuments(kind, {number}, lines);
+    const double held = (number.isNull() ? 0 : 4) * (kind.isReceipt() ? 1 : -1);
+    const QStringList unheld = linesNoHeaderHolds(kind);
+    m_f->open(window);
+    QCOMPARE(shownQuantities(*m_f), number.isNull() ? QStringList() : QStringList{"4"});
+    QCOMPARE(DocumentFixture::stock("Table"), held);
+
+    m_f->button("Cmdedit")->click();
+    QVERIFY(inChangeMode(*m_f));
+    QCOMPARE(shownQuantities(*m_f), number.isNull() ? QStringList() : QStringList{"4"});
+    QCOMPARE(DocumentFixture::stock("Table"), 0.0);
+    checkTotals(kind);
+    if (ending == "cancel") {
+        m_f->button("Cmdcancel")->click();
+        QVERIFY(inBrowseMode(*m_f));
+    } else if (ending == "confirm") {
+        m_f->button("CmdOK")->click();
+        QVERIFY(inBrowseMode(*m_f));
+    } else {
+        const QString said = startAfterAKill(*m_f);
+        QCOMPARE(said.contains(QStringLiteral("重新计入库存")), !number.isNull());
+        QVERIFY2(!said.contains(QStringLiteral("不属于任何单据")), qPrintable(said));
+    }
+    QCOMPARE(m_f->prompter.texts(), QStringList());
+    QCOMPARE(DocumentFixture::stock("Table"), held);
+    QCOMPARE(DocumentFixture::count("open_entries"), 0);
+    QCOMPARE(linesNoHeaderHolds(kind), unheld);
+    checkTotals(kind);
+}
+
+void TestDocumentWindow::newDocumentNeverSharesAStoredNumber_data() {
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("typed");  // put into the number box after the new document's first line
+    QTest::addColumn<QString>("ending"); // "kill" (then the start), "warehouse, cancel" or "confirm"
+    for (const char* window : {"CK_cprk_Djb", "CK_CpCk_DjB"})
+        for (const char* typed : {"", "r0404180009"}) // emptied, or a stored number the window empties
+            for (const char* ending : {"kill", "warehouse, cancel", "confirm"})
+                QTest::addRow("%s, '%s', %s", window, typed, ending) << window << typed << ending;
+}
+
+// A stored document under the empty number, as older files hold it: the new document's lines never
+// join it, however its number box was emptied and whatever ends the new document.
+void TestDocumentWindow::newDocumentNeverSharesAStoredNumber() {
+    QFETCH(QString, window);
+    QFETCH(QString, typed);
+    QFETCH(QString, ending);
+    const documents::DocumentKind& kind = *documents::documentKind(window);
+    plantOlderDocuments(kind, {"", "R0404180009"}, {{"", 5}, {"R0404180009", 1}});
+    const QString storedLines =
+        QStringLiteral("SELECT sl, ckmc FROM %1 WHERE %2 = ''").arg(kind.linesTable, kind.numberColumn());
+    const double sign = kind.isReceipt() ? 1 : -1;
+    m_f->open(window);
+    m_f->button("Cmdadd")->click();
+    m_f->enterLine(0, "Tab", "3");
+    m_f->numberBox()->setText(typed);
+    QCOMPARE(m_f->numberBox()->text(), QString());
+    QCOMPARE(queryRows(storedLines), QStringList{"5|成品仓库"});
+    m_f->prompter.messages.clear();
+    double total = 6;
+    if (ending == "kill") {
+        startAfterAKill(*m_f);
+    } else if (ending == "warehouse, cancel") {
+        const int index = m_f->warehouseBox()->findText("二号仓库");
+        m_f->warehouseBox()->setCurrentIndex(index);
+        emit m_f->warehouseBox()->activated(index);
+        QCOMPARE(queryRows(storedLines), QStringList{"5|成品仓库"});
+        m_f->button("Cmdcancel")->click();
+    } else {
+        m_f->numberBox()->setText("R0404190007");
+        m_f->button("CmdOK")->click();
+        QVERIFY(inBrowseMode(*m_f));
+        QCOMPARE(shownQuantities(*m_f), QStringList{"3"});
+        total += 3;
+    }
+    QCOMPARE(m_f->prompter.texts(), QStringList());
+    QCOMPARE(queryRows(storedLines), QStringList{"5|成品仓库"});
+    QCOMPARE(DocumentFixture::stock("Table"), sign * total);
+    QCOMPARE(DocumentFixture::count("open_entries"), 0);
+    QCOMPARE(linesNoHeaderHolds(kind), QStringList());
+    checkTotals(kind);
 }
 
 void TestDocumentWindow::failedCancelKeepsTheTypedCell() {

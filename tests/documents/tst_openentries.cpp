@@ -28,6 +28,7 @@ namespace {
 
 const QString kNumber = QStringLiteral("R0404190001");
 const QString kOther = QStringLiteral("R0404190002");
+const QString kUnheld = QStringLiteral("R0404190003"); // lines that no header holds
 
 const DocumentKind& receipt() {
     return *documents::documentKind(QStringLiteral("CK_cprk_Djb"));
@@ -305,7 +306,8 @@ void TestOpenEntries::startUpOnAFileThatCannotBeWritten_data() {
 }
 
 // A file that cannot be written: nothing can be finished, and the start goes on all the same. Nothing is
-// wrong with the documents: the next start finishes them, and no clerk is sent to correct them.
+// wrong with the documents: the next start finishes them, and no clerk is sent to correct them. An edit
+// on lines no header holds is said once, as what it is: the next start ends it and posts nothing.
 void TestOpenEntries::startUpOnAFileThatCannotBeWritten() {
     QFETCH(QString, obstacle);
     QFETCH(QString, reason);
@@ -314,6 +316,8 @@ void TestOpenEntries::startUpOnAFileThatCannotBeWritten() {
     storeDocument(receipt(), kNumber, 5);
     beginEdit(receipt(), kNumber);
     typeNewDocument(issue(), kOther, 1);
+    insertLine(receipt(), kUnheld, 2);
+    db::recordEntry(receipt().windowName, kUnheld, db::Open::Edited);
     db::Database::close();
     sqlite3* other = nullptr;
     const auto closeOther = qScopeGuard([&] { sqlite3_close(other); });
@@ -338,16 +342,21 @@ void TestOpenEntries::startUpOnAFileThatCannotBeWritten() {
     QCOMPARE(prompter.messages.size(), 1);
     QCOMPARE(prompter.last().icon, ui::Icon::Exclamation);
     const QStringList left = listed(prompter.last());
-    QCOMPARE(left.size(), 2);
+    QCOMPARE(left.size(), 3);
     QVERIFY2(left.first().startsWith("产品入库登记 R0404190001：" + reason), qPrintable(left.first()));
     QVERIFY2(left.first().endsWith("这张单据暂不计入库存，下次启动时会把它重新计入库存。"),
              qPrintable(left.first()));
-    QVERIFY2(left.last().startsWith("产品出库单 R0404190002：" + reason), qPrintable(left.last()));
-    QVERIFY2(left.last().endsWith("新增的单据没有确认，录入的明细留待下次启动时删除。"),
+    QVERIFY2(left.at(1).startsWith("产品出库单 R0404190002：" + reason), qPrintable(left.at(1)));
+    QVERIFY2(left.at(1).endsWith("新增的单据没有确认，录入的明细留待下次启动时删除。"),
+             qPrintable(left.at(1)));
+    QVERIFY2(left.last().startsWith("产品入库登记 R0404190003：" + reason), qPrintable(left.last()));
+    QVERIFY2(left.last().endsWith("编辑中的单据已不存在，留下的明细不属于任何单据，不计入库存；"
+                                  "这条没有完成的记录留待下次启动时结束。"),
              qPrintable(left.last()));
     db::exec("PRAGMA query_only = OFF");
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
-    QCOMPARE(journal(), (QStringList{"CK_cprk_Djb R0404190001 edited", "CK_CpCk_DjB R0404190002 new"}));
+    QCOMPARE(journal(), (QStringList{"CK_cprk_Djb R0404190001 edited", "CK_CpCk_DjB R0404190002 new",
+                                     "CK_cprk_Djb R0404190003 edited"}));
     QCOMPARE(total(), 0.0);
     // The next start, on a file that can be written, finishes both.
     QVERIFY(!program::finishOpenEntries().putRight.isEmpty());

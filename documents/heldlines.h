@@ -1,0 +1,31 @@
+#pragma once
+
+#include "app/db/recordset.h"
+
+#include <QString>
+#include <QVariant>
+#include <optional>
+
+namespace documents {
+
+struct DocumentKind;
+
+// Which lines a document holds. A line belongs to its document by number alone: every stored header of
+// its kind whose number, as stored (blanks and all), equals the line's as the number columns compare
+// them, without regard to case, holds it. A header without a number (Null) holds none; lines that no
+// header holds are no document's: never listed as one's, never taken out of the stock totals nor put
+// in. The window's list, the document entry (编辑, 确认, 取消, 删除), the journal of open entries and its
+// finishing at the start, the tidy and the restore's check all go by this one answer.
+
+// The number a header holds its lines under: its number as stored; none when it has none.
+std::optional<QString> holdingNumber(const QVariant& headerNumber);
+
+// The rows of kind held under a number: an SQL condition on the lines table (or, for whether a header
+// holds the number, the header table), bound to the number.
+QString heldUnder(const DocumentKind& kind);
+// Every column of the lines of kind held under number.
+db::RecordSet linesHeldUnder(const DocumentKind& kind, const QString& number);
+// The lines of kind that some stored header holds: an SQL condition on a row of the lines table.
+QString heldByAHeader(const DocumentKind& kind);
+
+} // namespace documents
