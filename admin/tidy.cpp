@@ -80,11 +80,11 @@ QString statementOf(const Rule& rule) {
 
 } // namespace
 
-QList<TidyStatement> tidyStatements() {
-    QList<TidyStatement> statements;
+QList<int> tidyBarSteps() {
+    QList<int> steps;
     for (const Rule& rule : rules())
-        statements << TidyStatement{statementOf(rule), rule.barAfter};
-    return statements;
+        steps << rule.barAfter;
+    return steps;
 }
 
 void tidyDatabase(const std::function<void(int statement)>& progress) {

@@ -1,9 +1,11 @@
 cmake_minimum_required(VERSION 3.25)
 # Fails when a folder's source or header reaches a header of a folder its library does not link, or a
-# header of a Qt module it does not link. What a file reaches is what the compiler resolves for it, with
-# the flags its target compiles with (the compile commands CMake writes), however the #include is spelled:
-# relative to the file, with "../", in angle brackets, after blanks, through a macro or through another
-# header, or by the bare name of a Qt header its flags do not find. Run by the test `layers` with SOURCE_DIR, LAYERS (the table written at configure time:
+# header of a Qt module it does not link. A folder's files are every source and header below it, in its
+# subfolders too, but for a subfolder that is a layer of its own (documents/windows). What a file reaches
+# is what the compiler resolves for it, with the flags its target compiles with (the compile commands
+# CMake writes), however the #include is spelled: relative to the file, with "../", in angle brackets,
+# after blanks, through a macro or through another header, or by the bare name of a Qt header its flags
+# do not find. Run by the test `layers` with SOURCE_DIR, LAYERS (the table written at configure time:
 # folder=target=folders=modules), COMMANDS (compile_commands.json), QT_HEADERS (the folder of the Qt
 # modules' headers) and WORK_DIR (where the dependency lists are written).
 set(parallel 4)
@@ -18,6 +20,17 @@ foreach(row IN LISTS rows)
     string(REPLACE "," ";" linked_${CMAKE_MATCH_1} "${CMAKE_MATCH_4}")
 endforeach()
 
+# The layer that a file of the tree (its path relative to SOURCE_DIR) belongs to: the nearest folder
+# above it that is a layer, so that a subfolder of a layer is the layer's own, unless it is a layer
+# itself. Empty for a file of no layer.
+macro(layer_of path out)
+    cmake_path(GET ${path} PARENT_PATH _above)
+    while(NOT _above STREQUAL "" AND NOT _above IN_LIST folders)
+        cmake_path(GET _above PARENT_PATH _above)
+    endwhile()
+    set(${out} "${_above}")
+endmacro()
+
 # The compile command of each source of a layer's own target, and one of each target for its headers and
 # for sources it does not compile.
 file(READ ${COMMANDS} json)
@@ -25,9 +38,9 @@ string(JSON count LENGTH "${json}")
 math(EXPR last "${count} - 1")
 foreach(i RANGE ${last})
     string(JSON file GET "${json}" ${i} file)
-    cmake_path(GET file PARENT_PATH directory)
-    file(RELATIVE_PATH folder ${SOURCE_DIR} ${directory})
-    if(NOT folder IN_LIST folders)
+    file(RELATIVE_PATH relative ${SOURCE_DIR} ${file})
+    layer_of(relative folder)
+    if(folder STREQUAL "")
         continue()
     endif()
     string(JSON command GET "${json}" ${i} command)
@@ -77,11 +90,20 @@ macro(run_pending)
 endmacro()
 set(n 0)
 foreach(folder IN LISTS folders)
-    file(GLOB sources ${SOURCE_DIR}/${folder}/*.cpp ${SOURCE_DIR}/${folder}/*.h)
-    if(sources AND NOT DEFINED template_${folder})
+    # Every source and header below the folder, but those of a subfolder that is a layer of its own.
+    file(GLOB_RECURSE sources ${SOURCE_DIR}/${folder}/*.cpp ${SOURCE_DIR}/${folder}/*.h)
+    set(own "")
+    foreach(source IN LISTS sources)
+        file(RELATIVE_PATH relative ${SOURCE_DIR} ${source})
+        layer_of(relative layer)
+        if(layer STREQUAL folder)
+            list(APPEND own ${source})
+        endif()
+    endforeach()
+    if(own AND NOT DEFINED template_${folder})
         message(FATAL_ERROR "no compile command of ${target_${folder}} in ${COMMANDS}: configure first")
     endif()
-    foreach(source IN LISTS sources)
+    foreach(source IN LISTS own)
         set(like ${source})
         if(NOT DEFINED flags_${source})
             set(like ${template_${folder}})
@@ -123,7 +145,7 @@ macro(crossing what named)
 endmacro()
 foreach(source IN LISTS checked)
     file(RELATIVE_PATH shown ${SOURCE_DIR} ${source})
-    cmake_path(GET shown PARENT_PATH folder)
+    layer_of(shown folder)
     file(READ ${list_${source}} listed)
     string(REPLACE "\\\n" " " listed "${listed}")
     string(REGEX REPLACE "^[^:]*: *" "" listed "${listed}")
@@ -156,8 +178,8 @@ foreach(source IN LISTS checked)
     list(REMOVE_DUPLICATES modules)
     set(reported "")
     foreach(named IN LISTS reached)
-        cmake_path(GET named PARENT_PATH into)
-        if(NOT into STREQUAL folder AND into IN_LIST folders AND NOT into IN_LIST allowed_${folder})
+        layer_of(named into)
+        if(NOT into STREQUAL "" AND NOT into STREQUAL folder AND NOT into IN_LIST allowed_${folder})
             crossing("${into}" "${named}")
         endif()
     endforeach()

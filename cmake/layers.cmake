@@ -1,7 +1,8 @@
 # The layers: each folder is one library (or the program), and builds only on the libraries it links.
-# The test `layers` fails when a source or header reaches a header of a folder its library does not reach
-# through its links, or a header of a Qt module it does not link: it asks the compiler which headers each
-# file resolves, with its target's flags, so no spelling of an #include passes.
+# The test `layers` fails when a source or header of the folder, or of a subfolder that is no layer of its
+# own, reaches a header of a folder its library does not reach through its links, or a header of a Qt
+# module it does not link: it asks the compiler which headers each file resolves, with its target's
+# flags, so no spelling of an #include passes.
 
 # The compile commands are what the test runs the compiler with.
 set(CMAKE_EXPORT_COMPILE_COMMANDS ON)

@@ -69,12 +69,12 @@ void TidyWindow::run() {
     m_bar->setRange(0, 1000);
     m_progressText->setText(QStringLiteral("正在整理数据..........  "));
     m_progressText->repaint();
-    const QList<TidyStatement> statements = tidyStatements();
+    const QList<int> barSteps = tidyBarSteps();
     // The run holds the thread: label and bar are painted now, not when the loop next runs.
     const bool done = ui::guarded(this, [&] {
         tidyDatabase([&](int statement) {
-            if (statements.at(statement).barAfter >= 0)
-                m_bar->setValue(statements.at(statement).barAfter);
+            if (barSteps.at(statement) >= 0)
+                m_bar->setValue(barSteps.at(statement));
             m_progressText->repaint();
             m_bar->repaint();
         });

@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QPointer>
 #include <QProcess>
@@ -152,8 +153,10 @@ private:
 };
 
 // Another program writing the file in WAL mode until it is killed: transaction after transaction, each
-// adding a chair to receipt R1 and to its stock total, so that every moment's file holds totals that
-// match its lines; its log is put back into the file every few pages. Says "writing" once it has begun.
+// adding a chair to receipt R1 and to its stock total and counting itself in the receipt's note, so that
+// every state it commits holds totals that match its lines; its log is put back into the file every few
+// pages. It writes in spells, a few milliseconds of one commit after another and a rest twice as long,
+// so that a restore meets it writing and meets a pause. Says "writing" once it has begun.
 int writeUntilKilled(const char* file) {
     sqlite3* handle = nullptr;
     if (sqlite3_open_v2(file, &handle, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
@@ -162,16 +165,37 @@ int writeUntilKilled(const char* file) {
     if (!run(handle, "PRAGMA journal_mode = WAL; PRAGMA synchronous = OFF; PRAGMA wal_autocheckpoint = 8"))
         return 1;
     for (bool begun = false;; begun = true) {
-        if (!run(handle,
-                 "BEGIN; INSERT INTO ck_cprk_b (cpbh, cpmc, gg, caizh, yanse, dw, sl, rkdh, cplb, ckmc) "
-                 "VALUES ('P0001', '椅子', '', '', '', '把', 1, 'R1', '', '成品库'); "
-                 "UPDATE ck_cp_hzk SET sl = sl + 1; COMMIT"))
-            return 1;
+        QElapsedTimer busy;
+        busy.start();
+        while (!busy.hasExpired(10))
+            if (!run(handle,
+                     "BEGIN; INSERT INTO ck_cprk_b (cpbh, cpmc, gg, caizh, yanse, dw, sl, rkdh, cplb, ckmc) "
+                     "VALUES ('P0001', '椅子', '', '', '', '把', 1, 'R1', '', '成品库'); "
+                     "UPDATE ck_cp_hzk SET sl = sl + 1; "
+                     "UPDATE ck_cprk_h SET beizhu = (SELECT count(*) - 1 FROM ck_cprk_b); COMMIT"))
+                return 1;
         if (!begun) {
             std::printf("writing\n");
             std::fflush(stdout);
         }
+        ::usleep(20000);
     }
+}
+
+// The state the writer commits with its commits-th transaction, after the receipt of three chairs: the
+// receipt's lines (id and quantity), its note, and the stock total.
+QStringList committedState(int commits) {
+    QStringList state{"1|3"};
+    for (int line = 2; line <= commits + 1; ++line)
+        state << QString("%1|1").arg(line);
+    return state << QString("note %1").arg(commits) << QString("椅子|%1").arg(3 + commits);
+}
+
+// The same parts of the database in use.
+QStringList storedState() {
+    return queryRows("SELECT id, sl FROM ck_cprk_b ORDER BY id")
+           << "note " + queryRows("SELECT IFNULL(beizhu, 0) FROM ck_cprk_h").value(0)
+           << queryRows("SELECT cpmc, sl FROM ck_cp_hzk");
 }
 
 QString unitNames() {
@@ -637,10 +661,13 @@ void TestBackupRestore::restoresTheFileAsSqliteReadsIt_data() {
                                                           << "full disk";
     QTest::newRow("WAL, its log's index made on a full disk") << "wal"
                                                               << "full disk, log index";
-    // Each try takes the file and its log as they were at one moment, or is refused as in use: never a
-    // copy torn between two moments.
+    // Each try takes the file and its log as they were at one moment, between two of the writer's
+    // commits, or is refused as in use: never a copy torn between two moments.
     QTest::newRow("WAL, another program writing it") << "wal"
                                                      << "written";
+    // A log that is another at every read, as the log of a program that keeps writing: refused.
+    QTest::newRow("WAL, its log changing all the time") << "wal"
+                                                        << "log changing";
 }
 
 // The chosen file is taken as SQLite reads it, in the program's own journal mode, with nothing left beside
@@ -679,6 +706,25 @@ void TestBackupRestore::restoresTheFileAsSqliteReadsIt() {
     closing.reset();
     if (kind == "wal")
         QVERIFY(!contents(file + "-wal").isEmpty());
+    const QString inUse = "所选数据库文件正在被另一个程序写入，无法取得它完整一致的内容，不能恢复。"
+                          "请关闭正在使用该文件的程序，或稍后再试。";
+    if (meanwhile == "log changing") {
+        // The log made a file that is another at every read: the count of what this process has read.
+        const QString changing = "/proc/self/io";
+        if (!QFile(changing).open(QIODevice::ReadOnly))
+            QSKIP("the system does not show what a process has read");
+        QVERIFY(QFile::remove(file + "-wal"));
+        QVERIFY(QFile::link(changing, file + "-wal"));
+        const QByteArray before = contents(m_database->path());
+        restoreFrom(file);
+        QCOMPARE(m_prompter->texts(), QStringList{inUse});
+        QCOMPARE(m_prompter->last().icon, ui::Icon::Stop);
+        QCOMPARE(contents(m_database->path()), before);
+        QCOMPARE(unitNames(), QString("件"));
+        QCOMPARE(folderEntries(m_database->folder()), QStringList{"data_link.mdb"});
+        QVERIFY(m_other);
+        return;
+    }
     const QString chosenName = kind.endsWith("linked") ? m_dir->filePath("link.mdb") : file;
     if (chosenName != file)
         QVERIFY(QFile::link(file, chosenName));
@@ -710,20 +756,32 @@ void TestBackupRestore::restoresTheFileAsSqliteReadsIt() {
         QCOMPARE(folderEntries(m_database->folder()), QStringList{"data_link.mdb"});
         return;
     }
+    int commits = 0; // of the writer, in the file restored
     if (meanwhile == "written") {
         QProcess other;
         other.start(QCoreApplication::applicationFilePath(), {"--write", file});
         QVERIFY(other.waitForReadyRead(30000)); // a busy machine starts a program slowly
         QCOMPARE(other.readLine().trimmed(), QByteArray("writing"));
-        for (int attempt = 0; attempt < 15; ++attempt)
+        bool restored = false;
+        for (int attempt = 0; attempt < 15; ++attempt) {
+            const QByteArray before = contents(m_database->path());
+            m_prompter->messages.clear();
             restoreFrom(chosenName);
+            if (m_prompter->texts() == QStringList{inUse}) {
+                QCOMPARE(contents(m_database->path()), before);
+                continue;
+            }
+            QCOMPARE(m_prompter->texts(), QStringList{restoreDone});
+            // One state the writer committed, no earlier than the one restored before.
+            const int restoredCommits = queryRows("SELECT IFNULL(beizhu, 0) FROM ck_cprk_h").value(0).toInt();
+            QVERIFY(restoredCommits >= commits);
+            commits = restoredCommits;
+            QCOMPARE(storedState(), committedState(commits));
+            restored = true;
+        }
         other.kill();
         other.waitForFinished();
-        const QString inUse = "所选数据库文件正在被另一个程序写入，无法取得它完整一致的内容，不能恢复。"
-                              "请关闭正在使用该文件的程序，或稍后再试。";
-        for (const QString& said : m_prompter->texts())
-            QVERIFY2(said == restoreDone || said == inUse, qPrintable(said));
-        if (!m_prompter->texts().contains(restoreDone)) {
+        if (!restored) {
             QCOMPARE(unitNames(), QString("件"));
             QCOMPARE(folderEntries(m_database->folder()), QStringList{"data_link.mdb"});
             return;
@@ -735,8 +793,7 @@ void TestBackupRestore::restoresTheFileAsSqliteReadsIt() {
     }
     QCOMPARE(unitNames(), QString("桶"));
     QCOMPARE(queryRows("SELECT rkdh FROM ck_cprk_h"), QStringList{"R1"});
-    const QString chairs = meanwhile == "written" ? queryRows("SELECT sum(sl) FROM ck_cprk_b").value(0) : "3";
-    QCOMPARE(queryRows("SELECT cpmc, sl FROM ck_cp_hzk"), QStringList{"椅子|" + chairs});
+    QCOMPARE(storedState(), committedState(commits));
     if (kind == "clean")
         QCOMPARE(pages(m_database->path()), pages(m_dir->filePath("chosen.mdb")));
     QCOMPARE(db::query("PRAGMA journal_mode").row(0).first().toString(), QString("delete"));

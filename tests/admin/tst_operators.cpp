@@ -13,6 +13,7 @@
 #include "login/logincheck.h"
 #include "login/windows/toolrights.h"
 #include "tests/support/offscreenwarnings.h"
+#include "tests/support/randomwalk.h"
 #include "tests/support/scriptedprompter.h"
 #include "tests/support/testdatabase.h"
 #include "tests/support/windowstate.h"
@@ -24,7 +25,6 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QRandomGenerator>
 #include <QtTest>
 #include <functional>
 #include <memory>
@@ -464,27 +464,27 @@ void TestOperators::newOperatorLogsInWithOnlyThoseTools() {
 void TestOperators::randomPressesKeepSomeoneWhoManagesOperators() {
     addOperator("zs", {});
     open();
-    QRandomGenerator random(20041);
-    const char* const buttons[] = {"Cmdadd", "Cmdedit", "Cmddelete", "CmdOK", "Cmdcancel",
-                                   "cmdqd",  "cmdxq",   "cmdnext",   "cmdmd"};
+    RandomWalk walk(
+        m_window,
+        {"Cmdadd", "Cmdedit", "Cmddelete", "CmdOK", "Cmdcancel", "cmdqd", "cmdxq", "cmdnext", "cmdmd"},
+        20041);
+    walk.answerAtRandom(*m_prompter);
+    // What the clerk types while a record is added or edited.
     const QStringList names{"", " a", "admin", "ADMIN", "zs", "ls", "ww", "王", "赵", "钱", "孙", "李"};
+    walk.add([&](QRandomGenerator& random) {
+        if (m_window->isChanging())
+            nameBox()->setText(names.at(random.bounded(int(names.size()))));
+    });
+    walk.add([&](QRandomGenerator& random) {
+        if (m_window->isChanging())
+            passwordBox()->setText(random.bounded(2) ? QString() : QStringLiteral("pw"));
+    });
+    walk.add([&](QRandomGenerator& random) {
+        if (m_window->isChanging())
+            right(random.bounded(29) + 1)->setChecked(random.bounded(2));
+    });
     int largest = 0;
-    for (int step = 0; step < 1500; ++step) {
-        const int action = random.bounded(12);
-        if (action < 9) {
-            m_prompter->answers << (random.bounded(2) ? ui::Answer::Yes : ui::Answer::No);
-            auto* button = m_window->findChild<QPushButton*>(buttons[action]);
-            if (button->isEnabled())
-                button->click();
-            m_prompter->answers.clear();
-        } else if (m_window->isChanging()) {
-            if (action == 9)
-                nameBox()->setText(names.at(random.bounded(int(names.size()))));
-            else if (action == 10)
-                passwordBox()->setText(random.bounded(2) ? QString() : QStringLiteral("pw"));
-            else
-                right(random.bounded(29) + 1)->setChecked(random.bounded(2));
-        }
+    walk.walk(1500, [&](int step) {
         const db::RecordSet stored = db::query("SELECT name, pass, t25 FROM hn_pass");
         int managers = 0;
         QStringList seen;
@@ -499,7 +499,7 @@ void TestOperators::randomPressesKeepSomeoneWhoManagesOperators() {
         }
         QVERIFY2(managers > 0, qPrintable(QString::number(step)));
         largest = qMax(largest, stored.recordCount());
-    }
+    });
     QVERIFY(largest > 3); // the walk did store new operators
 }
 

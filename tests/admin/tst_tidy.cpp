@@ -20,6 +20,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QtTest>
+#include <algorithm>
 #include <memory>
 #include <sqlite3.h>
 
@@ -119,7 +120,6 @@ private slots:
     void initTestCase() { dropOffscreenWarnings(); }
     void init();
     void cleanup();
-    void statementsAndBar();
     void tidyKeepsSurvivorsAndDeletesVictims();
     void stockTotalsRowsStay();
     void documentsDeletedLeaveTheTotals_data();
@@ -153,24 +153,6 @@ void TestTidy::cleanup() {
     m_registry.reset();
     m_database.reset();
     m_prompter.reset();
-}
-
-void TestTidy::statementsAndBar() {
-    const auto statements = admin::tidyStatements();
-    QCOMPARE(statements.size(), 24);
-    QStringList tables;
-    QList<int> bar;
-    for (const admin::TidyStatement& statement : statements) {
-        tables << statement.sql.section(' ', 2, 2);
-        bar << statement.barAfter;
-    }
-    QCOMPARE(tables, (QStringList{"sys_gzry",   "sys_bmsz",   "sys_gsmc",   "ck_cprk_h",  "ck_cprk_b",
-                                  "ck_bcprk_h", "ck_bcprk_b", "ck_ccprk_h", "ck_ccprk_b", "ck_ylrk_h",
-                                  "ck_ylrk_b",  "ck_ylck_h",  "ck_ylck_b",  "ck_cpck_h",  "ck_cpck_b",
-                                  "ck_ccpck_h", "ck_ccpck_b", "ck_bcpck_h", "ck_bcpck_b", "sys_jldw",
-                                  "yy_bzdj",    "yy_bzdj_b",  "sys_ylmc_h", "sys_ylmc_b"}));
-    QCOMPARE(bar, (QList<int>{50, -1, 100, -1, -1, -1, -1,   -1, 200, -1, 600, -1,
-                              -1, -1, 800, -1, -1, -1, 1000, -1, -1,  -1, -1,  -1}));
 }
 
 void TestTidy::tidyKeepsSurvivorsAndDeletesVictims() {
@@ -313,12 +295,21 @@ void TestTidy::windowRunsAndShowsProgress() {
     QCOMPARE(label->text(), QString("请稍侯.........."));
     QList<int> values;
     QStringList texts;
+    QList<int> untidied; // the document kinds that still hold a line of no document, at each value
     connect(bar, &QProgressBar::valueChanged, this, [&](int value) {
         values << value;
         texts << label->text();
+        int kinds = 0;
+        for (const documents::DocumentKind& kind : documents::documentKinds())
+            kinds += rows(kind.linesTable, {"cpmc"}).contains("孤行");
+        untidied << kinds;
     });
     QTest::mouseRelease(run, Qt::LeftButton);
     QCOMPARE(values, (QList<int>{50, 100, 200, 600, 800, 1000, 0}));
+    // The bar follows the documents' tidy: it is full once the last kind is tidied, not before.
+    QVERIFY(std::is_sorted(untidied.rbegin(), untidied.rend()));
+    QVERIFY(untidied.at(values.indexOf(1000) - 1) > 0);
+    QCOMPARE(untidied.at(values.indexOf(1000)), 0);
     QCOMPARE(texts.first(), QString("正在整理数据..........  "));
     QCOMPARE(bar->maximum(), 1000);
     QCOMPARE(label->text(), finished);

@@ -1,6 +1,6 @@
 cmake_minimum_required(VERSION 3.25)
 # The layer check on a small tree (layersfixture): every include that crosses the layers is refused,
-# however it is spelled, and the clean files pass. Run by the test `checklayers` with SOURCE_DIR (the
+# however it is spelled and wherever below its folder the file lies, and the clean files pass. Run by the test `checklayers` with SOURCE_DIR (the
 # project), BINARY_DIR (where the tree is configured), GENERATOR, CXX and Qt6_DIR.
 set(fixture ${CMAKE_CURRENT_LIST_DIR}/layersfixture)
 # Each file that must be refused, and what it reaches.
@@ -13,8 +13,12 @@ set(refused
     "rules/widgets.cpp: reaches the headers of QtWidgets, of Qt Widgets"
     "rules/widgets.cpp: reaches the headers of QtGui, of Qt Gui"
     "rules/header.h: reaches rules/windows/view.h, of rules/windows"
-    "rules/qtname.h: reaches the headers of QtWidgets, of Qt Widgets")
-set(clean rules/clean.cpp rules/clean.h rules/windows/view.cpp rules/windows/view.h store/store.cpp)
+    "rules/qtname.h: reaches the headers of QtWidgets, of Qt Widgets"
+    "rules/detail/stored.cpp: reaches store/detail/count.h, of store"
+    "rules/detail/widgets.cpp: reaches the headers of QtWidgets, of Qt Widgets"
+    "rules/detail/widgets.cpp: reaches the headers of QtGui, of Qt Gui")
+set(clean rules/clean.cpp rules/clean.h rules/detail/part.cpp rules/detail/part.h rules/windows/view.cpp
+    rules/windows/view.h store/store.cpp store/detail/count.h)
 
 file(REMOVE_RECURSE ${BINARY_DIR})
 execute_process(

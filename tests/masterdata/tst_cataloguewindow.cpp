@@ -8,11 +8,11 @@
 #include "tests/masterdata/masterdatafixture.h"
 #include "tests/support/gridtyping.h"
 #include "tests/support/offscreenwarnings.h"
+#include "tests/support/randomwalk.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRandomGenerator>
 #include <QtTest>
 
 using masterdata::CatalogueWindow;
@@ -476,69 +476,49 @@ private slots:
         const Tables t = tablesOf(window);
         auto* w = qobject_cast<CatalogueWindow*>(m_f->open(window));
         grid::BoundGrid* lines = m_f->grid("TDBGrid1");
-        QRandomGenerator random(1904);
+        RandomWalk walk(w, {"Cmdadd", "Cmdedit", "CMd_LC", "Cmdcancel", "Cmddelete", "cmdnext"}, 1904);
+        walk.answerAtRandom(m_f->prompter);
         int confirms = 0;
-        for (int step = 0; step < 150; ++step) {
-            m_f->prompter.answers << ui::Answer::Yes;
-            switch (random.bounded(10)) {
-            case 0:
-                w->pressAdd();
-                break;
-            case 1:
-                w->pressEdit();
-                break;
-            case 2:
-                w->copyItem();
-                break;
-            case 3: {
-                const bool editing = w->mode() == shell::RecordWindow::Mode::Editing;
-                w->pressConfirm();
-                if (editing && !w->isChanging()) {
-                    ++confirms;
-                    const QString code = db::vbTrim(m_f->codeBox()->text());
-                    QCOMPARE(MasterDataFixture::count(
-                                 QStringLiteral(
-                                     "SELECT * FROM %1 b JOIN %2 h ON h.cpbh = b.cpbh WHERE b.cpbh = ? AND "
-                                     "(IFNULL(b.cpmc, '') <> IFNULL(h.cpmc, '') OR IFNULL(b.cplb, '') <> "
-                                     "IFNULL(h.cplb, ''))")
-                                     .arg(t.lines, t.header),
-                                 {code}),
-                             0);
-                }
-                break;
+        walk.add([&](QRandomGenerator&) {
+            const bool editing = w->mode() == shell::RecordWindow::Mode::Editing;
+            walk.press("CmdOK");
+            if (editing && !w->isChanging()) {
+                ++confirms;
+                const QString code = db::vbTrim(m_f->codeBox()->text());
+                QCOMPARE(
+                    MasterDataFixture::count(
+                        QStringLiteral("SELECT * FROM %1 b JOIN %2 h ON h.cpbh = b.cpbh WHERE b.cpbh = ? AND "
+                                       "(IFNULL(b.cpmc, '') <> IFNULL(h.cpmc, '') OR IFNULL(b.cplb, '') <> "
+                                       "IFNULL(h.cplb, ''))")
+                            .arg(t.lines, t.header),
+                        {code}),
+                    0);
             }
-            case 4:
-                w->pressCancel();
-                break;
-            case 5:
-                w->pressDelete();
-                break;
-            case 6:
-                w->next();
-                break;
-            case 7:
-                if (lines->isEditable())
-                    typeIntoCell(lines, int(random.bounded(lines->control()->recordCount() + 1)),
-                                 random.bounded(2) ? "gg" : "caizh", QStringLiteral("v%1").arg(step));
-                break;
-            case 8: // what the operator can type: locked boxes take nothing
-                if (!m_f->nameBox()->isReadOnly())
-                    m_f->nameBox()->setText(QStringLiteral("n%1").arg(step));
-                break;
-            case 9:
-                if (m_f->classBox()->isEnabled())
-                    m_f->classBox()->setEditText(QStringLiteral("c%1").arg(step % 3));
-                break;
-            }
-            if (!w->isChanging()) {
-                QCOMPARE(MasterDataFixture::count(
-                             QStringLiteral("SELECT * FROM %1 WHERE cpbh IS NULL OR cpbh = '' OR cpbh NOT IN "
-                                            "(SELECT cpbh FROM %2 WHERE cpbh IS NOT NULL)")
-                                 .arg(t.lines, t.header)),
-                         0);
-                QVERIFY(!w->records()->hasPendingChanges());
-            }
-        }
+        });
+        int typed = 0; // a new text at every typing
+        walk.add([&](QRandomGenerator& random) {
+            if (lines->isEditable())
+                typeIntoCell(lines, int(random.bounded(lines->control()->recordCount() + 1)),
+                             random.bounded(2) ? "gg" : "caizh", QStringLiteral("v%1").arg(++typed));
+        });
+        walk.add([&](QRandomGenerator&) { // what the operator can type: locked boxes take nothing
+            if (!m_f->nameBox()->isReadOnly())
+                m_f->nameBox()->setText(QStringLiteral("n%1").arg(++typed));
+        });
+        walk.add([&](QRandomGenerator& random) {
+            if (m_f->classBox()->isEnabled())
+                m_f->classBox()->setEditText(QStringLiteral("c%1").arg(random.bounded(3)));
+        });
+        walk.walk(150, [&](int) {
+            if (w->isChanging())
+                return;
+            QCOMPARE(MasterDataFixture::count(
+                         QStringLiteral("SELECT * FROM %1 WHERE cpbh IS NULL OR cpbh = '' OR cpbh NOT IN "
+                                        "(SELECT cpbh FROM %2 WHERE cpbh IS NOT NULL)")
+                             .arg(t.lines, t.header)),
+                     0);
+            QVERIFY(!w->records()->hasPendingChanges());
+        });
         QVERIFY(confirms > 0);
     }
 

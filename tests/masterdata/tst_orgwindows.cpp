@@ -7,12 +7,12 @@
 #include "masterdata/windows/staffwindow.h"
 #include "tests/masterdata/masterdatafixture.h"
 #include "tests/support/offscreenwarnings.h"
+#include "tests/support/randomwalk.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRandomGenerator>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -343,50 +343,34 @@ private slots:
         const QList<QLineEdit*> inputs = staff ? QList<QLineEdit*>{m_f->departmentBox(), m_f->nameBox(),
                                                                    m_f->postBox(), m_f->staffCodeBox()}
                                                : QList<QLineEdit*>{m_f->codeBox(), m_f->nameBox()};
-        QRandomGenerator random(2207);
+        RandomWalk walk(w, {"Cmdadd", "Cmdedit", "Cmdcancel", "Cmddelete", "cmdnext", "cmdxq"}, 2207);
         int written = 0;
-        for (int step = 0; step < 200; ++step) {
-            switch (random.bounded(11)) {
-            case 0:
-                w->pressAdd();
-                break;
-            case 1:
-                w->pressEdit();
-                break;
-            case 2:
-            case 3: {
+        walk.add(
+            [&](QRandomGenerator&) {
                 const bool changing = w->isChanging();
-                w->pressConfirm();
+                walk.press("CmdOK");
                 written += changing && !w->isChanging();
-                break;
-            }
-            case 4:
-                w->pressCancel();
-                break;
-            case 5:
-                w->pressDelete();
-                break;
-            case 6:
-                random.bounded(2) ? w->next() : w->previous();
-                break;
-            case 7: { // a node of the tree, as the operator can click it
-                QList<QTreeWidgetItem*> nodes = tree->findItems("*", Qt::MatchWildcard | Qt::MatchRecursive);
-                if (tree->isEnabled() && !nodes.isEmpty())
-                    emit tree->itemClicked(nodes.at(random.bounded(int(nodes.size()))), 0);
-                break;
-            }
-            case 8:
-                presetPost->setEditText(values.at(random.bounded(int(values.size()))));
-                break;
-            default: { // what the operator can type: locked boxes take nothing
+            },
+            2);
+        walk.add([&](QRandomGenerator& random) { // a node of the tree, as the operator can click it
+            QList<QTreeWidgetItem*> nodes = tree->findItems("*", Qt::MatchWildcard | Qt::MatchRecursive);
+            if (tree->isEnabled() && !nodes.isEmpty())
+                emit tree->itemClicked(nodes.at(random.bounded(int(nodes.size()))), 0);
+        });
+        walk.add([&](QRandomGenerator& random) {
+            presetPost->setEditText(values.at(random.bounded(int(values.size()))));
+        });
+        walk.add(
+            [&](QRandomGenerator& random) { // what the operator can type: locked boxes take nothing
                 QLineEdit* box = inputs.at(random.bounded(int(inputs.size())));
                 if (!box->isReadOnly() && box->isEnabled())
-                    box->setText(values.at(random.bounded(int(values.size()))) + QString::number(step % 3));
-                break;
-            }
-            }
+                    box->setText(values.at(random.bounded(int(values.size()))) +
+                                 QString::number(random.bounded(3)));
+            },
+            3);
+        walk.walk(200, [&](int) {
             if (w->isChanging())
-                continue;
+                return;
             QVERIFY(!w->records()->hasPendingChanges());
             const QString table = staff ? "sys_gzry" : "sys_bmsz";
             QCOMPARE(w->records()->recordCount(), MasterDataFixture::count("SELECT * FROM " + table));
@@ -400,7 +384,7 @@ private slots:
                                                   "IFNULL(bmmc, '') = '' OR IFNULL(sjbm, '') = ''"),
                          0);
             }
-        }
+        });
         QVERIFY(written > 0);
     }
 

@@ -5,13 +5,13 @@
 #include "app/grid/fieldbinding.h"
 #include "app/shell/recordwindow.h"
 #include "tests/support/offscreenwarnings.h"
+#include "tests/support/randomwalk.h"
 #include "tests/support/scriptedprompter.h"
 #include "tests/support/testdatabase.h"
 #include "tests/support/windowstate.h"
 
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRandomGenerator>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -273,42 +273,17 @@ private slots:
 
     // Any sequence of presses leaves the window consistent with what is stored.
     void randomPressesKeepTheWindowConsistent() {
-        QRandomGenerator random(20040419);
-        for (int stepNumber = 0; stepNumber < 400; ++stepNumber) {
-            switch (random.bounded(9)) {
-            case 0:
-                w()->pressAdd();
-                break;
-            case 1:
-                w()->pressEdit();
-                break;
-            case 2:
-                w()->pressConfirm();
-                break;
-            case 3:
-                w()->pressCancel();
-                break;
-            case 4:
-                w()->pressDelete();
-                break;
-            case 5:
-                w()->next();
-                break;
-            case 6:
-                w()->previous();
-                break;
-            case 7: { // typed, so a locked box takes nothing
-                QLineEdit* box = w()->text[1];
-                box->selectAll();
-                QTest::keyClick(box, Qt::Key_Backspace);
-                const int pick = int(random.bounded(6));
-                QTest::keyClicks(box, pick == 0 ? "" : pick == 1 ? "bad" : "unit");
-                break;
-            }
-            case 8:
-                w()->first();
-                break;
-            }
+        RandomWalk walk(w(),
+                        {"Cmdadd", "Cmdedit", "CmdOK", "Cmdcancel", "Cmddelete", "cmdnext", "cmdxq", "cmdqd"},
+                        20040419);
+        walk.add([&](QRandomGenerator& random) { // typed, so a locked box takes nothing
+            QLineEdit* box = w()->text[1];
+            box->selectAll();
+            QTest::keyClick(box, Qt::Key_Backspace);
+            const int pick = int(random.bounded(6));
+            QTest::keyClicks(box, pick == 0 ? "" : pick == 1 ? "bad" : "unit");
+        });
+        walk.walk(400, [&](int) {
             const bool changing = w()->isChanging();
             QCOMPARE(changing, w()->mode() != shell::RecordWindow::Mode::Browse);
             QCOMPARE(w()->button("Cmdadd")->isEnabled(), !changing);
@@ -317,7 +292,7 @@ private slots:
                 QVERIFY(!w()->records()->hasPendingChanges());
                 QCOMPARE(w()->records()->recordCount(), stored());
             }
-        }
+        });
         // The walk wrote records and met the refusals.
         QVERIFY(w()->confirms > 0);
     }

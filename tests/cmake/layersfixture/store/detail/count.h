@@ -1,0 +1,5 @@
+#pragma once
+
+#include "store/store.h"
+
+int counted();
