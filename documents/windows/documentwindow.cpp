@@ -6,6 +6,7 @@
 #include "app/grid/boundgrid.h"
 #include "app/grid/fieldbinding.h"
 #include "app/grid/listfill.h"
+#include "app/grid/nuldropper.h"
 #include "app/grid/recordsetmodel.h"
 #include "app/ui/failures.h"
 #include "app/ui/prompter.h"
@@ -175,7 +176,7 @@ QWidget* DocumentWindow::buildHeaderBoxes() {
     // Where the window alone numbers its documents the number box never takes the focus or typing.
     m_numberBox->setEnabled(m_kind.numberTypedOnAdd);
     m_numberBox->installEventFilter(this);
-    dropNulIn(m_numberBox);
+    grid::dropNulIn(m_numberBox);
     const auto listBox = [&](int index) {
         auto* box = new QComboBox(frame3);
         box->setObjectName(QStringLiteral("Combo_%1").arg(index));
