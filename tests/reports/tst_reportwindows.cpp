@@ -262,10 +262,8 @@ void TestReportWindows::statisticsOptionQueriesOnceHoweverChosen_data() {
                                << "Up" << QString() << QStringList{"桌子"};
     QTest::newRow("space key") << "Opt2"
                                << "Space" << QString() << QStringList{"柜子"};
-    QTest::newRow("accessibility press") << "Opt2"
-                                         << "press" << QString() << QStringList{"柜子"};
     QTest::newRow("accessibility toggle") << "Opt1"
-                                          << "toggle" << QString() << QStringList{"椅子"};
+                                          << "Toggle" << QString() << QStringList{"椅子"};
     // The option already chosen, chosen again: the query runs with the lists as they now read.
     QTest::newRow("click on the chosen one") << "Opt4"
                                              << "click"
@@ -273,9 +271,9 @@ void TestReportWindows::statisticsOptionQueriesOnceHoweverChosen_data() {
     QTest::newRow("space key on the chosen one") << "Opt4"
                                                  << "Space"
                                                  << "1200" << QStringList{"桌子"};
-    QTest::newRow("accessibility press on the chosen one") << "Opt4"
-                                                           << "press"
-                                                           << "1200" << QStringList{"桌子"};
+    QTest::newRow("accessibility toggle on the chosen one") << "Opt4"
+                                                            << "Toggle"
+                                                            << "1200" << QStringList{"桌子"};
 }
 
 // However an option is chosen, again or anew, the list shows its rows, read once, and the print prints them.
@@ -294,12 +292,16 @@ void TestReportWindows::statisticsOptionQueriesOnceHoweverChosen() {
 
     if (how == "click") {
         QTest::mouseClick(chosen, Qt::LeftButton);
-    } else if (how == "press" || how == "toggle") {
+    } else if (how == "Toggle") {
+        // As a screen reader works an option: through the actions it offers, the one that chooses it.
         QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(chosen);
         QVERIFY(accessible && accessible->actionInterface());
-        accessible->actionInterface()->doAction(how == "press" ? QAccessibleActionInterface::pressAction()
-                                                               : QAccessibleActionInterface::toggleAction());
-        QTRY_VERIFY(!chosen->isDown()); // a press clicks a moment after the button went down
+        QCOMPARE(accessible->role(), QAccessible::RadioButton);
+        const QStringList offered = accessible->actionInterface()->actionNames();
+        QCOMPARE(offered, (QStringList{QAccessibleActionInterface::toggleAction(),
+                                       QAccessibleActionInterface::setFocusAction()}));
+        accessible->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+        QVERIFY(accessible->state().checked);
     } else {
         QApplication::setActiveWindow(screen.window);
         QWidget* from = how == "Up" ? screen.get<QRadioButton>("Opt4") : chosen;
