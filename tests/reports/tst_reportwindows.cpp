@@ -486,6 +486,8 @@ void TestReportWindows::movementSummaryListsAndPrintsEachGroupOnce() {
     addReceipt("ck_cprk", "rkdh", "R3", day, "成品仓库", "桌子", 0.2);
     addReceipt("ck_cprk", "rkdh", "R4", day, "二号仓库", "凳子", 1);
     addReceipt("ck_cprk", "rkdh", "R5", day, "二号仓库", "椅子", QVariant()); // no quantity: none summed
+    addReceipt("ck_cprk", "rkdh", "R6", day, "成品仓库", "书架", 0.1234567);
+    addReceipt("ck_cprk", "rkdh", "R7", day, "成品仓库", "书架", 1.0000004); // every digit shown is summed
     const Screen screen = open("Ck_CpRk_CxTjB");
     screen.click("CMD_HzTj");
 
@@ -494,15 +496,15 @@ void TestReportWindows::movementSummaryListsAndPrintsEachGroupOnce() {
     QCOMPARE(screen.caption(), title);
     QVERIFY(screen.grid()->isColumnHidden(0));
     QVERIFY(screen.grid()->isColumnHidden(9));
-    QCOMPARE(screen.columnTexts("产品名称"), (QStringList{"凳子", "柜子", "椅子", "桌子"}));
-    QCOMPARE(screen.columnTexts("数量"), (QStringList{"1", "4", "", "0.3"}));
+    QCOMPARE(screen.columnTexts("产品名称"), (QStringList{"凳子", "柜子", "椅子", "书架", "桌子"}));
+    QCOMPARE(screen.columnTexts("数量"), (QStringList{"1", "4", "", "1.1234571", "0.3"}));
     QCOMPARE(m_prompter->previewCaptions, QStringList{"产品入库汇总统计表"});
     const report::Page& page = m_previews.last().page(0);
     QCOMPARE(page.texts("L_BT"), QStringList{title});
     QCOMPARE(page.texts("Field57"), (QStringList{"二号仓库", "成品仓库"}));
     QCOMPARE(page.texts("Field58"), (QStringList{"家具", "家具"}));
-    QCOMPARE(page.texts("Field25"), (QStringList{"凳子", "柜子", "椅子", "桌子"}));
-    QCOMPARE(page.texts("Field55"), (QStringList{"1", "4", "", "0.3"}));
+    QCOMPARE(page.texts("Field25"), (QStringList{"凳子", "柜子", "椅子", "书架", "桌子"}));
+    QCOMPARE(page.texts("Field55"), (QStringList{"1", "4", "", "1.1234571", "0.3"}));
 }
 
 void TestReportWindows::movementDetailPrintHeadsTheNumberByDirection() {
