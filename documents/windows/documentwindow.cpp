@@ -379,7 +379,7 @@ bool DocumentWindow::acceptConfirm() {
         m_dateBox->setFocus();
         break;
     case DocumentEntry::Refusal::NoNumber:
-        ui::stop(this, m_kind.directionWord() + QStringLiteral("单号不能为空！"));
+        ui::exclamation(this, m_kind.directionWord() + QStringLiteral("单号不能为空！"));
         m_numberBox->setFocus();
         break;
     case DocumentEntry::Refusal::NumberTaken:

@@ -63,9 +63,9 @@ QString storedLine(const QString& column) {
 // A press whose write the database refuses, and the questions that follow it.
 struct FailingAction {
     QString button = {};
-    QString trigger = {};    // when the refusal strikes
+    QString trigger = {};       // when the refusal strikes
     bool changingAfter = false; // the window is still changing
-    QStringList asked = {};  // after the failure; each answered No
+    QStringList asked = {};     // after the failure; each answered No
 };
 
 // A document number arriving in the number box of a new document otherwise than by typing.
@@ -809,21 +809,34 @@ void TestDocumentWindow::editAndDeleteActOnlyOnAListedDocument() {
     QVERIFY(m_f->prompter.messages.isEmpty()); // nothing to ask about
 }
 
+// A missing number is missing input: said with the exclamation, as every required field is.
 void TestDocumentWindow::emptyNumberIsRefused_data() {
+    QTest::addColumn<QString>("window");
     QTest::addColumn<QString>("number");
-    QTest::newRow("empty") << "";
-    QTest::newRow("blanks") << "   ";
+    QTest::addColumn<QString>("said");
+    QTest::newRow("empty") << "CK_cprk_Djb"
+                           << ""
+                           << "入库单号不能为空！";
+    QTest::newRow("blanks") << "CK_cprk_Djb"
+                            << "   "
+                            << "入库单号不能为空！";
+    QTest::newRow("an issue's, empty") << "CK_CpCk_DjB"
+                                       << ""
+                                       << "出库单号不能为空！";
 }
 
 void TestDocumentWindow::emptyNumberIsRefused() {
+    QFETCH(QString, window);
     QFETCH(QString, number);
-    m_f->open();
+    QFETCH(QString, said);
+    m_f->open(window);
     m_f->button("Cmdadd")->click();
     m_f->numberBox()->setText(number);
     m_f->enterLine(0, "Tab", "3");
     m_f->button("CmdOK")->click();
-    QCOMPARE(m_f->prompter.texts(), QStringList{QStringLiteral("入库单号不能为空！")});
-    QCOMPARE(m_f->prompter.last().icon, ui::Icon::Stop);
+    QCOMPARE(m_f->prompter.texts(), QStringList{said});
+    QCOMPARE(m_f->prompter.last().title, ui::systemTitle());
+    QCOMPARE(m_f->prompter.last().icon, ui::Icon::Exclamation);
     QVERIFY(inChangeMode(*m_f));
 }
 
