@@ -899,7 +899,7 @@ void TestDocumentWindow::failedCancelCanBeLeft() {
         m_f->button("Cmdcancel")->click();
         QVERIFY(inBrowseMode(*m_f));
     } else {
-        QVERIFY(!program::finishOpenEntries().putRight.isEmpty()); // the next start
+        QVERIFY(!program::finishOpenEntries(db::Finishing::AtStart).putRight.isEmpty()); // the next start
     }
     QCOMPARE(DocumentFixture::count("open_entries"), 0);
 }
