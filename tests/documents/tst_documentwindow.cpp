@@ -1008,43 +1008,68 @@ void TestDocumentWindow::typedWarehouseRelabelsNothing() {
     QCOMPARE(m_f->lines()->control()->text("ckmc"), lines);
 }
 
-// At the first letter typed into a line the picker shows in a place of its own, at the window's size on a
-// 1440×1024 screen: the header boxes and the lines grid stay where they were, the line typed stays in view,
-// and eight catalogue lines show with every column.
+// The picker is hidden until a line's name, or the size of a line with a name, is typed, in a 新增 or an
+// 编辑; it then shows in the header frame's right part and stays, for another pick, until the change ends.
+// At the window's size on a 1440×1024 screen nothing moves meanwhile: the header boxes and the lines grid
+// keep their places, the line typed stays in view, and eight catalogue lines show with every column.
 void TestDocumentWindow::pickerShowsWithoutMovingAnything_data() {
     QTest::addColumn<QString>("window");
-    QTest::newRow("finished-product receipts") << "CK_cprk_Djb";
-    QTest::newRow("semi-finished receipts") << "Ck_BcPRk_DjB";
-    QTest::newRow("defective-goods issues") << "Ck_CcPcK_DjB";
+    QTest::addColumn<QString>("change"); // "新增": a new line's name typed; "编辑": a stored line's size
+    QTest::newRow("finished-product receipts") << "CK_cprk_Djb"
+                                               << "新增";
+    QTest::newRow("finished-product receipts, an edit") << "CK_cprk_Djb"
+                                                        << "编辑";
+    QTest::newRow("semi-finished receipts") << "Ck_BcPRk_DjB"
+                                            << "新增";
+    QTest::newRow("defective-goods issues") << "Ck_CcPcK_DjB"
+                                            << "新增";
+    QTest::newRow("defective-goods issues, an edit") << "Ck_CcPcK_DjB"
+                                                     << "编辑";
 }
 
 void TestDocumentWindow::pickerShowsWithoutMovingAnything() {
     QFETCH(QString, window);
+    QFETCH(QString, change);
     for (int i = 1; i <= 9; ++i)
         db::exec("INSERT INTO yy_bzdj_b (cpbh, cplb, cpmc, gg, caizh, yanse, dw, kcsx, kcxx) VALUES "
-                 "(?, '办公家具', ?, '1600*800*760', '胡桃木', '胡桃色', '张', '1000', '100')",
+                 "(?, '办公家具', 'Standing desk', ?, '胡桃木', '胡桃色', '张', '1000', '100')",
                  {QStringLiteral("P%1").arg(i + 10, 4, 10, QChar('0')),
-                  QStringLiteral("Standing desk %1").arg(i)});
+                  QStringLiteral("1%1").arg(i) + "00*800*760"});
     m_f->open(window);
     QWidget* w = m_f->window();
     w->resize(1305, 878);
-    m_f->button("Cmdadd")->click();
-    grid::BoundGrid* lines = m_f->lines();
-    for (int row = 0; row < 30; ++row)
-        m_f->typeCell(row, "dw", "pc"); // lines enough to fill the grid: the one typed next is the last
-    const int typed = lines->control()->recordCount();
     QCoreApplication::processEvents();
     const auto placeOf = [w](const QWidget* widget) {
         return QRect(widget->mapTo(w, QPoint()), widget->size());
     };
-    const QRect number = placeOf(m_f->numberBox());
-    const QRect grid = placeOf(lines);
-    QVERIFY(startTyping(lines, typed, "cpmc", "a"));
-    QCoreApplication::processEvents();
+    grid::BoundGrid* lines = m_f->lines();
     QTableView* picker = m_f->picker();
+    // The number box and the lines grid, where they stand.
+    const auto places = [&] {
+        QCoreApplication::processEvents();
+        return QList<QRect>{placeOf(m_f->numberBox()), placeOf(lines)};
+    };
+    const QList<QRect> browsing = places();
+    QVERIFY(!picker->isVisible());
+
+    int typed = 0;
+    if (change == "编辑") {
+        m_f->enterDocument("Standing", 3);
+        m_f->button("Cmdedit")->click();
+    } else {
+        m_f->button("Cmdadd")->click();
+        for (int row = 0; row < 30; ++row)
+            m_f->typeCell(row, "dw", "pc"); // lines enough to fill the grid: the one typed next is the last
+        typed = lines->control()->recordCount();
+    }
+    QCOMPARE(places(), browsing);
+    QVERIFY(!picker->isVisible()); // no blank place held for it
+    if (change == "编辑")
+        QVERIFY(startTyping(lines, typed, "gg", "00*800")); // under the name the line holds
+    else
+        QVERIFY(startTyping(lines, typed, "cpmc", "a"));
+    QCOMPARE(places(), browsing);
     QVERIFY(picker->isVisible());
-    QCOMPARE(placeOf(m_f->numberBox()), number);
-    QCOMPARE(placeOf(lines), grid);
     QVERIFY(lines->viewport()->rect().contains(lines->visualRect(lines->currentIndex())));
     int rowsInView = 0;
     for (int row = 0; row < picker->model()->rowCount(); ++row)
@@ -1057,6 +1082,16 @@ void TestDocumentWindow::pickerShowsWithoutMovingAnything() {
         QVERIFY2(picker->viewport()->rect().contains(cell),
                  qPrintable(picker->model()->headerData(column, Qt::Horizontal).toString()));
     }
+
+    lines->commitEdit();
+    m_f->pick(1);
+    QCOMPARE(places(), browsing);
+    QVERIFY(picker->isVisible()); // for another pick into the line
+    m_f->typeCell(typed, "sl", "2");
+    m_f->button("CmdOK")->click();
+    QVERIFY(inBrowseMode(*m_f));
+    QCOMPARE(places(), browsing);
+    QVERIFY(!picker->isVisible());
 }
 
 QTEST_MAIN(TestDocumentWindow)
