@@ -1063,7 +1063,7 @@ void TestDocumentWindow::pickerShowsWithoutMovingAnything() {
         typed = lines->control()->recordCount();
     }
     QCOMPARE(places(), browsing);
-    QVERIFY(!picker->isVisible()); // no blank place held for it
+    QVERIFY(!picker->isVisible()); // until a name or a size is typed
     if (change == "编辑")
         QVERIFY(startTyping(lines, typed, "gg", "00*800")); // under the name the line holds
     else
