@@ -14,8 +14,9 @@ namespace program {
 
 // Finishes, at start-up and after a restore, the entries that the windows below left open: those of the
 // document windows and of the catalogues.
-inline db::FinishedEntries finishOpenEntries() {
-    return db::finishOpenEntries({documents::documentEntryFinisher(), masterdata::catalogueEntryFinisher()});
+inline db::FinishedEntries finishOpenEntries(db::Finishing finishing) {
+    return db::finishOpenEntries({documents::documentEntryFinisher(), masterdata::catalogueEntryFinisher()},
+                                 finishing);
 }
 
 // Plugs every feature's windows into registry: all that the main window's tools can open. The program

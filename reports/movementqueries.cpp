@@ -1,7 +1,6 @@
 #include "reports/movementqueries.h"
 
 #include "app/db/sql.h"
-#include "posting/stockposting.h"
 #include "reports/filters.h"
 
 namespace reports {
@@ -104,9 +103,10 @@ db::RecordSet summariseMovements(const MovementKind& kind, const QStringList& te
     if (kind.document->hasGoodsType())
         order << "cplb";
 
-    // sum, not total: a row whose lines all lack a quantity has no quantity either, and shows empty.
-    QString select = QStringLiteral("SELECT ") + lineColumns(items) +
-                     QStringLiteral(", round(sum(b.sl), %1) AS sl, b.ckmc").arg(posting::quantityDecimals);
+    // The sum of the lines as the detail list shows them, added up as a clerk adds them (decimal_sum); a
+    // sum, not a total: a row whose lines all lack a quantity has no quantity either, and shows empty.
+    QString select =
+        QStringLiteral("SELECT ") + lineColumns(items) + QStringLiteral(", decimal_sum(b.sl) AS sl, b.ckmc");
     if (kind.document->hasGoodsType())
         select += QStringLiteral(", b.cp_lx");
     const Condition where = periodLines(kind, texts, period);

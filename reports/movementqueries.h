@@ -16,8 +16,8 @@ db::RecordSet listMovements(const MovementKind& kind);
 // (by box index), in the same order. The period must be valid.
 db::RecordSet detailMovements(const MovementKind& kind, const QStringList& texts, const Period& period);
 // The quantities of those lines summed per warehouse, category, code, name, size, material, colour,
-// unit (and goods type), rounded to the posting precision; ordered by the print's groups (warehouse,
-// then category or goods type), then name, size, material, colour, unit and code.
+// unit (and goods type), as a clerk adds up the lines shown (decimal_sum); ordered by the print's groups
+// (warehouse, then category or goods type), then name, size, material, colour, unit and code.
 db::RecordSet summariseMovements(const MovementKind& kind, const QStringList& texts, const Period& period);
 
 } // namespace reports

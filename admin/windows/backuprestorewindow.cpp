@@ -137,7 +137,7 @@ void BackupRestoreWindow::restore() {
     // out of the stock totals goes back in now, not at the next start.
     db::FinishedEntries finished;
     if (m_finishOpenEntries)
-        ui::guarded(this, [&] { finished = m_finishOpenEntries(); });
+        ui::guarded(this, [&] { finished = m_finishOpenEntries(db::Finishing::AfterRestore); });
     ui::information(this, QStringLiteral("数据库恢复完毕！"));
     shell::tellFinishedEntries(this, finished);
 }

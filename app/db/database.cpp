@@ -18,6 +18,7 @@
 #include <QSqlQuery>
 #include <QUrl>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <sqlite3.h>
@@ -63,6 +64,50 @@ void sqliteMatches(sqlite3_context* context, int, sqlite3_value** argv) {
         texts[i] = std::string_view(text, std::size_t(sqlite3_value_bytes(argv[i])));
     }
     sqlite3_result_int(context, likeMatches(texts[0], texts[1]) ? 1 : 0);
+}
+
+// decimal_sum(x): the sum of the values as a clerk adds up their decimal texts (a line shows its quantity to
+// fifteen significant digits, db::vbText). A plain running sum drifts (a hundred lines of 0.1 make
+// 9.99999999999998) and keeps the binary remainders of its values (0.1 + 0.2 - 0.3 makes 5.6e-17): the sum is
+// taken with the Kahan-Babuska-Neumaier compensation, as SQLite 3.43 and later take sum(), and kept to the
+// fifteen significant digits of the sum of the values' sizes, finer than which no value's remainder is.
+// Null when every value is Null; a text counts as the number it begins with, as in sum().
+struct DecimalSum {
+    double sum = 0.0;
+    double compensation = 0.0;
+    double size = 0.0;
+    bool counted = false;
+};
+
+void decimalSumStep(sqlite3_context* context, int, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
+        return;
+    auto* state = static_cast<DecimalSum*>(sqlite3_aggregate_context(context, sizeof(DecimalSum)));
+    if (!state) {
+        sqlite3_result_error_nomem(context);
+        return;
+    }
+    const double value = sqlite3_value_double(argv[0]);
+    const double next = state->sum + value;
+    state->compensation +=
+        std::fabs(state->sum) >= std::fabs(value) ? (state->sum - next) + value : (value - next) + state->sum;
+    state->sum = next;
+    state->size += std::fabs(value);
+    state->counted = true;
+}
+
+void decimalSumFinal(sqlite3_context* context) {
+    const auto* state = static_cast<DecimalSum*>(sqlite3_aggregate_context(context, 0));
+    if (!state || !state->counted) {
+        sqlite3_result_null(context);
+        return;
+    }
+    double sum = state->sum + state->compensation;
+    if (state->size > 0.0 && std::isfinite(state->size) && std::isfinite(sum)) {
+        const double unit = std::pow(10.0, std::floor(std::log10(state->size)) - 14);
+        sum = std::round(sum / unit) * unit + 0.0; // + 0.0: nought, never -0
+    }
+    sqlite3_result_double(context, sum);
 }
 
 QString describe(const QSqlError& error) {
@@ -186,15 +231,17 @@ void Database::open(const QString& path) {
         QSqlDatabase::removeDatabase(connectionName());
         throw DbError(reason);
     };
-    // Statements read quantities through val() and match typed text through matches(): without them
-    // every one of those would fail later.
+    // Statements read quantities through val(), match typed text through matches() and sum quantities
+    // through decimal_sum(): without them every one of those would fail later.
     sqlite3* handle = nativeHandle(database);
     constexpr int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
     if (!handle ||
         sqlite3_create_function(handle, "val", 1, flags, nullptr, sqliteVal, nullptr, nullptr) != SQLITE_OK ||
         sqlite3_create_function(handle, "matches", 2, flags, nullptr, sqliteMatches, nullptr, nullptr) !=
-            SQLITE_OK)
-        refuse(QCoreApplication::translate("db", "无法为数据库登记 val 和 matches 函数"));
+            SQLITE_OK ||
+        sqlite3_create_function(handle, "decimal_sum", 1, flags, nullptr, nullptr, decimalSumStep,
+                                decimalSumFinal) != SQLITE_OK)
+        refuse(QCoreApplication::translate("db", "无法为数据库登记 val、matches 和 decimal_sum 函数"));
     {
         QSqlQuery check(database);
         // Reading the schema proves the file is a database and not merely a file of that name.

@@ -84,7 +84,7 @@ QList<OpenEntry> openEntries(sqlite3* connection) {
     return entries;
 }
 
-FinishedEntries finishOpenEntries(const QList<EntryFinisher>& finishers) {
+FinishedEntries finishOpenEntries(const QList<EntryFinisher>& finishers, Finishing finishing) {
     QStringList putRight;
     QStringList leftOpen;
     for (const OpenEntry& entry : openEntries(Database::handle())) {
@@ -120,7 +120,10 @@ FinishedEntries finishOpenEntries(const QList<EntryFinisher>& finishers) {
                              : QStringLiteral("%1 %2：%3").arg(entry.window, entry.number, reason));
         }
     }
-    return {withHeading(QStringLiteral("系统上次没有正常退出，以下没有完成的录入已按“取消”恢复："), putRight),
+    const QString finished = finishing == Finishing::AtStart
+                                 ? QStringLiteral("系统上次没有正常退出，以下没有完成的录入已按“取消”恢复：")
+                                 : QStringLiteral("恢复的数据库中留有没有完成的录入，以下已按“取消”处理：");
+    return {withHeading(finished, putRight),
             withHeading(QStringLiteral("以下没有完成的录入无法按“取消”恢复，仍记为没有完成，系统每次启动时"
                                        "都会再试："),
                         leftOpen)};

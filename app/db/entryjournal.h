@@ -60,7 +60,11 @@ struct EntryFinisher {
     std::function<QString(const OpenEntry& entry, const QString& reason, bool ownData)> unfinished;
 };
 
-// What the start-up tells the operator; each empty when there is nothing to say.
+// Where the open entries come from, which the operator is told: left by a program of this file that did
+// not end in order (finished at the start), or held by a file just restored (finished by the restore).
+enum class Finishing { AtStart, AfterRestore };
+
+// What the operator is told; each empty when there is nothing to say.
 struct FinishedEntries {
     QString putRight; // the entries finished
     QString leftOpen; // the entries that could not be, left recorded for the next start
@@ -70,6 +74,6 @@ struct FinishedEntries {
 // that ends the entry's rows: one that cannot be finished stays recorded as it was and the others are
 // finished all the same. A row whose window no finisher owns is dropped: no window of this program has
 // anything open under it.
-FinishedEntries finishOpenEntries(const QList<EntryFinisher>& finishers);
+FinishedEntries finishOpenEntries(const QList<EntryFinisher>& finishers, Finishing finishing);
 
 } // namespace db

@@ -3,8 +3,8 @@
 #include "app/appcontext.h"
 #include "app/db/datacontrol.h"
 #include "app/db/transaction.h"
-#include "app/db/vbtext.h"
 #include "app/grid/boundgrid.h"
+#include "app/grid/nuldropper.h"
 #include "app/shell/boxcycle.h"
 #include "app/ui/commandbutton.h"
 #include "app/ui/failures.h"
@@ -20,28 +20,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopedValueRollback>
-#include <QValidator>
 
 namespace shell {
-namespace {
-
-// Drops a NUL from whatever arrives in a box (a paste, an input method, the accessibility interface)
-// before anyone hears of the text: no text the program stores holds one (db::withoutNul).
-class NulDropper : public QValidator {
-public:
-    using QValidator::QValidator;
-
-    State validate(QString& input, int& position) const override {
-        if (input.contains(QChar(0))) {
-            position -= int(input.left(position).count(QChar(0)));
-            input = db::withoutNul(input);
-        }
-        return Acceptable;
-    }
-};
-
-} // namespace
-
 RecordWindow::RecordWindow(const QString& name, const QString& caption, const RecordDesign& design,
                            QWidget* parent, db::DataControl* records)
     : QWidget(parent), m_design(design), m_records(records ? records : new db::DataControl(this)) {
@@ -98,18 +78,13 @@ QPushButton* RecordWindow::button(const QString& objectName) const {
     return findChild<QPushButton*>(objectName);
 }
 
-void RecordWindow::dropNulIn(QLineEdit* box) {
-    if (!box->validator())
-        box->setValidator(new NulDropper(box));
-}
-
 void RecordWindow::addInput(QWidget* input) {
     m_inputs << input;
     auto* box = qobject_cast<QLineEdit*>(input);
     if (auto* combo = qobject_cast<QComboBox*>(input))
         box = combo->lineEdit();
     if (box)
-        dropNulIn(box);
+        grid::dropNulIn(box);
     if (!m_design.keys)
         return;
     input->installEventFilter(this);

@@ -103,9 +103,6 @@ protected:
     // An input locked in the browse mode and open in the change mode (a line edit is made read-only,
     // anything else disabled).
     void addInput(QWidget* input);
-    // A box, an input or not, drops a NUL from whatever arrives in it (its own validator, if it has one,
-    // decides instead); every input does.
-    static void dropNulIn(QLineEdit* box);
     // An input box Text_<row> with its label <labelArray>_<row> in a row of a grid: the label in the first
     // column, the box in the second.
     QLineEdit* addLabelledBox(QGridLayout* boxes, int row, const QString& caption, const QString& labelArray);

@@ -62,7 +62,7 @@ bool Startup::run() {
     if (m_options.finishOpenEntries) {
         db::FinishedEntries finished;
         try {
-            finished = m_options.finishOpenEntries();
+            finished = m_options.finishOpenEntries(db::Finishing::AtStart);
         } catch (const db::DbError& error) {
             ui::failure(
                 &splash,

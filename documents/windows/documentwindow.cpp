@@ -6,6 +6,7 @@
 #include "app/grid/boundgrid.h"
 #include "app/grid/fieldbinding.h"
 #include "app/grid/listfill.h"
+#include "app/grid/nuldropper.h"
 #include "app/grid/recordsetmodel.h"
 #include "app/ui/failures.h"
 #include "app/ui/prompter.h"
@@ -109,7 +110,6 @@ void DocumentWindow::buildScreen() {
     left->addLayout(dayRow);
 
     QWidget* headerBoxes = buildHeaderBoxes();
-    buildPicker();
     m_linesGrid = new grid::BoundGrid(this);
     m_linesGrid->setObjectName("TDBGrid1");
     m_linesGrid->setAccessibleName("TDBGrid1");
@@ -136,7 +136,6 @@ void DocumentWindow::buildScreen() {
     if (goodsTypes)
         right->addWidget(goodsTypes);
     right->addWidget(m_linesGrid, 1);
-    right->addWidget(m_pickerArea);
     right->addWidget(buttons);
     auto* layout = new QHBoxLayout(this);
     layout->addLayout(left);
@@ -175,7 +174,7 @@ QWidget* DocumentWindow::buildHeaderBoxes() {
     // Where the window alone numbers its documents the number box never takes the focus or typing.
     m_numberBox->setEnabled(m_kind.numberTypedOnAdd);
     m_numberBox->installEventFilter(this);
-    dropNulIn(m_numberBox);
+    grid::dropNulIn(m_numberBox);
     const auto listBox = [&](int index) {
         auto* box = new QComboBox(frame3);
         box->setObjectName(QStringLiteral("Combo_%1").arg(index));
@@ -209,15 +208,15 @@ QWidget* DocumentWindow::buildHeaderBoxes() {
     // Down and Up go round the text boxes, passing over a disabled number box.
     setArrowCycle({m_numberBox, m_dateBox, m_remarkBox});
 
-    boxes->setColumnStretch(4, 2); // the boxes keep their width; the frame's right part stays free
+    buildPicker(boxes);
     return frame3;
 }
 
-// The picker has a place of its own under the lines, held for as long as a document is added or edited:
-// showing it moves nothing, and the lines stay usable beside eight of its rows with every column in view.
-void DocumentWindow::buildPicker() {
-    m_pickerArea = new QWidget(this);
-    m_picker = new QTableView(m_pickerArea);
+// The picker lies in the header frame's right part, beside the boxes, and keeps its place there while it
+// is hidden: the frame is always as tall as eight of its rows, so showing or hiding it moves nothing, and
+// the lines stay usable beneath it with every column of the picker in view.
+void DocumentWindow::buildPicker(QGridLayout* headerBoxes) {
+    m_picker = new QTableView(headerBoxes->parentWidget());
     m_picker->setObjectName("TDBGrid2");
     m_picker->setAccessibleName("TDBGrid2");
     m_picker->setModel(m_pickerModel);
@@ -225,25 +224,27 @@ void DocumentWindow::buildPicker() {
     m_picker->setSelectionBehavior(QAbstractItemView::SelectRows);
     for (int i = 0; i < m_pickerModel->columns().size(); ++i)
         m_picker->setColumnHidden(i, !m_pickerModel->columns().at(i).visible);
-    // The name takes what the other columns leave; they take what the rows in view need, at least a
-    // caption's width with air around it. Measuring only the rows in view keeps a keystroke over a large
-    // catalogue quick.
+    // The name takes what the other columns leave; they take what their captions and the rows in view
+    // need, at least a four-character caption's width, so that every column fits beside the boxes.
+    // Measuring only the rows in view keeps a keystroke over a large catalogue quick.
     QHeaderView* columns = m_picker->horizontalHeader();
     columns->setSectionResizeMode(QHeaderView::ResizeToContents);
     columns->setResizeContentsPrecision(0);
     const QFontMetrics metrics = m_picker->fontMetrics();
-    columns->setMinimumSectionSize(metrics.horizontalAdvance(QStringLiteral("库存上限")) +
-                                   2 * metrics.height());
+    columns->setMinimumSectionSize(metrics.horizontalAdvance(QStringLiteral("库存上限")));
     columns->setSectionResizeMode(grid::columnOf(m_pickerModel->columns(), "cpmc"), QHeaderView::Stretch);
-    m_picker->hide();
-    auto* area = new QVBoxLayout(m_pickerArea);
-    area->setContentsMargins(0, 0, 0, 0);
-    area->addWidget(m_picker);
     constexpr int rowsShown = 8;
-    m_pickerArea->setFixedHeight(columns->sizeHint().height() +
-                                 rowsShown * m_picker->verticalHeader()->defaultSectionSize() +
-                                 2 * m_picker->frameWidth());
-    m_pickerArea->hide();
+    m_picker->setFixedHeight(columns->sizeHint().height() +
+                             rowsShown * m_picker->verticalHeader()->defaultSectionSize() +
+                             2 * m_picker->frameWidth());
+    QSizePolicy place = m_picker->sizePolicy();
+    place.setRetainSizeWhenHidden(true);
+    m_picker->setSizePolicy(place);
+    m_picker->hide();
+    // Beside the three rows of boxes, which keep to the top; the boxes keep their width.
+    headerBoxes->addWidget(m_picker, 0, 4, 4, 1);
+    headerBoxes->setRowStretch(3, 1);
+    headerBoxes->setColumnStretch(4, 1);
     connect(m_picker, &QTableView::clicked, this, [this](const QModelIndex& index) { pick(index.row()); });
 }
 
@@ -336,7 +337,6 @@ bool DocumentWindow::eventFilter(QObject* watched, QEvent* event) {
 void DocumentWindow::modeChanged(bool changing) {
     m_numberBox->setReadOnly(!(changing && mode() == Mode::Adding && m_kind.numberTypedOnAdd));
     m_linesGrid->setEditable(changing);
-    m_pickerArea->setVisible(changing);
     if (!changing)
         m_picker->hide();
 }
@@ -378,7 +378,7 @@ bool DocumentWindow::acceptConfirm() {
         m_dateBox->setFocus();
         break;
     case DocumentEntry::Refusal::NoNumber:
-        ui::stop(this, m_kind.directionWord() + QStringLiteral("单号不能为空！"));
+        ui::exclamation(this, m_kind.directionWord() + QStringLiteral("单号不能为空！"));
         m_numberBox->setFocus();
         break;
     case DocumentEntry::Refusal::NumberTaken:

@@ -9,6 +9,7 @@
 class QButtonGroup;
 class QComboBox;
 class QDateEdit;
+class QGridLayout;
 class QLineEdit;
 class QPushButton;
 class QTableView;
@@ -56,7 +57,7 @@ private:
 
     void buildScreen();
     QWidget* buildHeaderBoxes();
-    void buildPicker();
+    void buildPicker(QGridLayout* headerBoxes);
     QWidget* buildGoodsTypeStrip();
     void bindHeader();
     // Refills the warehouse and storekeeper lists, keeping the texts shown.
@@ -86,7 +87,6 @@ private:
     grid::BoundGrid* m_list;
     grid::BoundGrid* m_linesGrid;
     QTableView* m_picker;
-    QWidget* m_pickerArea;               // the picker's place, held while changing
     QButtonGroup* m_goodsType = nullptr; // the goods-type options, where the window has them
     QLineEdit* m_numberBox;
     QLineEdit* m_dateBox;

@@ -4,6 +4,7 @@
 #include "app/bands/activebar.h"
 #include "app/db/dberror.h"
 #include "app/grid/listfill.h"
+#include "app/grid/nuldropper.h"
 #include "app/shell/mainwindow.h"
 #include "app/ui/prompter.h"
 #include "app/ui/twips.h"
@@ -37,6 +38,12 @@ LoginWindow::LoginWindow(bands::ActiveBar& bar, QWidget* parent) : QDialog(paren
     m_password->setMaxLength(credentialLength);
     m_password->setObjectName(QStringLiteral("txtPassword"));
     m_password->setEchoMode(QLineEdit::Password);
+    // Every character shows as "*" (42), as the stock room's log-in always showed it, whatever mark the
+    // desktop's style draws.
+    m_password->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
+    // A NUL would keep a name or password from matching the one stored, which holds none.
+    grid::dropNulIn(m_name->lineEdit());
+    grid::dropNulIn(m_password);
     auto* nameLabel = new QLabel(QStringLiteral("用户名："), this);
     nameLabel->setBuddy(m_name);
     auto* passwordLabel = new QLabel(QStringLiteral("密  码："), this);

@@ -4,6 +4,7 @@
 #include "app/shell/placement.h"
 #include "app/ui/commandbutton.h"
 #include "app/ui/failures.h"
+#include "reports/windows/alarmoption.h"
 #include "reports/windows/filterboxes.h"
 #include "reports/windows/listprint.h"
 #include "reports/windows/reportwidgets.h"
@@ -13,7 +14,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 #include <utility>
@@ -53,7 +53,7 @@ void StatisticsWindow::buildScreen() {
         const char* names[4] = {"Opt1", "Opt2", "Opt3", "Opt4"};
         const QString captions[4] = {"低于下限", "高于上限", "符合限度", "默认全部"};
         for (int i = 0; i < 4; ++i) {
-            auto* option = new QRadioButton(captions[i], frame);
+            auto* option = new AlarmOption(captions[i], frame);
             option->setObjectName(QString::fromLatin1(names[i]));
             m_alarms->addButton(option, i);
             options->addWidget(option);
@@ -78,8 +78,8 @@ void StatisticsWindow::buildScreen() {
             [this] { ui::guarded(this, [this] { printStatistics(this, m_kind, m_model->recordSet()); }); });
     connect(exit, &QPushButton::clicked, this, &QWidget::close);
     // An option runs the query when it becomes the chosen one, however it is chosen (a click, a key, a
-    // screen reader's press or toggle), and when the option already chosen is pressed again, so that what
-    // was typed since takes effect; the option it replaces runs nothing.
+    // screen reader's toggle), and when the option already chosen is pressed again (a screen reader's
+    // toggle included), so that what was typed since takes effect; the option it replaces runs nothing.
     connect(m_alarms, &QButtonGroup::idToggled, this, [this](int, bool chosen) {
         if (chosen)
             filter_refresh();

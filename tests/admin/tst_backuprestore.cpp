@@ -35,6 +35,8 @@ namespace {
 
 const QString backupDone = QStringLiteral("数据库备份完毕！");
 const QString restoreDone = QStringLiteral("数据库恢复完毕！");
+// The heading of the entries a restored file held open: they came with the file, not from a crash here.
+const QString restoredEntries = QStringLiteral("恢复的数据库中留有没有完成的录入，以下已按“取消”处理：");
 
 QByteArray contents(const QString& path) {
     QFile file(path);
@@ -856,6 +858,10 @@ void TestBackupRestore::stockMatchingItsDocumentsIsRestored() {
     restoreFrom(file);
     QCOMPARE(m_prompter->texts().value(0), restoreDone);
     QCOMPARE(m_prompter->texts().size(), putRight ? 2 : 1);
+    if (putRight) {
+        QCOMPARE(m_prompter->texts().at(1).section(u'\n', 0, 0), restoredEntries);
+        QCOMPARE(m_prompter->last().icon, ui::Icon::Information);
+    }
     for (const auto stockClass : {posting::StockClassCode::Finished, posting::StockClassCode::SemiFinished,
                                   posting::StockClassCode::RawMaterial, posting::StockClassCode::Defective})
         QCOMPARE(stockMismatch(stockClass), QString());

@@ -147,7 +147,7 @@ void TestStartup::secondProgramOnTheFileEndsBeforeItsLogIn() {
                                                   return true;
                                               },
                                           .finishOpenEntries =
-                                              [&] {
+                                              [&](db::Finishing) {
                                                   ++finishes;
                                                   return db::FinishedEntries{};
                                               }};

@@ -256,7 +256,7 @@ void TestCrashRecovery::killsLeaveNothingTheStartUpCannotPutRight() {
         const QString refused = restoreRefusal();
         QVERIFY2(refused.isEmpty(), qPrintable(where + ": " + refused));
         // The next start.
-        const db::FinishedEntries finished = program::finishOpenEntries();
+        const db::FinishedEntries finished = program::finishOpenEntries(db::Finishing::AtStart);
         if (!finished.putRight.isEmpty())
             ++putRight;
         QVERIFY2(finished.leftOpen.isEmpty(), qPrintable(where + ": " + finished.leftOpen));

@@ -454,7 +454,9 @@ void TestDocumentEntry::sequences_data() {
             [failsAfterItClosed](DocumentEntry& e) {
                 failsAfterItClosed(e, [&] { e.confirmDocument(); });
                 e.confirmDocument();
-                QCOMPARE(db::finishOpenEntries({documents::documentEntryFinisher()}).putRight, QString());
+                QCOMPARE(db::finishOpenEntries({documents::documentEntryFinisher()}, db::Finishing::AtStart)
+                             .putRight,
+                         QString());
             },
         .headers = {r1},
         .lines = {"R0404190001|P0001|Table|5|成品仓库"},

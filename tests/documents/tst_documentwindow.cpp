@@ -125,7 +125,7 @@ QString startAfterAKill(DocumentFixture& f) {
     if (!QFile::copy(f.database.path(), killed))
         return QStringLiteral("no copy");
     db::Database::open(killed);
-    const db::FinishedEntries finished = program::finishOpenEntries();
+    const db::FinishedEntries finished = program::finishOpenEntries(db::Finishing::AtStart);
     return finished.putRight + finished.leftOpen;
 }
 
@@ -839,21 +839,34 @@ void TestDocumentWindow::editAndDeleteActOnlyOnAListedDocument() {
     QVERIFY(m_f->prompter.messages.isEmpty()); // nothing to ask about
 }
 
+// A missing number is missing input: said with the exclamation, as every required field is.
 void TestDocumentWindow::emptyNumberIsRefused_data() {
+    QTest::addColumn<QString>("window");
     QTest::addColumn<QString>("number");
-    QTest::newRow("empty") << "";
-    QTest::newRow("blanks") << "   ";
+    QTest::addColumn<QString>("said");
+    QTest::newRow("empty") << "CK_cprk_Djb"
+                           << ""
+                           << "入库单号不能为空！";
+    QTest::newRow("blanks") << "CK_cprk_Djb"
+                            << "   "
+                            << "入库单号不能为空！";
+    QTest::newRow("an issue's, empty") << "CK_CpCk_DjB"
+                                       << ""
+                                       << "出库单号不能为空！";
 }
 
 void TestDocumentWindow::emptyNumberIsRefused() {
+    QFETCH(QString, window);
     QFETCH(QString, number);
-    m_f->open();
+    QFETCH(QString, said);
+    m_f->open(window);
     m_f->button("Cmdadd")->click();
     m_f->numberBox()->setText(number);
     m_f->enterLine(0, "Tab", "3");
     m_f->button("CmdOK")->click();
-    QCOMPARE(m_f->prompter.texts(), QStringList{QStringLiteral("入库单号不能为空！")});
-    QCOMPARE(m_f->prompter.last().icon, ui::Icon::Stop);
+    QCOMPARE(m_f->prompter.texts(), QStringList{said});
+    QCOMPARE(m_f->prompter.last().title, ui::systemTitle());
+    QCOMPARE(m_f->prompter.last().icon, ui::Icon::Exclamation);
     QVERIFY(inChangeMode(*m_f));
 }
 
@@ -1026,7 +1039,7 @@ void TestDocumentWindow::failedCancelCanBeLeft() {
         m_f->button("Cmdcancel")->click();
         QVERIFY(inBrowseMode(*m_f));
     } else {
-        QVERIFY(!program::finishOpenEntries().putRight.isEmpty()); // the next start
+        QVERIFY(!program::finishOpenEntries(db::Finishing::AtStart).putRight.isEmpty()); // the next start
     }
     QCOMPARE(DocumentFixture::count("open_entries"), 0);
 }
@@ -1135,43 +1148,68 @@ void TestDocumentWindow::typedWarehouseRelabelsNothing() {
     QCOMPARE(m_f->lines()->control()->text("ckmc"), lines);
 }
 
-// At the first letter typed into a line the picker shows in a place of its own, at the window's size on a
-// 1440×1024 screen: the header boxes and the lines grid stay where they were, the line typed stays in view,
-// and eight catalogue lines show with every column.
+// The picker is hidden until a line's name, or the size of a line with a name, is typed, in a 新增 or an
+// 编辑; it then shows in the header frame's right part and stays, for another pick, until the change ends.
+// At the window's size on a 1440×1024 screen nothing moves meanwhile: the header boxes and the lines grid
+// keep their places, the line typed stays in view, and eight catalogue lines show with every column.
 void TestDocumentWindow::pickerShowsWithoutMovingAnything_data() {
     QTest::addColumn<QString>("window");
-    QTest::newRow("finished-product receipts") << "CK_cprk_Djb";
-    QTest::newRow("semi-finished receipts") << "Ck_BcPRk_DjB";
-    QTest::newRow("defective-goods issues") << "Ck_CcPcK_DjB";
+    QTest::addColumn<QString>("change"); // "新增": a new line's name typed; "编辑": a stored line's size
+    QTest::newRow("finished-product receipts") << "CK_cprk_Djb"
+                                               << "新增";
+    QTest::newRow("finished-product receipts, an edit") << "CK_cprk_Djb"
+                                                        << "编辑";
+    QTest::newRow("semi-finished receipts") << "Ck_BcPRk_DjB"
+                                            << "新增";
+    QTest::newRow("defective-goods issues") << "Ck_CcPcK_DjB"
+                                            << "新增";
+    QTest::newRow("defective-goods issues, an edit") << "Ck_CcPcK_DjB"
+                                                     << "编辑";
 }
 
 void TestDocumentWindow::pickerShowsWithoutMovingAnything() {
     QFETCH(QString, window);
+    QFETCH(QString, change);
     for (int i = 1; i <= 9; ++i)
         db::exec("INSERT INTO yy_bzdj_b (cpbh, cplb, cpmc, gg, caizh, yanse, dw, kcsx, kcxx) VALUES "
-                 "(?, '办公家具', ?, '1600*800*760', '胡桃木', '胡桃色', '张', '1000', '100')",
+                 "(?, '办公家具', 'Standing desk', ?, '胡桃木', '胡桃色', '张', '1000', '100')",
                  {QStringLiteral("P%1").arg(i + 10, 4, 10, QChar('0')),
-                  QStringLiteral("Standing desk %1").arg(i)});
+                  QStringLiteral("1%1").arg(i) + "00*800*760"});
     m_f->open(window);
     QWidget* w = m_f->window();
     w->resize(1305, 878);
-    m_f->button("Cmdadd")->click();
-    grid::BoundGrid* lines = m_f->lines();
-    for (int row = 0; row < 30; ++row)
-        m_f->typeCell(row, "dw", "pc"); // lines enough to fill the grid: the one typed next is the last
-    const int typed = lines->control()->recordCount();
     QCoreApplication::processEvents();
     const auto placeOf = [w](const QWidget* widget) {
         return QRect(widget->mapTo(w, QPoint()), widget->size());
     };
-    const QRect number = placeOf(m_f->numberBox());
-    const QRect grid = placeOf(lines);
-    QVERIFY(startTyping(lines, typed, "cpmc", "a"));
-    QCoreApplication::processEvents();
+    grid::BoundGrid* lines = m_f->lines();
     QTableView* picker = m_f->picker();
+    // The number box and the lines grid, where they stand.
+    const auto places = [&] {
+        QCoreApplication::processEvents();
+        return QList<QRect>{placeOf(m_f->numberBox()), placeOf(lines)};
+    };
+    const QList<QRect> browsing = places();
+    QVERIFY(!picker->isVisible());
+
+    int typed = 0;
+    if (change == "编辑") {
+        m_f->enterDocument("Standing", 3);
+        m_f->button("Cmdedit")->click();
+    } else {
+        m_f->button("Cmdadd")->click();
+        for (int row = 0; row < 30; ++row)
+            m_f->typeCell(row, "dw", "pc"); // lines enough to fill the grid: the one typed next is the last
+        typed = lines->control()->recordCount();
+    }
+    QCOMPARE(places(), browsing);
+    QVERIFY(!picker->isVisible()); // until a name or a size is typed
+    if (change == "编辑")
+        QVERIFY(startTyping(lines, typed, "gg", "00*800")); // under the name the line holds
+    else
+        QVERIFY(startTyping(lines, typed, "cpmc", "a"));
+    QCOMPARE(places(), browsing);
     QVERIFY(picker->isVisible());
-    QCOMPARE(placeOf(m_f->numberBox()), number);
-    QCOMPARE(placeOf(lines), grid);
     QVERIFY(lines->viewport()->rect().contains(lines->visualRect(lines->currentIndex())));
     int rowsInView = 0;
     for (int row = 0; row < picker->model()->rowCount(); ++row)
@@ -1184,6 +1222,16 @@ void TestDocumentWindow::pickerShowsWithoutMovingAnything() {
         QVERIFY2(picker->viewport()->rect().contains(cell),
                  qPrintable(picker->model()->headerData(column, Qt::Horizontal).toString()));
     }
+
+    lines->commitEdit();
+    m_f->pick(1);
+    QCOMPARE(places(), browsing);
+    QVERIFY(picker->isVisible()); // for another pick into the line
+    m_f->typeCell(typed, "sl", "2");
+    m_f->button("CmdOK")->click();
+    QVERIFY(inBrowseMode(*m_f));
+    QCOMPARE(places(), browsing);
+    QVERIFY(!picker->isVisible());
 }
 
 QTEST_MAIN(TestDocumentWindow)

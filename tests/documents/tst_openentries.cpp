@@ -265,6 +265,8 @@ void TestOpenEntries::startUpGoesOnPastWhatItCannotFinish() {
     QVERIFY(startUp(f.database.path(), f.prompter, &said));
     QCOMPARE(said.size(), 2);
     QCOMPARE(said.first().icon, ui::Icon::Information);
+    QCOMPARE(said.first().text.section(u'\n', 0, 0),
+             QStringLiteral("系统上次没有正常退出，以下没有完成的录入已按“取消”恢复："));
     QCOMPARE(listed(said.first()),
              QStringList{"产品出库单 R0404190002：新增的单据没有确认，已删除录入的 1 条明细"});
     QCOMPARE(said.last().icon, ui::Icon::Exclamation);
@@ -292,7 +294,7 @@ void TestOpenEntries::startUpGoesOnPastWhatItCannotFinish() {
     QCOMPARE(DocumentFixture::stock("Table"), edit.total);
     QCOMPARE(stockMismatch(posting::StockClassCode::Finished), QString());
     QCOMPARE(journal(), QStringList());
-    const db::FinishedEntries again = program::finishOpenEntries();
+    const db::FinishedEntries again = program::finishOpenEntries(db::Finishing::AtStart);
     QCOMPARE(again.putRight + again.leftOpen, QString());
 }
 
@@ -332,10 +334,10 @@ void TestOpenEntries::startUpOnAFileThatCannotBeWritten() {
                                           loggedIn = true;
                                           return true;
                                       },
-                                      [&] {
+                                      [&](db::Finishing finishing) {
                                           db::exec(obstacle == "held" ? "PRAGMA busy_timeout = 0"
                                                                       : "PRAGMA query_only = ON");
-                                          return program::finishOpenEntries();
+                                          return program::finishOpenEntries(finishing);
                                       }});
     QVERIFY(startup.run());
     QVERIFY(loggedIn);
@@ -359,7 +361,7 @@ void TestOpenEntries::startUpOnAFileThatCannotBeWritten() {
                                      "CK_cprk_Djb R0404190003 edited"}));
     QCOMPARE(total(), 0.0);
     // The next start, on a file that can be written, finishes both.
-    QVERIFY(!program::finishOpenEntries().putRight.isEmpty());
+    QVERIFY(!program::finishOpenEntries(db::Finishing::AtStart).putRight.isEmpty());
     QCOMPARE(journal(), QStringList());
     QCOMPARE(total(), 5.0);
 }

@@ -171,6 +171,12 @@ void TestLogin::attempts_data() {
     QTest::newRow("a password longer than the box takes")
         << zs(longest + u'码', longest + u'码', wrongPassword);
     QTest::newRow("ideographic space is no blank") << zs(u"abc\u3000"_qs, "abc", wrongPassword);
+    // A NUL pasted into a box is dropped as it arrives: no stored name or password holds one.
+    QTest::newRow("a NUL in the typed name") << Attempt{.storedName = "admin",
+                                                        .storedPassword = "admin",
+                                                        .typedName = QString("ad") + QChar(0) + "min",
+                                                        .typedPassword = "admin"};
+    QTest::newRow("a NUL in the typed password") << zs("abc", QString("a") + QChar(0) + "bc", QString());
 }
 
 void TestLogin::attempts() {
@@ -252,7 +258,10 @@ void TestLogin::prefillsTheSystemUserAndListsTheOperators() {
         listed << name->itemText(i);
     listed.sort();
     QCOMPARE(listed, (QStringList{"ls", "zs"}));
-    QCOMPARE(m_login->findChild<QLineEdit*>("txtPassword")->echoMode(), QLineEdit::Password);
+    auto* password = m_login->findChild<QLineEdit*>("txtPassword");
+    QCOMPARE(password->echoMode(), QLineEdit::Password);
+    password->setText("pw");
+    QCOMPARE(password->displayText(), "**");
     QVERIFY(m_login->findChild<QPushButton*>("CmdOK")->isDefault());
 }
 

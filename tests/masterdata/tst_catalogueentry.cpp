@@ -211,7 +211,8 @@ void TestCatalogueEntry::startUpDeletesWhatANewItemLeft() {
     } // gone without a confirm or a cancel
     QCOMPARE(MasterDataFixture::count(lines), stored + copied + qMax(typed - 1, 0));
 
-    const db::FinishedEntries finished = db::finishOpenEntries({masterdata::catalogueEntryFinisher()});
+    const db::FinishedEntries finished =
+        db::finishOpenEntries({masterdata::catalogueEntryFinisher()}, db::Finishing::AtStart);
     QCOMPARE(finished.putRight.split(u'\n').mid(1).join(u'\n'), said);
     QCOMPARE(finished.leftOpen, QString());
     QCOMPARE(MasterDataFixture::count(lines), stored);

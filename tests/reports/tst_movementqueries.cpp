@@ -1,4 +1,5 @@
 #include "app/db/sql.h"
+#include "app/db/vbtext.h"
 #include "reports/filters.h"
 #include "reports/movementkind.h"
 #include "reports/movementqueries.h"
@@ -138,22 +139,31 @@ void TestMovementQueries::filters() {
     QCOMPARE(column(rows, "rkdh"), numbers);
 }
 
-// One row per item and warehouse, its quantity the sum at the posting precision; a colour of its own
-// makes a row of its own; lines outside the period do not count; lines without a quantity sum to none.
-// A period of most documents reads the lines in group order, a short one finds its documents by date:
-// the sums and their order are the same.
+// One row per item and warehouse, its quantity the sum of its lines as they read, without a sum's drift; a
+// colour of its own makes a row of its own; lines outside the period do not count; lines without a quantity
+// sum to none. A period of most documents reads the lines in group order, a short one finds its documents by
+// date: the sums and their order are the same.
 void TestMovementQueries::summarySumsPerItem_data() {
     QTest::addColumn<int>("documentsOutside");
-    QTest::newRow("most documents in the period") << 0;
-    QTest::newRow("few documents in the period") << 12;
+    QTest::addColumn<QVariantList>("quantities"); // of the lines of one item
+    QTest::addColumn<QString>("summed");          // the sum as the grid and the print show it
+    QTest::newRow("most documents in the period") << 0 << QVariantList{0.1, 0.2} << "0.3";
+    QTest::newRow("few documents in the period") << 12 << QVariantList{0.1, 0.2} << "0.3";
+    QTest::newRow("seven decimals") << 0 << QVariantList{0.1234567, 1.0000004} << "1.1234571";
+    QTest::newRow("less than a millionth") << 0 << QVariantList{0.0000004} << "4e-07";
+    QTest::newRow("a hundred tenths") << 0 << QVariantList(100, 0.1) << "10";
+    QTest::newRow("in and out again") << 0 << QVariantList{0.1, 0.2, -0.3} << "0";
 }
 
 void TestMovementQueries::summarySumsPerItem() {
     QFETCH(int, documentsOutside);
+    QFETCH(QVariantList, quantities);
+    QFETCH(QString, summed);
     for (int i = 0; i < documentsOutside; ++i)
-        receipt(QStringLiteral("X%1").arg(i), "2005-01-01", item("一号仓库", "桌子", "1200", 1));
-    receipt("R1", "2004-04-01", item("成品仓库", "桌子", "1200", 0.1));
-    receipt("R2", "2004-04-02", item("成品仓库", "桌子", "1200", 0.2));
+        receipt(QStringLiteral("X%1").arg(i), "2004-05-01", item("一号仓库", "桌子", "1200", 1));
+    for (int i = 0; i < quantities.size(); ++i)
+        receipt(QStringLiteral("R1%1").arg(i), "2004-04-01",
+                item("成品仓库", "桌子", "1200", quantities.at(i).toDouble()));
     QVariantHash red = item("成品仓库", "桌子", "1200", 5);
     red.insert("yanse", "红");
     receipt("R3", "2004-04-03", red);
@@ -168,9 +178,9 @@ void TestMovementQueries::summarySumsPerItem() {
              (QStringList{"cplb", "cpbh", "cpmc", "gg", "caizh", "yanse", "dw", "sl", "ckmc"}));
     QCOMPARE(column(rows, "cpmc"), (QStringList{"凳子", "桌子", "桌子"}));
     QCOMPARE(column(rows, "yanse"), (QStringList{"本色", "本色", "红"}));
-    QVERIFY(rows.valueAt(0, "sl").isNull());         // no line with a quantity: no sum, not 0
-    QCOMPARE(rows.valueAt(1, "sl").toDouble(), 0.3); // exactly: the sum is rounded
-    QCOMPARE(rows.valueAt(2, "sl").toDouble(), 5.0);
+    QVERIFY(rows.valueAt(0, "sl").isNull()); // no line with a quantity: no sum, not 0
+    QCOMPARE(db::vbText(rows.valueAt(1, "sl")), summed);
+    QCOMPARE(db::vbText(rows.valueAt(2, "sl")), "5");
 }
 
 // Rows of one warehouse and category arrive together, so the print heads each group once.

@@ -262,10 +262,8 @@ void TestReportWindows::statisticsOptionQueriesOnceHoweverChosen_data() {
                                << "Up" << QString() << QStringList{"桌子"};
     QTest::newRow("space key") << "Opt2"
                                << "Space" << QString() << QStringList{"柜子"};
-    QTest::newRow("accessibility press") << "Opt2"
-                                         << "press" << QString() << QStringList{"柜子"};
     QTest::newRow("accessibility toggle") << "Opt1"
-                                          << "toggle" << QString() << QStringList{"椅子"};
+                                          << "Toggle" << QString() << QStringList{"椅子"};
     // The option already chosen, chosen again: the query runs with the lists as they now read.
     QTest::newRow("click on the chosen one") << "Opt4"
                                              << "click"
@@ -273,9 +271,9 @@ void TestReportWindows::statisticsOptionQueriesOnceHoweverChosen_data() {
     QTest::newRow("space key on the chosen one") << "Opt4"
                                                  << "Space"
                                                  << "1200" << QStringList{"桌子"};
-    QTest::newRow("accessibility press on the chosen one") << "Opt4"
-                                                           << "press"
-                                                           << "1200" << QStringList{"桌子"};
+    QTest::newRow("accessibility toggle on the chosen one") << "Opt4"
+                                                            << "Toggle"
+                                                            << "1200" << QStringList{"桌子"};
 }
 
 // However an option is chosen, again or anew, the list shows its rows, read once, and the print prints them.
@@ -294,12 +292,16 @@ void TestReportWindows::statisticsOptionQueriesOnceHoweverChosen() {
 
     if (how == "click") {
         QTest::mouseClick(chosen, Qt::LeftButton);
-    } else if (how == "press" || how == "toggle") {
+    } else if (how == "Toggle") {
+        // As a screen reader works an option: through the actions it offers, the one that chooses it.
         QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(chosen);
         QVERIFY(accessible && accessible->actionInterface());
-        accessible->actionInterface()->doAction(how == "press" ? QAccessibleActionInterface::pressAction()
-                                                               : QAccessibleActionInterface::toggleAction());
-        QTRY_VERIFY(!chosen->isDown()); // a press clicks a moment after the button went down
+        QCOMPARE(accessible->role(), QAccessible::RadioButton);
+        const QStringList offered = accessible->actionInterface()->actionNames();
+        QCOMPARE(offered, (QStringList{QAccessibleActionInterface::toggleAction(),
+                                       QAccessibleActionInterface::setFocusAction()}));
+        accessible->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+        QVERIFY(accessible->state().checked);
     } else {
         QApplication::setActiveWindow(screen.window);
         QWidget* from = how == "Up" ? screen.get<QRadioButton>("Opt4") : chosen;
@@ -484,6 +486,8 @@ void TestReportWindows::movementSummaryListsAndPrintsEachGroupOnce() {
     addReceipt("ck_cprk", "rkdh", "R3", day, "成品仓库", "桌子", 0.2);
     addReceipt("ck_cprk", "rkdh", "R4", day, "二号仓库", "凳子", 1);
     addReceipt("ck_cprk", "rkdh", "R5", day, "二号仓库", "椅子", QVariant()); // no quantity: none summed
+    addReceipt("ck_cprk", "rkdh", "R6", day, "成品仓库", "书架", 0.1234567);
+    addReceipt("ck_cprk", "rkdh", "R7", day, "成品仓库", "书架", 1.0000004); // every digit shown is summed
     const Screen screen = open("Ck_CpRk_CxTjB");
     screen.click("CMD_HzTj");
 
@@ -492,15 +496,15 @@ void TestReportWindows::movementSummaryListsAndPrintsEachGroupOnce() {
     QCOMPARE(screen.caption(), title);
     QVERIFY(screen.grid()->isColumnHidden(0));
     QVERIFY(screen.grid()->isColumnHidden(9));
-    QCOMPARE(screen.columnTexts("产品名称"), (QStringList{"凳子", "柜子", "椅子", "桌子"}));
-    QCOMPARE(screen.columnTexts("数量"), (QStringList{"1", "4", "", "0.3"}));
+    QCOMPARE(screen.columnTexts("产品名称"), (QStringList{"凳子", "柜子", "椅子", "书架", "桌子"}));
+    QCOMPARE(screen.columnTexts("数量"), (QStringList{"1", "4", "", "1.1234571", "0.3"}));
     QCOMPARE(m_prompter->previewCaptions, QStringList{"产品入库汇总统计表"});
     const report::Page& page = m_previews.last().page(0);
     QCOMPARE(page.texts("L_BT"), QStringList{title});
     QCOMPARE(page.texts("Field57"), (QStringList{"二号仓库", "成品仓库"}));
     QCOMPARE(page.texts("Field58"), (QStringList{"家具", "家具"}));
-    QCOMPARE(page.texts("Field25"), (QStringList{"凳子", "柜子", "椅子", "桌子"}));
-    QCOMPARE(page.texts("Field55"), (QStringList{"1", "4", "", "0.3"}));
+    QCOMPARE(page.texts("Field25"), (QStringList{"凳子", "柜子", "椅子", "书架", "桌子"}));
+    QCOMPARE(page.texts("Field55"), (QStringList{"1", "4", "", "1.1234571", "0.3"}));
 }
 
 void TestReportWindows::movementDetailPrintHeadsTheNumberByDirection() {
