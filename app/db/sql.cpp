@@ -173,6 +173,16 @@ sqlite3_stmt* prepare(sqlite3* handle, const QString& sql) {
     return statement;
 }
 
+QStringList firstColumn(const RecordSet& rows) {
+    QStringList values;
+    for (int i = 0; i < rows.recordCount(); ++i) {
+        const QVariant value = rows.row(i).first();
+        if (!value.isNull())
+            values << value.toString();
+    }
+    return values;
+}
+
 } // namespace
 
 void Statement::Finalizer::operator()(sqlite3_stmt* statement) const {
@@ -238,14 +248,11 @@ qint64 lastInsertId() {
 }
 
 QStringList columnValues(const QString& sql, const QVariantList& params) {
-    const RecordSet rows = query(sql, params);
-    QStringList values;
-    for (int i = 0; i < rows.recordCount(); ++i) {
-        const QVariant value = rows.row(i).first();
-        if (!value.isNull())
-            values << value.toString();
-    }
-    return values;
+    return firstColumn(query(sql, params));
+}
+
+QStringList columnValues(sqlite3* connection, const QString& sql, const QVariantList& params) {
+    return firstColumn(query(connection, sql, params));
 }
 
 } // namespace db

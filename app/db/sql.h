@@ -22,6 +22,7 @@ RecordSet query(sqlite3* connection, const QString& sql, const QVariantList& par
 int exec(const QString& sql, const QVariantList& params = {});
 // The first column of a query's rows as texts, Null values left out.
 QStringList columnValues(const QString& sql, const QVariantList& params = {});
+QStringList columnValues(sqlite3* connection, const QString& sql, const QVariantList& params = {});
 // One statement prepared once and run many times, for loops over many rows. It must not outlive the
 // connection it was prepared on.
 class Statement {
