@@ -14,9 +14,9 @@ struct sqlite3_stmt;
 namespace db {
 
 // Statements on the process's connection. Values always travel as bound parameters; a failure raises
-// DbError with the database's description.
+// DbError with the database's description. Those given a connection run on it: the database as it opens,
+// a file looked into before it may replace the database.
 RecordSet query(const QString& sql, const QVariantList& params = {});
-// A query on another connection: a file looked into before it may replace the database.
 RecordSet query(sqlite3* connection, const QString& sql, const QVariantList& params = {});
 // Executes one statement and returns the number of rows it changed.
 int exec(const QString& sql, const QVariantList& params = {});
@@ -28,6 +28,7 @@ QStringList columnValues(sqlite3* connection, const QString& sql, const QVariant
 class Statement {
 public:
     explicit Statement(const QString& sql);
+    // On connection, without the check that the process's database file is still in place.
     Statement(sqlite3* connection, const QString& sql);
     RecordSet query(const QVariantList& params = {});
     int exec(const QVariantList& params = {});

@@ -347,10 +347,9 @@ void TestDatabaseLayer::aDamagedFileIsSaidInChinese() {
         db::Database::open(file.fileName());
         QFAIL("a damaged file must not open");
     } catch (const db::DbError& error) {
-        QVERIFY2(error.description().startsWith(QStringLiteral("数据库文件已损坏")),
-                 qPrintable(error.description()));
-        QVERIFY2(error.description().contains(QStringLiteral("file is not a database")),
-                 qPrintable(error.description()));
+        QCOMPARE(error.description(),
+                 QStringLiteral("数据库文件已损坏，请停止使用本系统，并请管理员用最近的备份恢复数据库。"
+                                "（file is not a database）"));
     }
 }
 
