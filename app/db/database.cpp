@@ -237,13 +237,15 @@ void Database::snapshotTo(const QString& target, WritePlace place) {
             return;
     }
     // Anything else, or an earlier copy SQLite cannot read, is replaced whole by a new file renamed over it,
-    // so a failed copy never destroys what was there. VACUUM INTO wants a target that does not exist yet; its
-    // name is taken by a file made here, and the error number says why a folder refuses it.
+    // so a failed copy never destroys what was there. mkstemp picks its name beside it, one that no file has,
+    // and says by its error number why a folder refuses a new file. The file mkstemp makes, readable by this
+    // user alone, goes again at once: VACUUM INTO makes the copy's file itself, as SQLite makes any database
+    // file. A file that took the name meanwhile it refuses unless empty, so it writes over nothing.
     QByteArray temporary = QFile::encodeName(file + QStringLiteral(".XXXXXX"));
-    const int placeholder = ::mkstemp(temporary.data());
-    if (placeholder < 0)
+    const int reserved = ::mkstemp(temporary.data());
+    if (reserved < 0)
         throw DbError(fileWriteFailure(said, errno, place));
-    ::close(placeholder);
+    ::close(reserved);
     ::unlink(temporary.constData());
     try {
         // It writes the copy, not the database: no check that the database file is still in its place.

@@ -471,6 +471,12 @@ void TestDatabaseLayer::snapshotReplacesTheTargetWhole() {
     old.write("previous copy");
     old.close();
     db::Database::snapshotTo(target);
+    // Made by SQLite as it makes any database file, with the access of a new one.
+    const QString made = database.folder() + "/made.mdb";
+    sqlite3* maker = nullptr;
+    QCOMPARE(sqlite3_open(QFile::encodeName(made).constData(), &maker), SQLITE_OK);
+    sqlite3_close(maker);
+    QCOMPARE(QFile::permissions(target), QFile::permissions(made));
     const QString original = database.path();
     db::Database::open(target);
     QCOMPARE(db::query(QStringLiteral("SELECT jldw FROM sys_jldw")).text("jldw"), QStringLiteral("件"));
