@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-packages=(cmake g++ make qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libsqlite3-dev freetds-dev fonts-noto-cjk
+packages=(cmake g++ make qt6-base-dev qt6-base-dev-tools libsqlite3-dev freetds-dev fonts-noto-cjk
     fonts-arphic-uming poppler-utils qt6-translations-l10n)
 
 install_missing() {

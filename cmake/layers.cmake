@@ -33,9 +33,9 @@ function(_stockroom_layer name)
     set_property(GLOBAL APPEND PROPERTY STOCKROOM_LAYERS ${name})
 endfunction()
 
-# What a target builds on, directly or not: the folders of the layers and the Qt modules (Core, Sql,
-# Widgets ...) it links. A target of the project that is no layer (a group of libraries) passes its links
-# on.
+# What a target builds on, directly or not: the folders of the layers and the Qt modules (Core, Widgets,
+# PrintSupport ...) it links. A target of the project that is no layer (a group of libraries) passes its
+# links on.
 function(_stockroom_reachable target folders_out modules_out)
     set(folders "")
     set(modules "")

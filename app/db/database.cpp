@@ -4,6 +4,7 @@
 #include "app/db/databaselock.h"
 #include "app/db/dberror.h"
 #include "app/db/likepattern.h"
+#include "app/db/sql.h"
 #include "app/db/tablenames.h"
 #include "app/db/vbtext.h"
 
@@ -13,10 +14,6 @@
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <QSet>
-#include <QSqlDriver>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QUrl>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -24,10 +21,12 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace db {
 namespace {
 
+sqlite3* g_connection = nullptr;
 QString g_path;
 // The file the connection opened, whatever takes its name later.
 dev_t g_device = 0;
@@ -110,30 +109,15 @@ void decimalSumFinal(sqlite3_context* context) {
     sqlite3_result_double(context, sum);
 }
 
-QString describe(const QSqlError& error) {
-    return failureDescription(error.nativeErrorCode().toInt(), error.text());
+// The tables of the file connection has open, by lower-case name.
+QSet<QString> tablesOf(sqlite3* connection) {
+    const QStringList names = columnValues(
+        connection, QStringLiteral("SELECT lower(name) FROM sqlite_master WHERE type = 'table'"));
+    return QSet<QString>(names.cbegin(), names.cend());
 }
 
-sqlite3* nativeHandle(const QSqlDatabase& database) {
-    const QVariant handle = database.driver()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3* const*>(handle.data());
-}
-
-// The tables of the open file, by lower-case name.
-QSet<QString> tablesOf(QSqlQuery& query) {
-    if (!query.exec(QStringLiteral("SELECT lower(name) FROM sqlite_master WHERE type = 'table'")))
-        throw DbError(describe(query.lastError()));
-    QSet<QString> names;
-    while (query.next())
-        names.insert(query.value(0).toString());
-    query.finish();
-    return names;
-}
-
-QStringList ownTablesMissing(QSqlQuery& query) {
-    const QSet<QString> present = tablesOf(query);
+QStringList ownTablesMissing(sqlite3* connection) {
+    const QSet<QString> present = tablesOf(connection);
     QStringList missing;
     for (const QString& table : tables::ownTables())
         if (!present.contains(table.toLower()))
@@ -148,22 +132,18 @@ QStringList ownTablesMissing(QSqlQuery& query) {
 // A database made before the program's tables of its own gets them, as the supplied schema defines
 // them, all in one transaction. The write lock is taken only when one is missing, so a file that has
 // them all opens without writing.
-void addOwnTables(const QSqlDatabase& database) {
-    QSqlQuery query(database);
-    if (ownTablesMissing(query).isEmpty())
+void addOwnTables(sqlite3* connection) {
+    if (ownTablesMissing(connection).isEmpty())
         return;
-    const auto run = [&](const QString& sql) {
-        if (!query.exec(sql))
-            throw DbError(describe(query.lastError()));
-    };
+    const auto run = [connection](const QString& sql) { Statement(connection, sql).exec(); };
     run(QStringLiteral("BEGIN IMMEDIATE"));
     try {
         // Read again under the lock: another program may have added them meanwhile.
-        for (const QString& table : ownTablesMissing(query))
+        for (const QString& table : ownTablesMissing(connection))
             run(suppliedTableDefinition(table));
         run(QStringLiteral("COMMIT"));
     } catch (const DbError&) {
-        query.exec(QStringLiteral("ROLLBACK"));
+        sqlite3_exec(connection, "ROLLBACK", nullptr, nullptr, nullptr);
         throw;
     }
 }
@@ -213,73 +193,49 @@ void Database::open(const QString& path) {
     if (!info.exists() || !info.isFile())
         throw DbError(QCoreApplication::translate("db", "文件不存在")); // the caller names the file
 
-    QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName());
-    // mode=rw opens an existing file only; SQLite would otherwise create an empty one.
-    QUrl uri = QUrl::fromLocalFile(info.absoluteFilePath());
-    uri.setScheme(QStringLiteral("file"));
-    database.setDatabaseName(uri.toString(QUrl::FullyEncoded) + QStringLiteral("?mode=rw"));
-    database.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"));
-    if (!database.open()) {
-        const QString reason = describe(database.lastError());
-        database = QSqlDatabase();
-        QSqlDatabase::removeDatabase(connectionName());
-        throw DbError(reason);
-    }
-    const auto refuse = [&](const QString& reason) {
-        database.close();
-        database = QSqlDatabase();
-        QSqlDatabase::removeDatabase(connectionName());
-        throw DbError(reason);
-    };
+    sqlite3* connection = nullptr;
+    // Without SQLITE_OPEN_CREATE a missing file fails, and SQLite makes no empty one in its place. The
+    // connection serves one thread: SQLite keeps no mutex round each call.
+    const int opened = sqlite3_open_v2(QFile::encodeName(info.absoluteFilePath()).constData(), &connection,
+                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    auto closing = qScopeGuard([connection] { sqlite3_close_v2(connection); });
+    if (opened != SQLITE_OK)
+        throw DbError(failureDescription(opened, QString::fromUtf8(sqlite3_errmsg(connection))));
+    sqlite3_extended_result_codes(connection, 1);
+    sqlite3_busy_timeout(connection, 5000);
     // Statements read quantities through val(), match typed text through matches() and sum quantities
     // through decimal_sum(): without them every one of those would fail later.
-    sqlite3* handle = nativeHandle(database);
     constexpr int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
-    if (!handle ||
-        sqlite3_create_function(handle, "val", 1, flags, nullptr, sqliteVal, nullptr, nullptr) != SQLITE_OK ||
-        sqlite3_create_function(handle, "matches", 2, flags, nullptr, sqliteMatches, nullptr, nullptr) !=
+    if (sqlite3_create_function(connection, "val", 1, flags, nullptr, sqliteVal, nullptr, nullptr) !=
             SQLITE_OK ||
-        sqlite3_create_function(handle, "decimal_sum", 1, flags, nullptr, nullptr, decimalSumStep,
+        sqlite3_create_function(connection, "matches", 2, flags, nullptr, sqliteMatches, nullptr, nullptr) !=
+            SQLITE_OK ||
+        sqlite3_create_function(connection, "decimal_sum", 1, flags, nullptr, nullptr, decimalSumStep,
                                 decimalSumFinal) != SQLITE_OK)
-        refuse(QCoreApplication::translate("db", "无法为数据库登记 val、matches 和 decimal_sum 函数"));
-    {
-        QSqlQuery check(database);
-        // Reading the schema proves the file is a database and not merely a file of that name.
-        if (!check.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
-            const QString reason = describe(check.lastError());
-            check = QSqlQuery();
-            refuse(reason);
-        }
-        // A stock room's tables fit in memory; a larger page cache keeps posting off the disk.
-        check.exec(QStringLiteral("PRAGMA cache_size = -32000"));
-    }
-    try {
-        addOwnTables(database);
-    } catch (const DbError& error) {
-        refuse(error.description());
-    }
-    struct stat opened {};
-    if (!fileAt(info.absoluteFilePath(), opened))
-        refuse(QCoreApplication::translate("db", "文件不存在"));
+        throw DbError(QCoreApplication::translate("db", "无法为数据库登记 val、matches 和 decimal_sum 函数"));
+    // Reading the schema proves the file is a database and not merely a file of that name.
+    Statement(connection, QStringLiteral("SELECT count(*) FROM sqlite_master")).exec();
+    // A stock room's tables fit in memory; a larger page cache keeps posting off the disk.
+    sqlite3_exec(connection, "PRAGMA cache_size = -32000", nullptr, nullptr, nullptr);
+    addOwnTables(connection);
+    struct stat file {};
+    if (!fileAt(info.absoluteFilePath(), file))
+        throw DbError(QCoreApplication::translate("db", "文件不存在"));
+    closing.dismiss();
+    g_connection = connection;
     g_path = info.absoluteFilePath();
-    g_device = opened.st_dev;
-    g_inode = opened.st_ino;
+    g_device = file.st_dev;
+    g_inode = file.st_ino;
 }
 
 void Database::close() {
-    if (!QSqlDatabase::contains(connectionName()))
-        return;
-    {
-        QSqlDatabase database = QSqlDatabase::database(connectionName(), false);
-        database.close();
-    }
-    QSqlDatabase::removeDatabase(connectionName());
+    // A statement still prepared on the connection ends it when the statement is finalized.
+    sqlite3_close_v2(std::exchange(g_connection, nullptr));
     g_path.clear();
 }
 
 bool Database::isOpen() {
-    return QSqlDatabase::contains(connectionName()) &&
-           QSqlDatabase::database(connectionName(), false).isOpen();
+    return g_connection != nullptr;
 }
 
 QString Database::path() {
@@ -298,17 +254,10 @@ void Database::checkFileInPlace() {
             .arg(QDir::toNativeSeparators(g_path)));
 }
 
-QSqlDatabase Database::connection() {
-    if (!isOpen())
-        throw DbError(QCoreApplication::translate("db", "数据库没有打开"));
-    return QSqlDatabase::database(connectionName(), false);
-}
-
 sqlite3* Database::handle() {
-    sqlite3* native = nativeHandle(connection());
-    if (!native)
+    if (!g_connection)
         throw DbError(QCoreApplication::translate("db", "数据库没有打开"));
-    return native;
+    return g_connection;
 }
 
 void Database::snapshotTo(const QString& target, WritePlace place) {
@@ -335,22 +284,22 @@ void Database::snapshotTo(const QString& target, WritePlace place) {
             return;
     }
     // Anything else, or an earlier copy SQLite cannot read, is replaced whole by a new file renamed over it,
-    // so a failed copy never destroys what was there. VACUUM INTO wants a target that does not exist yet; its
-    // name is taken by a file made here, and the error number says why a folder refuses it.
+    // so a failed copy never destroys what was there. mkstemp picks its name beside it, one that no file has,
+    // and says by its error number why a folder refuses a new file. The file mkstemp makes, readable by this
+    // user alone, goes again at once: VACUUM INTO makes the copy's file itself, as SQLite makes any database
+    // file. A file that took the name meanwhile it refuses unless empty, so it writes over nothing.
     QByteArray temporary = QFile::encodeName(file + QStringLiteral(".XXXXXX"));
-    const int placeholder = ::mkstemp(temporary.data());
-    if (placeholder < 0)
+    const int reserved = ::mkstemp(temporary.data());
+    if (reserved < 0)
         throw DbError(fileWriteFailure(said, errno, place));
-    ::close(placeholder);
+    ::close(reserved);
     ::unlink(temporary.constData());
-    QSqlQuery vacuum(connection());
-    vacuum.prepare(QStringLiteral("VACUUM INTO ?"));
-    vacuum.addBindValue(QFile::decodeName(temporary));
-    if (!vacuum.exec()) {
+    try {
+        // It writes the copy, not the database: no check that the database file is still in its place.
+        Statement(handle(), QStringLiteral("VACUUM INTO ?")).exec({QFile::decodeName(temporary)});
+    } catch (const DbError&) {
         // A target that fills up or fails is said as the target's failure, not the database's.
-        const QString reason =
-            databaseWriteFailure(said, vacuum.lastError().nativeErrorCode().toInt(),
-                                 sqlite3_system_errno(handle()), vacuum.lastError().databaseText(), place);
+        const QString reason = databaseWriteFailure(said, handle(), place);
         ::unlink(temporary.constData());
         throw DbError(reason);
     }

@@ -2,7 +2,6 @@
 
 #include "app/db/dberror.h"
 
-#include <QSqlDatabase>
 #include <QString>
 
 struct sqlite3;
@@ -29,9 +28,8 @@ public:
     static void close();
     static bool isOpen();
     static QString path();
-    static QSqlDatabase connection();
-    // The connection's own SQLite handle, for reading results without a copy per cell; raises DbError
-    // when no database is open.
+    // The connection, for statements (db::Statement) and SQLite's own calls; raises DbError when no
+    // database is open.
     static sqlite3* handle();
     // Raises DbError when the file at path() is no longer the one the connection holds open: replaced,
     // moved or deleted outside the program, it would take what is written now where nobody reads it
@@ -47,9 +45,6 @@ public:
     // lead round in a loop raise RefusedCopyTarget; a failed write raises DbError. A copy the system keeps
     // beside the database (WritePlace::DatabaseFolder) says a failed write as its folder's.
     static void snapshotTo(const QString& target, WritePlace place = WritePlace::Chosen);
-
-private:
-    static QString connectionName() { return QStringLiteral("stockroom"); }
 };
 
 } // namespace db

@@ -3,6 +3,7 @@
 #include "app/db/database.h"
 #include "app/db/databaselock.h"
 #include "app/db/dberror.h"
+#include "app/db/sql.h"
 #include "app/db/tablenames.h"
 
 #include <QCoreApplication>
@@ -20,6 +21,7 @@
 #include <memory>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <type_traits>
 #include <unistd.h>
 #include <utility>
 
@@ -59,35 +61,26 @@ public:
 
     sqlite3* handle() const { return m_handle; }
 
-    // The rows of sql, each cell as text; a file that is no database fails here.
-    QList<QStringList> rows(const char* sql) const {
-        sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(m_handle, sql, -1, &statement, nullptr) != SQLITE_OK)
-            unread();
-        QList<QStringList> values;
-        int step;
-        while ((step = sqlite3_step(statement)) == SQLITE_ROW) {
-            QStringList row;
-            for (int i = 0; i < sqlite3_column_count(statement); ++i)
-                row << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, i)));
-            values << row;
-        }
-        sqlite3_finalize(statement);
-        if (step != SQLITE_DONE)
-            unread();
-        return values;
+    // The rows of sql (db::query), and the first column's texts of them (db::columnValues); a file that is
+    // no database fails here.
+    RecordSet rows(const QString& sql, const QVariantList& params = {}) const {
+        return read([&] { return query(m_handle, sql, params); });
     }
-
-    QStringList column(const char* sql) const {
-        QStringList values;
-        for (const QStringList& row : rows(sql))
-            values << row.first();
-        return values;
+    QStringList column(const QString& sql, const QVariantList& params = {}) const {
+        return read([&] { return columnValues(m_handle, sql, params); });
     }
 
     [[noreturn]] static void refuse() { throw notStockroom(); }
 
 private:
+    template <typename Reading> std::invoke_result_t<Reading> read(const Reading& reading) const {
+        try {
+            return reading();
+        } catch (const DbError&) {
+            unread();
+        }
+    }
+
     static NotStockroomFile notStockroom() {
         return NotStockroomFile(tr("所选文件不是本系统的数据库，不能恢复。"));
     }
@@ -182,10 +175,13 @@ QString normalized(const QString& sql) {
 // own statistics and counters (sqlite_stat1, sqlite_sequence) change nothing the program does.
 QHash<QString, QHash<QString, QString>> objects(const SqliteFile& file) {
     QHash<QString, QHash<QString, QString>> byKind;
-    for (const QStringList& row :
-         file.rows("SELECT type, name, sql FROM sqlite_master WHERE NOT (type = 'table' "
-                   "AND (name = 'sqlite_sequence' OR name LIKE 'sqlite\\_stat%' ESCAPE '\\'))"))
-        byKind[row.at(0)].insert(row.at(1).toLower(), normalized(row.at(2)));
+    const RecordSet rows = file.rows(
+        QStringLiteral("SELECT type, name, sql FROM sqlite_master WHERE NOT (type = 'table' "
+                       "AND (name = 'sqlite_sequence' OR name LIKE 'sqlite\\_stat%' ESCAPE '\\'))"));
+    for (int i = 0; i < rows.recordCount(); ++i) {
+        const QVariantList& row = rows.row(i);
+        byKind[row.at(0).toString()].insert(row.at(1).toString().toLower(), normalized(row.at(2).toString()));
+    }
     return byKind;
 }
 
@@ -234,30 +230,28 @@ void checkStructure(const SqliteFile& file) {
 // it bind a NUL (db::withoutNul): SQLite's case-blind comparison stops at one, so two stock keys that
 // differ past it would post into one total. Each table of the system is read once.
 void checkTextColumns(const SqliteFile& file) {
-    for (const QString& table : file.column("SELECT name FROM sqlite_master WHERE type = 'table' AND name "
-                                            "NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY name")) {
+    for (const QString& table :
+         file.column(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
+                                    "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY name"))) {
         QStringList columns;
         QStringList tests; // for each column: a blob, then a text holding a NUL
-        for (const QStringList& column :
-             file.rows(QStringLiteral("SELECT name, upper(type) FROM pragma_table_info('%1')")
-                           .arg(table)
-                           .toUtf8()
-                           .constData())) {
-            if (column.at(1) != u"TEXT")
+        const RecordSet declared =
+            file.rows(QStringLiteral("SELECT name, upper(type) FROM pragma_table_info(?)"), {table});
+        for (int i = 0; i < declared.recordCount(); ++i) {
+            const QString column = declared.row(i).at(0).toString();
+            if (declared.row(i).at(1).toString() != u"TEXT")
                 continue;
-            columns << column.at(0);
-            tests << QStringLiteral("typeof(\"%1\") = 'blob'").arg(column.at(0))
-                  << QStringLiteral("instr(\"%1\", char(0)) > 0").arg(column.at(0));
+            columns << column;
+            tests << QStringLiteral("typeof(\"%1\") = 'blob'").arg(column)
+                  << QStringLiteral("instr(\"%1\", char(0)) > 0").arg(column);
         }
         if (columns.isEmpty())
             continue;
-        const QList<QStringList> found = file.rows(QStringLiteral("SELECT %1 FROM \"%2\" WHERE %3 LIMIT 1")
-                                                       .arg(tests.join(u", "), table, tests.join(u" OR "))
-                                                       .toUtf8()
-                                                       .constData());
+        const RecordSet found = file.rows(QStringLiteral("SELECT %1 FROM \"%2\" WHERE %3 LIMIT 1")
+                                              .arg(tests.join(u", "), table, tests.join(u" OR ")));
         if (found.isEmpty())
             continue;
-        const int test = int(found.first().indexOf(QStringLiteral("1")));
+        const int test = int(found.row(0).indexOf(QVariant(qlonglong(1))));
         const QString column = columns.at(test / 2);
         throw NotStockroomFile(
             (test % 2 == 0
@@ -270,7 +264,7 @@ void checkTextColumns(const SqliteFile& file) {
 }
 
 void checkOpenFile(const SqliteFile& file, const FileCheck& check) {
-    const QStringList integrity = file.column("PRAGMA integrity_check");
+    const QStringList integrity = file.column(QStringLiteral("PRAGMA integrity_check"));
     if (integrity != QStringList{QStringLiteral("ok")})
         throw NotStockroomFile(tr("所选数据库文件已损坏，不能恢复。"));
     checkStructure(file);
@@ -510,11 +504,11 @@ QString keepDatabase(const QString& wanted) {
 } // namespace
 
 QString suppliedTableDefinition(const QString& table) {
-    for (const QStringList& row :
-         suppliedSchema().rows("SELECT name, sql FROM sqlite_master WHERE type = 'table'"))
-        if (row.at(0) == table)
-            return row.at(1);
-    throw DbError(tr("程序缺少数据表 %1 的结构说明").arg(table));
+    const QStringList definition = suppliedSchema().column(
+        QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?"), {table});
+    if (definition.isEmpty())
+        throw DbError(tr("程序缺少数据表 %1 的结构说明").arg(table));
+    return definition.first();
 }
 
 bool isDatabaseFile(const QString& path) {
@@ -591,8 +585,8 @@ void restoreDatabase(const QString& source, const QString& keptCopy, const FileC
     checkOpenFile(file, check);
     // The program's own journal mode: the file on disk is whole between transactions and nothing stays
     // beside it. A file in WAL mode is turned over once, here.
-    if (file.column("PRAGMA journal_mode") != QStringList{QStringLiteral("delete")} &&
-        file.column("PRAGMA journal_mode = DELETE") != QStringList{QStringLiteral("delete")})
+    if (file.column(QStringLiteral("PRAGMA journal_mode")) != QStringList{QStringLiteral("delete")} &&
+        file.column(QStringLiteral("PRAGMA journal_mode = DELETE")) != QStringList{QStringLiteral("delete")})
         throw DbError(tr("所选数据库无法转换为本系统的日志方式，不能恢复。"));
     const QString kept = keepDatabase(keptCopy);
     // Written into the file a link names, where SQLite keeps its journal; a kill leaves a hot journal

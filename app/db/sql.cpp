@@ -9,10 +9,9 @@
 #include <cstring>
 #include <sqlite3.h>
 
-// Statements run on the connection's SQLite handle directly: a list of tens of thousands of rows is read
-// cell by cell, and the SQL module's copy of every cell through its row cache doubled the cost. Values
-// are bound and read as the Qt SQLite driver does, so callers see the same types: integers as qlonglong,
-// reals as double, text as QString, blobs as QByteArray and Null as a null QString variant.
+// Statements run on SQLite's own calls, each cell read in place: a list of tens of thousands of rows is
+// read cell by cell. A cell comes back as qlonglong (an integer), double (a real), QString (text),
+// QByteArray (a blob) or a null QString variant (Null).
 namespace db {
 namespace {
 
@@ -24,7 +23,7 @@ QString describeFailure(sqlite3* handle) {
     throw DbError(describeFailure(handle));
 }
 
-// A value the driver would bind as Null.
+// A value that binds as Null: an empty variant, or a null string, date, time or id.
 bool isNullValue(const QVariant& value) {
     if (value.isNull())
         return true;
@@ -173,6 +172,16 @@ sqlite3_stmt* prepare(sqlite3* handle, const QString& sql) {
     return statement;
 }
 
+QStringList firstColumn(const RecordSet& rows) {
+    QStringList values;
+    for (int i = 0; i < rows.recordCount(); ++i) {
+        const QVariant value = rows.row(i).first();
+        if (!value.isNull())
+            values << value.toString();
+    }
+    return values;
+}
+
 } // namespace
 
 void Statement::Finalizer::operator()(sqlite3_stmt* statement) const {
@@ -238,14 +247,11 @@ qint64 lastInsertId() {
 }
 
 QStringList columnValues(const QString& sql, const QVariantList& params) {
-    const RecordSet rows = query(sql, params);
-    QStringList values;
-    for (int i = 0; i < rows.recordCount(); ++i) {
-        const QVariant value = rows.row(i).first();
-        if (!value.isNull())
-            values << value.toString();
-    }
-    return values;
+    return firstColumn(query(sql, params));
+}
+
+QStringList columnValues(sqlite3* connection, const QString& sql, const QVariantList& params) {
+    return firstColumn(query(connection, sql, params));
 }
 
 } // namespace db

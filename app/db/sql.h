@@ -14,19 +14,21 @@ struct sqlite3_stmt;
 namespace db {
 
 // Statements on the process's connection. Values always travel as bound parameters; a failure raises
-// DbError with the database's description.
+// DbError with the database's description. Those given a connection run on it: the database as it opens,
+// a file looked into before it may replace the database.
 RecordSet query(const QString& sql, const QVariantList& params = {});
-// A query on another connection: a file looked into before it may replace the database.
 RecordSet query(sqlite3* connection, const QString& sql, const QVariantList& params = {});
 // Executes one statement and returns the number of rows it changed.
 int exec(const QString& sql, const QVariantList& params = {});
 // The first column of a query's rows as texts, Null values left out.
 QStringList columnValues(const QString& sql, const QVariantList& params = {});
+QStringList columnValues(sqlite3* connection, const QString& sql, const QVariantList& params = {});
 // One statement prepared once and run many times, for loops over many rows. It must not outlive the
 // connection it was prepared on.
 class Statement {
 public:
     explicit Statement(const QString& sql);
+    // On connection, without the check that the process's database file is still in place.
     Statement(sqlite3* connection, const QString& sql);
     RecordSet query(const QVariantList& params = {});
     int exec(const QVariantList& params = {});

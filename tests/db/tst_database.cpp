@@ -347,10 +347,9 @@ void TestDatabaseLayer::aDamagedFileIsSaidInChinese() {
         db::Database::open(file.fileName());
         QFAIL("a damaged file must not open");
     } catch (const db::DbError& error) {
-        QVERIFY2(error.description().startsWith(QStringLiteral("数据库文件已损坏")),
-                 qPrintable(error.description()));
-        QVERIFY2(error.description().contains(QStringLiteral("file is not a database")),
-                 qPrintable(error.description()));
+        QCOMPARE(error.description(),
+                 QStringLiteral("数据库文件已损坏，请停止使用本系统，并请管理员用最近的备份恢复数据库。"
+                                "（file is not a database）"));
     }
 }
 
@@ -472,6 +471,12 @@ void TestDatabaseLayer::snapshotReplacesTheTargetWhole() {
     old.write("previous copy");
     old.close();
     db::Database::snapshotTo(target);
+    // Made by SQLite as it makes any database file, with the access of a new one.
+    const QString made = database.folder() + "/made.mdb";
+    sqlite3* maker = nullptr;
+    QCOMPARE(sqlite3_open(QFile::encodeName(made).constData(), &maker), SQLITE_OK);
+    sqlite3_close(maker);
+    QCOMPARE(QFile::permissions(target), QFile::permissions(made));
     const QString original = database.path();
     db::Database::open(target);
     QCOMPARE(db::query(QStringLiteral("SELECT jldw FROM sys_jldw")).text("jldw"), QStringLiteral("件"));
