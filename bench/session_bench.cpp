@@ -69,7 +69,7 @@ public:
     Session() : m_main(m_registry) {
         program::registerWindows(m_registry);
         m_windows = writingWindows();
-        for (const shell::ToolEntry& tool : shell::toolTable())
+        for (const shell::ToolDesign& tool : shell::toolTable())
             if (tool.command == shell::Command::OpenWindow)
                 m_tools.insert(QString::fromLatin1(tool.target), QString::fromLatin1(tool.name));
         m_main.show(); // the windows take their places in its work area

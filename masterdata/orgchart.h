@@ -15,7 +15,7 @@ struct TreeNode {
     QList<TreeNode> children;
 };
 
-// "name|code", the label of a department or staff node and of a preset-parent entry.
+// "name|code", the label of a department or staff node and of a preset parent.
 QString nodeLabel(const QString& name, const QString& code);
 // The code at the end of a label: its last five characters.
 QString labelCode(const QString& label);

@@ -36,7 +36,7 @@ const QList<StatisticsKind>& statisticsKinds();
 // Null when no statistics window has that name.
 const StatisticsKind* statisticsKind(const QString& windowName);
 
-// The fixed entries of the goods-type list: the goods types of the defective-goods windows.
+// The fixed items of the goods-type list: the goods types of the defective-goods windows.
 QStringList goodsTypes();
 
 } // namespace reports

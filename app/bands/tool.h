@@ -6,7 +6,7 @@ namespace bands {
 
 enum class ToolKind { Separator, PopupHeader, Button, Label };
 
-// One entry of a band, found by its name (the objectName). Its on/off flag is the action's enabled
+// One item of a band, found by its name (the objectName). Its on/off flag is the action's enabled
 // state; a tool switched off stays in place, greyed, and answers no click.
 class Tool : public QAction {
     Q_OBJECT

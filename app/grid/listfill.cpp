@@ -12,7 +12,7 @@ namespace grid {
 namespace {
 
 // The text part of a list box, knowing when its editing finishes: the box then announces a typed text
-// that equals an entry as picked, and that is no pick.
+// that equals an item as picked, and that is no pick.
 class TypedTextEdit : public QLineEdit {
 public:
     using QLineEdit::QLineEdit;
@@ -70,8 +70,8 @@ void pickByWheelOnlyInFocus(QComboBox* box) {
 }
 
 void showText(QComboBox* box, const QString& text) {
-    if (const int entry = box->findText(text, Qt::MatchFixedString); entry >= 0)
-        box->setCurrentIndex(entry);
+    if (const int item = box->findText(text, Qt::MatchFixedString); item >= 0)
+        box->setCurrentIndex(item);
     box->setEditText(text);
 }
 

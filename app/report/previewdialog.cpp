@@ -55,7 +55,7 @@ private:
 
 namespace {
 
-// The zoom list's entry that fits the paper's width into the window.
+// The zoom list's item that fits the paper's width into the window.
 constexpr double fitWidth = 0;
 
 template <typename Slot>

@@ -22,7 +22,7 @@ public:
 // leave all the same, leaving being "退出系统" or "关闭本窗口". Nothing is lost by it: a document
 // entry left open is finished at the next start as 取消 would have finished it, and whatever else was
 // being typed was never stored.
-inline QString unfinishedEntryQuestion(const QString& leaving) {
+inline QString unfinishedChangeQuestion(const QString& leaving) {
     return QStringLiteral(
                "正在录入的内容没有能够取消。是否仍然%1？\n没有完成的录入会在下次启动系统时按“取消”处理。")
         .arg(leaving);

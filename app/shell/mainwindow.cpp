@@ -93,15 +93,15 @@ void MainWindow::showEvent(QShowEvent* event) {
 
 void MainWindow::toolClick(const QString& name) {
     // A tool the operator's rights switched off does nothing, whatever pressed it.
-    const ToolEntry* entry = findTool(name);
-    const bands::Tool* tool = entry ? lookUp(*m_bands, *entry) : nullptr;
+    const ToolDesign* design = findTool(name);
+    const bands::Tool* tool = design ? lookUp(*m_bands, *design) : nullptr;
     if (!tool || !tool->isEnabled())
         return;
-    switch (entry->command) {
+    switch (design->command) {
     case Command::OpenWindow:
         // A window that cannot load is reported; the rest of the system runs on.
         try {
-            m_registry.open(QLatin1String(entry->target));
+            m_registry.open(QLatin1String(design->target));
         } catch (const db::DbError& error) {
             ui::failure(this, error.description());
         }
@@ -123,7 +123,7 @@ void MainWindow::endProcess() {
     // A window whose change could not be dropped (the file turned read-only, a full disk) has shown why.
     // The clerk may still leave: the next start finishes what was left open.
     if (!m_registry.abandonChanges() &&
-        !ui::question(this, unfinishedEntryQuestion(QStringLiteral("退出系统"))))
+        !ui::question(this, unfinishedChangeQuestion(QStringLiteral("退出系统"))))
         return;
     ui::prompter().exitProcess(0);
 }

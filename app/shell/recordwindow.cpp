@@ -210,7 +210,7 @@ void RecordWindow::pressCancel() {
     // A cancel that failed (the file turned read-only, a full disk) has said why; it must not hold the
     // clerk in the window. After one question the window goes, and what its entry left open is finished
     // at the next start.
-    if (ui::question(this, unfinishedEntryQuestion(QStringLiteral("关闭本窗口"))))
+    if (ui::question(this, unfinishedChangeQuestion(QStringLiteral("关闭本窗口"))))
         closeByCode();
 }
 

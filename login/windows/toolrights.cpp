@@ -8,10 +8,10 @@
 namespace login {
 
 void applyRights(const Rights& rights, bands::ActiveBar& bar, app::AppContext& context) {
-    for (const shell::ToolEntry& entry : shell::toolTable()) {
-        if (entry.right == 0 || rights.granted(entry.right))
+    for (const shell::ToolDesign& design : shell::toolTable()) {
+        if (design.right == 0 || rights.granted(design.right))
             continue;
-        if (bands::Tool* tool = shell::lookUp(bar, entry))
+        if (bands::Tool* tool = shell::lookUp(bar, design))
             tool->setEnabled(false);
     }
     context.rightDelete = rights.granted(shell::deleteRight);

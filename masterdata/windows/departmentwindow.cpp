@@ -111,7 +111,7 @@ void DepartmentWindow::prepareNew() {
         ui::failure(this, "预设的上级部门应为“部门名称|部门编号”，新部门将作为顶层部门。");
         return;
     }
-    // A preset entry reads "name|code"; the parent is the name.
+    // A preset parent reads "name|code"; the parent is the name.
     propose("sjbm", labelName(label));
 }
 

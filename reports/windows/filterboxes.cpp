@@ -41,16 +41,16 @@ void FilterBoxes::clearTexts() {
 void FilterBoxes::loadFrom(const QString& table) {
     const FilterLists lists = loadFilterLists(table);
     for (int i = 0; i < lists.values.size() && i < m_boxes.size(); ++i)
-        setEntries(i, lists.values.at(i));
+        setItems(i, lists.values.at(i));
     if (!lists.failure.isEmpty())
         ui::failure(m_window, lists.failure);
 }
 
 void FilterBoxes::refillSizes(const QString& table) {
-    ui::guarded(m_window, [&] { setEntries(Size, sizesOfName(table, m_boxes.at(Name)->currentText())); });
+    ui::guarded(m_window, [&] { setItems(Size, sizesOfName(table, m_boxes.at(Name)->currentText())); });
 }
 
-void FilterBoxes::setEntries(int index, const QStringList& values) {
+void FilterBoxes::setItems(int index, const QStringList& values) {
     if (values.isEmpty())
         return;
     QComboBox* box = m_boxes.at(index);

@@ -26,7 +26,7 @@ public:
 
     // The texts as shown, by box index.
     QStringList texts() const;
-    // Empties every text; the entries stay.
+    // Empties every text; the items stay.
     void clearTexts();
     // Fills the five value lists from the distinct values of table, each list replaced only when it has
     // values. A failure is reported once, and the lists that could be read are filled.
@@ -34,8 +34,8 @@ public:
     // After a pick in the name list: that name's sizes in table replace the size list and its text,
     // unless there are none. A failure is reported.
     void refillSizes(const QString& table);
-    // Replaces a list's entries and empties its text; no values leave the list as it is.
-    void setEntries(int index, const QStringList& values);
+    // Replaces a list's items and empties its text; no values leave the list as it is.
+    void setItems(int index, const QStringList& values);
 
 signals:
     void picked(int index);

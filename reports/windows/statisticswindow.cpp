@@ -40,7 +40,7 @@ void StatisticsWindow::buildScreen() {
     for (int i = 0; i < m_filters->count(); ++i)
         widgets::placeFilter(boxes, m_filters, i, places[i][0], places[i][1]);
     if (m_kind.goodsType())
-        m_filters->setEntries(GoodsType, goodsTypes());
+        m_filters->setItems(GoodsType, goodsTypes());
 
     auto* clear = ui::commandButton(this, QStringLiteral("Command1"), QStringLiteral("清除条件"));
     auto* find = ui::commandButton(this, QStringLiteral("CMD_FinD"), QStringLiteral("按条件查询"));

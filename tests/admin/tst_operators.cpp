@@ -98,7 +98,7 @@ private slots:
     void confirms();
     void rightsRightMayMoveToAnother();
     void deletes();
-    void entryDisablesNavigation();
+    void changingDisablesNavigation();
     void writeFailureIsShown_data();
     void writeFailureIsShown();
     void newOperatorLogsInWithOnlyThoseTools();
@@ -376,7 +376,7 @@ void TestOperators::deletes() {
     QCOMPARE(storedOperators().size(), 3);
 }
 
-void TestOperators::entryDisablesNavigation() {
+void TestOperators::changingDisablesNavigation() {
     addOperator("zs", {});
     open();
     press("Cmdadd");

@@ -233,7 +233,7 @@ void TestMainWindow::exitAfterAnEditThatCannotBeDropped() {
     click("Tool23");
     QCOMPARE(m_abandoned, 1);
     QCOMPARE(m_prompter->texts(),
-             (QStringList{"是否退出系统？", shell::unfinishedEntryQuestion("退出系统")}));
+             (QStringList{"是否退出系统？", shell::unfinishedChangeQuestion("退出系统")}));
     QCOMPARE(m_prompter->last().buttons, ui::Buttons::YesNo);
     QCOMPARE(m_prompter->exits, leaveAllTheSame == ui::Answer::Yes ? QList<int>{0} : QList<int>{});
 }

@@ -337,8 +337,8 @@ void TestDocumentKinds::headerBoxesKeepTypedText_data() {
                                             << "cklx";
 }
 
-// Each box is typed the first character of one of its list entries: the document stores that character,
-// not the entry it begins.
+// Each box is typed the first character of one of its list items: the document stores that character,
+// not the item it begins.
 void TestDocumentKinds::headerBoxesKeepTypedText() {
     QFETCH(QString, window);
     QFETCH(QString, typeColumn);
@@ -363,7 +363,7 @@ void TestDocumentKinds::headerBoxesKeepTypedText() {
         QCOMPARE(stored.text(column), box->itemText(0).left(1));
 }
 
-// A box's list drops down at the entry the box shows, and Down moves on from it to the next entry.
+// A box's list drops down at the item the box shows, and Down moves on from it to the next item.
 void TestDocumentKinds::listsStandAtTheShownEntry() {
     db::exec("INSERT INTO ck_cprk_h (rkdh, djrq, rklx, ckmc, cgy) VALUES "
              "('R0404190001', '2004-04-19', '退货入库', '二号仓库', '王五'), "
@@ -379,7 +379,7 @@ void TestDocumentKinds::listsStandAtTheShownEntry() {
     QCOMPARE(m_f->warehouseBox()->currentIndex(), 0); // 成品仓库
     QTest::keyClick(m_f->warehouseBox(), Qt::Key_Down);
     QCOMPARE(m_f->warehouseBox()->currentText(), QStringLiteral("二号仓库"));
-    m_f->button("CmdOK")->click(); // the lists are filled again and still stand at the shown entries
+    m_f->button("CmdOK")->click(); // the lists are filled again and still stand at the shown items
     QCOMPARE(m_f->warehouseBox()->currentIndex(), 1);
     QCOMPARE(m_f->warehouseBox()->currentText(), QStringLiteral("二号仓库"));
 }

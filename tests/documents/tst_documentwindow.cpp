@@ -582,7 +582,7 @@ void TestDocumentWindow::failingActionsKeepTheWindowAsItWas_data() {
         << FailingAction{.button = "Cmdcancel",
                          .trigger = "BEFORE UPDATE ON ck_cp_hzk",
                          .changingAfter = true,
-                         .asked = {shell::unfinishedEntryQuestion("关闭本窗口")}};
+                         .asked = {shell::unfinishedChangeQuestion("关闭本窗口")}};
 }
 
 void TestDocumentWindow::failingActionsKeepTheWindowAsItWas() {
@@ -992,7 +992,7 @@ void TestDocumentWindow::failedCancelKeepsTheTypedCell() {
         "CREATE TEMP TRIGGER refuse BEFORE UPDATE ON ck_cp_hzk BEGIN SELECT RAISE(ABORT, 'locked'); END");
     m_f->button("Cmdcancel")->click(); // and No to leaving the window all the same
     QCOMPARE(m_f->prompter.texts(),
-             (QStringList{databaseFault("locked"), shell::unfinishedEntryQuestion("关闭本窗口")}));
+             (QStringList{databaseFault("locked"), shell::unfinishedChangeQuestion("关闭本窗口")}));
     QVERIFY(inChangeMode(*m_f));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     editor = m_f->lines()->viewport()->findChild<QLineEdit*>();
@@ -1031,7 +1031,7 @@ void TestDocumentWindow::failedCancelCanBeLeft() {
     db::exec("PRAGMA query_only = OFF");
     QCOMPARE(m_f->prompter.messages.size(), 2);
     QCOMPARE(m_f->prompter.messages.first().icon, ui::Icon::None); // why it failed
-    QCOMPARE(m_f->prompter.last().text, shell::unfinishedEntryQuestion("关闭本窗口"));
+    QCOMPARE(m_f->prompter.last().text, shell::unfinishedChangeQuestion("关闭本窗口"));
     QCOMPARE(m_f->window() && m_f->window()->isVisible(), leave == ui::Answer::No);
     QCOMPARE(DocumentFixture::count("open_entries"), 1);
     if (leave == ui::Answer::No) {
@@ -1125,7 +1125,7 @@ void TestDocumentWindow::typedWarehouseRelabelsNothing() {
     m_f->button("Cmdedit")->click();
     QApplication::setActiveWindow(m_f->window());
     QComboBox* warehouse = m_f->warehouseBox();
-    const int entry = warehouse->findText("二号仓库");
+    const int item = warehouse->findText("二号仓库");
     warehouse->setFocus();
     warehouse->lineEdit()->selectAll();
     QTest::sendKeyEvent(QTest::Click, warehouse, Qt::Key_unknown, QStringLiteral("二号仓库"), {});
@@ -1136,10 +1136,10 @@ void TestDocumentWindow::typedWarehouseRelabelsNothing() {
     } else if (leave == "focus") {
         m_f->remarkBox()->setFocus();
     } else if (leave == "mouse") {
-        clickListEntry(warehouse, entry);
+        clickListItem(warehouse, item);
     } else {
-        warehouse->setCurrentIndex(entry == 0 ? 1 : entry - 1);
-        QTest::keyClick(warehouse, entry == 0 ? Qt::Key_Up : Qt::Key_Down);
+        warehouse->setCurrentIndex(item == 0 ? 1 : item - 1);
+        QTest::keyClick(warehouse, item == 0 ? Qt::Key_Up : Qt::Key_Down);
     }
     QCOMPARE(warehouse->currentText(), QStringLiteral("二号仓库"));
     QCOMPARE(m_f->lines()->control()->text("ckmc"), lines);

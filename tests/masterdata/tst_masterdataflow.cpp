@@ -287,7 +287,7 @@ private slots:
             w->pressAdd();
         auto* list = w->findChild<QComboBox*>(box);
         QVERIFY(list && list->isEnabled() && list->count() > 1);
-        list->setCurrentIndex(0); // the wheel has an entry after it to reach
+        list->setCurrentIndex(0); // the wheel has an item after it to reach
         w->button("Cmdreturn")->setFocus();
         if (adding)
             w->button("Cmdcancel")->setFocus();

@@ -89,9 +89,10 @@ void TestToolTargets::cleanup() {
 void TestToolTargets::everyToolOpensTheWindowItNames_data() {
     QTest::addColumn<QString>("tool");
     QTest::addColumn<QString>("target");
-    for (const shell::ToolEntry& entry : shell::toolTable()) {
-        if (entry.command == shell::Command::OpenWindow)
-            QTest::newRow(entry.name) << QString::fromLatin1(entry.name) << QString::fromLatin1(entry.target);
+    for (const shell::ToolDesign& design : shell::toolTable()) {
+        if (design.command == shell::Command::OpenWindow)
+            QTest::newRow(design.name)
+                << QString::fromLatin1(design.name) << QString::fromLatin1(design.target);
     }
 }
 
@@ -130,9 +131,9 @@ void TestToolTargets::closingAWindowFreesWhatItMade() {
 void TestToolTargets::switchedOffToolOpensNothing_data() {
     QTest::addColumn<QString>("tool");
     QTest::addColumn<int>("right");
-    for (const shell::ToolEntry& entry : shell::toolTable()) {
-        if (entry.right != 0)
-            QTest::newRow(entry.name) << QString::fromLatin1(entry.name) << entry.right;
+    for (const shell::ToolDesign& design : shell::toolTable()) {
+        if (design.right != 0)
+            QTest::newRow(design.name) << QString::fromLatin1(design.name) << design.right;
     }
 }
 

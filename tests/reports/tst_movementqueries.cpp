@@ -239,7 +239,7 @@ void TestMovementQueries::semiFinishedHasNoColour() {
     QCOMPARE(kind.gridColumns().last().caption, "出库单号");
 }
 
-// Every line counts, whatever its date or header; Null gives no entry, an empty text one empty entry.
+// Every line counts, whatever its date or header; Null gives no item, an empty text one empty item.
 void TestMovementQueries::filterListsOfferEveryStoredValueOnce() {
     receipt("R1", "2004-04-01", item("成品仓库", "桌子", "1200", 1));
     receipt("R2", "1990-01-01", item("成品仓库", "O'Neil 柜", "800", 1));

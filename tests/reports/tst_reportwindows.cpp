@@ -59,10 +59,10 @@ struct Screen {
     }
 };
 
-// Picks an entry of a list as the operator does.
-void pick(QComboBox* list, const QString& entry) {
-    const int row = list->findText(entry);
-    QVERIFY2(row >= 0, qPrintable(entry));
+// Picks an item of a list as the operator does.
+void pick(QComboBox* list, const QString& item) {
+    const int row = list->findText(item);
+    QVERIFY2(row >= 0, qPrintable(item));
     list->setCurrentIndex(row);
     emit list->activated(row);
 }
@@ -74,7 +74,7 @@ QStringList items(const QComboBox* list) {
     return texts;
 }
 
-// The entries in text order: the lists keep whatever order the database delivers.
+// The items in text order: the lists keep whatever order the database delivers.
 QStringList sortedItems(const QComboBox* list) {
     QStringList texts = items(list);
     texts.sort();
@@ -179,7 +179,7 @@ Screen TestReportWindows::open(const QString& name) {
 
 void TestReportWindows::everyToolOpensItsWindow() {
     QStringList targets;
-    for (const shell::ToolEntry& tool : shell::toolTable()) {
+    for (const shell::ToolDesign& tool : shell::toolTable()) {
         if (tool.command == shell::Command::OpenWindow &&
             windowNames.contains(QString::fromLatin1(tool.target)))
             targets << QString::fromLatin1(tool.target);
@@ -616,9 +616,9 @@ void TestReportWindows::typedFilterRunsOnlyAsAPick() {
     if (filter.leave == "focus") {
         screen.warehouseBox()->setFocus();
     } else if (filter.leave == "mouse") {
-        clickListEntry(names, desk);
+        clickListItem(names, desk);
     } else if (filter.leave == "keys") {
-        for (int i = 0; i <= desk; ++i) // each entry the keys reach is picked
+        for (int i = 0; i <= desk; ++i) // each item the keys reach is picked
             QTest::keyClick(names, Qt::Key_Down);
     } else if (filter.leave == "wheel") {
         screen.warehouseBox()->setFocus();
@@ -626,7 +626,7 @@ void TestReportWindows::typedFilterRunsOnlyAsAPick() {
         QCOMPARE(names->currentText(), "Desk");
         QVERIFY((names->focusPolicy() & Qt::WheelFocus) != Qt::WheelFocus); // nor does it give the focus
     } else if (filter.leave == "wheel in the focus") {
-        for (int i = 0; i <= desk; ++i) // each entry the wheel reaches is picked
+        for (int i = 0; i <= desk; ++i) // each item the wheel reaches is picked
             turnWheel(names);
     } else {
         QTest::mouseClick(screen.get<QPushButton>(filter.leave), Qt::LeftButton);

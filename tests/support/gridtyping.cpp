@@ -57,11 +57,11 @@ void leavingRows() {
     QTest::newRow("Down to the line below") << 0 << "Down" << 1;
 }
 
-void clickListEntry(QComboBox* box, int entry) {
+void clickListItem(QComboBox* box, int item) {
     box->showPopup();
     QAbstractItemView* list = box->view();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                      list->visualRect(list->model()->index(entry, 0)).center());
+                      list->visualRect(list->model()->index(item, 0)).center());
 }
 
 void turnWheel(QWidget* widget) {

@@ -22,7 +22,7 @@ void tryLeavingTyping(grid::BoundGrid* grid, const QString& how, int target);
 // The ways of leaving line 0 or 1 of a two-line grid, the blank new row included, as the columns "line",
 // "how" and "target" of a data table.
 void leavingRows();
-// Opens a list box's drop-down and clicks one of its entries, as the operator picks with the mouse.
-void clickListEntry(QComboBox* box, int entry);
+// Opens a list box's drop-down and clicks one of its items, as the operator picks with the mouse.
+void clickListItem(QComboBox* box, int item);
 // One step of the mouse wheel, turned towards the clerk, over a widget.
 void turnWheel(QWidget* widget);
