@@ -184,7 +184,7 @@ void DocumentEntry::confirmDocument() {
         if (number) {
             moveStock(m_kind, StockMove::Post, *number);
             if (m_open != Open::None)
-                closeEntry(m_kind, *number);
+                db::endEntry(m_kind.windowName, *number);
         }
         if (m_open == Open::New) { // the day's list again; its last document becomes current
             m_header->refresh();
@@ -207,7 +207,7 @@ void DocumentEntry::cancelDocument() {
                      ids(m_newLines));
         m_header->cancelBatch();
         if (m_openNumber)
-            finishEntry(m_kind, *m_openNumber, m_open);
+            cancelEntry(m_kind, *m_openNumber, m_open);
         m_open = Open::None;
         m_openNumber.reset();
         m_newLines.clear();

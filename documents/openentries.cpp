@@ -19,18 +19,18 @@ int dropUnheldLines(const DocumentKind& kind, const QString& number) {
     return db::dropUnheldLines(kind.linesTable, kind.headerTable, kind.numberColumn(), number);
 }
 
-// What putting an entry right did with the lines under its number.
+// What undoing an entry did with the lines under its number.
 struct Undone {
     enum class Lines { Deleted, Posted, LeftOut } what; // LeftOut: an edit on a number no header holds
     int lines = 0;
 };
 
-// Puts right what an entry on number wrote, as 取消 does: a new document's lines that no header holds
+// Undoes what an entry on number wrote, as 取消 does: a new document's lines that no header holds
 // are deleted, an edited document's stored lines are posted again, those that no header holds left out.
 Undone undoEntry(const DocumentKind& kind, const QString& number, Open open) {
     if (open == Open::New)
         return {Undone::Lines::Deleted, dropUnheldLines(kind, number)};
-    if (finishPostsLines(open, numberExists(kind, number)))
+    if (undoPostsLines(open, numberExists(kind, number)))
         return {Undone::Lines::Posted, moveStock(kind, StockMove::Post, number)};
     return {Undone::Lines::LeftOut,
             db::query(
@@ -40,10 +40,10 @@ Undone undoEntry(const DocumentKind& kind, const QString& number, Open open) {
                 .toInt()};
 }
 
-// Finishes an entry left open on number, if there is one.
+// Finishes an entry left open on number, if there is one: it is cancelled.
 void finishLeftEntry(const DocumentKind& kind, const QString& number) {
     if (const Open left = db::journalEntry(kind.windowName, number); left != Open::None)
-        finishEntry(kind, number, left);
+        cancelEntry(kind, number, left);
 }
 
 // Takes a stored document out of the stock totals unless an edit left open on it has it out already;
@@ -53,7 +53,7 @@ bool takeOut(const DocumentKind& kind, const QString& number) {
     if (left == Open::Edited)
         return false;
     if (left == Open::New)
-        finishEntry(kind, number, left);
+        cancelEntry(kind, number, left);
     moveStock(kind, StockMove::Unpost, number);
     return true;
 }
@@ -111,17 +111,13 @@ void renumberNewEntry(const DocumentKind& kind, const QString& from, const QStri
     db::renumberEntry(kind.windowName, from, to);
 }
 
-void closeEntry(const DocumentKind& kind, const QString& number) {
-    db::endEntry(kind.windowName, number);
-}
-
-bool finishPostsLines(Open open, bool headerHoldsNumber) {
+bool undoPostsLines(Open open, bool headerHoldsNumber) {
     return open == Open::Edited && headerHoldsNumber;
 }
 
-void finishEntry(const DocumentKind& kind, const QString& number, Open open) {
+void cancelEntry(const DocumentKind& kind, const QString& number, Open open) {
     undoEntry(kind, number, open);
-    closeEntry(kind, number);
+    db::endEntry(kind.windowName, number);
 }
 
 void dropLinesOfDeletedHeaders(const DocumentKind& kind, const QString& condition,
@@ -136,7 +132,7 @@ void dropLinesOfDeletedHeaders(const DocumentKind& kind, const QString& conditio
     for (int row = 0; row < numbers.recordCount(); ++row) {
         const QString number = numbers.row(row).at(0).toString();
         if (!takeOut(kind, number))
-            closeEntry(kind, number);
+            db::endEntry(kind.windowName, number);
         db::exec(QStringLiteral("DELETE FROM %1 WHERE %2").arg(kind.linesTable, heldUnder(kind)), {number});
     }
 }

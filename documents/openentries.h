@@ -33,17 +33,15 @@ void openEditEntry(const DocumentKind& kind, const QString& number);
 // The number of a new document is typed over. Call it before its lines follow to the new number: lines
 // that no header holds under the new number are deleted, as in openNewEntry.
 void renumberNewEntry(const DocumentKind& kind, const QString& from, const QString& to);
-// The entry on number ended by a confirm: its journal row goes.
-void closeEntry(const DocumentKind& kind, const QString& number);
-// Whether finishing an entry puts the stored lines under its number back into the stock totals: an
+// Whether undoing an entry puts the stored lines under its number back into the stock totals: an
 // edited document's, while a header holds the number. Lines that no header holds are no document's (a
 // hand-mended or restored file may hold an edit on such a number): they stay out of the totals. The
 // one rule of the start-up, the entry's cancel and the restore's check.
-bool finishPostsLines(Open open, bool headerHoldsNumber);
-// Finishes the entry on number as 取消 does: a new document's lines that no header holds are deleted,
-// an edited document's stored lines are posted again (finishPostsLines); its journal row goes. What the
-// entry's cancel does; the start-up puts right the same way.
-void finishEntry(const DocumentKind& kind, const QString& number, Open open);
+bool undoPostsLines(Open open, bool headerHoldsNumber);
+// Cancels the entry on number as 取消 does: what it wrote is undone (a new document's lines that no
+// header holds are deleted, an edited document's stored lines are posted again: undoPostsLines), then
+// the entry ends (db::endEntry). The start-up undoes what is left open the same way.
+void cancelEntry(const DocumentKind& kind, const QString& number, Open open);
 // Before the headers of kind that match condition (an SQL condition on the header table, bound to
 // values) are deleted: the lines they hold and no other header holds go with them. Those lines are
 // taken out of the stock totals first, once (an edit left open on their number has them out already),

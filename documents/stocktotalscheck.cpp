@@ -99,7 +99,7 @@ std::optional<QByteArray> textCell(sqlite3_stmt* row, int column) {
 }
 
 // The open entry on each number of a kind that the next start finishes: it posts the number's lines as
-// finishPostsLines says (an edited document that a header holds), or nothing (a new one: its finish
+// undoPostsLines says (an edited document that a header holds), or nothing (a new one: its finish
 // deletes the lines no header holds, which count for nothing here).
 using StartPostingsByNumber = QHash<QByteArray, db::Open>;
 
@@ -221,7 +221,7 @@ void addLines(sqlite3* file, const DocumentKind& kind, const StartPostingsByNumb
         int times = held ? 1 : 0;
         if (const auto number = postings.isEmpty() ? std::nullopt : textCell(line, quantity + 1)) {
             // A header holds the line's number exactly when it holds the entry's: both compare without case.
-            if (finishPostsLines(postings.value(folded(*number), db::Open::None), held))
+            if (undoPostsLines(postings.value(folded(*number), db::Open::None), held))
                 --times;
         }
         if (times == 0)

@@ -15,8 +15,9 @@ int dropUnheldLines(const CatalogueKind& kind, const QString& code) {
     return db::dropUnheldLines(kind.linesTable, kind.headerTable, QStringLiteral("cpbh"), code);
 }
 
-// Finishes a new item's entry on code as 取消 does; returns how many lines it deleted.
-int finishNewItem(const CatalogueKind& kind, const QString& code) {
+// Cancels a new item's entry on code as 取消 does: the lines no item holds are deleted, then the entry
+// ends. Returns how many lines it deleted.
+int cancelEntry(const CatalogueKind& kind, const QString& code) {
     const int lines = dropUnheldLines(kind, code);
     db::endEntry(kind.windowName, code);
     return lines;
@@ -69,7 +70,7 @@ void CatalogueEntry::addItem(const ItemCopy& from) {
         if (m_items->recordCount() > 0)
             m_items->moveLast();
         m_items->addNew();
-        finishNewItem(m_kind, newCode); // an entry left open on the code
+        cancelEntry(m_kind, newCode); // an entry left open on the code
         db::recordEntry(m_kind.windowName, newCode, Open::New);
         m_open = Open::New;
         m_items->setValue("cpbh", newCode);

@@ -51,9 +51,9 @@ QList<OpenEntry> openEntries(sqlite3* connection);
 struct EntryFinisher {
     // Whether a window of that name is the feature's.
     std::function<bool(const QString& window)> owns;
-    // Puts right what the entry wrote as 取消 would have, inside the caller's transaction, and returns
-    // what it put right for the operator (empty when nothing needed it); the journal ends the entry
-    // itself. Raises DbError with what stands in the way.
+    // Undoes what the entry wrote as 取消 would have, inside the caller's transaction, and returns what
+    // it put right for the operator (empty when nothing needed it); the journal ends the entry itself. Raises
+    // DbError with what stands in the way.
     std::function<QString(const OpenEntry& entry)> finish;
     // What the operator is told of an entry that could not be finished, for that reason (a sentence);
     // ownData when the reason lies in what the entry's record holds (DataError), not in the file's state.

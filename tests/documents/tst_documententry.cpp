@@ -771,7 +771,7 @@ void TestDocumentEntry::cancelWithoutTheWindow() {
     if (!header.isEmpty())
         db::exec("INSERT INTO ck_cprk_h (rkdh, djrq) VALUES (?, '2004-04-19')", {header});
     db::exec("INSERT INTO ck_cprk_b (rkdh, cpmc, sl, ckmc) VALUES ('R0404190001', 'Table', 3, '成品仓库')");
-    documents::finishEntry(m_entry->kind(), "R0404190001", Open(open));
+    documents::cancelEntry(m_entry->kind(), "R0404190001", Open(open));
     QCOMPARE(DocumentFixture::count("ck_cprk_b"), lines);
     QCOMPARE(DocumentFixture::stock("Table"), stock);
 }
