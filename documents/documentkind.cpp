@@ -212,7 +212,7 @@ const QList<DocumentKind>& documentKinds() {
 }
 
 const DocumentKind* documentKind(const QString& windowName) {
-    return shell::windowKind(documentKinds(), windowName);
+    return kinds::windowKind(documentKinds(), windowName);
 }
 
 const DocumentKind& documentKind(posting::StockClassCode stockClass, posting::Direction direction) {

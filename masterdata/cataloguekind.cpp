@@ -30,7 +30,7 @@ const QList<CatalogueKind>& catalogueKinds() {
 }
 
 const CatalogueKind* catalogueKind(const QString& windowName) {
-    return shell::windowKind(catalogueKinds(), windowName);
+    return kinds::windowKind(catalogueKinds(), windowName);
 }
 
 } // namespace masterdata

@@ -21,7 +21,7 @@ struct CatalogueKind {
     // The columns of a copied line taken over from its source line.
     QStringList copiedColumns;
     // What the catalogue print sets on the shared list layout.
-    report::ListTexts print;
+    kinds::ListTexts print;
 };
 
 const QList<CatalogueKind>& catalogueKinds();

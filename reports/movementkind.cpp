@@ -19,8 +19,8 @@ QStringList MovementKind::filterCaptions() const {
     return {"仓库名称：", itemWord + "类别：", "材    质：", itemWord + "名称：", "规格尺寸："};
 }
 
-QList<grid::GridColumn> MovementKind::gridColumns() const {
-    using grid::GridColumn;
+QList<kinds::GridColumn> MovementKind::gridColumns() const {
+    using kinds::GridColumn;
     const QString& itemWord = document->itemWord;
     QList<GridColumn> columns{{"djrq", directionWord() + "日期"}, {"ckmc", "仓库名称"}};
     if (document->hasGoodsType())
@@ -113,7 +113,7 @@ const QList<MovementKind>& movementKinds() {
 }
 
 const MovementKind* movementKind(const QString& windowName) {
-    return shell::windowKind(movementKinds(), windowName);
+    return kinds::windowKind(movementKinds(), windowName);
 }
 
 } // namespace reports

@@ -39,7 +39,7 @@ struct MovementKind {
     // The caption before the period's start: "入库日期：自" or "出库日期：自".
     QString periodCaption() const { return directionWord() + "日期：自"; }
     // Date first, document number last; the summary hides both.
-    QList<grid::GridColumn> gridColumns() const;
+    QList<kinds::GridColumn> gridColumns() const;
 };
 
 const QList<MovementKind>& movementKinds();

@@ -23,8 +23,8 @@ QStringList StatisticsKind::filterCaptions() const {
     return captions;
 }
 
-QList<grid::GridColumn> StatisticsKind::columns() const {
-    using grid::GridColumn;
+QList<kinds::GridColumn> StatisticsKind::columns() const {
+    using kinds::GridColumn;
     const posting::StockClass& stock = posting::stockClass(stockClass);
     const QString word = itemWord(stockClass);
     QList<GridColumn> columns;
@@ -85,7 +85,7 @@ const QList<StatisticsKind>& statisticsKinds() {
 }
 
 const StatisticsKind* statisticsKind(const QString& windowName) {
-    return shell::windowKind(statisticsKinds(), windowName);
+    return kinds::windowKind(statisticsKinds(), windowName);
 }
 
 QStringList goodsTypes() {

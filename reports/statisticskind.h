@@ -22,14 +22,14 @@ struct StatisticsKind {
     QString orderBy;
     QString layout;
     // What the print sets on a layout it shares with another class; none where the layout is its own.
-    report::ListTexts print;
+    kinds::ListTexts print;
 
     // The class's stock-totals table.
     QString table() const { return posting::stockClass(stockClass).totalsTable; }
     // The sixth filter list, on the goods type.
     bool goodsType() const { return posting::stockClass(stockClass).hasGoodsType; }
     QStringList filterCaptions() const;
-    QList<grid::GridColumn> columns() const;
+    QList<kinds::GridColumn> columns() const;
 };
 
 const QList<StatisticsKind>& statisticsKinds();

@@ -136,7 +136,7 @@ void BoundGrid::selectWholeRow(int row) {
         QItemSelectionModel::ClearAndSelect);
 }
 
-void BoundGrid::bind(db::DataControl* control, const QList<GridColumn>& columns) {
+void BoundGrid::bind(db::DataControl* control, const QList<kinds::GridColumn>& columns) {
     m_control = control;
     m_columns = columns;
     // While the control changes its rows the view moves its current cell by itself; that is no move of
@@ -204,7 +204,7 @@ int BoundGrid::firstShownSection() const {
 int BoundGrid::listColumn(int modelColumn) const {
     if (!m_control || modelColumn < 0 || modelColumn >= m_control->fields().size())
         return -1;
-    return columnOf(m_columns, m_control->fields().at(modelColumn));
+    return kinds::columnOf(m_columns, m_control->fields().at(modelColumn));
 }
 
 void BoundGrid::followControl() {

@@ -27,9 +27,9 @@ class BoundGrid : public QTableView {
 public:
     explicit BoundGrid(QWidget* parent = nullptr);
 
-    void bind(db::DataControl* control, const QList<GridColumn>& columns);
+    void bind(db::DataControl* control, const QList<kinds::GridColumn>& columns);
     db::DataControl* control() const { return m_control; }
-    const QList<GridColumn>& columns() const { return m_columns; }
+    const QList<kinds::GridColumn>& columns() const { return m_columns; }
 
     // The three permissions switch together in every window that uses the grid for typing.
     void setEditable(bool editable);
@@ -93,7 +93,7 @@ private:
 
     db::DataControl* m_control = nullptr;
     QHash<int, Choices> m_choices;
-    QList<GridColumn> m_columns;
+    QList<kinds::GridColumn> m_columns;
     bool m_editable = false;
     bool m_following = false;
     QPointer<QWidget> m_editor;

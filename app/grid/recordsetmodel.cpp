@@ -4,7 +4,7 @@
 
 namespace grid {
 
-RecordSetModel::RecordSetModel(const QList<GridColumn>& columns, QObject* parent)
+RecordSetModel::RecordSetModel(const QList<kinds::GridColumn>& columns, QObject* parent)
     : QAbstractTableModel(parent), m_columns(columns) {
     for (int i = 0; i < columns.size(); ++i)
         m_sources << -1;

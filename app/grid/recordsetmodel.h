@@ -12,11 +12,11 @@ namespace grid {
 class RecordSetModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    explicit RecordSetModel(const QList<GridColumn>& columns, QObject* parent = nullptr);
+    explicit RecordSetModel(const QList<kinds::GridColumn>& columns, QObject* parent = nullptr);
 
     void setRecordSet(const db::RecordSet& records);
     const db::RecordSet& recordSet() const { return m_records; }
-    const QList<GridColumn>& columns() const { return m_columns; }
+    const QList<kinds::GridColumn>& columns() const { return m_columns; }
     // The value of a column (by its index in the column list) in a row; Null where the result lacks it.
     QVariant valueAt(int row, int column) const;
 
@@ -26,7 +26,7 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
 private:
-    QList<GridColumn> m_columns;
+    QList<kinds::GridColumn> m_columns;
     QList<int> m_sources; // result column of each grid column, -1 when absent
     db::RecordSet m_records;
 };

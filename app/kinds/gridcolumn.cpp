@@ -1,6 +1,6 @@
 #include "app/kinds/gridcolumn.h"
 
-namespace grid {
+namespace kinds {
 
 int columnOf(const QList<GridColumn>& columns, const QString& field) {
     for (int i = 0; i < columns.size(); ++i) {
@@ -10,4 +10,4 @@ int columnOf(const QList<GridColumn>& columns, const QString& field) {
     return -1;
 }
 
-} // namespace grid
+} // namespace kinds

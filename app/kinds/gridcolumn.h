@@ -3,7 +3,7 @@
 #include <QList>
 #include <QString>
 
-namespace grid {
+namespace kinds {
 
 // One column of a grid: the field it shows and how. A plain value, apart from the grid itself, so that a
 // table of window kinds describes its grids without a widget.
@@ -18,4 +18,4 @@ struct GridColumn {
 // Index of the column over field (any case) in a column list; -1 when none.
 int columnOf(const QList<GridColumn>& columns, const QString& field);
 
-} // namespace grid
+} // namespace kinds

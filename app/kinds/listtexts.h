@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace report {
+namespace kinds {
 
 // The texts a list print gives its layout: the title L_BT, the preview's title, and the headings L_CpMc
 // and L_caizh, which name what the list holds. A plain value, apart from the list page frame, so that a
@@ -14,4 +14,4 @@ struct ListTexts {
     QString materialHeading;
 };
 
-} // namespace report
+} // namespace kinds

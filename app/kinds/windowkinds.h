@@ -3,9 +3,9 @@
 #include <QList>
 #include <QString>
 
-namespace shell {
+namespace kinds {
 
-// The entry of a table of window kinds (one window class, its values per window) whose window bears
+// The row of a table of window kinds (one window class, its values per window) whose window bears
 // the name, in any case; nullptr when there is none.
 template <class Kind> const Kind* windowKind(const QList<Kind>& kinds, const QString& windowName) {
     for (const Kind& kind : kinds) {
@@ -15,4 +15,4 @@ template <class Kind> const Kind* windowKind(const QList<Kind>& kinds, const QSt
     return nullptr;
 }
 
-} // namespace shell
+} // namespace kinds

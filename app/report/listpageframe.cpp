@@ -59,7 +59,7 @@ void fillPageFooter(FormatContext& context) {
 
 } // namespace
 
-void setListTexts(Layout& layout, const ListTexts& texts) {
+void setListTexts(Layout& layout, const kinds::ListTexts& texts) {
     layout.setCaption(QStringLiteral("L_BT"), texts.title);
     layout.previewCaption = texts.previewCaption;
     layout.setCaption(QStringLiteral("L_CpMc"), texts.nameHeading);

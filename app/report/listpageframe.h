@@ -64,7 +64,7 @@ struct ListGroupField {
 Group listGroup(const ListFrame& frame, ListGroupRow row, int level, int headerHeight,
                 const ListGroupField& field);
 
-void setListTexts(Layout& layout, const ListTexts& texts);
+void setListTexts(Layout& layout, const kinds::ListTexts& texts);
 
 // The page text of a page: "第 3 页".
 QString listPageText(int pageNumber);

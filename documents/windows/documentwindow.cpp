@@ -33,36 +33,36 @@
 namespace documents {
 namespace {
 
-QList<grid::GridColumn> lineColumns(const DocumentKind& kind) {
+QList<kinds::GridColumn> lineColumns(const DocumentKind& kind) {
     const QString& item = kind.itemWord;
     const bool shown = kind.allColumnsShown;
-    QList<grid::GridColumn> columns{
+    QList<kinds::GridColumn> columns{
         {"cpbh", item + "编号", shown},
         {"cpmc", item + "名称"},
         {"gg", "规格尺寸"},
         {"caizh", "材质"},
     };
     if (kind.hasColour())
-        columns << grid::GridColumn{"yanse", "颜色"};
+        columns << kinds::GridColumn{"yanse", "颜色"};
     // A line's number and warehouse are its document's, stamped on every write.
-    columns << grid::GridColumn{"dw", "单位"} << grid::GridColumn{"sl", "数量", true, true}
-            << grid::GridColumn{kind.numberColumn(), kind.directionWord() + "单号", shown, false, true}
-            << grid::GridColumn{"cplb", item + "类别", shown}
-            << grid::GridColumn{"ckmc", "仓库名称", shown, false, true}
-            << grid::GridColumn{"kcsx", "库存上限", shown} << grid::GridColumn{"kcxx", "库存下限", shown};
+    columns << kinds::GridColumn{"dw", "单位"} << kinds::GridColumn{"sl", "数量", true, true}
+            << kinds::GridColumn{kind.numberColumn(), kind.directionWord() + "单号", shown, false, true}
+            << kinds::GridColumn{"cplb", item + "类别", shown}
+            << kinds::GridColumn{"ckmc", "仓库名称", shown, false, true}
+            << kinds::GridColumn{"kcsx", "库存上限", shown} << kinds::GridColumn{"kcxx", "库存下限", shown};
     if (kind.hasGoodsType())
-        columns << grid::GridColumn{"cp_lx", "残品类型", shown};
+        columns << kinds::GridColumn{"cp_lx", "残品类型", shown};
     return columns;
 }
 
-QList<grid::GridColumn> pickerColumns(const DocumentKind& kind) {
-    QList<grid::GridColumn> columns{{"cpmc", kind.pickerNameCaption}, {"gg", "规格尺寸"}, {"caizh", "材质"}};
+QList<kinds::GridColumn> pickerColumns(const DocumentKind& kind) {
+    QList<kinds::GridColumn> columns{{"cpmc", kind.pickerNameCaption}, {"gg", "规格尺寸"}, {"caizh", "材质"}};
     if (kind.hasColour())
-        columns << grid::GridColumn{"yanse", "颜色"};
-    columns << grid::GridColumn{"dw", "单位"} << grid::GridColumn{"kcsx", "库存上限"}
-            << grid::GridColumn{"kcxx", "库存下限"}
-            << grid::GridColumn{"cplb", kind.pickerClassCaption, kind.allColumnsShown}
-            << grid::GridColumn{"cpbh", kind.itemWord + "编号", kind.allColumnsShown};
+        columns << kinds::GridColumn{"yanse", "颜色"};
+    columns << kinds::GridColumn{"dw", "单位"} << kinds::GridColumn{"kcsx", "库存上限"}
+            << kinds::GridColumn{"kcxx", "库存下限"}
+            << kinds::GridColumn{"cplb", kind.pickerClassCaption, kind.allColumnsShown}
+            << kinds::GridColumn{"cpbh", kind.itemWord + "编号", kind.allColumnsShown};
     return columns;
 }
 
@@ -232,7 +232,7 @@ void DocumentWindow::buildPicker(QGridLayout* headerBoxes) {
     columns->setResizeContentsPrecision(0);
     const QFontMetrics metrics = m_picker->fontMetrics();
     columns->setMinimumSectionSize(metrics.horizontalAdvance(QStringLiteral("库存上限")));
-    columns->setSectionResizeMode(grid::columnOf(m_pickerModel->columns(), "cpmc"), QHeaderView::Stretch);
+    columns->setSectionResizeMode(kinds::columnOf(m_pickerModel->columns(), "cpmc"), QHeaderView::Stretch);
     constexpr int rowsShown = 8;
     m_picker->setFixedHeight(columns->sizeHint().height() +
                              rowsShown * m_picker->verticalHeader()->defaultSectionSize() +
@@ -443,7 +443,7 @@ void DocumentWindow::checkDuplicateNumber() {
 }
 
 int DocumentWindow::lineColumn(const QString& field) const {
-    return grid::columnOf(m_linesGrid->columns(), field);
+    return kinds::columnOf(m_linesGrid->columns(), field);
 }
 
 QString DocumentWindow::lineText(const QString& field) const {

@@ -25,7 +25,7 @@ namespace {
 // Columns of the lines grid; the value lists and the stamp address them by these positions.
 enum LineColumn { Size, Material, Colour, Unit, Upper, Lower, Price, Code, Class, Name };
 
-QList<grid::GridColumn> lineColumns(const CatalogueKind& kind) {
+QList<kinds::GridColumn> lineColumns(const CatalogueKind& kind) {
     return {{"gg", "规格"},
             {"caizh", "材质"},
             {"yanse", "颜色"},

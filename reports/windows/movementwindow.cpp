@@ -74,7 +74,8 @@ void MovementWindow::buildScreen() {
     resize(1000, 640);
     m_caption = widgets::gridCaption(this, m_kind.loadCaption);
     m_grid = widgets::resultGrid(
-        this, new ShortDateColumn(m_model, grid::columnOf(m_model->columns(), QStringLiteral("djrq")), this));
+        this,
+        new ShortDateColumn(m_model, kinds::columnOf(m_model->columns(), QStringLiteral("djrq")), this));
 
     QGroupBox* frame = widgets::filterFrame(this);
     m_filters = new FilterBoxes(frame, m_kind.filterCaptions());

@@ -94,7 +94,7 @@ QTableView* DocumentFixture::picker() const {
 
 QLineEdit* DocumentFixture::openCell(int row, const QString& field) {
     grid::BoundGrid* grid = lines();
-    const QModelIndex index = grid->cellIndex(row, grid::columnOf(grid->columns(), field));
+    const QModelIndex index = grid->cellIndex(row, kinds::columnOf(grid->columns(), field));
     if (!index.isValid())
         return nullptr;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // editors closed before

@@ -39,7 +39,7 @@ QStringList captions(const QTableView* view) {
 
 QStringList fields(const grid::BoundGrid* grid) {
     QStringList list;
-    for (const grid::GridColumn& column : grid->columns())
+    for (const kinds::GridColumn& column : grid->columns())
         list << column.field;
     return list;
 }

@@ -96,7 +96,7 @@ void putIntoCell(DocumentFixture& f, const QString& how, int row, const QString&
     if (how == "accessibility of the cell") {
         QAccessibleInterface* table = QAccessible::queryAccessibleInterface(grid);
         QVERIFY(table && table->tableInterface());
-        const QModelIndex index = grid->cellIndex(row, grid::columnOf(grid->columns(), field));
+        const QModelIndex index = grid->cellIndex(row, kinds::columnOf(grid->columns(), field));
         QAccessibleInterface* cell = table->tableInterface()->cellAt(row, index.column());
         QVERIFY(cell);
         cell->setText(QAccessible::Value, text);
@@ -1066,7 +1066,7 @@ void TestDocumentWindow::enterInTheAddRowCommitsOnce() {
     m_f->open();
     m_f->button("Cmdadd")->click();
     grid::BoundGrid* grid = m_f->lines();
-    grid->setCurrentIndex(grid->cellIndex(0, grid::columnOf(grid->columns(), "cpmc")));
+    grid->setCurrentIndex(grid->cellIndex(0, kinds::columnOf(grid->columns(), "cpmc")));
     grid->setFocus();
     QTest::keyClick(grid, 'D');
     auto* editor = grid->viewport()->findChild<QLineEdit*>();
@@ -1375,7 +1375,7 @@ void TestDocumentWindow::wholeTextIntoTheQuantityCell() {
         QAccessibleInterface* table = QAccessible::queryAccessibleInterface(grid);
         QVERIFY(table && table->tableInterface());
         QAccessibleInterface* cell = table->tableInterface()->cellAt(
-            0, grid->cellIndex(0, grid::columnOf(grid->columns(), "sl")).column());
+            0, grid->cellIndex(0, kinds::columnOf(grid->columns(), "sl")).column());
         QVERIFY(cell);
         QCOMPARE(cell->text(QAccessible::Name), QStringLiteral("7"));
     }
@@ -1450,7 +1450,7 @@ void TestDocumentWindow::storedLineTakesNoEditFromOutsideAChange() {
         grid->commitEdit();
         QVERIFY(grid->control()->isPending(1));
     }
-    const QModelIndex index = grid->cellIndex(0, grid::columnOf(grid->columns(), "sl"));
+    const QModelIndex index = grid->cellIndex(0, kinds::columnOf(grid->columns(), "sl"));
     if (how == "model") {
         QVERIFY(!grid->model()->setData(index, "9"));
     } else {
@@ -1595,8 +1595,8 @@ void TestDocumentWindow::cellsTheWindowFillsTakeNoWrite() {
     const QStringList before = stored();
     m_f->button("Cmdedit")->click(); // the second document
     grid::BoundGrid* grid = m_f->lines();
-    grid->setCurrentIndex(grid->cellIndex(0, grid::columnOf(grid->columns(), "sl")));
-    const QModelIndex index = grid->cellIndex(0, grid::columnOf(grid->columns(), field));
+    grid->setCurrentIndex(grid->cellIndex(0, kinds::columnOf(grid->columns(), "sl")));
+    const QModelIndex index = grid->cellIndex(0, kinds::columnOf(grid->columns(), field));
     QVERIFY(!(grid->model()->flags(index) & Qt::ItemIsEditable));
     QVERIFY(!grid->model()->setData(index, value));
     QAccessibleInterface* cell =

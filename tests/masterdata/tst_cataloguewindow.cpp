@@ -60,8 +60,8 @@ private slots:
         // Hidden columns: price, code, class and name.
         grid::BoundGrid* lines = m_f->grid("TDBGrid1");
         for (const char* field : {"gys_dj", "cpbh", "cplb", "cpmc"})
-            QVERIFY(
-                lines->isColumnHidden(lines->cellIndex(0, grid::columnOf(lines->columns(), field)).column()));
+            QVERIFY(lines->isColumnHidden(
+                lines->cellIndex(0, kinds::columnOf(lines->columns(), field)).column()));
         QCOMPARE(lines->columnChoices(3), (QStringList{"张", "把"}));
 
         // The class box is open from the opening until the first change; a class picked there is shown,

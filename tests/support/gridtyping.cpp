@@ -7,7 +7,7 @@
 #include <QtTest>
 
 QLineEdit* startTyping(grid::BoundGrid* grid, int row, const QString& field, const QString& text) {
-    const int column = grid::columnOf(grid->columns(), field);
+    const int column = kinds::columnOf(grid->columns(), field);
     const QModelIndex index = grid->cellIndex(row, column);
     if (column < 0 || !index.isValid())
         return nullptr;
