@@ -1,6 +1,7 @@
 #include "admin/tidy.h"
 
 #include "app/db/sql.h"
+#include "app/db/tablenames.h"
 #include "app/db/transaction.h"
 #include "documents/documentkind.h"
 #include "documents/openentries.h"
@@ -47,18 +48,19 @@ constexpr std::array documentSteps{
 // In the order they run: each header table is tidied before the lines compared with it.
 QList<Rule> rules() {
     QList<Rule> list{
-        {"sys_gzry", "name", {}, 50},
-        {"sys_bmsz", "bmmc", {}, -1},
-        {"sys_gsmc", "yymc", {}, 100},
+        {db::tables::staff, "name", {}, 50},
+        {db::tables::departments, "bmmc", {}, -1},
+        {db::tables::company, "yymc", {}, 100},
     };
     for (const DocumentStep& step : documentSteps) {
         const documents::DocumentKind& kind = documents::documentKind(step.stockClass, step.direction);
         list << Rule{kind.headerTable, kind.numberColumn(), {}, -1, &kind}
              << Rule{kind.linesTable, kind.numberColumn(), kind.headerTable, step.barAfter};
     }
-    list << Rule{"sys_jldw", "jldw", {}, -1} << Rule{"yy_bzdj", "cpbh", {}, -1}
-         << Rule{"yy_bzdj_b", "cpbh", "yy_bzdj", -1} << Rule{"sys_ylmc_h", "cpbh", {}, -1}
-         << Rule{"sys_ylmc_b", "cpbh", "sys_ylmc_h", -1};
+    list << Rule{db::tables::units, "jldw", {}, -1} << Rule{db::tables::productHeaders, "cpbh", {}, -1}
+         << Rule{db::tables::productLines, "cpbh", db::tables::productHeaders, -1}
+         << Rule{db::tables::materialHeaders, "cpbh", {}, -1}
+         << Rule{db::tables::materialLines, "cpbh", db::tables::materialHeaders, -1};
     return list;
 }
 

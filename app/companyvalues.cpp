@@ -2,6 +2,7 @@
 
 #include "app/appcontext.h"
 #include "app/db/sql.h"
+#include "app/db/tablenames.h"
 #include "app/db/vbtext.h"
 
 namespace app {
@@ -15,8 +16,9 @@ QString valueOr(const db::RecordSet& row, const char* column, const QString& whe
 } // namespace
 
 void readCompanyValues(AppContext& context) {
-    const db::RecordSet row = db::query(
-        QStringLiteral("SELECT yymc, jybm, yydz, phone, fax, http FROM sys_gsmc ORDER BY id LIMIT 1"));
+    const db::RecordSet row =
+        db::query(QStringLiteral("SELECT yymc, jybm, yydz, phone, fax, http FROM %1 ORDER BY id LIMIT 1")
+                      .arg(db::tables::company));
     if (row.isEmpty())
         return;
     const QString blank = QStringLiteral(" ");

@@ -1,6 +1,7 @@
 #include "documents/cataloguesearch.h"
 
 #include "app/db/sql.h"
+#include "app/db/tablenames.h"
 
 namespace documents {
 namespace {
@@ -15,17 +16,20 @@ QString containing(const QString& text) {
 QString source(Catalogue catalogue) {
     switch (catalogue) {
     case Catalogue::ProductsNoColour:
-        return QStringLiteral("SELECT DISTINCT cplb, cpbh, cpmc, gg, caizh, dw, kcsx, kcxx FROM yy_bzdj_b");
+        return QStringLiteral("SELECT DISTINCT cplb, cpbh, cpmc, gg, caizh, dw, kcsx, kcxx FROM %1")
+            .arg(db::tables::productLines);
     case Catalogue::Materials:
         return QStringLiteral(
-            "SELECT DISTINCT cpbh, cplb, cpmc, gg, caizh, yanse, dw, kcsx, kcxx, gys_dj, gys_bizh, "
-            "jmdj, jkdj FROM sys_ylmc_b");
+                   "SELECT DISTINCT cpbh, cplb, cpmc, gg, caizh, yanse, dw, kcsx, kcxx, gys_dj, gys_bizh, "
+                   "jmdj, jkdj FROM %1")
+            .arg(db::tables::materialLines);
     case Catalogue::Products:
     case Catalogue::ByGoodsType:
         break;
     }
     return QStringLiteral(
-        "SELECT DISTINCT cpbh, cplb, cpmc, gg, caizh, yanse, dw, kcsx, kcxx, gys_dj, dj FROM yy_bzdj_b");
+               "SELECT DISTINCT cpbh, cplb, cpmc, gg, caizh, yanse, dw, kcsx, kcxx, gys_dj, dj FROM %1")
+        .arg(db::tables::productLines);
 }
 
 } // namespace

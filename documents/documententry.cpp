@@ -3,6 +3,7 @@
 #include "app/db/datacontrol.h"
 #include "app/db/dates.h"
 #include "app/db/sql.h"
+#include "app/db/tablenames.h"
 #include "app/db/transaction.h"
 #include "app/db/vbtext.h"
 #include "documents/documentnumbering.h"
@@ -267,11 +268,12 @@ void DocumentEntry::pickItem(int row, const db::RecordSet& items, int item, cons
 }
 
 QStringList warehouseNames() {
-    return db::columnValues("SELECT DISTINCT bmmc FROM sys_bmsz");
+    return db::columnValues(QStringLiteral("SELECT DISTINCT bmmc FROM %1").arg(db::tables::departments));
 }
 
 QStringList storekeeperNames() {
-    return db::columnValues("SELECT DISTINCT name FROM sys_gzry WHERE zhwu LIKE '%%'");
+    return db::columnValues(
+        QStringLiteral("SELECT DISTINCT name FROM %1 WHERE zhwu LIKE '%%'").arg(db::tables::staff));
 }
 
 } // namespace documents

@@ -1,13 +1,14 @@
 #include "login/logincheck.h"
 
 #include "app/db/sql.h"
+#include "app/db/tablenames.h"
 #include "app/db/vbtext.h"
 
 namespace login {
 
 QStringList operatorNames() {
-    const db::RecordSet names =
-        db::query(QStringLiteral("SELECT DISTINCT name FROM hn_pass WHERE name IS NOT NULL"));
+    const db::RecordSet names = db::query(
+        QStringLiteral("SELECT DISTINCT name FROM %1 WHERE name IS NOT NULL").arg(db::tables::operators));
     QStringList result;
     for (int i = 0; i < names.recordCount(); ++i)
         result << db::vbText(names.row(i).constFirst());
@@ -16,7 +17,8 @@ QStringList operatorNames() {
 
 Attempt checkLogin(const QString& typedName, const QString& typedPassword) {
     db::RecordSet found =
-        db::query(QStringLiteral("SELECT * FROM hn_pass WHERE name = ? ORDER BY id"), {typedName});
+        db::query(QStringLiteral("SELECT * FROM %1 WHERE name = ? ORDER BY id").arg(db::tables::operators),
+                  {typedName});
     Attempt attempt;
     if (found.isEmpty())
         return attempt;

@@ -2,6 +2,7 @@
 
 #include "app/db/datacontrol.h"
 #include "app/db/sql.h"
+#include "app/db/tablenames.h"
 #include "app/db/transaction.h"
 #include "app/db/vbtext.h"
 #include "masterdata/cataloguekind.h"
@@ -180,7 +181,9 @@ QStringList CatalogueEntry::materials() const {
 }
 
 QStringList CatalogueEntry::unitNames() {
-    return db::columnValues("SELECT DISTINCT jldw FROM sys_jldw WHERE jldw IS NOT NULL ORDER BY jldw");
+    return db::columnValues(
+        QStringLiteral("SELECT DISTINCT jldw FROM %1 WHERE jldw IS NOT NULL ORDER BY jldw")
+            .arg(db::tables::units));
 }
 
 db::EntryFinisher catalogueEntryFinisher() {

@@ -2,6 +2,7 @@
 
 #include "app/db/dberror.h"
 #include "app/db/sql.h"
+#include "app/db/tablenames.h"
 #include "app/db/vbtext.h"
 
 namespace masterdata {
@@ -21,13 +22,17 @@ db::RecordSet rowsOrNone(const QString& sql, const QVariantList& params) {
 
 // The departments under a parent name, each once, in the order they were stored.
 db::RecordSet departmentsUnder(const QString& parent) {
-    return rowsOrNone("SELECT bmmc, bmbh FROM sys_bmsz WHERE sjbm = ? GROUP BY bmmc, bmbh ORDER BY MIN(id)",
-                      {parent});
+    return rowsOrNone(
+        QStringLiteral("SELECT bmmc, bmbh FROM %1 WHERE sjbm = ? GROUP BY bmmc, bmbh ORDER BY MIN(id)")
+            .arg(db::tables::departments),
+        {parent});
 }
 
 QList<TreeNode> staffOf(const QString& department, const QString& tag) {
     const db::RecordSet rows = rowsOrNone(
-        "SELECT name, zgbh FROM sys_gzry WHERE bmmc = ? GROUP BY name, zgbh ORDER BY MIN(id)", {department});
+        QStringLiteral("SELECT name, zgbh FROM %1 WHERE bmmc = ? GROUP BY name, zgbh ORDER BY MIN(id)")
+            .arg(db::tables::staff),
+        {department});
     QList<TreeNode> nodes;
     for (int i = 0; i < rows.recordCount(); ++i)
         nodes << TreeNode{
@@ -93,7 +98,8 @@ QStringList topDepartmentLabels() {
 }
 
 QStringList staffPosts() {
-    return db::columnValues("SELECT DISTINCT zhwu FROM sys_gzry WHERE zhwu IS NOT NULL");
+    return db::columnValues(
+        QStringLiteral("SELECT DISTINCT zhwu FROM %1 WHERE zhwu IS NOT NULL").arg(db::tables::staff));
 }
 
 } // namespace masterdata

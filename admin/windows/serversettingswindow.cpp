@@ -24,7 +24,7 @@ ServerSettingsWindow::ServerSettingsWindow(QWidget* parent) : QWidget(parent) {
     setWindowTitle(QStringLiteral("服务器连接设置"));
 
     m_settings = new db::DataControl(this);
-    m_settings->setObjectName(QStringLiteral("data_link"));
+    m_settings->setObjectName(db::tables::settings);
     m_settings->setQuery(db::tables::settings); // the first row is the one in use
     m_settings->refresh();
     if (m_settings->recordCount() == 0)

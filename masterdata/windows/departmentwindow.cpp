@@ -1,6 +1,7 @@
 #include "masterdata/windows/departmentwindow.h"
 
 #include "app/db/datacontrol.h"
+#include "app/db/tablenames.h"
 #include "app/db/vbtext.h"
 #include "app/grid/fieldbinding.h"
 #include "app/grid/listfill.h"
@@ -71,7 +72,7 @@ DepartmentWindow::DepartmentWindow(QWidget* parent)
 void DepartmentWindow::load() {
     tree_load();
     combo_load();
-    records()->setQuery("sys_bmsz");
+    records()->setQuery(db::tables::departments);
     records()->refresh();
     grid::FieldBinding::bind(records(), "bmbh", m_codeBox);
     grid::FieldBinding::bind(records(), "bmmc", m_nameBox);
@@ -101,7 +102,7 @@ void DepartmentWindow::nodeClicked(QTreeWidgetItem* item) {
 
 void DepartmentWindow::prepareNew() {
     m_codeBox->setFocus();
-    propose("bmbh", nextCode(u'B', QList<CodeSource>{{"sys_bmsz", "bmbh"}}));
+    propose("bmbh", nextCode(u'B', QList<CodeSource>{{db::tables::departments, "bmbh"}}));
     const QString preset = m_preset->currentText();
     if (preset.isEmpty())
         return;

@@ -3,6 +3,7 @@
 #include "app/appcontext.h"
 #include "app/companyvalues.h"
 #include "app/db/datacontrol.h"
+#include "app/db/tablenames.h"
 #include "app/grid/fieldbinding.h"
 #include "app/ui/prompter.h"
 #include "masterdata/recordchecks.h"
@@ -40,7 +41,7 @@ RegistrationWindow::RegistrationWindow(QWidget* parent)
 }
 
 void RegistrationWindow::load() {
-    records()->setQuery("sys_gsmc");
+    records()->setQuery(db::tables::company);
     records()->setEmptyTextOnNew({"jybm"}); // an English name left empty is stored empty
     records()->refresh();
     grid::FieldBinding::bind(records(), "yymc", m_nameBox);

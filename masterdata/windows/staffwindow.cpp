@@ -1,6 +1,7 @@
 #include "masterdata/windows/staffwindow.h"
 
 #include "app/db/datacontrol.h"
+#include "app/db/tablenames.h"
 #include "app/grid/fieldbinding.h"
 #include "app/grid/listfill.h"
 #include "app/ui/failures.h"
@@ -63,7 +64,7 @@ StaffWindow::StaffWindow(QWidget* parent) : OrgWindow("sys_gzry", "系统操作�
 
 void StaffWindow::load() {
     tree_load();
-    records()->setQuery("sys_gzry");
+    records()->setQuery(db::tables::staff);
     records()->refresh();
     grid::FieldBinding::bind(records(), "bmmc", m_departmentBox);
     grid::FieldBinding::bind(records(), "name", m_nameBox);

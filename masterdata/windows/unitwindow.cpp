@@ -1,6 +1,7 @@
 #include "masterdata/windows/unitwindow.h"
 
 #include "app/db/datacontrol.h"
+#include "app/db/tablenames.h"
 #include "app/grid/boundgrid.h"
 #include "app/grid/fieldbinding.h"
 #include "app/ui/prompter.h"
@@ -48,7 +49,7 @@ UnitWindow::UnitWindow(QWidget* parent) : RecordWindow("sys_JLDW", "计量单位
 }
 
 void UnitWindow::load() {
-    records()->setQuery("sys_jldw");
+    records()->setQuery(db::tables::units);
     records()->setEmptyTextOnNew({"beizhu"}); // a remark left empty is stored empty
     records()->refresh();
     m_list->bind(records(), {{"jlbh", "计量编号"}, {"jldw", "计量单位"}});
@@ -59,7 +60,7 @@ void UnitWindow::load() {
 
 void UnitWindow::prepareNew() {
     m_codeBox->setFocus();
-    propose("jlbh", nextCode(u'J', QList<CodeSource>{{"sys_jldw", "jlbh"}}));
+    propose("jlbh", nextCode(u'J', QList<CodeSource>{{db::tables::units, "jlbh"}}));
 }
 
 bool UnitWindow::acceptConfirm() {
