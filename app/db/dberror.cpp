@@ -55,15 +55,11 @@ QString systemText(int systemError) {
     return QString::fromLocal8Bit(std::strerror(systemError));
 }
 
-// Whether the file at path refuses to be written while its folder would take a new file: the file's own
-// mode or attributes (read-only, made unchangeable) stand in the way, not the folder's.
+// Whether an existing file at path refuses to be written: its own mode or attributes (read-only, made
+// unchangeable) stand in the way, whatever its folder allows.
 bool fileRefusesWrite(const QString& path) {
     const QFileInfo info(path);
-    if (!info.exists() || info.isDir())
-        return false;
-    const QString file = info.canonicalFilePath();
-    return ::access(QFile::encodeName(QFileInfo(file).absolutePath()).constData(), W_OK | X_OK) == 0 &&
-           ::access(QFile::encodeName(file).constData(), W_OK) != 0;
+    return info.exists() && !info.isDir() && ::access(QFile::encodeName(path).constData(), W_OK) != 0;
 }
 
 QString fileFailure(const QString& verb, const QString& path, const QString& sentence, int systemError) {
