@@ -4,12 +4,15 @@
 #include "app/db/databasefile.h"
 #include "app/db/dberror.h"
 #include "app/db/sql.h"
+#include "app/db/tablenames.h"
 #include "app/db/vbtext.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QtDebug>
+#include <optional>
+#include <sqlite3.h>
 
 namespace login {
 
@@ -22,10 +25,8 @@ QString autoCopyTarget() {
     if (path.isEmpty())
         return {};
     const QString target = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(path);
-    if (db::isDatabaseFile(target))
-        return {};
     // An earlier copy is an SQLite file; anything else at the path (a clerk's file, the program itself) is
-    // no copy of ours to replace. A database another program runs on the copy passes over as it is made.
+    // no copy of ours to replace. What else the copy may not take it passes over as it is made.
     if (QFileInfo::exists(target) && !db::isSqliteFile(target)) {
         qWarning().noquote() << "automatic copy not made:" << target << "is no earlier copy";
         return {};
@@ -33,11 +34,36 @@ QString autoCopyTarget() {
     return target;
 }
 
+namespace {
+
+// The name of the first registration of the database connection has open; none without one.
+std::optional<QString> registeredFactory(sqlite3* connection) {
+    const db::RecordSet row = db::query(
+        connection, QStringLiteral("SELECT yymc FROM %1 ORDER BY id LIMIT 1").arg(db::tables::company));
+    if (row.isEmpty() || row.value(QStringLiteral("yymc")).isNull())
+        return std::nullopt;
+    return row.text(QStringLiteral("yymc"));
+}
+
+// The copy is made unasked at every log-in: it replaces only what it can tell is a copy of this factory's
+// data, never another program's database, nor another factory's whose program is not running.
+void checkCopyOfThisFactory(sqlite3* earlier) {
+    const QString name = QString::fromUtf8(sqlite3_db_filename(earlier, "main"));
+    if (!db::isSystemDatabase(earlier))
+        throw db::RefusedCopyTarget(QStringLiteral("%1 不是本系统的数据库，自动备份不替换它。").arg(name));
+    if (registeredFactory(earlier) != registeredFactory(db::Database::handle()))
+        throw db::RefusedCopyTarget(
+            QStringLiteral("%1 登记的工厂与正在使用的数据库不同，不是本厂数据的副本，自动备份不替换它。")
+                .arg(name));
+}
+
+} // namespace
+
 void autoCopy() {
     try {
         const QString target = autoCopyTarget();
         if (!target.isEmpty())
-            db::Database::snapshotTo(target);
+            db::Database::snapshotTo(target, checkCopyOfThisFactory);
     } catch (const db::DbError& error) {
         qWarning().noquote() << "automatic copy not made:" << error.description();
     }

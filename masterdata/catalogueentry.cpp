@@ -195,12 +195,12 @@ db::EntryFinisher catalogueEntryFinisher() {
             if (lines == 0)
                 return QString();
             return QStringLiteral("%1 %2：新增的%3没有确认，已删除录入的 %4 条明细")
-                .arg(kind.caption, entry.number, kind.itemWord, QString::number(lines));
+                .arg(kind.caption, db::withoutNul(entry.number), kind.itemWord, QString::number(lines));
         },
         [](const db::OpenEntry& entry, const QString& reason, bool) {
             const CatalogueKind& kind = *catalogueKind(entry.window);
             return QStringLiteral("%1 %2：%3新增的%4没有确认，录入的明细留待下次启动时删除。")
-                .arg(kind.caption, entry.number, reason, kind.itemWord);
+                .arg(kind.caption, db::withoutNul(entry.number), reason, kind.itemWord);
         },
     };
 }

@@ -103,20 +103,12 @@ void BackupRestoreWindow::backup() {
     if (refusedWhileChanging(this, m_registry, QStringLiteral("再备份数据库")))
         return;
     // A backup replaces a file of the chosen name without asking, as it always has: an earlier copy takes
-    // it in place, any other file is replaced whole; the database itself, another program's database and
-    // the program are refused.
+    // it in place, any other file is replaced whole; the names a copy may not take (the database and its
+    // journal, another running program's database, the program, the restore's own files) are refused.
     const QString target = ui::prompter().saveFileName(this, QStringLiteral("保存文件"), {}, fileFilter(),
                                                        ui::ExistingFile::Replace);
     if (noNameChosen(target))
         return;
-    if (db::isDatabaseFile(target)) {
-        ui::stop(this, QStringLiteral("不能备份到正在使用的数据库文件本身，请另选文件名。"));
-        return;
-    }
-    if (db::isProgramFile(target)) {
-        ui::stop(this, QStringLiteral("不能备份到本程序自身的文件，否则程序将无法再启动，请另选文件名。"));
-        return;
-    }
     if (carriedOut<db::RefusedCopyTarget>(this, [&] { db::Database::snapshotTo(target); }))
         ui::information(this, QStringLiteral("数据库备份完毕！"));
 }

@@ -3,6 +3,7 @@
 #include "app/db/dberror.h"
 
 #include <QString>
+#include <functional>
 
 struct sqlite3;
 
@@ -14,6 +15,14 @@ class RefusedCopyTarget : public DbError {
 public:
     using DbError::DbError;
 };
+
+// What a caller requires of an earlier copy before a copy replaces it in place: given a connection to it,
+// raises RefusedCopyTarget to leave it as it is.
+using EarlierCopyCheck = std::function<void(sqlite3* earlier)>;
+
+// True when connection has open a database of this system: one that holds every table of the supplied
+// schema (db::tables::all()).
+bool isSystemDatabase(sqlite3* connection);
 
 // The one connection of the process to the database file. The file is supplied with its tables in
 // place; opening never creates it.
@@ -33,18 +42,26 @@ public:
     static sqlite3* handle();
     // Raises DbError when the file at path() is no longer the one the connection holds open: replaced,
     // moved or deleted outside the program, it would take what is written now where nobody reads it
-    // again. One look at the file; nothing when no database is open.
+    // again; or when the file refuses to be written (read-only, made unchangeable, on a read-only disk),
+    // said as the file's reason. Checked before a write begins: SQLite, once it has begun, leaves its
+    // journal beside a file it could not write nor roll back, and no program could then read the file.
+    // Nothing when no database is open.
     static void checkFileInPlace();
 
     // Writes a consistent copy of the open database to target, into the file a link of that name leads
-    // to. An earlier copy (an SQLite file) takes it in place through SQLite's backup (copyDatabaseInto):
-    // its links and other names show the copy, and a failure leaves it as it was. A new name, a regular
-    // file of another kind, or an SQLite file that SQLite cannot read (torn off), gets a new file renamed
-    // over it, so a failed copy never destroys the one that was there. A database another program of the
-    // system runs on (its lock), anything but a regular file (a device, a pipe, a folder) and links that
-    // lead round in a loop raise RefusedCopyTarget; a failed write raises DbError. A copy the system keeps
-    // beside the database (WritePlace::DatabaseFolder) says a failed write as its folder's.
-    static void snapshotTo(const QString& target, WritePlace place = WritePlace::Chosen);
+    // to. An earlier copy (an SQLite file) takes it in place through SQLite's backup (copyDatabaseInto)
+    // once check accepts it: its links and other names show the copy, and a failure leaves it as it was. A
+    // new name, a regular file of another kind, or an SQLite file that SQLite cannot read (torn off), gets
+    // a new file renamed over it, so a failed copy never destroys the one that was there. Raise
+    // RefusedCopyTarget: a name holding a NUL; the database or a file SQLite keeps beside it, a file of the
+    // program itself or a name of the restore's own files (db::isPrivateName), under any name or link; a
+    // database another program of the system runs on (its lock); anything but a regular file (a device, a
+    // pipe, a folder) and links that lead round in a loop. A failed write raises DbError.
+    static void snapshotTo(const QString& target, const EarlierCopyCheck& check = {});
+    // Writes a consistent copy of the open database into a new file at file, which must not exist or be
+    // empty (VACUUM INTO), made as SQLite makes any database file. A failed write raises DbError naming
+    // said, as a write to place.
+    static void writeCopy(const QString& file, const QString& said, WritePlace place);
 };
 
 } // namespace db

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <cerrno>
@@ -294,6 +295,10 @@ public:
             ::close(m_descriptor);
     }
     Descriptor(Descriptor&& other) noexcept : m_descriptor(std::exchange(other.m_descriptor, -1)) {}
+    Descriptor& operator=(Descriptor&& other) noexcept {
+        std::swap(m_descriptor, other.m_descriptor);
+        return *this;
+    }
     Descriptor(const Descriptor&) = delete;
     Descriptor& operator=(const Descriptor&) = delete;
 
@@ -320,22 +325,31 @@ qsizetype readInto(QByteArray& buffer, const Descriptor& file, const QString& pa
     return filled;
 }
 
+// Writes the size bytes at data to the file to; a failure is said as a write to folder.
+void writeAll(const Descriptor& to, const char* data, qsizetype size, const QString& folder) {
+    for (qsizetype written = 0; written < size;) {
+        const ssize_t step = ::write(to.get(), data + written, size_t(size - written));
+        if (step < 0 && errno == EINTR)
+            continue;
+        if (step < 0)
+            throw DbError(fileWriteFailure(folder, errno, WritePlace::DatabaseFolder));
+        written += step;
+    }
+}
+
+// Puts what was written to the file onto the disk; a failure is said as a write to folder.
+void syncToDisk(const Descriptor& file, const QString& folder) {
+    if (::fsync(file.get()) != 0)
+        throw DbError(fileWriteFailure(folder, errno, WritePlace::DatabaseFolder));
+}
+
 // Copies what is left to read of from into to, onto the disk; the errors name source for a read and
 // folder for a write.
 void copyInto(const Descriptor& from, const QString& source, const Descriptor& to, const QString& folder) {
     QByteArray buffer(1 << 20, Qt::Uninitialized);
-    for (qsizetype got; (got = readInto(buffer, from, source)) > 0;) {
-        for (qsizetype written = 0; written < got;) {
-            const ssize_t step = ::write(to.get(), buffer.constData() + written, size_t(got - written));
-            if (step < 0 && errno == EINTR)
-                continue;
-            if (step < 0)
-                throw DbError(fileWriteFailure(folder, errno, WritePlace::DatabaseFolder));
-            written += step;
-        }
-    }
-    if (::fsync(to.get()) != 0)
-        throw DbError(fileWriteFailure(folder, errno, WritePlace::DatabaseFolder));
+    for (qsizetype got; (got = readInto(buffer, from, source)) > 0;)
+        writeAll(to, buffer.constData(), got, folder);
+    syncToDisk(to, folder);
 }
 
 // The file at path opened to be read; not open when it cannot be opened, errno saying why. A folder, a
@@ -351,34 +365,101 @@ Descriptor openToRead(const QString& path) {
     return file;
 }
 
-// The private copy of a chosen file, beside the database: the database's name, this mark and six letters
-// or digits that make it the copy's own.
+// The names a restore gives its own files beside the database: the database's name, this mark and six
+// letters or digits of the restore's own (its stem).
 QString privateCopyPrefix() {
     return Database::fileName() + QStringLiteral(".恢复中.");
 }
 
-// A new file of a private copy's name in folder, open to be written and readable by this user alone; its
-// name is set into name.
-Descriptor newPrivateFile(const QString& folder, QString& name) {
-    QByteArray encoded =
-        QFile::encodeName(QDir(folder).filePath(privateCopyPrefix() + QStringLiteral("XXXXXX")));
-    Descriptor file(::mkostemp(encoded.data(), O_CLOEXEC));
-    if (!file.isOpen())
-        throw DbError(fileWriteFailure(folder, errno, WritePlace::DatabaseFolder));
-    name = QFile::decodeName(encoded);
-    return file;
+// The first line of a restore's record, which also tells a clerk who opens the file what it is.
+const QByteArray recordHeading =
+    QByteArrayLiteral("本程序恢复数据库时使用以下临时文件；恢复中断时，程序下次启动时删除它们：\n");
+
+QString recordSuffix() {
+    return QStringLiteral(".记录");
 }
 
-// Copies source to a new file in folder, private to this program, and beside it, under the copy's names,
-// what SQLite reads with it: the rollback journal of a transaction that never finished and the log of a
-// file in WAL mode (the log's index, -shm, SQLite rebuilds from the log). Returns the copy's name; nothing
-// is left when it fails.
-QString copyFiles(const QString& source, const QString& folder) {
+// What a restore records beside the database of the files it makes there, before it makes each: a start
+// after the restore was killed removes those and nothing else, so that a clerk's file of a like name stays.
+// The record is a file of its own, named by the restore's stem and made first, with O_EXCL, so that no two
+// restores share a stem; it lists a name on each line after its heading, "copy" for a file of the restore's
+// own (with the files SQLite keeps beside it), "kept" for a name the kept copy takes in two steps (a second
+// link, or an empty file first).
+// The restore removes its files, and then the record goes with the object.
+class RestoreRecord {
+public:
+    explicit RestoreRecord(const QString& folder) : m_folder(folder), m_file(-1) {
+        for (;;) {
+            m_stem.clear();
+            for (int i = 0; i < 6; ++i)
+                m_stem += QLatin1Char("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789"
+                                          [QRandomGenerator::system()->bounded(62)]);
+            Descriptor file(::open(QFile::encodeName(path()).constData(),
+                                   O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+            if (!file.isOpen() && errno == EEXIST)
+                continue;
+            if (!file.isOpen())
+                throw DbError(fileWriteFailure(folder, errno, WritePlace::DatabaseFolder));
+            m_file = std::move(file);
+            // A stem whose names a clerk's files have (a link that leads nowhere included) is given up.
+            const auto taken = [](const QString& name) {
+                struct stat status {};
+                return ::lstat(QFile::encodeName(name).constData(), &status) == 0 || errno != ENOENT;
+            };
+            if (!taken(copy()) && !taken(draft()))
+                break;
+            ::unlink(QFile::encodeName(path()).constData());
+        }
+        try {
+            append(recordHeading + line("copy", copy()) + line("copy", draft()));
+        } catch (...) {
+            ::unlink(QFile::encodeName(path()).constData());
+            throw;
+        }
+        // The record's own name onto the disk too, before any file it names.
+        const Descriptor directory(
+            ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (directory.isOpen())
+            ::fsync(directory.get());
+    }
+    ~RestoreRecord() { ::unlink(QFile::encodeName(path()).constData()); }
+    RestoreRecord(const RestoreRecord&) = delete;
+    RestoreRecord& operator=(const RestoreRecord&) = delete;
+
+    // The private copy of the chosen file, and the draft of the copy the restore keeps of the database.
+    QString copy() const { return QDir(m_folder).filePath(privateCopyPrefix() + m_stem); }
+    QString draft() const { return copy() + QStringLiteral(".恢复前"); }
+    // Records name as the kept copy's, before it takes it in two steps.
+    void addKept(const QString& name) { append(line("kept", name)); }
+
+private:
+    QString path() const { return copy() + recordSuffix(); }
+    static QByteArray line(const char* kind, const QString& name) {
+        return QByteArray(kind) + '\t' + QFileInfo(name).fileName().toUtf8() + '\n';
+    }
+    // Written onto the disk before the file it names is made.
+    void append(const QByteArray& lines) {
+        writeAll(m_file, lines.constData(), lines.size(), m_folder);
+        syncToDisk(m_file, m_folder);
+    }
+
+    QString m_folder;
+    QString m_stem;
+    Descriptor m_file;
+};
+
+// Copies source to the new file copy, private to this program, and beside it, under the copy's names, what
+// SQLite reads with it: the rollback journal of a transaction that never finished and the log of a file in
+// WAL mode (the log's index, -shm, SQLite rebuilds from the log). Nothing is left when it fails.
+void copyFiles(const QString& source, const QString& copy) {
+    const QString folder = QFileInfo(copy).absolutePath();
     const Descriptor input = openToRead(source);
     if (!input.isOpen())
         throw DbError(fileReadFailure(source, errno));
-    QString copy;
-    const Descriptor output = newPrivateFile(folder, copy);
+    const Descriptor output(
+        ::open(QFile::encodeName(copy).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    if (!output.isOpen())
+        throw DbError(fileWriteFailure(folder, errno, WritePlace::DatabaseFolder));
     try {
         copyInto(input, source, output, folder);
         for (const char* suffix : {"-journal", "-wal"}) {
@@ -398,7 +479,6 @@ QString copyFiles(const QString& source, const QString& folder) {
         removeCopy(copy);
         throw;
     }
-    return copy;
 }
 
 // Whether source and its companions still hold what copy and its companions hold: none of them has
@@ -432,18 +512,18 @@ bool stillAsCopied(const QString& source, const QString& copy) {
 // How often a copy is taken again when the chosen file changed while it was copied.
 constexpr int copyAttempts = 3;
 
-// Copies source to a new file in folder, private to this program, and beside it, under the copy's
-// names, what SQLite reads with it. Another program may be writing the file: the file and its companions
-// are read again after the copy, and the copy taken again when any of them changed, so that the copy
-// holds them as they were at one moment, which SQLite reads whole, as it reads a file whose writer was
-// killed at that moment. A file that keeps changing is refused. Opened, the copy reads as SQLite reads
-// source. Source and its companions are only read. Returns the copy's name.
-QString copyBeside(const QString& chosen, const QString& folder) {
+// Copies source to the new file copy, private to this program, and beside it, under the copy's names, what
+// SQLite reads with it. Another program may be writing the file: the file and its companions are read
+// again after the copy, and the copy taken again when any of them changed, so that the copy holds them as
+// they were at one moment, which SQLite reads whole, as it reads a file whose writer was killed at that
+// moment. A file that keeps changing is refused. Opened, the copy reads as SQLite reads source. Source and
+// its companions are only read.
+void copyBeside(const QString& chosen, const QString& copy) {
     // SQLite keeps the companions of a file reached through a symbolic link beside the file it leads to.
     const QString resolved = QFileInfo(chosen).canonicalFilePath();
     const QString source = resolved.isEmpty() ? chosen : resolved;
     for (int attempt = 0; attempt < copyAttempts; ++attempt) {
-        const QString copy = copyFiles(source, folder);
+        copyFiles(source, copy);
         bool unchanged = false;
         try {
             unchanged = stillAsCopied(source, copy);
@@ -452,7 +532,7 @@ QString copyBeside(const QString& chosen, const QString& folder) {
             throw;
         }
         if (unchanged)
-            return copy;
+            return;
         removeCopy(copy);
     }
     throw NotStockroomFile(tr("所选数据库文件正在被另一个程序写入，无法取得它完整一致的内容，不能恢复。"
@@ -460,15 +540,17 @@ QString copyBeside(const QString& chosen, const QString& folder) {
 }
 
 // The database as it is now, kept under the first free name beside wanted (wanted, then <name>_2,
-// <name>_3 …): a kept copy never replaces another. It is written under a private copy's name first, which
-// a start or restore after a kill removes, and only then takes its name, whole.
-QString keepDatabase(const QString& wanted) {
+// <name>_3 …): a kept copy never replaces another, and appears under its name only whole. It is written
+// under the restore's draft name first, which a start after a kill removes, and then takes its name at
+// once where the disk can (renameat2 without replacing), or as a second name the draft then gives up
+// (link), or, on a disk without either, over an empty file that took the name first, which the record
+// names for a start after a kill to remove while it is empty.
+QString keepDatabase(const QString& wanted, RestoreRecord& record) {
     const QFileInfo info(wanted);
-    QString draft;
-    newPrivateFile(info.absolutePath(), draft);
+    const QString draft = record.draft();
     const QByteArray draftName = QFile::encodeName(draft);
     const auto removeDraft = qScopeGuard([&] { removeCopy(draft); });
-    Database::snapshotTo(draft, WritePlace::DatabaseFolder);
+    Database::writeCopy(draft, info.absolutePath(), WritePlace::DatabaseFolder);
     for (int number = 1;; ++number) {
         const QString name =
             number == 1
@@ -476,29 +558,99 @@ QString keepDatabase(const QString& wanted) {
                 : info.absoluteDir().filePath(
                       QStringLiteral("%1_%2.%3").arg(info.completeBaseName()).arg(number).arg(info.suffix()));
         const QByteArray target = QFile::encodeName(name);
-        // A link takes no name that a file has.
-        if (::link(draftName.constData(), target.constData()) == 0)
+        const auto failure = [&](int error) {
+            return DbError(fileWriteFailure(name, error, WritePlace::DatabaseFolder));
+        };
+        if (::renameat2(AT_FDCWD, draftName.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
             return name;
         if (errno == EEXIST)
             continue;
+        if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
+            throw failure(errno);
+        // A disk that cannot rename without replacing (some network folders).
+        record.addKept(name);
+        if (::link(draftName.constData(), target.constData()) == 0) {
+            ::unlink(draftName.constData());
+            return name;
+        }
+        if (errno == EEXIST)
+            continue;
         if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS)
-            throw DbError(fileWriteFailure(name, errno, WritePlace::DatabaseFolder));
-        // A folder without hard links (a FAT disk, some network folders): the name is taken by an empty
-        // file, which the copy then replaces.
+            throw failure(errno);
+        // Nor has hard links (a FAT disk, some network folders).
         {
             const Descriptor taken(::open(target.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
             if (!taken.isOpen() && errno == EEXIST)
                 continue;
             if (!taken.isOpen())
-                throw DbError(fileWriteFailure(name, errno, WritePlace::DatabaseFolder));
+                throw failure(errno);
         }
         if (std::rename(draftName.constData(), target.constData()) != 0) {
             const int error = errno;
             ::unlink(target.constData());
-            throw DbError(fileWriteFailure(name, error, WritePlace::DatabaseFolder));
+            throw failure(error);
         }
         return name;
     }
+}
+
+// The status of the file of name in folder, not following a link; false when there is none.
+bool entryAt(const QDir& folder, const QString& name, struct stat& status) {
+    return ::lstat(QFile::encodeName(folder.filePath(name)).constData(), &status) == 0;
+}
+
+// Removes the files the record of that name in folder lists, as removeRestoreLeftovers says, and then the
+// record. Only a regular file of one name is read as a record, and only when it is empty (a restore killed
+// before it wrote its heading) or begins with the heading: anything else of that name is a clerk's, and
+// stays. A name that cannot be removed keeps the record for the next time.
+void removeRecorded(const QDir& folder, const QString& recordName) {
+    struct stat status {};
+    if (!entryAt(folder, recordName, status) || !S_ISREG(status.st_mode) || status.st_nlink != 1 ||
+        status.st_size > (1 << 16))
+        return;
+    QFile recordFile(folder.filePath(recordName));
+    if (!recordFile.open(QIODevice::ReadOnly))
+        return;
+    const QByteArray text = recordFile.readAll();
+    if (!text.isEmpty() && !text.startsWith(recordHeading))
+        return;
+    QStringList copies;
+    QStringList kept;
+    for (const QByteArray& line : text.mid(recordHeading.size()).split('\n')) {
+        const qsizetype tab = line.indexOf('\t');
+        const QString name = QString::fromUtf8(line.mid(tab + 1));
+        if (tab < 0 || name.isEmpty() || name.contains(u'/') || name == u"." || name == u"..")
+            continue;
+        if (line.left(tab) == "copy" && name.startsWith(privateCopyPrefix()))
+            copies << name;
+        else if (line.left(tab) == "kept")
+            kept << name;
+    }
+    bool removedAll = true;
+    const auto remove = [&](const QString& name) {
+        if (::unlink(QFile::encodeName(folder.filePath(name)).constData()) != 0 && errno != ENOENT)
+            removedAll = false;
+    };
+    // A kept copy may share its file with the draft it was linked from, when the restore was killed before
+    // the draft gave its name up: the draft's name goes, the kept copy stays.
+    QList<ino_t> keptFiles;
+    for (const QString& name : std::as_const(kept))
+        if (entryAt(folder, name, status) && S_ISREG(status.st_mode) && status.st_size > 0)
+            keptFiles << status.st_ino;
+    for (const QString& copy : std::as_const(copies))
+        for (const char* suffix : {"", "-journal", "-wal", "-shm"}) {
+            const QString name = copy + QLatin1String(suffix);
+            if (entryAt(folder, name, status) && S_ISREG(status.st_mode) &&
+                (status.st_nlink == 1 || (*suffix == '\0' && keptFiles.contains(status.st_ino))))
+                remove(name);
+        }
+    // A kept copy's name still held by the empty file that took it; the copy, once renamed over it, stays.
+    for (const QString& name : std::as_const(kept))
+        if (entryAt(folder, name, status) && S_ISREG(status.st_mode) && status.st_nlink == 1 &&
+            status.st_size == 0)
+            remove(name);
+    if (removedAll)
+        remove(recordName);
 }
 
 } // namespace
@@ -511,17 +663,41 @@ QString suppliedTableDefinition(const QString& table) {
     return definition.first();
 }
 
+QString resolvedPath(const QString& path) {
+    QFileInfo name(path);
+    for (int links = 0; name.isSymLink(); ++links) {
+        if (links == 40) // as many as the system follows before it gives up
+            return {};
+        name.setFile(name.symLinkTarget());
+    }
+    const QString folder = QFileInfo(name.absolutePath()).canonicalFilePath();
+    return folder.isEmpty() ? name.absoluteFilePath() : QDir(folder).filePath(name.fileName());
+}
+
 bool isDatabaseFile(const QString& path) {
     if (Database::path().isEmpty())
         return false;
-    const QString target = QFileInfo(path).absoluteFilePath();
-    for (const QString& suffix :
-         {QString(), QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
-        const QString name = Database::path() + suffix;
-        if (target == name || sameFile(target, name))
-            return true;
-    }
+    const QString target = resolvedPath(path);
+    for (const QString& database : {Database::path(), resolvedPath(Database::path())})
+        for (const char* suffix : {"", "-journal", "-wal", "-shm"}) {
+            const QString name = database + QLatin1String(suffix);
+            if ((!target.isEmpty() && target == resolvedPath(name)) || sameFile(path, name))
+                return true;
+        }
     return false;
+}
+
+bool isPrivateName(const QString& path) {
+    return QFileInfo(path).fileName().startsWith(privateCopyPrefix());
+}
+
+void checkSingleName(const QString& path) {
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) == 0 && status.st_nlink > 1)
+        throw DbError(
+            tr("该文件另有硬链接（共 %1 个名称）。程序崩溃时留在一个名称旁的日志，从另一个名称打开时"
+               "找不到，数据会因此损坏，所以不能这样使用。请只保留一个名称，需要从别处打开时改用符号链接。")
+                .arg(status.st_nlink));
 }
 
 bool isProgramFile(const QString& path) {
@@ -551,44 +727,39 @@ void copyDatabaseInto(sqlite3* from, sqlite3* to, const QString& path, WritePlac
 }
 
 void removeRestoreLeftovers(const QString& database) {
-    // A restore runs only in a program that holds the database's lock, and makes its private copy beside
-    // the name it opened the database by, under the name below, and the copy of the database it keeps
-    // first under such a name too (with SQLite's temporary file of the copy, the name and six more letters
-    // or digits); whatever its outcome it removes them, unless it is killed. A program that holds the lock
-    // alone is the only program of the system on the database under any name, and its own restores run on its
-    // one thread, never while this runs: no restore is under way, and what matches was left by one that was
-    // killed. Programs that can only read share the lock, and one of them may be restoring: such a program
-    // removes nothing.
+    // A restore runs only in a program that holds the database's lock, and records its files beside the
+    // name it opened the database by; whatever its outcome it removes them and its record, unless it is
+    // killed. A program that holds the lock alone is the only program of the system on the database under
+    // any name, and its own restores run on its one thread, never while this runs: no restore is under way,
+    // and a record found was left by one that was killed. Programs that can only read share the lock, and
+    // one of them may be restoring: such a program removes nothing.
     if (!DatabaseLock::heldAloneOn(database))
         return;
-    static const QRegularExpression leftover(
-        QStringLiteral("^%1[A-Za-z0-9]{6}(\\.[A-Za-z0-9]{6})?(-journal|-wal|-shm)?$")
-            .arg(QRegularExpression::escape(privateCopyPrefix())));
+    static const QRegularExpression recordName(QStringLiteral("^%1[A-Za-z0-9]{6}%2$")
+                                                   .arg(QRegularExpression::escape(privateCopyPrefix()),
+                                                        QRegularExpression::escape(recordSuffix())));
     const QDir folder = QFileInfo(database).absoluteDir();
-    for (const QString& name : folder.entryList({privateCopyPrefix() + u'*'}, QDir::Files | QDir::Hidden))
-        if (leftover.match(name).hasMatch()) {
-            // A link or anything else of that name is no copy of ours. What cannot be removed stays
-            // until the next time.
-            struct stat status {};
-            const QByteArray path = QFile::encodeName(folder.filePath(name));
-            if (::lstat(path.constData(), &status) == 0 && S_ISREG(status.st_mode))
-                ::unlink(path.constData());
-        }
+    for (const QString& name :
+         folder.entryList({privateCopyPrefix() + u'*' + recordSuffix()}, QDir::Files | QDir::Hidden))
+        if (recordName.match(name).hasMatch())
+            removeRecorded(folder, name);
 }
 
 void restoreDatabase(const QString& source, const QString& keptCopy, const FileCheck& check) {
     const QString database = Database::path();
+    Database::checkFileInPlace();
     removeRestoreLeftovers(database);
-    const QString copy = copyBeside(source, QFileInfo(database).absolutePath());
-    const auto removeCopyAtEnd = qScopeGuard([&] { removeCopy(copy); });
-    const SqliteFile file(QFile::encodeName(copy), SQLITE_OPEN_READWRITE);
+    RestoreRecord record(QFileInfo(database).absolutePath());
+    copyBeside(source, record.copy());
+    const auto removeCopyAtEnd = qScopeGuard([&] { removeCopy(record.copy()); });
+    const SqliteFile file(QFile::encodeName(record.copy()), SQLITE_OPEN_READWRITE);
     checkOpenFile(file, check);
     // The program's own journal mode: the file on disk is whole between transactions and nothing stays
     // beside it. A file in WAL mode is turned over once, here.
     if (file.column(QStringLiteral("PRAGMA journal_mode")) != QStringList{QStringLiteral("delete")} &&
         file.column(QStringLiteral("PRAGMA journal_mode = DELETE")) != QStringList{QStringLiteral("delete")})
         throw DbError(tr("所选数据库无法转换为本系统的日志方式，不能恢复。"));
-    const QString kept = keepDatabase(keptCopy);
+    const QString kept = keepDatabase(keptCopy, record);
     // Written into the file a link names, where SQLite keeps its journal; a kill leaves a hot journal
     // there, which the next opening of the file rolls back.
     const QString written = QFileInfo(database).canonicalFilePath();

@@ -15,10 +15,27 @@ public:
     using DbError::DbError;
 };
 
-// True when path names the open database file, under this or any other name (a link, another
-// spelling of the path), or one of the files SQLite keeps beside it while it works. A copy written there
-// would destroy the database, or the journal it is rolled back with.
+// The file a name leads to, whether or not it exists yet: the end of the symbolic links it leads through,
+// in its folder named without links (as realpath names it); empty when the links lead round in a loop.
+QString resolvedPath(const QString& path);
+
+// True when path leads to the open database file, under this or any other name (a link, another spelling
+// of the path), or to one of the files SQLite keeps beside it while it works (its rollback journal, WAL log
+// and the log's index, beside the name it was opened by and beside the file that name leads to), whether
+// or not such a file exists now. A copy written there would destroy the database, or the journal it is
+// rolled back with.
 bool isDatabaseFile(const QString& path);
+
+// True when path names a file of the form the restore names its own files beside the database with: a
+// start after a killed restore removes the files of such names that the restore recorded.
+bool isPrivateName(const QString& path);
+
+// Raises DbError, saying why and what to do, when the database file at path has more than one name (hard
+// links): SQLite keeps a transaction's rollback journal beside the name it opened the file by, so that a
+// program started through another name after a crash would not find the journal and would read the
+// half-written file. A symbolic link is no second name of the file: SQLite keeps the journal beside the
+// file it leads to.
+void checkSingleName(const QString& path);
 
 // True when path names the program's own executable, under this or any other name.
 bool isProgramFile(const QString& path);
@@ -54,14 +71,19 @@ using FileCheck = std::function<void(sqlite3* file)>;
 // under a private name first and named only whole; and the copy is written into the database file through
 // the program's connection (copyDatabaseInto): every name of the file, a link included, shows the restored
 // data, and the program's lock stays on it. The connection is opened again on the file, and the copy
-// removed. Raises DbError when anything fails; the database then holds the data it had, and nothing is left
-// beside it, unless only the opening again failed: the restored data and the kept copy then stay, and the
-// error says to start the program again.
+// removed. Nothing is begun on a database file that is no longer in its place or refuses to be written
+// (Database::checkFileInPlace). Every file the restore makes beside the database it records there before
+// making it, for a start after a kill to remove (removeRestoreLeftovers). Raises DbError when anything
+// fails; the database then holds the data it had, and nothing is left beside it, unless only the opening
+// again failed: the restored data and the kept copy then stay, and the error says to start the program
+// again.
 void restoreDatabase(const QString& source, const QString& keptCopy, const FileCheck& check = {});
 
-// Removes what a restore that was killed left beside the database at database: its private copy and the
-// files SQLite kept beside that, and nothing else. Only while this program holds the database's lock
-// alone; a restore does it first.
+// Removes what a restore that was killed left beside the database at database: the files it recorded as
+// its own (its private copy, the draft of the kept copy, the files SQLite kept beside them, and a kept
+// copy's name still held by an empty file), each only while it is a regular file of one name, and then its
+// record; nothing else, whatever its name. Only while this program holds the database's lock alone; a
+// restore does it first.
 void removeRestoreLeftovers(const QString& database);
 
 // The CREATE statement of a table of the supplied schema; raises DbError when the schema has no such

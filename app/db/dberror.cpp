@@ -1,9 +1,12 @@
 #include "app/db/dberror.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <cerrno>
 #include <cstring>
 #include <sqlite3.h>
+#include <unistd.h>
 
 namespace db {
 
@@ -52,6 +55,13 @@ QString systemText(int systemError) {
     return QString::fromLocal8Bit(std::strerror(systemError));
 }
 
+// Whether an existing file at path refuses to be written: its own mode or attributes (read-only, made
+// unchangeable) stand in the way, whatever its folder allows.
+bool fileRefusesWrite(const QString& path) {
+    const QFileInfo info(path);
+    return info.exists() && !info.isDir() && ::access(QFile::encodeName(path).constData(), W_OK) != 0;
+}
+
 QString fileFailure(const QString& verb, const QString& path, const QString& sentence, int systemError) {
     const QString head = QStringLiteral("%1 %2").arg(verb, QDir::toNativeSeparators(path));
     if (sentence.isEmpty())
@@ -74,9 +84,16 @@ QString fileWriteFailure(const QString& path, int systemError, WritePlace place)
         break;
     case EACCES:
     case EPERM:
-        sentence = chosen
-                       ? QStringLiteral(
-                             "没有写入该文件夹的权限，请另选一个可以写入的文件夹，或请管理员开放写入权限。")
+        if (fileRefusesWrite(path))
+            sentence =
+                chosen ? QStringLiteral("该文件是只读的或被设为不可更改，请另选文件名，或请管理员解除该文件"
+                                        "的只读或不可更改设置。")
+                       : QStringLiteral("该文件是只读的或被设为不可更改，请管理员解除该文件的只读或不可"
+                                        "更改设置后再试。");
+        else
+            sentence =
+                chosen ? QStringLiteral("没有写入该文件夹的权限，请另选一个可以写入的文件夹，或请管理员开放"
+                                        "写入权限。")
                        : QStringLiteral("没有写入该文件夹的权限，请管理员开放写入权限后再试。");
         break;
     case ENOSPC:

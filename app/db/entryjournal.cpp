@@ -6,6 +6,7 @@
 #include "app/db/sql.h"
 #include "app/db/tablenames.h"
 #include "app/db/transaction.h"
+#include "app/db/vbtext.h"
 
 #include <QStringList>
 
@@ -117,7 +118,8 @@ FinishedEntries finishOpenEntries(const QList<EntryFinisher>& finishers, Finishi
             const QString reason = sentence(error.description());
             leftOpen << (finisher
                              ? finisher->unfinished(entry, reason, dynamic_cast<const DataError*>(&error))
-                             : QStringLiteral("%1 %2：%3").arg(entry.window, entry.number, reason));
+                             : QStringLiteral("%1 %2：%3")
+                                   .arg(withoutNul(entry.window), withoutNul(entry.number), reason));
         }
     }
     const QString finished = finishing == Finishing::AtStart

@@ -47,6 +47,9 @@ bool Startup::run() {
             ui::prompter().exitProcess(1);
             return false;
         }
+        // A file of two names loses its journal to the other name after a crash: refused before it is
+        // opened, and before anything beside it is removed.
+        db::checkSingleName(m_options.databasePath);
         db::removeRestoreLeftovers(m_options.databasePath);
         db::Database::open(m_options.databasePath);
         app::readCompanyValues(app::context());

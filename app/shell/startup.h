@@ -11,7 +11,8 @@ namespace shell {
 class MainWindow;
 class WindowRegistry;
 
-// The program's start: splash, the lock on the database file, the database, company values, the entries a
+// The program's start: splash, the lock on the database file, its refusal of a file of more than one
+// name, the database, company values, the entries a
 // crash left open finished, a pause with the splash up, the main window, then the log-in over it.
 class Startup {
 public:

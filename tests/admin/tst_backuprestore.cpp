@@ -8,10 +8,12 @@
 #include "program/windowset.h"
 #include "tests/admin/changingwindow.h"
 #include "tests/documents/stockbalance.h"
+#include "tests/support/diskstandin.h"
 #include "tests/support/offscreenwarnings.h"
 #include "tests/support/restoreleftovers.h"
 #include "tests/support/scriptedprompter.h"
 #include "tests/support/testdatabase.h"
+#include "tests/support/unchangeable.h"
 #include "tests/support/vfsstandin.h"
 
 #include <QApplication>
@@ -27,6 +29,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -217,6 +220,7 @@ private slots:
     void init();
     void cleanup();
     void showsItsTabsAndButtons();
+    void backupAndRestoreRoundTrip_data();
     void backupAndRestoreRoundTrip();
     void blankOrCancelledNameDoesNothing_data();
     void blankOrCancelledNameDoesNothing();
@@ -294,7 +298,18 @@ void TestBackupRestore::showsItsTabsAndButtons() {
     }
 }
 
+void TestBackupRestore::backupAndRestoreRoundTrip_data() {
+    QTest::addColumn<bool>("hardLinks");
+    QTest::newRow("a disk that renames without replacing") << true;
+    // The kept copy takes its name over an empty file that took it first.
+    QTest::newRow("a disk without hard links, nor renaming without replacing") << false;
+}
+
 void TestBackupRestore::backupAndRestoreRoundTrip() {
+    QFETCH(bool, hardLinks);
+    std::optional<DiskStandIn> disk;
+    if (!hardLinks)
+        disk.emplace(false);
     const QString backup = m_dir->filePath("备份 1.mdb");
     writeFile(backup, "an older file of that name");
     m_prompter->saveFiles << backup;
@@ -317,8 +332,9 @@ void TestBackupRestore::backupAndRestoreRoundTrip() {
     QCOMPARE(m_prompter->texts(), (QStringList{backupDone, restoreDone, restoreDone}));
     QCOMPARE(unitNames(), QString("件"));
     const QStringList kept = QDir(m_database->folder()).entryList({"data_link_恢复前_*.mdb"});
-    QCOMPARE(kept,
-             (QStringList{"data_link_恢复前_20040419_140509.mdb", "data_link_恢复前_20040419_140509_2.mdb"}));
+    QCOMPARE(folderEntries(m_database->folder()),
+             (QStringList{"data_link.mdb", "data_link_恢复前_20040419_140509.mdb",
+                          "data_link_恢复前_20040419_140509_2.mdb"}));
     for (const QString& units : {QString("件,箱"), QString("件,盒")}) {
         db::Database::open(QDir(m_database->folder()).filePath(kept.value(units == "件,箱" ? 0 : 1)));
         QCOMPARE(unitNames(), units);
@@ -367,12 +383,27 @@ void TestBackupRestore::backupRefusesTheDatabaseItself_data() {
     QTest::newRow("a link to it") << "%LINK%" << itself;
     QTest::newRow("another spelling") << "%FOLDER%/./data_link.mdb" << itself;
     QTest::newRow("its journal") << "%DB%-journal" << itself;
+    // Whether or not the file exists yet, reached through a link or a linked folder.
+    QTest::newRow("a link to its log, before the log exists") << "%WALLINK%" << itself;
+    QTest::newRow("its journal, through a linked folder") << "%FOLDERLINK%/data_link.mdb-journal" << itself;
+    QTest::newRow("the log's index beside the file its link leads to")
+        << "%FOLDER%/./data_link.mdb-shm" << itself;
     const QString program = "不能备份到本程序自身的文件，否则程序将无法再启动，请另选文件名。";
     QTest::newRow("the program") << "%EXE%" << program;
     QTest::newRow("a link to the program") << "%EXELINK%" << program;
     QTest::newRow("a database another program runs on")
         << "%HELD%"
         << "%HELD% 是另一个正在运行的本系统程序的数据库，不能用来保存副本，请另选文件名。";
+    // The start after a killed restore removes the restore's files: a copy under such a name would go too.
+    const QString privateName = " 是本程序恢复数据库时使用的临时文件名，不能用来保存副本，请另选文件名。";
+    QTest::newRow("a restore's private name") << "%FOLDER%/data_link.mdb.恢复中.usr123"
+                                              << "%FOLDER%/data_link.mdb.恢复中.usr123" + privateName;
+    QTest::newRow("a link to a restore's private name") << "%PRIVATELINK%"
+                                                        << "%PRIVATELINK%" + privateName;
+    // The system reads a name up to a NUL only: the copy would land on another name.
+    QTest::newRow("a name holding a NUL")
+        << "%DIR%/备份" + QString(QChar(0)) + ".mdb"
+        << "所选文件名含有空字符（NUL），文件名中不能有这个字符，请另选文件名。";
 }
 
 void TestBackupRestore::backupRefusesTheDatabaseItself() {
@@ -386,8 +417,19 @@ void TestBackupRestore::backupRefusesTheDatabaseItself() {
     TestDatabase::createAt(held);
     const db::DatabaseLock otherProgram(held);
     QVERIFY(otherProgram.isHeld());
+    const QString walLink = m_dir->filePath("log.mdb");
+    QVERIFY(QFile::link(m_database->path() + "-wal", walLink));
+    const QString folderLink = m_dir->filePath("linked folder");
+    QVERIFY(QFile::link(m_database->folder(), folderLink));
+    const QString privateLink = m_dir->filePath("private.mdb");
+    QVERIFY(QFile::link(m_database->folder() + "/data_link.mdb.恢复中.Ab12Cd", privateLink));
+    const QStringList entries = folderEntries(m_database->folder());
     const auto resolve = [&](QString text) {
         return text.replace("%DB%", m_database->path())
+            .replace("%WALLINK%", walLink)
+            .replace("%FOLDERLINK%", folderLink)
+            .replace("%PRIVATELINK%", privateLink)
+            .replace("%DIR%", m_dir->path())
             .replace("%LINK%", link)
             .replace("%FOLDER%", m_database->folder())
             .replace("%EXELINK%", programLink)
@@ -407,6 +449,7 @@ void TestBackupRestore::backupRefusesTheDatabaseItself() {
     for (auto file = before.cbegin(); file != before.cend(); ++file)
         QVERIFY2(contents(file.key()) == file.value(), qPrintable(file.key()));
     QVERIFY(QFileInfo(programLink).isSymLink());
+    QCOMPARE(folderEntries(m_database->folder()), entries);
     QCOMPARE(unitNames(), QString("件"));
 }
 
@@ -422,6 +465,13 @@ void TestBackupRestore::backupFailureIsShown_data() {
         << "read-only"
         << "无法写入 "
            "%TARGET%：没有写入该文件夹的权限，请另选一个可以写入的文件夹，或请管理员开放写入权限。（";
+    // The folder takes a new file; the file of that name refuses to be written or replaced.
+    const QString unchangeable =
+        "无法写入 "
+        "%TARGET%"
+        "：该文件是只读的或被设为不可更改，请另选文件名，或请管理员解除该文件的只读或不可更改设置。（";
+    QTest::newRow("an unchangeable file") << "unchangeable file" << unchangeable;
+    QTest::newRow("an unchangeable earlier copy") << "unchangeable copy" << unchangeable;
 }
 
 void TestBackupRestore::backupFailureIsShown() {
@@ -437,13 +487,29 @@ void TestBackupRestore::backupFailureIsShown() {
         QVERIFY(QFile::setPermissions(parent, QFile::ReadOwner | QFile::ExeOwner));
     }
     const QString target = parent + "/备份.mdb";
+    std::optional<Unchangeable> unchangeable;
+    if (folder.startsWith("unchangeable")) {
+        QVERIFY(QDir().mkdir(parent));
+        if (folder.endsWith("copy"))
+            TestDatabase::createAt(target);
+        else
+            writeFile(target, "a clerk's file");
+        unchangeable.emplace(target);
+        if (!unchangeable->isSet())
+            QSKIP("the system does not let this process make a file unchangeable");
+    }
+    const QByteArray before = contents(target);
     message.replace("%TARGET%", target);
     m_prompter->saveFiles << target;
     m_window->findChild<QPushButton*>("cmdback")->click();
     QCOMPARE(m_prompter->messages.size(), 1);
     QVERIFY2(m_prompter->last().text.startsWith(message), qPrintable(m_prompter->last().text));
     QCOMPARE(m_prompter->last().icon, ui::Icon::None);
-    QVERIFY(!QFile::exists(target));
+    QCOMPARE(contents(target), before);
+    if (unchangeable)
+        QCOMPARE(folderEntries(parent), QStringList{"备份.mdb"}); // and no new file beside it
+    else
+        QVERIFY(!QFile::exists(target));
     QCOMPARE(unitNames(), QString("件"));
     QFile::setPermissions(parent, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
@@ -640,7 +706,7 @@ void TestBackupRestore::restoresTheFileAsSqliteReadsIt_data() {
     QTest::newRow("a clean backup") << "clean"
                                     << "";
     // The private copy of a restore killed while it copied, with what SQLite keeps beside it, is removed
-    // by the next; a file that only looks like it stays.
+    // by the next; a clerk's file of a like name, or of the very form, stays.
     QTest::newRow("a clean backup, beside what a killed restore left") << "clean"
                                                                        << "leftovers";
     // The database is kept before it is replaced: a full disk there is the database folder's too.
@@ -733,6 +799,7 @@ void TestBackupRestore::restoresTheFileAsSqliteReadsIt() {
     const QMap<QString, QByteArray> chosen = folderContents(m_dir->path());
     QStringList lookAlikes;
     if (meanwhile == "leftovers") {
+        QVERIFY(!leaveKilledRestore(m_database->path()).isEmpty());
         QVERIFY(db::DatabaseLock::acquire(m_database->path())); // as the program holds it
         lookAlikes = placeRestoreLeftovers(m_database->folder());
     }
@@ -942,6 +1009,8 @@ void TestBackupRestore::restoreWaitsForARecordWindowChanging() {
 int main(int argc, char* argv[]) {
     if (argc == 3 && qstrcmp(argv[1], "--write") == 0)
         return writeUntilKilled(argv[2]);
+    if (killedRestoreRequested(argc, argv))
+        killedRestore(argc, argv);
     QApplication application(argc, argv);
     TestBackupRestore test;
     QTEST_SET_MAIN_SOURCE_PATH

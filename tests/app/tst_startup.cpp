@@ -111,7 +111,8 @@ void TestStartup::secondProgramOnTheFileEndsBeforeItsLogIn_data() {
 
 // The first program has an edit open; the second program's start-up must not take it for what a crash
 // left, nor read anything of the file, nor remove a restore's private copy, which the first program may be
-// making. Once the first has ended, the start finishes the edit and removes what a killed restore left.
+// making. Once the first has ended, the start finishes the edit and removes what a killed restore left, and
+// nothing else. A file of two names is refused at the start, whatever the name, until one is left.
 void TestStartup::secondProgramOnTheFileEndsBeforeItsLogIn() {
     QFETCH(bool, hardLink);
     ScriptedPrompter prompter;
@@ -128,8 +129,10 @@ void TestStartup::secondProgramOnTheFileEndsBeforeItsLogIn() {
         QFile file(database.path());
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     };
-    const QByteArray before = contents();
     const QString secondFolder = QFileInfo(second).absolutePath();
+    const QStringList left = leaveKilledRestore(second);
+    QVERIFY(!left.isEmpty());
+    const QByteArray before = contents();
     const QStringList lookAlikes = placeRestoreLeftovers(secondFolder);
     const QStringList placed = folderEntries(secondFolder);
     // The first program's lock: a lock of another open file description, as another process's would be.
@@ -151,19 +154,30 @@ void TestStartup::secondProgramOnTheFileEndsBeforeItsLogIn() {
                                                   ++finishes;
                                                   return db::FinishedEntries{};
                                               }};
-    QVERIFY(!shell::Startup(registry, options).run());
-    QCOMPARE(logIns, 0);
-    QCOMPARE(finishes, 0);
-    QCOMPARE(prompter.messages.size(), 1);
-    QVERIFY2(prompter.last().text.contains(QStringLiteral("正由另一个程序使用")),
-             qPrintable(prompter.last().text));
-    QVERIFY(prompter.last().text.contains("data_link.mdb"));
-    QCOMPARE(prompter.exits, QList<int>{1});
-    QVERIFY(!db::Database::isOpen());
-    QCOMPARE(contents(), before);
-    QCOMPARE(folderEntries(secondFolder), placed);
+    const auto refusedWith = [&](const QString& said) {
+        QVERIFY(!shell::Startup(registry, options).run());
+        QCOMPARE(logIns, 0);
+        QCOMPARE(finishes, 0);
+        QCOMPARE(prompter.messages.size(), 1);
+        QVERIFY2(prompter.last().text.contains(said), qPrintable(prompter.last().text));
+        QVERIFY(prompter.last().text.contains("data_link.mdb"));
+        QCOMPARE(prompter.exits, QList<int>{1});
+        QVERIFY(!db::Database::isOpen());
+        QCOMPARE(contents(), before);
+        QCOMPARE(folderEntries(secondFolder), placed);
+        prompter.messages.clear();
+        prompter.exits.clear();
+    };
+    refusedWith(QStringLiteral("正由另一个程序使用"));
 
     first.reset(); // that program has ended
+    if (hardLink) {
+        refusedWith(QStringLiteral(
+            "：该文件另有硬链接（共 2 个名称）。程序崩溃时留在一个名称旁的日志，从另一个名称"
+            "打开时找不到，数据会因此损坏，所以不能这样使用。请只保留一个名称，需要从别处打开时"
+            "改用符号链接。"));
+        QVERIFY(QFile::remove(database.path())); // one name left
+    }
     QVERIFY(shell::Startup(registry, options).run());
     QCOMPARE(logIns, 1);
     QCOMPARE(finishes, 1);
@@ -198,5 +212,12 @@ void TestStartup::startsInAFolderItCannotWriteTo() {
     QVERIFY(prompter.messages.isEmpty());
 }
 
-QTEST_MAIN(TestStartup)
+int main(int argc, char* argv[]) {
+    if (killedRestoreRequested(argc, argv))
+        killedRestore(argc, argv);
+    QApplication application(argc, argv);
+    TestStartup test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_startup.moc"

@@ -4,11 +4,13 @@
 #include "app/db/sql.h"
 #include "app/db/transaction.h"
 #include "tests/support/testdatabase.h"
+#include "tests/support/unchangeable.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <optional>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -503,34 +505,53 @@ void TestDatabaseLayer::restoreKeepsTheDatabasesAccess() {
 
 // Another file moved over the database, or the database moved away, while the program runs: what it
 // writes would go into a file nobody opens again, so nothing is written and the clerk is told to start
-// the program again. Reading goes on.
+// the program again. The file made unchangeable: the file's reason is said before SQLite begins, which
+// would leave its journal beside a file it could not roll back, locking out every program, even one that
+// only reads. Reading goes on.
 void TestDatabaseLayer::fileReplacedOutsideTheProgramTakesNoWrite_data() {
     QTest::addColumn<QString>("outside"); // what happens to the file
     QTest::addColumn<QString>("write");   // how the program writes
+    QTest::addColumn<QString>("said");
+    const QString replaced = "已在本程序之外被替换、移走或删除，这次操作没有保存。请退出并重新启动本程序。";
+    const QString unchangeable =
+        "：该文件是只读的或被设为不可更改，请管理员解除该文件的只读或不可更改设置后再试。（";
     QTest::newRow("a copy moved over it, a transaction") << "replaced"
-                                                         << "transaction";
+                                                         << "transaction" << replaced;
     QTest::newRow("a copy moved over it, a statement of its own") << "replaced"
-                                                                  << "statement";
+                                                                  << "statement" << replaced;
     QTest::newRow("moved away, a transaction") << "moved"
-                                               << "transaction";
+                                               << "transaction" << replaced;
     QTest::newRow("moved away, a statement of its own") << "moved"
-                                                        << "statement";
+                                                        << "statement" << replaced;
+    QTest::newRow("made unchangeable, a transaction") << "unchangeable"
+                                                      << "transaction" << unchangeable;
+    QTest::newRow("made unchangeable, a statement of its own") << "unchangeable"
+                                                               << "statement" << unchangeable;
 }
 
 void TestDatabaseLayer::fileReplacedOutsideTheProgramTakesNoWrite() {
     QFETCH(QString, outside);
     QFETCH(QString, write);
+    QFETCH(QString, said);
     TestDatabase database;
     const QDir folder(database.folder());
-    // Another name of the file the program has open, to look into it afterwards.
-    const QString held = folder.filePath("held.mdb");
-    QCOMPARE(::link(QFile::encodeName(database.path()).constData(), QFile::encodeName(held).constData()), 0);
     const QString copy = folder.filePath("copy.mdb");
     db::Database::snapshotTo(copy);
-    // As mv does it.
-    const QString from = outside == "replaced" ? copy : database.path();
-    const QString to = outside == "replaced" ? database.path() : folder.filePath("away.mdb");
-    QCOMPARE(::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()), 0);
+    std::optional<Unchangeable> unchangeable;
+    QString held = database.path(); // the file the program has open, to look into it afterwards
+    if (outside == "unchangeable") {
+        if (!unchangeable.emplace(database.path()).isSet())
+            QSKIP("the system does not let this process make a file unchangeable");
+    } else {
+        // Another name of it.
+        held = folder.filePath("held.mdb");
+        QCOMPARE(::link(QFile::encodeName(database.path()).constData(), QFile::encodeName(held).constData()),
+                 0);
+        // As mv does it.
+        const QString from = outside == "replaced" ? copy : database.path();
+        const QString to = outside == "replaced" ? database.path() : folder.filePath("away.mdb");
+        QCOMPARE(::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()), 0);
+    }
     try {
         if (write == "transaction") {
             db::Transaction transaction;
@@ -541,11 +562,14 @@ void TestDatabaseLayer::fileReplacedOutsideTheProgramTakesNoWrite() {
         }
         QFAIL("written");
     } catch (const db::DbError& error) {
-        QVERIFY2(error.description().contains("已在本程序之外被替换、移走或删除") &&
-                     error.description().contains("重新启动"),
-                 qPrintable(error.description()));
+        QVERIFY2(
+            error.description().startsWith(QStringLiteral("数据库文件 %1 ").arg(database.path()) + said) ||
+                error.description().startsWith("无法写入 " + database.path() + said),
+            qPrintable(error.description()));
     }
     QCOMPARE(db::query("SELECT count(*) AS n FROM sys_jldw").value("n").toInt(), 0); // reading goes on
+    QVERIFY(!QFile::exists(database.path() + "-journal"));
+    unchangeable.reset();
     db::Database::open(held);
     QCOMPARE(db::query("SELECT count(*) AS n FROM sys_jldw").value("n").toInt(), 0);
     db::exec("INSERT INTO sys_jldw (jldw) VALUES ('桶')"); // the file opened now takes it

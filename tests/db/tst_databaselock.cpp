@@ -3,7 +3,9 @@
 #include "app/db/databaselock.h"
 #include "app/db/dberror.h"
 #include "app/db/sql.h"
+#include "tests/support/diskstandin.h"
 #include "tests/support/testdatabase.h"
+#include "tests/support/unchangeable.h"
 #include "tests/support/vfsstandin.h"
 
 #include <QDir>
@@ -12,6 +14,7 @@
 #include <QtTest>
 #include <csignal>
 #include <cstdio>
+#include <optional>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -111,7 +114,15 @@ int killedRestore(int argc, char* argv[]) {
     db::Database::open(database);
     if (!db::DatabaseLock::acquire(database))
         return 1;
-    const FaultyVfs vfs(database, QString::fromLocal8Bit(argv[2]));
+    const QString moment = QString::fromLocal8Bit(argv[2]);
+    const FaultyVfs vfs(database, moment);
+    // Naming the kept copy on a disk that renames only by replacing: killed as it links the copy's name,
+    // or, on a disk without hard links either, as it renames the copy over the empty file that took it.
+    std::optional<DiskStandIn> disk;
+    if (moment == u"linking the kept copy")
+        disk.emplace(true, DiskStandIn::Kill::AfterLink);
+    else if (moment == u"renaming the kept copy")
+        disk.emplace(false, DiskStandIn::Kill::BeforeRename);
     db::Database::open(database);
     try {
         db::restoreDatabase(QString::fromLocal8Bit(argv[4]), database + "-kept.mdb");
@@ -305,6 +316,11 @@ void TestDatabaseLock::failedWriteLeavesTheDatabaseAsItWas_data() {
     QTest::newRow("a folder that may not be written")
         << "read-only folder"
         << "：没有写入该文件夹的权限，请管理员开放写入权限后再试。（";
+    // Found before the write begins: SQLite would leave its journal beside a file it could not roll back,
+    // which no program could read then, not even one that only reads.
+    QTest::newRow("the file made unchangeable")
+        << "unchangeable"
+        << "：该文件是只读的或被设为不可更改，请管理员解除该文件的只读或不可更改设置后再试。（";
 }
 
 void TestDatabaseLock::failedWriteLeavesTheDatabaseAsItWas() {
@@ -314,9 +330,13 @@ void TestDatabaseLock::failedWriteLeavesTheDatabaseAsItWas() {
     const QString backup = m_database->folder() + "/backup.mdb";
     db::Database::snapshotTo(backup);
     db::exec(QStringLiteral("INSERT INTO sys_jldw (jldw) VALUES ('桶')")); // what only the database holds
+    const QString buckets = QStringLiteral("SELECT count(*) AS n FROM sys_jldw WHERE jldw = '桶'");
     {
         const FaultyVfs vfs(m_database->path(), fault);
         db::Database::open(m_database->path());
+        std::optional<Unchangeable> unchangeable;
+        if (fault == u"unchangeable" && !unchangeable.emplace(m_database->path()).isSet())
+            QSKIP("the system does not let this process make a file unchangeable");
         try {
             db::restoreDatabase(backup, m_database->folder() + "/kept.mdb");
             QFAIL("restored");
@@ -325,29 +345,45 @@ void TestDatabaseLock::failedWriteLeavesTheDatabaseAsItWas() {
                                                     QDir::toNativeSeparators(m_database->path()) + said),
                      qPrintable(error.description()));
         }
+        // Open, and read as before.
+        QCOMPARE(db::query(buckets).value("n").toInt(), 1);
+        QCOMPARE(QDir(m_database->folder()).entryList(QDir::Files),
+                 (QStringList{"backup.mdb", "data_link.mdb"}));
+        // A program that may only read the file starts on it.
+        sqlite3* reader = nullptr;
+        QCOMPARE(sqlite3_open_v2(QFile::encodeName(m_database->path()).constData(), &reader,
+                                 SQLITE_OPEN_READONLY, nullptr),
+                 SQLITE_OK);
+        const int found = db::query(reader, buckets).value("n").toInt();
+        sqlite3_close(reader);
+        QCOMPARE(found, 1);
     }
     db::Database::open(m_database->path());
-    QCOMPARE(
-        db::query(QStringLiteral("SELECT count(*) AS n FROM sys_jldw WHERE jldw = '桶'")).value("n").toInt(),
-        1);
+    QCOMPARE(db::query(buckets).value("n").toInt(), 1);
     QCOMPARE(db::query(QStringLiteral("PRAGMA integrity_check")).row(0).first().toString(), QString("ok"));
     QCOMPARE(answer(start("--try")), QStringLiteral("busy"));
     QCOMPARE(QDir(m_database->folder()).entryList(QDir::Files), (QStringList{"backup.mdb", "data_link.mdb"}));
 }
 
 // The program killed while a restore writes into the database: the file holds the old data or the new,
-// whole, once it is opened again (a hot journal rolled back).
+// whole, once it is opened again (a hot journal rolled back). The next start removes the files the restore
+// made for itself: the copy it kept of the database stays whole, or is not there at all.
 void TestDatabaseLock::killedRestoreLeavesOldOrNewDataWhole_data() {
     QTest::addColumn<QString>("moment");
     QTest::addColumn<bool>("restored");
-    QTest::newRow("writing the journal") << "journal" << false;
-    QTest::newRow("amid the database file's pages") << "database" << false;
-    QTest::newRow("once committed") << "committed" << true;
+    QTest::addColumn<bool>("kept"); // whether the kept copy has its name
+    QTest::newRow("linking the kept copy") << "linking the kept copy" << false << true;
+    QTest::newRow("renaming the kept copy over the empty file that took its name")
+        << "renaming the kept copy" << false << false;
+    QTest::newRow("writing the journal") << "journal" << false << true;
+    QTest::newRow("amid the database file's pages") << "database" << false << true;
+    QTest::newRow("once committed") << "committed" << true << true;
 }
 
 void TestDatabaseLock::killedRestoreLeavesOldOrNewDataWhole() {
     QFETCH(QString, moment);
     QFETCH(bool, restored);
+    QFETCH(bool, kept);
     const QString backup = m_database->folder() + "/backup.mdb";
     db::Database::snapshotTo(backup);
     db::exec(QStringLiteral("INSERT INTO sys_jldw (jldw) VALUES ('桶')"));
@@ -359,9 +395,21 @@ void TestDatabaseLock::killedRestoreLeavesOldOrNewDataWhole() {
     QCOMPARE(program.exitStatus(), QProcess::CrashExit);
     db::Database::open(m_database->path());
     QCOMPARE(db::query(QStringLiteral("PRAGMA integrity_check")).row(0).first().toString(), QString("ok"));
-    QCOMPARE(
-        db::query(QStringLiteral("SELECT count(*) AS n FROM sys_jldw WHERE jldw = '桶'")).value("n").toInt(),
-        restored ? 0 : 1);
+    const QString buckets = QStringLiteral("SELECT count(*) AS n FROM sys_jldw WHERE jldw = '桶'");
+    QCOMPARE(db::query(buckets).value("n").toInt(), restored ? 0 : 1);
+    QVERIFY(db::DatabaseLock::acquire(m_database->path()));
+    db::removeRestoreLeftovers(m_database->path());
+    QStringList left{"backup.mdb", "data_link.mdb"};
+    if (kept)
+        left << "data_link.mdb-kept.mdb";
+    QStringList entries = QDir(m_database->folder()).entryList(QDir::Files | QDir::Hidden);
+    entries.removeOne(
+        "data_link.mdb-journal"); // SQLite's own, begun and never hot, which its next write takes
+    QCOMPARE(entries, left);
+    if (kept) {
+        db::Database::open(m_database->path() + "-kept.mdb");
+        QCOMPARE(db::query(buckets).value("n").toInt(), 1);
+    }
 }
 
 // A program whose clerk may only read the file takes the lock shared: it cannot start while a program

@@ -320,6 +320,10 @@ void TestOpenEntries::startUpOnAFileThatCannotBeWritten() {
     typeNewDocument(issue(), kOther, 1);
     insertLine(receipt(), kUnheld, 2);
     db::recordEntry(receipt().windowName, kUnheld, db::Open::Edited);
+    // A row of a window no finisher owns, its number holding a NUL, as a hand-mended file may hold one.
+    db::exec(
+        "INSERT INTO open_entries (window_name, number, entry) VALUES ('frmOld', 'R1' || char(0) || '2', "
+        "'new')");
     db::Database::close();
     sqlite3* other = nullptr;
     const auto closeOther = qScopeGuard([&] { sqlite3_close(other); });
@@ -344,21 +348,23 @@ void TestOpenEntries::startUpOnAFileThatCannotBeWritten() {
     QCOMPARE(prompter.messages.size(), 1);
     QCOMPARE(prompter.last().icon, ui::Icon::Exclamation);
     const QStringList left = listed(prompter.last());
-    QCOMPARE(left.size(), 3);
+    QCOMPARE(left.size(), 4);
     QVERIFY2(left.first().startsWith("产品入库登记 R0404190001：" + reason), qPrintable(left.first()));
     QVERIFY2(left.first().endsWith("这张单据暂不计入库存，下次启动时会把它重新计入库存。"),
              qPrintable(left.first()));
     QVERIFY2(left.at(1).startsWith("产品出库单 R0404190002：" + reason), qPrintable(left.at(1)));
     QVERIFY2(left.at(1).endsWith("新增的单据没有确认，录入的明细留待下次启动时删除。"),
              qPrintable(left.at(1)));
-    QVERIFY2(left.last().startsWith("产品入库登记 R0404190003：" + reason), qPrintable(left.last()));
-    QVERIFY2(left.last().endsWith("编辑中的单据已不存在，留下的明细不属于任何单据，不计入库存；"
-                                  "这条没有完成的记录留待下次启动时结束。"),
-             qPrintable(left.last()));
+    QVERIFY2(left.at(2).startsWith("产品入库登记 R0404190003：" + reason), qPrintable(left.at(2)));
+    QVERIFY2(left.at(2).endsWith("编辑中的单据已不存在，留下的明细不属于任何单据，不计入库存；"
+                                 "这条没有完成的记录留待下次启动时结束。"),
+             qPrintable(left.at(2)));
+    QVERIFY2(left.last().startsWith("frmOld R12：" + reason), qPrintable(left.last()));
     db::exec("PRAGMA query_only = OFF");
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
-    QCOMPARE(journal(), (QStringList{"CK_cprk_Djb R0404190001 edited", "CK_CpCk_DjB R0404190002 new",
-                                     "CK_cprk_Djb R0404190003 edited"}));
+    QCOMPARE(journal(),
+             (QStringList{"CK_cprk_Djb R0404190001 edited", "CK_CpCk_DjB R0404190002 new",
+                          "CK_cprk_Djb R0404190003 edited", QString("frmOld R1") + QChar(0) + "2 new"}));
     QCOMPARE(total(), 0.0);
     // The next start, on a file that can be written, finishes both.
     QVERIFY(!program::finishOpenEntries(db::Finishing::AtStart).putRight.isEmpty());

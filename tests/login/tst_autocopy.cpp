@@ -7,8 +7,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -37,44 +39,64 @@ private slots:
 // folder named relative to the program's folder, %DB% for the database file itself and %LINK% for a link
 // to it. The scratch folder holds a clerk's file, notes.txt, and a named pipe, which no copy may replace.
 // A share holds an earlier copy, %SHARED%, which %SYMBOLIC% and %HARD% reach through a symbolic and a hard
-// link, %HELD%, the database another program runs on, and %TORN%, an earlier copy torn off after its
-// first bytes (as a byte-for-byte copy cut short leaves one).
+// link, %HELD%, the database another program runs on, %TORN%, an earlier copy torn off after its first
+// bytes (as a byte-for-byte copy cut short leaves one), %OTHER%, the database of another factory whose
+// program is not running, and %FOREIGN%, another program's SQLite database. %LOG% is a link to the
+// database's log, which does not exist. The database in use and its copies register the factory 木器厂.
 void TestAutoCopy::target_data() {
     QTest::addColumn<QVariantList>("paths"); // s_path of each settings row, in order
     QTest::addColumn<QString>("expected");   // the copy made, or empty
     QTest::addColumn<bool>("attempted");     // whether a target counts as set
+    QTest::addColumn<QString>("note");       // what the error output says of a copy passed over
 
-    QTest::newRow("no row") << QVariantList{} << QString() << false;
-    QTest::newRow("null") << QVariantList{QVariant()} << QString() << false;
-    QTest::newRow("blanks") << QVariantList{"    "} << QString() << false;
-    QTest::newRow("valid") << QVariantList{"%DIR%/copy.mdb"} << "%DIR%/copy.mdb" << true;
+    const QString itself = "不能备份到正在使用的数据库文件本身";
+    const QString noCopy = "is no earlier copy";
+    QTest::newRow("no row") << QVariantList{} << QString() << false << "";
+    QTest::newRow("null") << QVariantList{QVariant()} << QString() << false << "";
+    QTest::newRow("blanks") << QVariantList{"    "} << QString() << false << "";
+    QTest::newRow("valid") << QVariantList{"%DIR%/copy.mdb"} << "%DIR%/copy.mdb" << true << "";
     QTest::newRow("blanks around a valid path")
-        << QVariantList{"  %DIR%/copy.mdb  "} << "%DIR%/copy.mdb" << true;
-    QTest::newRow("missing folder") << QVariantList{"%DIR%/none/copy.mdb"} << QString() << true;
-    QTest::newRow("relative path") << QVariantList{"%REL%/copy.mdb"} << "%DIR%/copy.mdb" << true;
+        << QVariantList{"  %DIR%/copy.mdb  "} << "%DIR%/copy.mdb" << true << "";
+    QTest::newRow("missing folder") << QVariantList{"%DIR%/none/copy.mdb"} << QString() << true
+                                    << "文件夹不存在";
+    QTest::newRow("relative path") << QVariantList{"%REL%/copy.mdb"} << "%DIR%/copy.mdb" << true << "";
     QTest::newRow("blanks around a relative path")
-        << QVariantList{" %REL%/copy.mdb "} << "%DIR%/copy.mdb" << true;
-    QTest::newRow("the database itself") << QVariantList{"%DB%"} << QString() << false;
-    QTest::newRow("the database under another name") << QVariantList{"%LINK%"} << QString() << false;
-    QTest::newRow("the database's journal") << QVariantList{"%DB%-journal"} << QString() << false;
-    QTest::newRow("a file that is no copy") << QVariantList{"%DIR%/notes.txt"} << QString() << false;
-    QTest::newRow("a pipe") << QVariantList{"%DIR%/pipe"} << QString() << false;
-    QTest::newRow("a folder") << QVariantList{"%DIR%"} << QString() << false;
-    QTest::newRow("the program itself") << QVariantList{"%EXE%"} << QString() << false;
-    QTest::newRow("a symbolic link to an earlier copy") << QVariantList{"%SYMBOLIC%"} << "%SHARED%" << true;
-    QTest::newRow("a hard link to an earlier copy") << QVariantList{"%HARD%"} << "%SHARED%" << true;
-    QTest::newRow("a database another program runs on") << QVariantList{"%HELD%"} << QString() << true;
-    QTest::newRow("an earlier copy torn off") << QVariantList{"%TORN%"} << "%TORN%" << true;
+        << QVariantList{" %REL%/copy.mdb "} << "%DIR%/copy.mdb" << true << "";
+    QTest::newRow("the database itself") << QVariantList{"%DB%"} << QString() << true << itself;
+    QTest::newRow("the database under another name") << QVariantList{"%LINK%"} << QString() << true << itself;
+    QTest::newRow("the database's journal") << QVariantList{"%DB%-journal"} << QString() << true << itself;
+    QTest::newRow("a link to the database's log, which does not exist")
+        << QVariantList{"%LOG%"} << QString() << true << itself;
+    QTest::newRow("a restore's private name") << QVariantList{"%DIR%/data_link.mdb.恢复中.Ab12Cd"}
+                                              << QString() << true << "是本程序恢复数据库时使用的临时文件名";
+    QTest::newRow("a file that is no copy")
+        << QVariantList{"%DIR%/notes.txt"} << QString() << false << noCopy;
+    QTest::newRow("a pipe") << QVariantList{"%DIR%/pipe"} << QString() << false << noCopy;
+    QTest::newRow("a folder") << QVariantList{"%DIR%"} << QString() << false << noCopy;
+    QTest::newRow("the program itself") << QVariantList{"%EXE%"} << QString() << false << noCopy;
+    QTest::newRow("a symbolic link to an earlier copy")
+        << QVariantList{"%SYMBOLIC%"} << "%SHARED%" << true << "";
+    QTest::newRow("a hard link to an earlier copy") << QVariantList{"%HARD%"} << "%SHARED%" << true << "";
+    QTest::newRow("a database another program runs on")
+        << QVariantList{"%HELD%"} << QString() << true << "是另一个正在运行的本系统程序的数据库";
+    QTest::newRow("an earlier copy torn off") << QVariantList{"%TORN%"} << "%TORN%" << true << "";
+    // Replaced unasked, they would be lost although their programs are not running.
+    QTest::newRow("another factory's database")
+        << QVariantList{"%OTHER%"} << QString() << true << "登记的工厂与正在使用的数据库不同";
+    QTest::newRow("another program's database")
+        << QVariantList{"%FOREIGN%"} << QString() << true << "不是本系统的数据库";
     QTest::newRow("only the first row counts")
-        << QVariantList{QVariant(), "%DIR%/copy.mdb"} << QString() << false;
+        << QVariantList{QVariant(), "%DIR%/copy.mdb"} << QString() << false << "";
 }
 
 void TestAutoCopy::target() {
     QFETCH(QVariantList, paths);
     QFETCH(QString, expected);
     QFETCH(bool, attempted);
+    QFETCH(QString, note);
     ScriptedPrompter prompter;
     TestDatabase database;
+    db::exec("INSERT INTO sys_gsmc (yymc) VALUES (?)", {"木器厂"});
     const QDir program(QCoreApplication::applicationDirPath());
     QTemporaryDir dir(program.filePath("autocopy-XXXXXX"));
     // The working folder is another: a relative path counts from the program's folder all the same.
@@ -95,7 +117,26 @@ void TestAutoCopy::target() {
     TestDatabase::createAt(held);
     const db::DatabaseLock otherProgram(held);
     QVERIFY(otherProgram.isHeld());
-    const QByteArray heldBefore = contents(held);
+    const QString other = share.filePath("other.mdb");
+    TestDatabase::createAt(other);
+    {
+        sqlite3* connection = nullptr;
+        QCOMPARE(sqlite3_open(QFile::encodeName(other).constData(), &connection), SQLITE_OK);
+        db::query(connection, "INSERT INTO sys_gsmc (yymc) VALUES ('五金厂')");
+        sqlite3_close(connection);
+    }
+    const QString foreign = share.filePath("foreign.mdb");
+    {
+        sqlite3* connection = nullptr;
+        QCOMPARE(sqlite3_open(QFile::encodeName(foreign).constData(), &connection), SQLITE_OK);
+        db::query(connection, "CREATE TABLE notes (text TEXT)");
+        sqlite3_close(connection);
+    }
+    const QString log = share.filePath("log.mdb");
+    QVERIFY(QFile::link(database.path() + "-wal", log));
+    QMap<QString, QByteArray> others;
+    for (const QString& file : {held, other, foreign})
+        others.insert(file, contents(file));
     const QString torn = share.filePath("torn.mdb");
     QFile tornCopy(torn);
     QVERIFY(tornCopy.open(QIODevice::WriteOnly) && tornCopy.write(contents(shared).left(2000)) == 2000);
@@ -107,6 +148,9 @@ void TestAutoCopy::target() {
             .replace("%HARD%", hard)
             .replace("%HELD%", held)
             .replace("%TORN%", torn)
+            .replace("%OTHER%", other)
+            .replace("%FOREIGN%", foreign)
+            .replace("%LOG%", log)
             .replace("%REL%", program.relativeFilePath(dir.path()))
             .replace("%DB%", database.path())
             .replace("%LINK%", link)
@@ -120,12 +164,21 @@ void TestAutoCopy::target() {
     notes.close();
     QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath("pipe")).constData(), 0600), 0);
     const QByteArray executable = contents(QCoreApplication::applicationFilePath());
+    // Each copy passed over is noted on the error output, and nothing else is.
+    QTest::failOnWarning(QRegularExpression("."));
+    const auto noted = [&](bool said) {
+        if (said)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QRegularExpression::escape(note)));
+    };
     // An earlier log-in's copy is replaced by the next one's.
     db::exec("INSERT INTO sys_jldw (jldw) VALUES (?)", {"箱"});
+    noted(!note.isEmpty());
     login::autoCopy();
     db::exec("UPDATE sys_jldw SET jldw = ?", {"件"});
 
+    noted(!note.isEmpty() && !attempted);
     QCOMPARE(!login::autoCopyTarget().isEmpty(), attempted);
+    noted(!note.isEmpty());
     login::autoCopy();
 
     QVERIFY(prompter.messages.isEmpty());
@@ -138,7 +191,9 @@ void TestAutoCopy::target() {
     QVERIFY(notes.open(QIODevice::ReadOnly));
     QCOMPARE(notes.readAll(), QByteArray("notes"));
     QCOMPARE(contents(QCoreApplication::applicationFilePath()), executable);
-    QCOMPARE(contents(held), heldBefore);
+    for (auto file = others.cbegin(); file != others.cend(); ++file)
+        QVERIFY2(contents(file.key()) == file.value(), qPrintable(file.key()));
+    QVERIFY(!QFile::exists(database.path() + "-wal"));
     // A link stays a link, the copy in the file it names.
     QVERIFY(QFileInfo(symbolic).isSymLink());
     QCOMPARE(inode(hard), inode(shared));

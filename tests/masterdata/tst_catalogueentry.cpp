@@ -178,12 +178,18 @@ void TestCatalogueEntry::startUpDeletesWhatANewItemLeft_data() {
     QTest::addColumn<bool>("copy");
     QTest::addColumn<int>("typed"); // lines typed; all but the last are written, the copied ones at once
     QTest::addColumn<QString>("said");
+    QTest::addColumn<bool>("nul"); // the journal's code holds a NUL, as a hand-mended file may
     QTest::newRow("a new product with lines")
-        << "yy_cpbj" << false << 3 << "商品资料设置 P0003：新增的商品没有确认，已删除录入的 2 条明细";
+        << "yy_cpbj" << false << 3 << "商品资料设置 P0003：新增的商品没有确认，已删除录入的 2 条明细"
+        << false;
     QTest::newRow("a copied raw material with a line typed")
-        << "sYs_YlMC" << true << 2 << "物品原材料_资料录入 Y0002：新增的物料没有确认，已删除录入的 3 条明细";
+        << "sYs_YlMC" << true << 2 << "物品原材料_资料录入 Y0002：新增的物料没有确认，已删除录入的 3 条明细"
+        << false;
     QTest::newRow("a copy without a line typed")
-        << "yy_cpbj" << true << 0 << "商品资料设置 P0003：新增的商品没有确认，已删除录入的 2 条明细";
+        << "yy_cpbj" << true << 0 << "商品资料设置 P0003：新增的商品没有确认，已删除录入的 2 条明细" << false;
+    // Bound without it, as every statement binds its texts, and said without it.
+    QTest::newRow("a code holding a NUL in the journal")
+        << "yy_cpbj" << false << 3 << "商品资料设置 P0003：新增的商品没有确认，已删除录入的 2 条明细" << true;
 }
 
 // The process ends in the middle of a new item: the start-up deletes what it left under its code.
@@ -192,6 +198,7 @@ void TestCatalogueEntry::startUpDeletesWhatANewItemLeft() {
     QFETCH(bool, copy);
     QFETCH(int, typed);
     QFETCH(QString, said);
+    QFETCH(bool, nul);
     const masterdata::CatalogueKind& kind = *masterdata::catalogueKind(window);
     const QString lines = QStringLiteral("SELECT * FROM %1").arg(kind.linesTable);
     const int stored = MasterDataFixture::count(lines);
@@ -210,6 +217,8 @@ void TestCatalogueEntry::startUpDeletesWhatANewItemLeft() {
             1);
     } // gone without a confirm or a cancel
     QCOMPARE(MasterDataFixture::count(lines), stored + copied + qMax(typed - 1, 0));
+    if (nul)
+        db::exec("UPDATE open_entries SET number = substr(number, 1, 1) || char(0) || substr(number, 2)");
 
     const db::FinishedEntries finished =
         db::finishOpenEntries({masterdata::catalogueEntryFinisher()}, db::Finishing::AtStart);

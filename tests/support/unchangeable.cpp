@@ -1,0 +1,31 @@
+#include "tests/support/unchangeable.h"
+
+#include <QFile>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+namespace {
+
+// Sets or clears the attribute; false when the system refuses.
+bool setUnchangeable(const QString& path, bool on) {
+    const int file = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (file < 0)
+        return false;
+    int flags = 0;
+    bool done = ::ioctl(file, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+    done = done && ::ioctl(file, FS_IOC_SETFLAGS, &flags) == 0;
+    ::close(file);
+    return done;
+}
+
+} // namespace
+
+Unchangeable::Unchangeable(const QString& path) : m_path(path), m_set(setUnchangeable(path, true)) {}
+
+Unchangeable::~Unchangeable() {
+    if (m_set)
+        setUnchangeable(m_path, false);
+}
