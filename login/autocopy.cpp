@@ -18,7 +18,7 @@ namespace login {
 
 QString autoCopyTarget() {
     const db::RecordSet settings =
-        db::query(QStringLiteral("SELECT s_path FROM data_link ORDER BY id LIMIT 1"));
+        db::query(QStringLiteral("SELECT s_path FROM %1 ORDER BY id LIMIT 1").arg(db::tables::settings));
     if (settings.isEmpty())
         return {};
     const QString path = db::vbTrim(settings.text(QStringLiteral("s_path")));
