@@ -14,6 +14,8 @@
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <QSet>
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -78,6 +80,28 @@ struct DecimalSum {
     bool counted = false;
 };
 
+// 10 to the power n, for every n from a finite double's smallest to its largest decimal exponent, made
+// once: a summary asks for one for each of its rows, and std::pow would cost as much as the sum itself.
+double powerOfTen(int n) {
+    static const std::array<double, 700> powers = [] {
+        std::array<double, 700> made{};
+        for (int i = 0; i < int(made.size()); ++i)
+            made[i] = std::pow(10.0, i - 350);
+        return made;
+    }();
+    return powers[std::clamp(n, -350, 349) + 350];
+}
+
+// floor(log10(size)) of a finite size above nought, from its binary exponent.
+int decimalExponent(double size) {
+    int binary = 0;
+    std::frexp(size, &binary);                                         // size = m * 2^binary, 0.5 <= m < 1
+    int decimal = int(std::floor((binary - 1) * 0.30102999566398120)); // log10(2): at most one too small
+    while (powerOfTen(decimal + 1) <= size)
+        ++decimal;
+    return decimal;
+}
+
 void decimalSumStep(sqlite3_context* context, int, sqlite3_value** argv) {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
         return;
@@ -103,7 +127,7 @@ void decimalSumFinal(sqlite3_context* context) {
     }
     double sum = state->sum + state->compensation;
     if (state->size > 0.0 && std::isfinite(state->size) && std::isfinite(sum)) {
-        const double unit = std::pow(10.0, std::floor(std::log10(state->size)) - 14);
+        const double unit = powerOfTen(decimalExponent(state->size) - 14);
         sum = std::round(sum / unit) * unit + 0.0; // + 0.0: nought, never -0
     }
     sqlite3_result_double(context, sum);
