@@ -48,7 +48,7 @@ DocumentEntry::DocumentEntry(const DocumentKind& kind, QObject* parent)
             stampLine(row);
     });
     connect(m_lines, &db::DataControl::rowWritten, this, [this](int row) {
-        if (linesById())
+        if (m_open == Open::New)
             m_newLines.insert(m_lines->rowId(row));
     });
 }
@@ -69,16 +69,25 @@ std::optional<QString> DocumentEntry::linesNumber() const {
     return holdingNumber(m_header->value(m_kind.numberColumn()));
 }
 
-bool DocumentEntry::linesById() const {
-    return m_open == Open::New || (m_open == Open::Edited && !m_openNumber);
+qint64 DocumentEntry::documentId() const {
+    return m_header->hasCurrent() ? m_header->rowId(m_header->currentRow()) : 0;
+}
+
+bool DocumentEntry::hasNumberlessDocument() const {
+    return hasStoredDocument() && !linesNumber();
 }
 
 std::pair<QString, QVariantList> DocumentEntry::linesCondition() const {
-    if (linesById())
+    if (m_open == Open::New)
         return {QStringLiteral("id IN (%1)").arg(db::placeholders(m_newLines.size())), ids(m_newLines)};
     if (const auto number = linesNumber())
         return {heldUnder(m_kind), {*number}};
     return {QStringLiteral("0"), {}}; // a document without a number holds no line
+}
+
+void DocumentEntry::execOnLines(const QString& statement, const QVariantList& values) {
+    const auto [condition, lineValues] = linesCondition();
+    db::exec(statement.arg(m_kind.linesTable, condition), values + lineValues);
 }
 
 bool DocumentEntry::hasStoredDocument() const {
@@ -122,16 +131,13 @@ void DocumentEntry::addDocument(const QDate& today) {
 }
 
 void DocumentEntry::editDocument() {
-    if (!hasStoredDocument())
+    if (!hasStoredDocument() || hasNumberlessDocument())
         return;
     writeWhole([this] {
-        // A document without a number holds no line: nothing to take out, nothing to record.
-        const auto number = linesNumber();
-        if (number)
-            openEditEntry(m_kind, *number);
+        const QString number = *linesNumber();
+        openEditEntry(m_kind, number);
         m_open = Open::Edited;
         m_openNumber = number;
-        m_newLines.clear();
         listLines();
     });
 }
@@ -148,13 +154,11 @@ void DocumentEntry::retypeNumber(const QString& typed) {
         // An empty number, or a stored one, would give the lines to a stored document: they stay under
         // the last free number until a free one is typed.
         if (!number.isEmpty() && !numberTaken()) {
-            renumberNewEntry(m_kind, *m_openNumber, number);
+            renumberNewEntry(m_kind, m_openNumber, number);
             m_openNumber = number;
-            if (!m_newLines.isEmpty())
-                db::exec(
-                    QStringLiteral("UPDATE %1 SET %2 = ? WHERE id IN (%3)")
-                        .arg(m_kind.linesTable, m_kind.numberColumn(), db::placeholders(m_newLines.size())),
-                    QVariantList{number} + ids(m_newLines));
+            execOnLines(QStringLiteral("UPDATE %1 SET ") + m_kind.numberColumn() +
+                            QStringLiteral(" = ? WHERE %2"),
+                        {number});
         }
         listLines();
     });
@@ -192,7 +196,7 @@ void DocumentEntry::confirmDocument() {
             m_header->moveLast();
         }
         m_open = Open::None;
-        m_openNumber.reset();
+        m_openNumber.clear();
         m_newLines.clear();
         listLines();
     });
@@ -201,16 +205,14 @@ void DocumentEntry::confirmDocument() {
 void DocumentEntry::cancelDocument() {
     writeWhole([this] {
         m_lines->cancelUpdate();
-        // The lines the entry wrote where no number holds them for it go by their ids.
-        if (linesById() && !m_newLines.isEmpty())
-            db::exec(QStringLiteral("DELETE FROM %1 WHERE id IN (%2)")
-                         .arg(m_kind.linesTable, db::placeholders(m_newLines.size())),
-                     ids(m_newLines));
+        // A new document's lines go by their ids: a stored document may hold the number they lie under.
+        if (m_open == Open::New)
+            execOnLines(QStringLiteral("DELETE FROM %1 WHERE %2"));
         m_header->cancelBatch();
-        if (m_openNumber)
-            cancelEntry(m_kind, *m_openNumber, m_open);
+        if (m_open != Open::None)
+            cancelEntry(m_kind, m_openNumber, m_open);
         m_open = Open::None;
-        m_openNumber.reset();
+        m_openNumber.clear();
         m_newLines.clear();
         if (m_header->recordCount() > 0)
             m_header->moveFirst();

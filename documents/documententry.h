@@ -31,10 +31,9 @@ namespace documents {
 // line written carries the document's number and warehouse. A new document's lines lie under a number
 // no stored document holds: the proposal, or the last free number typed over it (an empty number box,
 // or one holding a stored number, takes none), and are kept track of, so that they follow its number
-// and go with it when it is cancelled; a new document lists those lines alone. The lines typed into the
-// edit of a document without a number are no document's: kept track of the same way, they go with the
-// cancel. An open document is recorded in the journal of open entries (openentries.h) by the action
-// that opens it, so a crash leaves nothing the next start cannot finish.
+// and go with it when it is cancelled; a new document lists those lines alone. An open document is recorded
+// in the journal of open entries (openentries.h) by the action that opens it, so a crash leaves nothing the
+// next start cannot finish.
 class DocumentEntry : public QObject {
     Q_OBJECT
 public:
@@ -49,12 +48,17 @@ public:
     db::DataControl* lines() const { return m_lines; }
     Open open() const { return m_open; }
 
-    // The current document's number as the header holds it, and trimmed as it is compared; empty when
-    // no document is current.
+    // The current document's number as the header holds it, and trimmed, as confirm checks it and a new
+    // document stores it; empty when no document is current.
     QString numberText() const;
     QString number() const;
     // A stored document is current (not a new one): what edit and delete act on.
     bool hasStoredDocument() const;
+    // The current document's header row; 0 when no document is current.
+    qint64 documentId() const;
+    // The current stored document has no number (Null, as a file mended by hand may hold): it holds no
+    // line, and confirm would refuse it, so it is not edited, only deleted.
+    bool hasNumberlessDocument() const;
 
     // Lists the documents of a day, the first one current, and its lines.
     void listDay(const QDate& day);
@@ -65,7 +69,8 @@ public:
     // warehouse; not stored until it is confirmed.
     void addDocument(const QDate& today);
     // Opens the current stored document: its lines are taken out of the stock totals until it is
-    // confirmed or cancelled (once: an edit left open on it has them out already).
+    // confirmed or cancelled (once: an edit left open on it has them out already). A document without a
+    // number is not opened.
     void editDocument();
     // The number typed over a new document's: the header takes it trimmed, and the lines already
     // written for the document follow it, unless it is empty or a stored document's (numberTaken()):
@@ -103,20 +108,19 @@ private:
     // The number the lines of the current document lie under: an open document's as the journal holds
     // it, otherwise the one the header holds them under; none for a document without a number.
     std::optional<QString> linesNumber() const;
-    // Whether the current document's lines are the ones the entry wrote, found by their ids: a new
-    // document's, or those typed into the edit of a document without a number.
-    bool linesById() const;
-    // The current document's lines: an SQL condition on the lines table and its values.
+    // The current document's lines: an SQL condition on the lines table and its values. A new document's
+    // are the lines written for it, found by their ids.
     std::pair<QString, QVariantList> linesCondition() const;
+    // Runs statement (%1 the lines table, %2 the condition) on the current document's lines; values bind
+    // before the condition's.
+    void execOnLines(const QString& statement, const QVariantList& values = {});
 
     const DocumentKind& m_kind;
     db::DataControl* m_header;
     db::DataControl* m_lines;
     Open m_open = Open::None;
-    // The number under which the journal holds the open document and its lines; none for the edit of a
-    // document without a number, which holds no lines and is not recorded.
-    std::optional<QString> m_openNumber;
-    QSet<qint64> m_newLines; // the lines the entry wrote, where they are found by their ids (linesById)
+    QString m_openNumber;    // the number under which the journal holds the open document and its lines
+    QSet<qint64> m_newLines; // the lines written for the new document
 };
 
 // The value lists of the header: warehouses and storekeepers.

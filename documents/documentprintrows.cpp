@@ -5,11 +5,11 @@
 
 namespace documents {
 
-db::RecordSet documentPrintRows(const DocumentKind& kind, const QString& number) {
+db::RecordSet documentPrintRows(const DocumentKind& kind, const QString& number, qint64 headerId) {
     return db::query(QStringLiteral("SELECT h.%1 AS %1, h.ckmc AS ckmc, h.*, b.* FROM %2 h INNER JOIN %3 b "
-                                    "ON h.%1 = b.%1 WHERE h.%1 = ? ORDER BY b.cpmc, b.gg")
+                                    "ON h.%1 = b.%1 WHERE h.%1 = ? AND h.id = ? ORDER BY b.cpmc, b.gg")
                          .arg(kind.numberColumn(), kind.headerTable, kind.linesTable),
-                     {number});
+                     {number, headerId});
 }
 
 } // namespace documents

@@ -8,7 +8,10 @@ namespace documents {
 std::optional<QString> holdingNumber(const QVariant& headerNumber) {
     if (headerNumber.isNull())
         return std::nullopt;
-    return headerNumber.toString();
+    QString number = headerNumber.toString();
+    if (number.contains(QChar(0)))
+        return std::nullopt;
+    return number;
 }
 
 // Both number columns are declared COLLATE NOCASE: a bound number meets them without regard to case,

@@ -17,7 +17,8 @@ struct DocumentKind;
 // in. The window's list, the document entry (编辑, 确认, 取消, 删除), the journal of open entries and its
 // finishing at the start, the tidy and the restore's check all go by this one answer.
 
-// The number a header holds its lines under: its number as stored; none when it has none.
+// The number a header holds its lines under: its number as stored; none when it has none, or when it holds
+// a NUL, which no number the program binds ever does (db::withoutNul), so that no line is found under it.
 std::optional<QString> holdingNumber(const QVariant& headerNumber);
 
 // The rows of kind held under a number: an SQL condition on the lines table (or, for whether a header

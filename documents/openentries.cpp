@@ -32,12 +32,7 @@ Undone undoEntry(const DocumentKind& kind, const QString& number, Open open) {
         return {Undone::Lines::Deleted, dropUnheldLines(kind, number)};
     if (undoPostsLines(open, numberExists(kind, number)))
         return {Undone::Lines::Posted, moveStock(kind, StockMove::Post, number)};
-    return {Undone::Lines::LeftOut,
-            db::query(
-                QStringLiteral("SELECT count(*) AS n FROM %1 WHERE %2").arg(kind.linesTable, heldUnder(kind)),
-                {number})
-                .value(QStringLiteral("n"))
-                .toInt()};
+    return {Undone::Lines::LeftOut, linesHeldUnder(kind, number).recordCount()};
 }
 
 // Finishes an entry left open on number, if there is one: it is cancelled.
@@ -130,7 +125,10 @@ void dropLinesOfDeletedHeaders(const DocumentKind& kind, const QString& conditio
             .arg(kind.numberColumn(), kind.headerTable, condition),
         values + values);
     for (int row = 0; row < numbers.recordCount(); ++row) {
-        const QString number = numbers.row(row).at(0).toString();
+        const auto held = holdingNumber(numbers.row(row).at(0));
+        if (!held)
+            continue;
+        const QString& number = *held;
         if (!takeOut(kind, number))
             db::endEntry(kind.windowName, number);
         db::exec(QStringLiteral("DELETE FROM %1 WHERE %2").arg(kind.linesTable, heldUnder(kind)), {number});

@@ -104,7 +104,7 @@ std::optional<QByteArray> textCell(sqlite3_stmt* row, int column) {
 using StartPostingsByNumber = QHash<QByteArray, db::Open>;
 
 // The open entries as the start finishes them, by kind and folded number (the empty one too: an older
-// version's document without a number holds the lines under it). An entry of a window that is no
+// version's document under the empty number holds the lines under it). An entry of a window that is no
 // document window moves no stock. Of the entries on one number of a kind (under the window's name in
 // other cases) the start finishes the first, which ends the others.
 QHash<const DocumentKind*, StartPostingsByNumber> startPostings(sqlite3* file) {

@@ -225,17 +225,32 @@ void checkStructure(const SqliteFile& file) {
     }
 }
 
+// valid_utf8(x): whether a text is valid UTF-8 (any other value is).
+void sqliteValidUtf8(sqlite3_context* context, int, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) != SQLITE_TEXT) {
+        sqlite3_result_int(context, 1);
+        return;
+    }
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+    sqlite3_result_int(context, QByteArrayView(text, sqlite3_value_bytes(argv[0])).isValidUtf8() ? 1 : 0);
+}
+
 // The program binds texts, numbers and Null, never bytes: a blob in a text column (an operator's name,
 // a document number, a stock key, a code) equals no text the program looks for with `= ?`, so the
-// operator could never log in, the lines never be listed, posted or deleted with their document. Nor does
-// it bind a NUL (db::withoutNul): SQLite's case-blind comparison stops at one, so two stock keys that
-// differ past it would post into one total. Each table of the system is read once.
+// operator could never log in, the lines never be listed, posted or deleted with their document. A text
+// that is not UTF-8 is the same: the program reads it with a replacement character in place of the bytes,
+// and the text it binds back equals nothing stored. Nor does it bind a NUL (db::withoutNul): SQLite's
+// case-blind comparison stops at one, so two stock keys that differ past it would post into one total.
+// Each table of the system is read once.
 void checkTextColumns(const SqliteFile& file) {
+    if (sqlite3_create_function(file.handle(), "valid_utf8", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                                sqliteValidUtf8, nullptr, nullptr) != SQLITE_OK)
+        throw DbError(QString::fromUtf8(sqlite3_errmsg(file.handle())));
     for (const QString& table :
          file.column(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
                                     "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY name"))) {
         QStringList columns;
-        QStringList tests; // for each column: a blob, then a text holding a NUL
+        QStringList tests; // for each column: a blob, a text holding a NUL, a text that is not UTF-8
         const RecordSet declared =
             file.rows(QStringLiteral("SELECT name, upper(type) FROM pragma_table_info(?)"), {table});
         for (int i = 0; i < declared.recordCount(); ++i) {
@@ -244,7 +259,8 @@ void checkTextColumns(const SqliteFile& file) {
                 continue;
             columns << column;
             tests << QStringLiteral("typeof(\"%1\") = 'blob'").arg(column)
-                  << QStringLiteral("instr(\"%1\", char(0)) > 0").arg(column);
+                  << QStringLiteral("instr(\"%1\", char(0)) > 0").arg(column)
+                  << QStringLiteral("NOT valid_utf8(\"%1\")").arg(column);
         }
         if (columns.isEmpty())
             continue;
@@ -253,14 +269,15 @@ void checkTextColumns(const SqliteFile& file) {
         if (found.isEmpty())
             continue;
         const int test = int(found.row(0).indexOf(QVariant(qlonglong(1))));
-        const QString column = columns.at(test / 2);
-        throw NotStockroomFile(
-            (test % 2 == 0
-                 ? tr("所选数据库中数据表 %1 的 %2 "
-                      "列存有非文字的数据，本系统按文字查找时永远找不到它，不能恢复。")
-                 : tr("所选数据库中数据表 %1 的 %2 列存有含空字符（NUL）的文字，本系统会把只在空字符后不同的"
-                      "文字当成同一个，不能恢复。"))
-                .arg(table, column));
+        const QString column = columns.at(test / 3);
+        const char* reasons[] = {
+            "所选数据库中数据表 %1 的 %2 列存有非文字的数据，本系统按文字查找时永远找不到它，不能恢复。",
+            "所选数据库中数据表 %1 的 %2 "
+            "列存有含空字符（NUL）的文字，本系统会把只在空字符后不同的文字当成同一个，"
+            "不能恢复。",
+            "所选数据库中数据表 %1 的 %2 列存有不是 UTF-8 "
+            "编码的文字，本系统按文字查找时永远找不到它，不能恢复。"};
+        throw NotStockroomFile(tr(reasons[test % 3]).arg(table, column));
     }
 }
 

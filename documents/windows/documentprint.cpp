@@ -21,11 +21,11 @@ report::Layout preparedLayout(const DocumentKind& kind) {
 
 } // namespace
 
-void printDocument(QWidget* parent, const DocumentKind& kind, const QString& numberBoxText) {
+void printDocument(QWidget* parent, const DocumentKind& kind, const QString& numberBoxText, qint64 headerId) {
     if (report::refusedWithoutRecord(parent, numberBoxText))
         return;
     const report::Layout layout = preparedLayout(kind);
-    report::previewRows(parent, layout, documentPrintRows(kind, numberBoxText));
+    report::previewRows(parent, layout, documentPrintRows(kind, numberBoxText, headerId));
 }
 
 } // namespace documents

@@ -141,8 +141,10 @@ void DocumentWindow::buildScreen() {
     layout->addLayout(left);
     layout->addLayout(right, 1);
 
-    connect(m_print, &QPushButton::clicked, this,
-            [this] { ui::guarded(this, [this] { printDocument(this, m_kind, m_numberBox->text()); }); });
+    connect(m_print, &QPushButton::clicked, this, [this] {
+        ui::guarded(this,
+                    [this] { printDocument(this, m_kind, m_numberBox->text(), m_entry->documentId()); });
+    });
     connect(m_day, &QDateEdit::dateChanged, this, [this](const QDate& day) {
         if (isChanging())
             return;
@@ -349,6 +351,11 @@ void DocumentWindow::addRecord() {
 bool DocumentWindow::editRecord() {
     if (!m_entry->hasStoredDocument())
         return false;
+    if (m_entry->hasNumberlessDocument()) {
+        ui::stop(this,
+                 QStringLiteral("这张单据没有%1单号，不能编辑，只能删除。").arg(m_kind.directionWord()));
+        return false;
+    }
     m_entry->editDocument();
     return true;
 }

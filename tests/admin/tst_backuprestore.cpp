@@ -640,6 +640,13 @@ void TestBackupRestore::foreignFileIsRefused_data() {
         << chairReceipt + chairTotal("3") + "UPDATE ck_cprk_b SET rkdh = CAST(rkdh AS BLOB)"
         << "所选数据库中数据表 ck_cprk_b 的 rkdh "
            "列存有非文字的数据，本系统按文字查找时永远找不到它，不能恢复。";
+    // Read with a replacement character in place of the bytes, it is bound back as a text that equals none.
+    QTest::newRow("a document number that is not UTF-8")
+        << chairReceipt + chairTotal("3") +
+               "UPDATE ck_cprk_h SET rkdh = CAST(X'52FF' AS TEXT); UPDATE ck_cprk_b SET rkdh = CAST(X'52FF' "
+               "AS TEXT)"
+        << "所选数据库中数据表 ck_cprk_b 的 rkdh "
+           "列存有不是 UTF-8 编码的文字，本系统按文字查找时永远找不到它，不能恢复。";
     // SQLite's case-blind comparison stops at a NUL: keys differing past one would post into one total.
     QTest::newRow("a colour holding a NUL")
         << chairReceipt + chairTotal("3") + "UPDATE ck_cprk_b SET yanse = 'a' || char(0) || 'b'"

@@ -314,6 +314,25 @@ void TestDocumentEntry::sequences_data() {
         .lines = {"|P0001|Table|7|成品仓库"},
         .totals = {"Table|成品仓库|7"},
     };
+    // A number holding a NUL (a file mended by hand) is no number the program binds: it holds no line,
+    // not even those of the number without the NUL, and its delete leaves them with their document.
+    QTest::newRow("a document whose number holds a NUL holds no line") << Sequence{
+        .setup = {"DROP INDEX ck_cprk_h_rkdh"},
+        .steps =
+            [](DocumentEntry& e) {
+                document(e, "Tab", 3);
+                db::exec("INSERT INTO ck_cprk_h (rkdh, djrq) VALUES ('R040419' || char(0) || '0001', "
+                         "'2004-04-19')");
+                e.listDay(today);
+                QVERIFY(e.numberText().contains(QChar(0)));
+                QCOMPARE(e.lines()->recordCount(), 0);
+                e.deleteDocument();
+            },
+        .headers = {r1},
+        .lines = {table3},
+        .totals = {"Table|成品仓库|3"},
+        .number = "R0404190001",
+    };
     // A file made before the unique index may hold two documents under one number: the lines are both's.
     for (const QString& number : {QStringLiteral("R0404190001"), QStringLiteral("")}) {
         QTest::addRow("deleting one of two documents under '%s' keeps the lines", qPrintable(number))

@@ -1,5 +1,6 @@
 #include "app/appcontext.h"
 #include "app/db/sql.h"
+#include "app/db/vbtext.h"
 #include "app/report/pageset.h"
 #include "app/report/painting.h"
 #include "documents/documentkind.h"
@@ -85,6 +86,7 @@ private slots:
     void everyWindowPrintsFromItsOwnTables_data();
     void everyWindowPrintsFromItsOwnTables();
     void numberIsLookedUpAsTyped();
+    void secondDocumentOfTheNumberPrintsNothingTwice();
 
 private:
     // Prints and returns the pages the preview received.
@@ -110,7 +112,14 @@ void TestDocumentPrint::cleanup() {
 
 report::PageSet TestDocumentPrint::print(const QString& window, const QString& number) {
     const qsizetype before = m_previews.size();
-    documents::printDocument(nullptr, *documents::documentKind(window), number);
+    // The first stored document of the number, as the window's list makes it current.
+    const documents::DocumentKind& kind = *documents::documentKind(window);
+    const qint64 header = db::query(QStringLiteral("SELECT min(id) AS id FROM %1 WHERE %2 = ?")
+                                        .arg(kind.headerTable, kind.numberColumn()),
+                                    {db::vbTrim(number)})
+                              .value("id")
+                              .toLongLong();
+    documents::printDocument(nullptr, kind, number, header);
     return m_previews.size() > before ? m_previews.last() : report::PageSet();
 }
 
@@ -150,7 +159,7 @@ void TestDocumentPrint::emptyNumberBoxIsRefused_data() {
 void TestDocumentPrint::emptyNumberBoxIsRefused() {
     QFETCH(QString, number);
 
-    documents::printDocument(nullptr, *documents::documentKind("CK_cprk_Djb"), number);
+    documents::printDocument(nullptr, *documents::documentKind("CK_cprk_Djb"), number, 0);
 
     QCOMPARE(m_prompter->texts(), QStringList{QStringLiteral("没有记录，不能打印！")});
     QCOMPARE(m_prompter->last().title, QStringLiteral("系统提示"));
@@ -271,6 +280,18 @@ void TestDocumentPrint::numberIsLookedUpAsTyped() {
     QCOMPARE(pages.pageCount(), 1);
     QVERIFY(pages.page(0).texts("Field25").isEmpty());
     QCOMPARE(pages.page(0).texts("Field46"), QStringList{""});
+}
+
+// A file made before the unique index may hold the number twice, in other case: the lines print once.
+void TestDocumentPrint::secondDocumentOfTheNumberPrintsNothingTwice() {
+    db::exec("DROP INDEX ck_cprk_h_rkdh");
+    storeDocument("ck_cprk", "rkdh", "R1", {{"A", "1", 1}});
+    storeDocument("ck_cprk", "rkdh", "r1", {});
+
+    const report::PageSet pages = print("CK_cprk_Djb", "R1");
+
+    QCOMPARE(pages.pageCount(), 1);
+    QCOMPARE(pages.page(0).texts("Field25"), QStringList{"A"});
 }
 
 QTEST_MAIN(TestDocumentPrint)

@@ -873,15 +873,17 @@ void TestDocumentWindow::emptyNumberIsRefused() {
 void TestDocumentWindow::documentHoldsTheLinesUnderItsStoredNumber_data() {
     QTest::addColumn<QString>("window");
     QTest::addColumn<QVariant>("number"); // the header's, as an older or hand-mended file stores it
-    QTest::addColumn<QString>("ending");  // "cancel", "kill" (then the start) or "confirm"
+    QTest::addColumn<QString>("ending");  // "cancel", "kill" (then the start), "confirm", or "refused"
     const QList<std::pair<const char*, QVariant>> numbers{
-        {"Null", QVariant()}, {"a blank", " "}, {"blanks", "  "}, {"a blank after", "R0404190002 "}};
+        {"a blank", " "}, {"blanks", "  "}, {"a blank after", "R0404190002 "}};
     for (const char* window : {"CK_cprk_Djb", "CK_CpCk_DjB"}) {
         for (const auto& [name, number] : numbers)
             for (const char* ending : {"cancel", "kill"})
                 QTest::addRow("%s, %s, %s", window, name, ending) << window << number << ending;
         QTest::addRow("%s, a blank after, confirm", window)
             << window << QVariant("R0404190002 ") << "confirm";
+        // A document without a number holds no line, and confirm would refuse it: it is not edited.
+        QTest::addRow("%s, Null, refused", window) << window << QVariant() << "refused";
     }
 }
 
@@ -906,19 +908,28 @@ void TestDocumentWindow::documentHoldsTheLinesUnderItsStoredNumber() {
     QCOMPARE(DocumentFixture::stock("Table"), held);
 
     m_f->button("Cmdedit")->click();
-    QVERIFY(inChangeMode(*m_f));
-    QCOMPARE(shownQuantities(*m_f), number.isNull() ? QStringList() : QStringList{"4"});
-    QCOMPARE(DocumentFixture::stock("Table"), 0.0);
-    checkTotals(kind);
+    if (ending == "refused") {
+        QCOMPARE(m_f->prompter.texts(),
+                 QStringList{
+                     QStringLiteral("这张单据没有%1单号，不能编辑，只能删除。").arg(kind.directionWord())});
+        QCOMPARE(m_f->prompter.last().icon, ui::Icon::Stop);
+        QVERIFY(inBrowseMode(*m_f));
+        m_f->prompter.messages.clear();
+    } else {
+        QVERIFY(inChangeMode(*m_f));
+        QCOMPARE(shownQuantities(*m_f), QStringList{"4"});
+        QCOMPARE(DocumentFixture::stock("Table"), 0.0);
+        checkTotals(kind);
+    }
     if (ending == "cancel") {
         m_f->button("Cmdcancel")->click();
         QVERIFY(inBrowseMode(*m_f));
     } else if (ending == "confirm") {
         m_f->button("CmdOK")->click();
         QVERIFY(inBrowseMode(*m_f));
-    } else {
+    } else if (ending == "kill") {
         const QString said = startAfterAKill(*m_f);
-        QCOMPARE(said.contains(QStringLiteral("重新计入库存")), !number.isNull());
+        QVERIFY2(said.contains(QStringLiteral("重新计入库存")), qPrintable(said));
         QVERIFY2(!said.contains(QStringLiteral("不属于任何单据")), qPrintable(said));
     }
     QCOMPARE(m_f->prompter.texts(), QStringList());
