@@ -7,6 +7,7 @@
 #include "documents/openentries.h"
 #include "posting/stockposting.h"
 
+#include <QList>
 #include <QString>
 #include <array>
 
@@ -19,7 +20,7 @@ struct Rule {
     QString table;
     QString column;
     QString headerTable;
-    int barAfter;
+    int barAfter; // where the progress bar stands after the rule; -1: where it stood
     // Set on a document header rule: the documents it deletes leave the stock totals of this kind.
     const documents::DocumentKind* documents = nullptr;
 };
@@ -42,7 +43,7 @@ constexpr std::array documentSteps{
     DocumentStep{StockClassCode::RawMaterial, Direction::Issue, -1},
     DocumentStep{StockClassCode::Finished, Direction::Issue, 800},
     DocumentStep{StockClassCode::Defective, Direction::Issue, -1},
-    DocumentStep{StockClassCode::SemiFinished, Direction::Issue, 1000},
+    DocumentStep{StockClassCode::SemiFinished, Direction::Issue, tidyBarFull},
 };
 
 // In the order they run: each header table is tidied before the lines compared with it.
@@ -82,24 +83,19 @@ QString statementOf(const Rule& rule) {
 
 } // namespace
 
-QList<int> tidyBarSteps() {
-    QList<int> steps;
-    for (const Rule& rule : rules())
-        steps << rule.barAfter;
-    return steps;
-}
-
-void tidyDatabase(const std::function<void(int statement)>& progress) {
-    const QList<Rule> all = rules();
+void tidyDatabase(const std::function<void(int bar)>& progress) {
     db::Transaction transaction;
-    for (int i = 0; i < int(all.size()); ++i) {
+    int bar = 0;
+    for (const Rule& rule : rules()) {
         // The documents a header rule deletes leave the stock totals with their lines, as 删除 takes a
         // document out; lines no header held were never counted in them.
-        if (all.at(i).documents)
-            documents::dropLinesOfDeletedHeaders(*all.at(i).documents, emptyCondition(all.at(i).column));
-        db::exec(statementOf(all.at(i)));
+        if (rule.documents)
+            documents::dropLinesOfDeletedHeaders(*rule.documents, emptyCondition(rule.column));
+        db::exec(statementOf(rule));
+        if (rule.barAfter >= 0)
+            bar = rule.barAfter;
         if (progress)
-            progress(i);
+            progress(bar);
     }
     transaction.commit();
 }

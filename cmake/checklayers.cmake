@@ -1,77 +1,126 @@
 cmake_minimum_required(VERSION 3.25)
 # Fails when a folder's source or header reaches a header of a folder its library does not link, or a
-# header of a Qt module it does not link. A folder's files are every source and header below it, in its
-# subfolders too, but for a subfolder that is a layer of its own (documents/windows). What a file reaches
-# is what the compiler resolves for it, with the flags its target compiles with (the compile commands
-# CMake writes), however the #include is spelled: relative to the file, with "../", in angle brackets,
-# after blanks, through a macro or through another header, or by the bare name of a Qt header its flags
-# do not find. Run by the test `layers` with SOURCE_DIR, LAYERS (the table written at configure time:
-# folder=target=folders=modules), COMMANDS (compile_commands.json), QT_HEADERS (the folder of the Qt
-# modules' headers) and WORK_DIR (where the dependency lists are written).
+# header of a Qt module it does not link, and when a library compiles a source from outside its folder.
+# A folder's files are every source its library compiles, whatever its name ends in, and every source and
+# header below it (.cpp, .cc, .cxx, .c++, .h, .hh, .hpp, .hxx, .inl), in its subfolders too, but for a
+# subfolder that is a layer of its own (documents/windows); what the build generates for the folder (in the
+# folder's place in the build tree, Qt's moc output say) is the folder's too, checked once it is there.
+# What a file reaches is what the compiler resolves for it, with the flags its target compiles with (the
+# compile commands CMake writes), however the #include is spelled: relative to the file, with "../", in
+# angle brackets, after blanks, through a macro or through another header, or by the bare name of a Qt
+# header its flags do not find. Run by the test `layers` with SOURCE_DIR, BINARY_DIR, LAYERS (the table
+# written at configure time: folder=target=folders=modules), COMMANDS (compile_commands.json), QT_HEADERS
+# (the folder of the Qt modules' headers) and WORK_DIR (where the dependency lists are written).
 set(parallel 4)
 
 file(STRINGS ${LAYERS} rows)
 set(folders "")
+set(targets "")
 foreach(row IN LISTS rows)
     string(REGEX MATCH "^([^=]*)=([^=]*)=([^=]*)=(.*)$" _ "${row}")
     list(APPEND folders ${CMAKE_MATCH_1})
-    set(target_${CMAKE_MATCH_1} ${CMAKE_MATCH_2})
+    list(APPEND targets ${CMAKE_MATCH_2})
+    set(folder_of_${CMAKE_MATCH_2} ${CMAKE_MATCH_1})
     string(REPLACE "," ";" allowed_${CMAKE_MATCH_1} "${CMAKE_MATCH_3}")
     string(REPLACE "," ";" linked_${CMAKE_MATCH_1} "${CMAKE_MATCH_4}")
 endforeach()
 
-# The layer that a file of the tree (its path relative to SOURCE_DIR) belongs to: the nearest folder
-# above it that is a layer, so that a subfolder of a layer is the layer's own, unless it is a layer
-# itself. Empty for a file of no layer.
+# A path as a regular expression that matches it literally.
+function(literal path out)
+    string(REGEX REPLACE "([][+.*()^$?|\\\\])" "\\\\\\1" path "${path}")
+    set(${out} "${path}" PARENT_SCOPE)
+endfunction()
+literal(${SOURCE_DIR} in_sources)
+literal(${BINARY_DIR} in_build)
+literal(${QT_HEADERS} in_qt)
+
+# The layer a file belongs to: the nearest folder above its place in the tree that is a layer, so that a
+# subfolder of a layer is the layer's own, unless it is a layer itself. Its place is its path in the build
+# tree for what the build generates (the build tree may lie inside the sources), else in the sources.
+# Empty for a file of no layer.
 macro(layer_of path out)
-    cmake_path(GET ${path} PARENT_PATH _above)
+    if("${path}" MATCHES "^${in_build}/")
+        file(RELATIVE_PATH _above ${BINARY_DIR} ${path})
+    elseif("${path}" MATCHES "^${in_sources}/")
+        file(RELATIVE_PATH _above ${SOURCE_DIR} ${path})
+    else()
+        set(_above "")
+    endif()
+    cmake_path(GET _above PARENT_PATH _above)
     while(NOT _above STREQUAL "" AND NOT _above IN_LIST folders)
         cmake_path(GET _above PARENT_PATH _above)
     endwhile()
     set(${out} "${_above}")
 endmacro()
 
-# The compile command of each source of a layer's own target, and one of each target for its headers and
-# for sources it does not compile.
+# A file as the messages name it: relative to the sources where it lies among them.
+macro(shown_as path out)
+    if("${path}" MATCHES "^${in_sources}/")
+        file(RELATIVE_PATH ${out} ${SOURCE_DIR} ${path})
+    else()
+        set(${out} ${path})
+    endif()
+endmacro()
+
+set(breaches 0)
+
+# The compile commands of the layers' own targets, each known by the object it writes
+# (-o …/CMakeFiles/<target>.dir/…), with their flags less what the compile writes (object, dependency
+# file). A source that a layer's target compiles from outside the layer's folder is refused: a file's
+# folder alone says which layer it is of.
 file(READ ${COMMANDS} json)
 string(JSON count LENGTH "${json}")
 math(EXPR last "${count} - 1")
 foreach(i RANGE ${last})
-    string(JSON file GET "${json}" ${i} file)
-    file(RELATIVE_PATH relative ${SOURCE_DIR} ${file})
-    layer_of(relative folder)
-    if(folder STREQUAL "")
-        continue()
-    endif()
     string(JSON command GET "${json}" ${i} command)
-    if(NOT command MATCHES "CMakeFiles/${target_${folder}}\\.dir/")
-        continue() # another target's (a test's) compile of the file
-    endif()
     separate_arguments(arguments UNIX_COMMAND "${command}")
-    # What the compile writes (object, dependency file) goes; the flags stay.
     set(flags "")
-    set(skip_next OFF)
+    set(output "")
+    set(next "")
     foreach(argument IN LISTS arguments)
-        if(skip_next)
-            set(skip_next OFF)
-        elseif(argument MATCHES "^-(o|c|MF|MT|MQ)$")
-            set(skip_next ON)
+        if(next STREQUAL "output")
+            set(output "${argument}")
+            set(next "")
+        elseif(next STREQUAL "skip")
+            set(next "")
+        elseif(argument STREQUAL "-o")
+            set(next "output")
+        elseif(argument MATCHES "^-(c|MF|MT|MQ)$")
+            set(next "skip")
         elseif(NOT argument MATCHES "^-(MD|MMD)$")
             list(APPEND flags "${argument}")
         endif()
     endforeach()
+    if(NOT output MATCHES "(^|/)CMakeFiles/([^/]+)\\.dir/" OR NOT CMAKE_MATCH_2 IN_LIST targets)
+        continue() # a target of no layer (a test, a tool)
+    endif()
+    set(target ${CMAKE_MATCH_2})
+    set(folder ${folder_of_${target}})
     string(JSON directory GET "${json}" ${i} directory)
-    set(flags_${file} "${flags}")
-    set(directory_${file} "${directory}")
+    string(JSON file GET "${json}" ${i} file)
+    cmake_path(ABSOLUTE_PATH file BASE_DIRECTORY ${directory} NORMALIZE)
+    set(flags_${i} "${flags}")
+    set(directory_${i} "${directory}")
+    set(file_${i} "${file}")
     if(NOT DEFINED template_${folder})
-        set(template_${folder} "${file}")
+        set(template_${folder} ${i})
+    endif()
+    layer_of(${file} layer)
+    if(NOT layer STREQUAL folder)
+        shown_as(${file} shown)
+        message("${shown}: compiled into ${target}, of ${folder}, from outside its folder")
+        math(EXPR breaches "${breaches} + 1")
+    endif()
+    # A source the build generates and has not yet written is checked once it is there.
+    if(EXISTS ${file} OR NOT file MATCHES "^${in_build}/")
+        list(APPEND compiled_${folder} ${i})
     endif()
 endforeach()
 
 # The dependency list of every file, written by the compiler, a few at a time.
 file(REMOVE_RECURSE ${WORK_DIR})
 file(MAKE_DIRECTORY ${WORK_DIR})
-set(checked "")
+set(jobs "")
 set(commands "")
 set(running 0)
 set(failures "")
@@ -88,36 +137,46 @@ macro(run_pending)
         set(running 0)
     endif()
 endmacro()
-set(n 0)
+# Lists what checked_file reaches, compiled with the flags of compile command `like`, for the layer
+# of_folder.
+macro(list_includes checked_file of_folder like)
+    list(LENGTH jobs n)
+    list(APPEND jobs ${n})
+    set(job_file_${n} ${checked_file})
+    set(job_folder_${n} ${of_folder})
+    set(job_base_${n} ${directory_${like}})
+    # -MG: a header not there (one the build generates) is listed as named, not looked for.
+    list(APPEND commands COMMAND ${flags_${like}} -w -M -MG -MF ${WORK_DIR}/${n}.d -x c++ ${checked_file})
+    math(EXPR running "${running} + 1")
+    if(running EQUAL parallel)
+        run_pending()
+    endif()
+endmacro()
 foreach(folder IN LISTS folders)
     # Every source and header below the folder, but those of a subfolder that is a layer of its own.
-    file(GLOB_RECURSE sources ${SOURCE_DIR}/${folder}/*.cpp ${SOURCE_DIR}/${folder}/*.h)
+    set(below "")
+    foreach(extension IN ITEMS cpp cc cxx c++ h hh hpp hxx inl)
+        file(GLOB_RECURSE found ${SOURCE_DIR}/${folder}/*.${extension})
+        list(APPEND below ${found})
+    endforeach()
     set(own "")
-    foreach(source IN LISTS sources)
-        file(RELATIVE_PATH relative ${SOURCE_DIR} ${source})
-        layer_of(relative layer)
+    foreach(file IN LISTS below)
+        layer_of(${file} layer)
         if(layer STREQUAL folder)
-            list(APPEND own ${source})
+            list(APPEND own ${file})
         endif()
     endforeach()
     if(own AND NOT DEFINED template_${folder})
-        message(FATAL_ERROR "no compile command of ${target_${folder}} in ${COMMANDS}: configure first")
+        message(FATAL_ERROR "no compile command of the target of ${folder} in ${COMMANDS}: configure first")
     endif()
-    foreach(source IN LISTS own)
-        set(like ${source})
-        if(NOT DEFINED flags_${source})
-            set(like ${template_${folder}})
-        endif()
-        math(EXPR n "${n} + 1")
-        set(list_${source} ${WORK_DIR}/${n}.d)
-        set(base_${source} ${directory_${like}})
-        list(APPEND checked ${source})
-        # -MG: a header not there (one the build generates) is listed as named, not looked for.
-        list(APPEND commands COMMAND ${flags_${like}} -w -M -MG -MF ${WORK_DIR}/${n}.d -x c++ ${source})
-        math(EXPR running "${running} + 1")
-        if(running EQUAL parallel)
-            run_pending()
-        endif()
+    # What the folder's target compiles, with its own flags; the rest (headers, a source only a test
+    # compiles) with the flags of one of the target's compiles.
+    foreach(i IN LISTS compiled_${folder})
+        list_includes(${file_${i}} ${folder} ${i})
+        list(REMOVE_ITEM own ${file_${i}})
+    endforeach()
+    foreach(file IN LISTS own)
+        list_includes(${file} ${folder} ${template_${folder}})
     endforeach()
 endforeach()
 run_pending()
@@ -126,15 +185,6 @@ if(failures)
     message(FATAL_ERROR "the compiler could not read the includes:\n${failures}")
 endif()
 
-# A path as a regular expression that matches it literally.
-function(literal path out)
-    string(REGEX REPLACE "([][+.*()^$?|\\\\])" "\\\\\\1" path "${path}")
-    set(${out} "${path}" PARENT_SCOPE)
-endfunction()
-literal(${SOURCE_DIR} in_sources)
-literal(${QT_HEADERS} in_qt)
-
-set(breaches 0)
 # Said once for each folder or module a file crosses into, with the first header it reaches there.
 macro(crossing what named)
     if(NOT "${what}" IN_LIST reported)
@@ -143,10 +193,10 @@ macro(crossing what named)
         math(EXPR breaches "${breaches} + 1")
     endif()
 endmacro()
-foreach(source IN LISTS checked)
-    file(RELATIVE_PATH shown ${SOURCE_DIR} ${source})
-    layer_of(shown folder)
-    file(READ ${list_${source}} listed)
+foreach(n IN LISTS jobs)
+    set(folder ${job_folder_${n}})
+    shown_as(${job_file_${n}} shown)
+    file(READ ${WORK_DIR}/${n}.d listed)
     string(REPLACE "\\\n" " " listed "${listed}")
     string(REGEX REPLACE "^[^:]*: *" "" listed "${listed}")
     string(REGEX MATCHALL "[^ \t\n]+" headers "${listed}")
@@ -157,7 +207,7 @@ foreach(source IN LISTS checked)
     list(FILTER headers INCLUDE REGEX "^[^/]|/\\.\\.?/")
     foreach(header IN LISTS headers)
         set(named ${header})
-        cmake_path(ABSOLUTE_PATH header BASE_DIRECTORY ${base_${source}} NORMALIZE)
+        cmake_path(ABSOLUTE_PATH header BASE_DIRECTORY ${job_base_${n}} NORMALIZE)
         # A header the folder's flags do not find (-MG lists it as named) that a Qt module holds, <QWidget>
         # say, reaches that module: a window including the file would find it and build.
         if(NOT EXISTS ${header} AND named MATCHES "^[A-Za-z0-9_]+(\\.h)?$")
@@ -168,21 +218,21 @@ foreach(source IN LISTS checked)
         endif()
         list(APPEND plain ${header})
     endforeach()
-    # The headers of the project it reaches, and the Qt modules.
-    set(reached ${plain})
-    list(FILTER reached INCLUDE REGEX "^${in_sources}/")
-    list(TRANSFORM reached REPLACE "^${in_sources}/" "")
+    # The file itself is listed first, and is no include.
+    list(REMOVE_ITEM plain ${job_file_${n}})
+    set(reported "")
+    foreach(header IN LISTS plain)
+        layer_of(${header} into)
+        if(NOT into STREQUAL "" AND NOT into STREQUAL folder AND NOT into IN_LIST allowed_${folder})
+            shown_as(${header} named)
+            crossing("${into}" "${named}")
+        endif()
+    endforeach()
+    # The Qt modules it reaches.
     set(modules ${plain})
     list(FILTER modules INCLUDE REGEX "^${in_qt}/Qt[A-Za-z]+/")
     list(TRANSFORM modules REPLACE "^${in_qt}/Qt([A-Za-z]+)/.*$" "\\1")
     list(REMOVE_DUPLICATES modules)
-    set(reported "")
-    foreach(named IN LISTS reached)
-        layer_of(named into)
-        if(NOT into STREQUAL "" AND NOT into STREQUAL folder AND NOT into IN_LIST allowed_${folder})
-            crossing("${into}" "${named}")
-        endif()
-    endforeach()
     foreach(module IN LISTS modules)
         if(NOT module IN_LIST linked_${folder})
             crossing("Qt ${module}" "the headers of Qt${module}")
@@ -190,7 +240,7 @@ foreach(source IN LISTS checked)
     endforeach()
 endforeach()
 if(breaches)
-    message(FATAL_ERROR "${breaches} include(s) cross the layers")
+    message(FATAL_ERROR "${breaches} breach(es) of the layers")
 endif()
-list(LENGTH checked files)
+list(LENGTH jobs files)
 message("every include of ${files} files keeps to its folder's links")

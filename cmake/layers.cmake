@@ -1,8 +1,9 @@
 # The layers: each folder is one library (or the program), and builds only on the libraries it links.
 # The test `layers` fails when a source or header of the folder, or of a subfolder that is no layer of its
 # own, reaches a header of a folder its library does not reach through its links, or a header of a Qt
-# module it does not link: it asks the compiler which headers each file resolves, with its target's
-# flags, so no spelling of an #include passes.
+# module it does not link, and when a library compiles a source from outside its folder: it asks the
+# compiler which headers each file resolves, with its target's flags, so no spelling of an #include
+# passes.
 
 # The compile commands are what the test runs the compiler with.
 set(CMAKE_EXPORT_COMPILE_COMMANDS ON)
@@ -90,7 +91,8 @@ function(stockroom_write_layers)
         endif()
     endforeach()
     add_test(NAME layers COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE_DIR}
-        -DLAYERS=${CMAKE_BINARY_DIR}/layers.txt -DCOMMANDS=${CMAKE_BINARY_DIR}/compile_commands.json
+        -DBINARY_DIR=${CMAKE_BINARY_DIR} -DLAYERS=${CMAKE_BINARY_DIR}/layers.txt
+        -DCOMMANDS=${CMAKE_BINARY_DIR}/compile_commands.json
         -DQT_HEADERS=${qt_headers} -DWORK_DIR=${CMAKE_BINARY_DIR}/layerdeps
         -P ${_stockroom_cmake}/checklayers.cmake)
 endfunction()

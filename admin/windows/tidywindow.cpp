@@ -66,15 +66,13 @@ void TidyWindow::run() {
         return;
     }
     repaint();
-    m_bar->setRange(0, 1000);
+    m_bar->setRange(0, tidyBarFull);
     m_progressText->setText(QStringLiteral("正在整理数据..........  "));
     m_progressText->repaint();
-    const QList<int> barSteps = tidyBarSteps();
     // The run holds the thread: label and bar are painted now, not when the loop next runs.
     const bool done = ui::guarded(this, [&] {
-        tidyDatabase([&](int statement) {
-            if (barSteps.at(statement) >= 0)
-                m_bar->setValue(barSteps.at(statement));
+        tidyDatabase([&](int bar) {
+            m_bar->setValue(bar);
             m_progressText->repaint();
             m_bar->repaint();
         });

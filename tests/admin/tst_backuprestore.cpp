@@ -838,8 +838,11 @@ void TestBackupRestore::restoresTheFileAsSqliteReadsIt() {
         other.start(QCoreApplication::applicationFilePath(), {"--write", file});
         QVERIFY(other.waitForReadyRead(30000)); // a busy machine starts a program slowly
         QCOMPARE(other.readLine().trimmed(), QByteArray("writing"));
+        // Most tries meet the writer resting and restore (nine in ten, eight copies of this test running at
+        // once on a busy machine); the tries go on until one has, so that a restored copy is always
+        // checked for a tear.
         bool restored = false;
-        for (int attempt = 0; attempt < 15; ++attempt) {
+        for (int attempt = 0; attempt < 15 || (!restored && attempt < 100); ++attempt) {
             const QByteArray before = contents(m_database->path());
             m_prompter->messages.clear();
             restoreFrom(chosenName);
@@ -857,11 +860,7 @@ void TestBackupRestore::restoresTheFileAsSqliteReadsIt() {
         }
         other.kill();
         other.waitForFinished();
-        if (!restored) {
-            QCOMPARE(unitNames(), QString("件"));
-            QCOMPARE(folderEntries(m_database->folder()), QStringList{"data_link.mdb"});
-            return;
-        }
+        QVERIFY2(restored, "every try was refused as in use");
     } else {
         restoreFrom(chosenName);
         QCOMPARE(m_prompter->texts(), QStringList{restoreDone});

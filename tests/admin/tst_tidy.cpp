@@ -156,10 +156,12 @@ void TestTidy::cleanup() {
 }
 
 void TestTidy::tidyKeepsSurvivorsAndDeletesVictims() {
-    QList<int> reported;
-    admin::tidyDatabase([&](int statement) { reported << statement; });
-    QCOMPARE(reported.size(), 24);
-    QCOMPARE(reported.last(), 23);
+    QList<int> bar; // where the progress bar stands after each statement
+    admin::tidyDatabase([&](int at) { bar << at; });
+    QCOMPARE(bar.size(), 24);
+    QCOMPARE(bar.first(), 50);
+    QVERIFY(std::is_sorted(bar.begin(), bar.end()));
+    QCOMPARE(bar.last(), admin::tidyBarFull);
     checkSurvivors();
     // A second run finds nothing more.
     admin::tidyDatabase();

@@ -1,24 +1,31 @@
 cmake_minimum_required(VERSION 3.25)
 # The layer check on a small tree (layersfixture): every include that crosses the layers is refused,
-# however it is spelled and wherever below its folder the file lies, and the clean files pass. Run by the test `checklayers` with SOURCE_DIR (the
-# project), BINARY_DIR (where the tree is configured), GENERATOR, CXX and Qt6_DIR.
+# however it is spelled, whatever the file's name ends in and wherever below its folder the file lies, as
+# is a source that a library compiles from outside its folder; the clean files pass. Run by the test
+# `checklayers` with SOURCE_DIR (the project), BINARY_DIR (where the tree is configured), GENERATOR, CXX
+# and Qt6_DIR.
 set(fixture ${CMAKE_CURRENT_LIST_DIR}/layersfixture)
-# Each file that must be refused, and what it reaches.
+# What the check must say of each file that crosses the layers.
+set(crosses ", which rules does not link")
 set(refused
-    "rules/relative.cpp: reaches rules/windows/view.h, of rules/windows"
-    "rules/parent.cpp: reaches store/store.h, of store"
-    "rules/angled.cpp: reaches rules/windows/view.h, of rules/windows"
-    "rules/blanks.cpp: reaches rules/windows/view.h, of rules/windows"
-    "rules/macro.cpp: reaches rules/windows/view.h, of rules/windows"
-    "rules/widgets.cpp: reaches the headers of QtWidgets, of Qt Widgets"
-    "rules/widgets.cpp: reaches the headers of QtGui, of Qt Gui"
-    "rules/header.h: reaches rules/windows/view.h, of rules/windows"
-    "rules/qtname.h: reaches the headers of QtWidgets, of Qt Widgets"
-    "rules/detail/stored.cpp: reaches store/detail/count.h, of store"
-    "rules/detail/widgets.cpp: reaches the headers of QtWidgets, of Qt Widgets"
-    "rules/detail/widgets.cpp: reaches the headers of QtGui, of Qt Gui")
-set(clean rules/clean.cpp rules/clean.h rules/detail/part.cpp rules/detail/part.h rules/windows/view.cpp
-    rules/windows/view.h store/store.cpp store/detail/count.h)
+    "rules/relative.cpp: reaches rules/windows/view.h, of rules/windows${crosses}"
+    "rules/parent.cpp: reaches store/store.h, of store${crosses}"
+    "rules/angled.cpp: reaches rules/windows/view.h, of rules/windows${crosses}"
+    "rules/blanks.cpp: reaches rules/windows/view.h, of rules/windows${crosses}"
+    "rules/macro.cpp: reaches rules/windows/view.h, of rules/windows${crosses}"
+    "rules/widgets.cpp: reaches the headers of QtWidgets, of Qt Widgets${crosses}"
+    "rules/widgets.cpp: reaches the headers of QtGui, of Qt Gui${crosses}"
+    "rules/crossing.cc: reaches rules/windows/view.h, of rules/windows${crosses}"
+    "rules/header.h: reaches rules/windows/view.h, of rules/windows${crosses}"
+    "rules/qtname.h: reaches the headers of QtWidgets, of Qt Widgets${crosses}"
+    "rules/crossing.hpp: reaches store/store.h, of store${crosses}"
+    "rules/detail/stored.cpp: reaches store/detail/count.h, of store${crosses}"
+    "rules/detail/widgets.cpp: reaches the headers of QtWidgets, of Qt Widgets${crosses}"
+    "rules/detail/widgets.cpp: reaches the headers of QtGui, of Qt Gui${crosses}"
+    "shared/helper.cpp: compiled into fixture_rules, of rules, from outside its folder")
+set(clean rules/clean.cpp rules/clean.h rules/plain.cc rules/plain.hpp rules/detail/part.cpp
+    rules/detail/part.h rules/windows/view.cpp rules/windows/view.h store/store.cpp store/detail/count.h
+    ${BINARY_DIR}/rules/generated.cpp)
 
 file(REMOVE_RECURSE ${BINARY_DIR})
 execute_process(
@@ -36,7 +43,7 @@ if(passed EQUAL 0)
 endif()
 set(faults 0)
 foreach(line IN LISTS refused)
-    string(FIND "${said}" "${line}, which rules does not link" found)
+    string(FIND "${said}" "${line}" found)
     if(found EQUAL -1)
         message("not refused: ${line}")
         math(EXPR faults "${faults} + 1")
@@ -50,8 +57,8 @@ foreach(file IN LISTS clean)
     endif()
 endforeach()
 list(LENGTH refused expected)
-if(NOT said MATCHES "${expected} include\\(s\\) cross the layers")
-    message("refused more than the planted includes")
+if(NOT said MATCHES "${expected} breach\\(es\\) of the layers")
+    message("refused more than the planted files")
     math(EXPR faults "${faults} + 1")
 endif()
 if(faults)

@@ -1,5 +1,6 @@
 #include "app/db/datacontrol.h"
 #include "app/db/sql.h"
+#include "app/db/tablenames.h"
 #include "app/grid/boundgrid.h"
 #include "app/grid/recordsetmodel.h"
 #include "app/report/pageset.h"
@@ -8,6 +9,7 @@
 #include "documents/documentkind.h"
 #include "documents/windows/documentwindow.h"
 #include "documents/windows/documentwindows.h"
+#include "posting/stockclass.h"
 #include "tests/documents/documentfixture.h"
 #include "tests/support/offscreenwarnings.h"
 
@@ -122,6 +124,7 @@ private slots:
     void cleanup() { delete m_f; }
 
     void everyToolOpensItsWindow();
+    void schemaHoldsTheTablesOfTheKinds();
     void windowTableRows_data();
     void windowTableRows();
     void headerBoxesKeepTypedText_data();
@@ -173,6 +176,24 @@ void TestDocumentKinds::everyToolOpensItsWindow() {
         QVERIFY(window->isVisible());
         window->close();
     }
+}
+
+// The tables of the supplied schema, the program's own aside, are the shared ones, each document kind's
+// header and lines and the stock totals of its class: a kind whose tables the schema lacks, or a table
+// of documents no kind reads, fails.
+void TestDocumentKinds::schemaHoldsTheTablesOfTheKinds() {
+    namespace tables = db::tables;
+    QStringList expected{tables::settings,       tables::operators,    tables::company,
+                         tables::departments,    tables::staff,        tables::units,
+                         tables::productHeaders, tables::productLines, tables::materialHeaders,
+                         tables::materialLines};
+    for (const documents::DocumentKind& kind : documents::documentKinds())
+        expected << kind.headerTable << kind.linesTable << posting::stockClass(kind.stockClass).totalsTable;
+    expected.removeDuplicates();
+    expected.sort();
+    QStringList all = tables::all();
+    all.sort();
+    QCOMPARE(all, expected);
 }
 
 void TestDocumentKinds::windowTableRows_data() {

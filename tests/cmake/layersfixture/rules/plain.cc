@@ -1,0 +1,5 @@
+#include "rules/plain.hpp"
+
+QString plain() {
+    return rule();
+}

@@ -1,0 +1,5 @@
+#pragma once
+
+#include "rules/clean.h"
+
+QString plain();
