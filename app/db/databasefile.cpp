@@ -42,6 +42,11 @@ bool sameFile(const QString& a, const QString& b) {
            first.st_ino == second.st_ino;
 }
 
+// The status of the folder a name lies in; false when there is none.
+bool folderOf(const QFileInfo& name, struct stat& status) {
+    return ::stat(QFile::encodeName(name.absolutePath()).constData(), &status) == 0;
+}
+
 // A look into a file that may be anything, or into the supplied schema held in memory; closed when it
 // goes out of scope.
 class SqliteFile {
@@ -694,13 +699,25 @@ QString resolvedPath(const QString& path) {
 bool isDatabaseFile(const QString& path) {
     if (Database::path().isEmpty())
         return false;
-    const QString target = resolvedPath(path);
-    for (const QString& database : {Database::path(), resolvedPath(Database::path())})
+    // A folder is told by its identity, not by its path: a folder mounted a second time elsewhere has a
+    // path of its own that no link leads through. The name is compared without regard to case, as a disk
+    // that folds case finds the file by either.
+    const QFileInfo target(resolvedPath(path));
+    struct stat targetFolder {};
+    const bool folderFound = !target.filePath().isEmpty() && folderOf(target, targetFolder);
+    for (const QString& database : {Database::path(), resolvedPath(Database::path())}) {
+        const QFileInfo databaseName(database);
+        struct stat databaseFolder {};
+        const bool sameFolder = folderFound && folderOf(databaseName, databaseFolder) &&
+                                databaseFolder.st_dev == targetFolder.st_dev &&
+                                databaseFolder.st_ino == targetFolder.st_ino;
         for (const char* suffix : {"", "-journal", "-wal", "-shm"}) {
-            const QString name = database + QLatin1String(suffix);
-            if ((!target.isEmpty() && target == resolvedPath(name)) || sameFile(path, name))
+            const QString name = databaseName.fileName() + QLatin1String(suffix);
+            if ((sameFolder && target.fileName().compare(name, Qt::CaseInsensitive) == 0) ||
+                sameFile(path, database + QLatin1String(suffix)))
                 return true;
         }
+    }
     return false;
 }
 
