@@ -276,6 +276,11 @@ void Database::checkFileInPlace() {
                           "db", "数据库文件 %1 已在本程序之外被替换、移走或删除，这次操作没有保存。"
                                 "请退出并重新启动本程序。")
                           .arg(QDir::toNativeSeparators(g_path)));
+    // A name given to the file while the program runs: a kill in the middle of this write would leave the
+    // journal beside one name only, as at the start (checkSingleName).
+    if (now.st_nlink > 1)
+        throw DbError(QCoreApplication::translate("db", "无法写入 %1，这次操作没有保存：%2")
+                          .arg(QDir::toNativeSeparators(g_path), secondNamesReason(now.st_nlink)));
     if (::access(QFile::encodeName(g_path).constData(), W_OK) != 0)
         throw DbError(fileWriteFailure(g_path, errno, WritePlace::DatabaseFolder));
 }

@@ -42,10 +42,11 @@ public:
     static sqlite3* handle();
     // Raises DbError when the file at path() is no longer the one the connection holds open: replaced,
     // moved or deleted outside the program, it would take what is written now where nobody reads it
-    // again; or when the file refuses to be written (read-only, made unchangeable, on a read-only disk),
-    // said as the file's reason. Checked before a write begins: SQLite, once it has begun, leaves its
-    // journal beside a file it could not write nor roll back, and no program could then read the file.
-    // Nothing when no database is open.
+    // again; when it was given a second name (a hard link) meanwhile, which the start refuses
+    // (checkSingleName); or when the file refuses to be written (read-only, made unchangeable, on a
+    // read-only disk), said as the file's reason. Checked before a write begins: SQLite, once it has begun,
+    // leaves its journal beside a file it could not write nor roll back, and no program could then read the
+    // file. Nothing when no database is open.
     static void checkFileInPlace();
 
     // Writes a consistent copy of the open database to target, into the file a link of that name leads

@@ -31,12 +31,14 @@ bool isDatabaseFile(const QString& path);
 // start after a killed restore removes the files of such names that the restore recorded.
 bool isPrivateName(const QString& path);
 
-// Raises DbError, saying why and what to do, when the database file at path has more than one name (hard
-// links): SQLite keeps a transaction's rollback journal beside the name it opened the file by, so that a
-// program started through another name after a crash would not find the journal and would read the
-// half-written file. A symbolic link is no second name of the file: SQLite keeps the journal beside the
-// file it leads to.
+// Raises DbError, saying why and what to do (secondNamesReason), when the database file at path has more
+// than one name (hard links): SQLite keeps a transaction's rollback journal beside the name it opened the
+// file by, so that a program started through another name after a crash would not find the journal and
+// would read the half-written file. A symbolic link is no second name of the file: SQLite keeps the journal
+// beside the file it leads to.
 void checkSingleName(const QString& path);
+// Why a database file of that many names is not used, and what to do.
+QString secondNamesReason(qulonglong names);
 
 // True when path names the program's own executable, under this or any other name.
 bool isProgramFile(const QString& path);

@@ -245,55 +245,63 @@ void TestDatabaseLock::secondProgramIsRefused() {
 
 // A restore writes into the database file, which a factory may keep on a share and reach through a link
 // from each program folder: every name of the file shows the restored data, the links stay links, and the
-// lock stays on the file. A refused restore leaves it all as it was.
+// lock stays on the file. A refused restore leaves it all as it was; so does one on a file of two names
+// (hard links), as a kill in the middle of the write would leave the journal beside one name only.
 void TestDatabaseLock::lockHoldsAcrossARestore_data() {
     QTest::addColumn<QString>("route"); // how the program folder reaches the file
-    QTest::addColumn<bool>("refused");
-    QTest::newRow("restored") << "same" << false;
-    QTest::newRow("refused") << "same" << true;
-    QTest::newRow("restored through a symbolic link") << "symbolic" << false;
-    QTest::newRow("restored through a hard link") << "hard" << false;
+    QTest::addColumn<QString>("refusal");
+    const QString secondName = "无法写入 %PROGRAM%，这次操作没有保存：该文件另有硬链接（共 2 个名称）。";
+    QTest::newRow("restored") << "same"
+                              << "";
+    QTest::newRow("refused") << "same"
+                             << "不能恢复";
+    QTest::newRow("restored through a symbolic link") << "symbolic"
+                                                      << "";
+    QTest::newRow("refused on a file given a second name in another program folder")
+        << "second name" << secondName;
 }
 
 void TestDatabaseLock::lockHoldsAcrossARestore() {
     QFETCH(QString, route);
-    QFETCH(bool, refused);
+    QFETCH(QString, refusal);
     const QString shared = m_database->path();
     QTemporaryDir programFolder;
     QTemporaryDir secondFolder;
-    const QString program = route == u"same" ? shared : programFolder.filePath("data_link.mdb");
+    const QString program = route == u"symbolic" ? programFolder.filePath("data_link.mdb") : shared;
     if (route == u"symbolic")
         QVERIFY(QFile::link(shared, program));
-    else if (route == u"hard")
-        QCOMPARE(::link(QFile::encodeName(shared).constData(), QFile::encodeName(program).constData()), 0);
-    // A second program folder's name of the file.
-    const QString second = secondFolder.filePath("data_link.mdb");
-    QCOMPARE(::link(QFile::encodeName(shared).constData(), QFile::encodeName(second).constData()), 0);
     db::Database::open(program);
     QVERIFY(db::DatabaseLock::acquire(program));
     const QString backup = m_database->folder() + "/backup.mdb";
     db::Database::snapshotTo(backup);
     db::exec(QStringLiteral("INSERT INTO sys_jldw (jldw) VALUES ('桶')")); // what only the database holds
+    // A second program folder's name of the file, given while the program runs.
+    const QString second = secondFolder.filePath("data_link.mdb");
+    if (route == u"second name")
+        QCOMPARE(::link(QFile::encodeName(shared).constData(), QFile::encodeName(second).constData()), 0);
     const auto check = [&](sqlite3*) {
-        if (refused)
-            throw db::NotStockroomFile(QStringLiteral("不能恢复"));
+        if (refusal == u"不能恢复")
+            throw db::NotStockroomFile(refusal);
     };
     try {
         db::restoreDatabase(backup, m_database->folder() + "/kept.mdb", check);
-        QVERIFY(!refused);
-    } catch (const db::NotStockroomFile&) {
-        QVERIFY(refused);
+        QVERIFY(refusal.isEmpty());
+    } catch (const db::DbError& error) {
+        QVERIFY2(!refusal.isEmpty() && error.description().startsWith(QString(refusal).replace(
+                                           "%PROGRAM%", QDir::toNativeSeparators(program))),
+                 qPrintable(error.description()));
     }
     QVERIFY(db::Database::isOpen());
+    const int expected = refusal.isEmpty() ? 0 : 1;
     const QString buckets = QStringLiteral("SELECT count(*) AS n FROM sys_jldw WHERE jldw = '桶'");
-    QCOMPARE(db::query(buckets).value("n").toInt(), refused ? 1 : 0);
-    for (const QString& name : {program, shared, second}) {
+    QCOMPARE(db::query(buckets).value("n").toInt(), expected);
+    for (const QString& name : {program, shared}) {
         sqlite3* reader = nullptr;
         QCOMPARE(sqlite3_open_v2(QFile::encodeName(name).constData(), &reader, SQLITE_OPEN_READONLY, nullptr),
                  SQLITE_OK);
         const int found = db::query(reader, buckets).value("n").toInt();
         sqlite3_close(reader);
-        QCOMPARE(found, refused ? 1 : 0);
+        QCOMPARE(found, expected);
     }
     QCOMPARE(QFileInfo(program).isSymLink(), route == u"symbolic");
     const auto inode = [](const QString& name) {
@@ -301,8 +309,9 @@ void TestDatabaseLock::lockHoldsAcrossARestore() {
         return ::stat(QFile::encodeName(name).constData(), &status) == 0 ? status.st_ino : ino_t(0);
     };
     QCOMPARE(inode(program), inode(shared));
-    QCOMPARE(inode(second), inode(shared));
-    QCOMPARE(answer(start("--try", second)), QStringLiteral("busy"));
+    QCOMPARE(QDir(m_database->folder()).entryList(QDir::Files),
+             QStringList({"backup.mdb", "data_link.mdb"}) +
+                 (refusal.isEmpty() ? QStringList{"kept.mdb"} : QStringList()));
     QCOMPARE(answer(start("--try", shared)), QStringLiteral("busy"));
 }
 
