@@ -4,6 +4,7 @@
 #include "app/db/dberror.h"
 #include "app/db/sql.h"
 #include "tests/support/diskstandin.h"
+#include "tests/support/firststemtaken.h"
 #include "tests/support/testdatabase.h"
 #include "tests/support/unchangeable.h"
 #include "tests/support/vfsstandin.h"
@@ -107,7 +108,8 @@ private:
     static inline int s_error = 0;
 };
 
-// The program killed during a restore: "--restore-killed <moment> <database> <chosen file>".
+// The program killed during a restore: "--restore-killed <moment> <database> <chosen file>", and with a
+// further "--first-stem-taken", the clerk's files of the names of the first stem it draws (FirstStemTaken).
 int killedRestore(int argc, char* argv[]) {
     QCoreApplication application(argc, argv);
     const QString database = QString::fromLocal8Bit(argv[3]);
@@ -123,6 +125,9 @@ int killedRestore(int argc, char* argv[]) {
         disk.emplace(true, DiskStandIn::Kill::AfterLink);
     else if (moment == u"renaming the kept copy")
         disk.emplace(false, DiskStandIn::Kill::BeforeRename);
+    std::optional<FirstStemTaken> clerksFiles;
+    if (argc == 6)
+        clerksFiles.emplace();
     db::Database::open(database);
     try {
         db::restoreDatabase(QString::fromLocal8Bit(argv[4]), database + "-kept.mdb");
@@ -376,30 +381,51 @@ void TestDatabaseLock::failedWriteLeavesTheDatabaseAsItWas() {
 
 // The program killed while a restore writes into the database: the file holds the old data or the new,
 // whole, once it is opened again (a hot journal rolled back). The next start removes the files the restore
-// made for itself: the copy it kept of the database stays whole, or is not there at all.
+// made for itself: the copy it kept of the database stays whole, or is not there at all. A clerk's files
+// of names the restore would have used stay: the restore takes other names.
 void TestDatabaseLock::killedRestoreLeavesOldOrNewDataWhole_data() {
     QTest::addColumn<QString>("moment");
     QTest::addColumn<bool>("restored");
-    QTest::addColumn<bool>("kept"); // whether the kept copy has its name
-    QTest::newRow("linking the kept copy") << "linking the kept copy" << false << true;
+    QTest::addColumn<QString>("kept");  // the name the kept copy has, if it has one
+    QTest::addColumn<QString>("clerk"); // what a clerk's files hold: the kept copy's name, the first stem's
+    const QString kept = "data_link.mdb-kept.mdb";
+    QTest::newRow("linking the kept copy") << "linking the kept copy" << false << kept << "";
     QTest::newRow("renaming the kept copy over the empty file that took its name")
-        << "renaming the kept copy" << false << false;
-    QTest::newRow("writing the journal") << "journal" << false << true;
-    QTest::newRow("amid the database file's pages") << "database" << false << true;
-    QTest::newRow("once committed") << "committed" << true << true;
+        << "renaming the kept copy" << false << QString() << "";
+    QTest::newRow("writing the journal") << "journal" << false << kept << "";
+    QTest::newRow("amid the database file's pages") << "database" << false << kept << "";
+    QTest::newRow("once committed") << "committed" << true << kept << "";
+    // The kept copy takes the next name.
+    QTest::newRow("linking the kept copy, a clerk's empty file of its name")
+        << "linking the kept copy" << false << "data_link.mdb-kept_2.mdb"
+        << "kept copy";
+    QTest::newRow("renaming the kept copy over an empty file, a clerk's empty file of its name")
+        << "renaming the kept copy" << false << QString() << "kept copy";
+    // The restore takes another stem.
+    QTest::newRow("writing the journal, a clerk's files of names beside the first stem's")
+        << "journal" << false << kept << "first stem";
 }
 
 void TestDatabaseLock::killedRestoreLeavesOldOrNewDataWhole() {
     QFETCH(QString, moment);
     QFETCH(bool, restored);
-    QFETCH(bool, kept);
-    const QString backup = m_database->folder() + "/backup.mdb";
+    QFETCH(QString, kept);
+    QFETCH(QString, clerk);
+    const QDir folder(m_database->folder());
+    const QString backup = folder.filePath("backup.mdb");
     db::Database::snapshotTo(backup);
     db::exec(QStringLiteral("INSERT INTO sys_jldw (jldw) VALUES ('桶')"));
     db::Database::close();
+    QStringList left{"backup.mdb", "data_link.mdb"};
+    QStringList arguments{QStringLiteral("--restore-killed"), moment, m_database->path(), backup};
+    if (clerk == u"kept copy") {
+        writeFile(folder.filePath("data_link.mdb-kept.mdb"), {});
+        left << "data_link.mdb-kept.mdb";
+    } else if (clerk == u"first stem") {
+        arguments << QStringLiteral("--first-stem-taken");
+    }
     QProcess program;
-    program.start(QCoreApplication::applicationFilePath(),
-                  {QStringLiteral("--restore-killed"), moment, m_database->path(), backup});
+    program.start(QCoreApplication::applicationFilePath(), arguments);
     QVERIFY(program.waitForFinished(60000));
     QCOMPARE(program.exitStatus(), QProcess::CrashExit);
     db::Database::open(m_database->path());
@@ -408,15 +434,23 @@ void TestDatabaseLock::killedRestoreLeavesOldOrNewDataWhole() {
     QCOMPARE(db::query(buckets).value("n").toInt(), restored ? 0 : 1);
     QVERIFY(db::DatabaseLock::acquire(m_database->path()));
     db::removeRestoreLeftovers(m_database->path());
-    QStringList left{"backup.mdb", "data_link.mdb"};
-    if (kept)
-        left << "data_link.mdb-kept.mdb";
-    QStringList entries = QDir(m_database->folder()).entryList(QDir::Files | QDir::Hidden);
+    if (clerk == u"first stem") {
+        const QStringList clerksFiles = folder.entryList({"data_link.mdb.恢复中.*"});
+        QCOMPARE(clerksFiles.size(), FirstStemTaken::suffixes().size());
+        const QString stem = clerksFiles.first().chopped(FirstStemTaken::suffixes().first().size());
+        for (const QString& suffix : FirstStemTaken::suffixes())
+            QVERIFY2(clerksFiles.contains(stem + suffix), qPrintable(clerksFiles.join(u',')));
+        left << clerksFiles;
+    }
+    if (!kept.isEmpty())
+        left << kept;
+    left.sort();
+    QStringList entries = folder.entryList(QDir::Files | QDir::Hidden);
     entries.removeOne(
         "data_link.mdb-journal"); // SQLite's own, begun and never hot, which its next write takes
     QCOMPARE(entries, left);
-    if (kept) {
-        db::Database::open(m_database->path() + "-kept.mdb");
+    if (!kept.isEmpty()) {
+        db::Database::open(folder.filePath(kept));
         QCOMPARE(db::query(buckets).value("n").toInt(), 1);
     }
 }
@@ -481,7 +515,7 @@ void TestDatabaseLock::fileThatCannotBeOpenedIsSaidInChinese() {
 }
 
 int main(int argc, char* argv[]) {
-    if (argc == 5 && qstrcmp(argv[1], "--restore-killed") == 0)
+    if ((argc == 5 || argc == 6) && qstrcmp(argv[1], "--restore-killed") == 0)
         return killedRestore(argc, argv);
     if (argc == 3 && (qstrcmp(argv[1], "--hold") == 0 || qstrcmp(argv[1], "--try") == 0))
         return lockingProgram(argv[1], argv[2]);
