@@ -1,6 +1,7 @@
 #include "app/db/database.h"
 #include "app/db/databasefile.h"
 #include "app/db/dberror.h"
+#include "app/db/entryjournal.h"
 #include "app/db/sql.h"
 #include "app/db/transaction.h"
 #include "tests/support/testdatabase.h"
@@ -147,12 +148,18 @@ void TestDatabaseLayer::openingAFileThatIsNoDatabaseFails() {
 
 void TestDatabaseLayer::olderDatabaseGetsTheOwnTablesWhenOpened_data() {
     QTest::addColumn<bool>("stockroom");
-    QTest::newRow("a stock-room database made before them") << true;
-    QTest::newRow("another SQLite file, left as it is") << false;
+    QTest::addColumn<QString>("unchangeable"); // what the program may not write when it opens the file
+    QTest::newRow("a stock-room database made before them") << true << "";
+    QTest::newRow("another SQLite file, left as it is") << false << "";
+    // The program starts on a file it may only read, and gets them before its first write once it can: a
+    // file opened only to be read at the next start.
+    QTest::newRow("a stock-room database made before them, unchangeable") << true << "file";
+    QTest::newRow("a stock-room database made before them, in an unchangeable folder") << true << "folder";
 }
 
 void TestDatabaseLayer::olderDatabaseGetsTheOwnTablesWhenOpened() {
     QFETCH(bool, stockroom);
+    QFETCH(QString, unchangeable);
     QTemporaryDir dir;
     const QString path = dir.filePath("data_link.mdb");
     TestDatabase::createAt(path);
@@ -165,12 +172,41 @@ void TestDatabaseLayer::olderDatabaseGetsTheOwnTablesWhenOpened() {
     if (!stockroom)
         db::exec("DROP TABLE hn_pass");
     db::Database::close();
+    QVERIFY(!supplied.isEmpty());
+    if (!unchangeable.isEmpty()) {
+        std::optional<Unchangeable> made(std::in_place, unchangeable == "file" ? path : dir.path());
+        if (!made->isSet())
+            QSKIP("the system does not let this process make a file unchangeable");
+        db::Database::open(path);
+        QCOMPARE(definition(), QString());
+        QCOMPARE(db::openEntries(db::Database::handle()).size(), 0);
+        const auto refusedWith = [](const QString& said) {
+            try {
+                db::exec("INSERT INTO sys_jldw (jldw) VALUES ('桶')");
+                QFAIL("written");
+            } catch (const db::DbError& error) {
+                QVERIFY2(error.description().startsWith(said), qPrintable(error.description()));
+            }
+        };
+        refusedWith(
+            unchangeable == "file"
+                ? "无法写入 " + path + "：该文件是只读的或被设为不可更改"
+                : "无法打开数据库文件或它的日志文件，这次操作没有完成，请让管理员检查该文件及其文件夹是否"
+                  "存在、能否写入。");
+        made.reset();
+        // The file opened only to be read stays so until the program starts again.
+        if (unchangeable == "file")
+            refusedWith("本程序启动时只能读取数据库文件 " + path + "，这次运行中不能写入");
+        else
+            db::exec("INSERT INTO sys_jldw (jldw) VALUES ('桶')");
+        QCOMPARE(definition(), unchangeable == "file" ? QString() : supplied);
+        db::Database::close();
+    }
     for (int opening = 0; opening < 2; ++opening) { // a second opening finds it there
         db::Database::open(path);
         QCOMPARE(definition(), stockroom ? supplied : QString());
         db::Database::close();
     }
-    QVERIFY(!supplied.isEmpty());
 }
 
 void TestDatabaseLayer::valIsAvailableToStatements() {
