@@ -142,16 +142,21 @@ QSet<QString> tablesOf(sqlite3* connection) {
     return QSet<QString>(names.cbegin(), names.cend());
 }
 
-QStringList ownTablesMissing(sqlite3* connection) {
-    // A file without the supplied tables is no database of this system and is left as it is.
-    if (!isSystemDatabase(connection))
-        return {};
-    const QSet<QString> present = tablesOf(connection);
+// The tables of wanted that are not among held (lower-case names).
+QStringList missingFrom(const QSet<QString>& held, const QStringList& wanted) {
     QStringList missing;
-    for (const QString& table : tables::ownTables())
-        if (!present.contains(table.toLower()))
+    for (const QString& table : wanted)
+        if (!held.contains(table.toLower()))
             missing << table;
     return missing;
+}
+
+QStringList ownTablesMissing(sqlite3* connection) {
+    const QSet<QString> held = tablesOf(connection);
+    // A file without the supplied tables is no database of this system and is left as it is.
+    if (!systemTablesMissing(held).isEmpty())
+        return {};
+    return missingFrom(held, tables::ownTables());
 }
 
 // A database made before the program's tables of its own gets them, as the supplied schema defines
@@ -210,12 +215,12 @@ bool writtenInPlace(sqlite3* from, const QString& file, const QString& said, con
 
 } // namespace
 
+QStringList systemTablesMissing(const QSet<QString>& tablesHeld) {
+    return missingFrom(tablesHeld, tables::all());
+}
+
 bool isSystemDatabase(sqlite3* connection) {
-    const QSet<QString> present = tablesOf(connection);
-    for (const QString& table : tables::all())
-        if (!present.contains(table.toLower()))
-            return false;
-    return true;
+    return systemTablesMissing(tablesOf(connection)).isEmpty();
 }
 
 QString Database::defaultPath() {

@@ -2,7 +2,9 @@
 
 #include "app/db/dberror.h"
 
+#include <QSet>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 struct sqlite3;
@@ -20,8 +22,11 @@ public:
 // raises RefusedCopyTarget to leave it as it is.
 using EarlierCopyCheck = std::function<void(sqlite3* earlier)>;
 
+// The tables of the supplied schema (db::tables::all()) that a database lacks, given the lower-case names
+// of the tables it holds: none for a database of this system.
+QStringList systemTablesMissing(const QSet<QString>& tablesHeld);
 // True when connection has open a database of this system: one that holds every table of the supplied
-// schema (db::tables::all()).
+// schema.
 bool isSystemDatabase(sqlite3* connection);
 
 // The one connection of the process to the database file. The file is supplied with its tables in

@@ -207,10 +207,7 @@ void checkStructure(const SqliteFile& file) {
     const auto schema = objects(suppliedSchema());
     const auto present = objects(file);
     const QHash<QString, QString> tables = present.value(QStringLiteral("table"));
-    QStringList missing;
-    for (const QString& table : tables::all())
-        if (!tables.contains(table.toLower()))
-            missing << table;
+    const QStringList missing = systemTablesMissing(QSet<QString>(tables.keyBegin(), tables.keyEnd()));
     if (missing.size() == tables::all().size())
         SqliteFile::refuse();
     if (!missing.isEmpty())
