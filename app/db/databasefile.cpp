@@ -832,20 +832,29 @@ void restoreDatabase(const QString& source, const QString& keptCopy, const FileC
     // there, which the next opening of the file rolls back.
     const QString written = QFileInfo(database).canonicalFilePath();
     QString reason;
+    bool copied = true;
     try {
         copyDatabaseInto(file.handle(), Database::handle(), written.isEmpty() ? database : written,
                          WritePlace::DatabaseFolder);
     } catch (const DbError& failure) {
-        QFile::remove(kept);
+        copied = false;
         reason = failure.description() + u'\n';
     }
     // Opened again in any case: the restored file may lack the program's tables of its own, which opening
-    // adds, and a transaction SQLite could not roll back in place is rolled back as the file opens.
+    // adds, and a transaction SQLite could not roll back in place is rolled back as the file opens. The
+    // database then holds the data it had, and the kept copy is no more than a copy of them; while it
+    // cannot be rolled back (the file made unchangeable during the write), the kept copy is where they can
+    // be read.
     try {
         Database::open(database);
+        if (!copied)
+            QFile::remove(kept);
     } catch (const DbError& openFailure) {
-        reason += tr("数据库 %1 无法再打开（%2），请退出并重新启动本程序。\n")
+        reason += tr("数据库 %1 无法再打开（%2），请退出并重新启动本程序。")
                       .arg(QDir::toNativeSeparators(database), openFailure.description());
+        if (!copied)
+            reason += tr("恢复前的数据库另存在 %1。").arg(QDir::toNativeSeparators(kept));
+        reason += u'\n';
     }
     if (!reason.isEmpty())
         throw DbError(reason.chopped(1));

@@ -43,7 +43,8 @@ void writeFile(const QString& path, const QByteArray& content) {
 // SQLite's default file system, failing or killing the process where the write of a database begins:
 // its rollback journal cannot be made (a folder that may not be written), takes no byte (a full disk), or
 // the process is killed while the journal is written, amid the database file's pages, or once the journal
-// is deleted (the transaction committed). Files opened before it is made keep the default.
+// is deleted (the transaction committed); or the database file is made unchangeable once its first page
+// is written, until the object goes. Files opened before it is made keep the default.
 class FaultyVfs {
 public:
     FaultyVfs(const QString& database, const QString& fault) {
@@ -55,7 +56,10 @@ public:
         s_vfs.xGetLastError = lastError;
         sqlite3_vfs_register(&s_vfs, 1);
     }
-    ~FaultyVfs() { sqlite3_vfs_register(s_base, 1); }
+    ~FaultyVfs() {
+        sqlite3_vfs_register(s_base, 1);
+        s_unchangeable.reset();
+    }
     FaultyVfs(const FaultyVfs&) = delete;
     FaultyVfs& operator=(const FaultyVfs&) = delete;
 
@@ -69,8 +73,8 @@ private:
         }
         const int opened = s_base->xOpen(s_base, name, file, flags, outFlags);
         const bool database = name && (flags & SQLITE_OPEN_MAIN_DB) && s_database == name;
-        if (opened == SQLITE_OK && file->pMethods &&
-            ((journal && s_fault != u"database") || (database && s_fault == u"database"))) {
+        const bool onDatabase = s_fault == u"database" || s_fault == u"made unchangeable";
+        if (opened == SQLITE_OK && file->pMethods && ((journal && !onDatabase) || (database && onDatabase))) {
             s_baseMethods = file->pMethods;
             s_methods = *file->pMethods;
             s_methods.xWrite = write;
@@ -83,6 +87,8 @@ private:
             return SQLITE_FULL;
         if (s_fault == u"journal")
             ::raise(SIGKILL);
+        if (s_fault == u"made unchangeable" && s_writes++ == 1)
+            s_unchangeable.emplace(QString::fromUtf8(s_database));
         const int written = s_baseMethods->xWrite(file, data, amount, offset);
         if (s_fault == u"database")
             ::raise(SIGKILL); // one page written, the others not
@@ -106,6 +112,8 @@ private:
     static inline QByteArray s_database;
     static inline QString s_fault;
     static inline int s_error = 0;
+    static inline int s_writes = 0;
+    static inline std::optional<Unchangeable> s_unchangeable;
 };
 
 // The program killed during a restore: "--restore-killed <moment> <database> <chosen file>", and with a
@@ -160,6 +168,7 @@ private slots:
     void lockHoldsAcrossARestore();
     void failedWriteLeavesTheDatabaseAsItWas_data();
     void failedWriteLeavesTheDatabaseAsItWas();
+    void fileMadeUnchangeableDuringTheWriteKeepsItsJournal();
     void killedRestoreLeavesOldOrNewDataWhole_data();
     void killedRestoreLeavesOldOrNewDataWhole();
     void programThatCanOnlyReadTheFile_data();
@@ -377,6 +386,60 @@ void TestDatabaseLock::failedWriteLeavesTheDatabaseAsItWas() {
     QCOMPARE(db::query(QStringLiteral("PRAGMA integrity_check")).row(0).first().toString(), QString("ok"));
     QCOMPARE(answer(start("--try")), QStringLiteral("busy"));
     QCOMPARE(QDir(m_database->folder()).entryList(QDir::Files), (QStringList{"backup.mdb", "data_link.mdb"}));
+}
+
+// The file made unchangeable while a restore writes into it: SQLite can neither finish the write nor roll it
+// back, and leaves its journal beside the file, which no program can read then, not even one that only
+// reads, until the file can be written again and the journal is rolled back into it. The restore says so,
+// and the kept copy holds the database as it was meanwhile.
+void TestDatabaseLock::fileMadeUnchangeableDuringTheWriteKeepsItsJournal() {
+    QVERIFY(db::DatabaseLock::acquire(m_database->path()));
+    const QString backup = m_database->folder() + "/backup.mdb";
+    db::Database::snapshotTo(backup);
+    if (!Unchangeable(backup).isSet())
+        QSKIP("the system does not let this process make a file unchangeable");
+    db::exec(QStringLiteral("INSERT INTO sys_jldw (jldw) VALUES ('桶')")); // what only the database holds
+    const QString buckets = QStringLiteral("SELECT count(*) AS n FROM sys_jldw WHERE jldw = '桶'");
+    const QString kept = m_database->folder() + "/kept.mdb";
+    const QString database = QDir::toNativeSeparators(m_database->path());
+    const QString cannotRollBack =
+        "数据库文件有一次没有完成的写入，要用它旁边的日志文件（-journal）撤回，但该文件现在"
+        "不能写入，所以无法读取。请管理员解除该文件的只读或不可更改设置后再试；不要删除"
+        "那个日志文件，否则数据会损坏。";
+    {
+        const FaultyVfs vfs(m_database->path(), "made unchangeable");
+        db::Database::open(m_database->path());
+        try {
+            db::restoreDatabase(backup, kept);
+            QFAIL("restored");
+        } catch (const db::DbError& error) {
+            const QStringList lines = error.description().split(u'\n');
+            QCOMPARE(lines.size(), 2);
+            QVERIFY2(lines.at(0).startsWith("无法写入 " + database + "：该文件是只读的或被设为不可更改"),
+                     qPrintable(lines.at(0)));
+            QVERIFY2(lines.at(1).startsWith("数据库 " + database + " 无法再打开（" + cannotRollBack),
+                     qPrintable(lines.at(1)));
+            QVERIFY2(lines.at(1).endsWith("请退出并重新启动本程序。恢复前的数据库另存在 " +
+                                          QDir::toNativeSeparators(kept) + "。"),
+                     qPrintable(lines.at(1)));
+        }
+        QVERIFY(!db::Database::isOpen());
+        QVERIFY(QFile::exists(m_database->path() + "-journal"));
+        try {
+            db::Database::open(m_database->path());
+            QFAIL("opened");
+        } catch (const db::DbError& error) {
+            QVERIFY2(error.description().startsWith(cannotRollBack), qPrintable(error.description()));
+        }
+        db::Database::open(kept);
+        QCOMPARE(db::query(buckets).value("n").toInt(), 1);
+        db::Database::close();
+    }
+    // Changeable again: the journal is rolled back as the file opens.
+    db::Database::open(m_database->path());
+    QCOMPARE(db::query(buckets).value("n").toInt(), 1);
+    QCOMPARE(db::query(QStringLiteral("PRAGMA integrity_check")).row(0).first().toString(), QString("ok"));
+    QVERIFY(!QFile::exists(m_database->path() + "-journal"));
 }
 
 // The program killed while a restore writes into the database: the file holds the old data or the new,
