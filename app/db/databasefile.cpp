@@ -584,8 +584,7 @@ void copyBeside(const QString& chosen, const QString& copy) {
 // under the restore's draft name first, which a start after a kill removes, and then takes its name at
 // once where the disk can (renameat2 without replacing), or as a second name the draft then gives up
 // (link), or, on a disk without either, over an empty file that took the name first, which the record
-// names for a start after a kill to remove while it is empty. A name a file holds is passed over before
-// anything of it is recorded.
+// names for a start after a kill to remove while it is empty.
 QString keepDatabase(const QString& wanted, RestoreRecord& record) {
     const QFileInfo info(wanted);
     const QString draft = record.draft();
@@ -602,6 +601,8 @@ QString keepDatabase(const QString& wanted, RestoreRecord& record) {
         const auto failure = [&](int error) {
             return DbError(fileWriteFailure(name, error, WritePlace::DatabaseFolder));
         };
+        // Passed over while a file holds it, a link that leads nowhere included, before anything of it is
+        // recorded.
         struct stat status {};
         if (::lstat(target.constData(), &status) == 0)
             continue;
