@@ -33,13 +33,15 @@ bool noNameChosen(const QString& path) {
     return db::vbTrim(QFileInfo(path).fileName()).isEmpty();
 }
 
-// Where the database is kept before a restore replaces its data: beside it, named by the moment (a second
-// restore within the same second keeps its copy under a further name).
+// Where the database is kept before a restore replaces its data: beside it, named after it and the moment
+// (a second restore within the same second keeps its copy under a further name).
 QString keptCopyPath() {
-    const QFileInfo database(db::Database::path());
-    return database.absoluteDir().filePath(
-        QStringLiteral("data_link_恢复前_%1.mdb")
-            .arg(ui::prompter().now().toString(QStringLiteral("yyyyMMdd_HHmmss"))));
+    const QFileInfo name(db::Database::fileName());
+    return QFileInfo(db::Database::path())
+        .absoluteDir()
+        .filePath(QStringLiteral("%1_恢复前_%2.%3")
+                      .arg(name.completeBaseName(),
+                           ui::prompter().now().toString(QStringLiteral("yyyyMMdd_HHmmss")), name.suffix()));
 }
 
 // What a file must be, beyond a database of this system, for its data to replace those in use: a file this

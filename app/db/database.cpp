@@ -33,6 +33,8 @@ QString g_path;
 // The file the connection opened, whatever takes its name later.
 dev_t g_device = 0;
 ino_t g_inode = 0;
+// Whether the database lacks the program's own tables, which it could not take when it was opened.
+bool g_ownTablesMissing = false;
 
 bool fileAt(const QString& path, struct stat& status) {
     return ::stat(QFile::encodeName(path).constData(), &status) == 0;
@@ -140,16 +142,21 @@ QSet<QString> tablesOf(sqlite3* connection) {
     return QSet<QString>(names.cbegin(), names.cend());
 }
 
-QStringList ownTablesMissing(sqlite3* connection) {
-    // A file without the supplied tables is no database of this system and is left as it is.
-    if (!isSystemDatabase(connection))
-        return {};
-    const QSet<QString> present = tablesOf(connection);
+// The tables of wanted that are not among held (lower-case names).
+QStringList missingFrom(const QSet<QString>& held, const QStringList& wanted) {
     QStringList missing;
-    for (const QString& table : tables::ownTables())
-        if (!present.contains(table.toLower()))
+    for (const QString& table : wanted)
+        if (!held.contains(table.toLower()))
             missing << table;
     return missing;
+}
+
+QStringList ownTablesMissing(sqlite3* connection) {
+    const QSet<QString> held = tablesOf(connection);
+    // A file without the supplied tables is no database of this system and is left as it is.
+    if (!systemTablesMissing(held).isEmpty())
+        return {};
+    return missingFrom(held, tables::ownTables());
 }
 
 // A database made before the program's tables of its own gets them, as the supplied schema defines
@@ -169,6 +176,14 @@ void addOwnTables(sqlite3* connection) {
         sqlite3_exec(connection, "ROLLBACK", nullptr, nullptr, nullptr);
         throw;
     }
+}
+
+// Whether SQLite can write the database connection has open: it opened the file to write, and the folder
+// it keeps the file's journal in (beside the file a link leads to) takes a new file.
+bool canWrite(sqlite3* connection) {
+    const QFileInfo file(QFile::decodeName(sqlite3_db_filename(connection, "main")));
+    return sqlite3_db_readonly(connection, "main") == 0 &&
+           ::access(QFile::encodeName(file.absolutePath()).constData(), W_OK | X_OK) == 0;
 }
 
 // Writes the database of from into the earlier copy at file, in place (copyDatabaseInto); false, with
@@ -200,12 +215,12 @@ bool writtenInPlace(sqlite3* from, const QString& file, const QString& said, con
 
 } // namespace
 
+QStringList systemTablesMissing(const QSet<QString>& tablesHeld) {
+    return missingFrom(tablesHeld, tables::all());
+}
+
 bool isSystemDatabase(sqlite3* connection) {
-    const QSet<QString> present = tablesOf(connection);
-    for (const QString& table : tables::all())
-        if (!present.contains(table.toLower()))
-            return false;
-    return true;
+    return systemTablesMissing(tablesOf(connection)).isEmpty();
 }
 
 QString Database::defaultPath() {
@@ -242,7 +257,12 @@ void Database::open(const QString& path) {
     Statement(connection, QStringLiteral("SELECT count(*) FROM sqlite_master")).exec();
     // A stock room's tables fit in memory; a larger page cache keeps posting off the disk.
     sqlite3_exec(connection, "PRAGMA cache_size = -32000", nullptr, nullptr, nullptr);
-    addOwnTables(connection);
+    // A file the program may only read opens without them: the journal of open entries reads none there,
+    // and every write is refused with the file's reason before it begins (checkFileInPlace), which adds
+    // them first once the file can be written.
+    const bool withoutOwnTables = !canWrite(connection) && !ownTablesMissing(connection).isEmpty();
+    if (!withoutOwnTables)
+        addOwnTables(connection);
     struct stat file {};
     if (!fileAt(info.absoluteFilePath(), file))
         throw DbError(QCoreApplication::translate("db", "文件不存在"));
@@ -251,6 +271,7 @@ void Database::open(const QString& path) {
     g_path = info.absoluteFilePath();
     g_device = file.st_dev;
     g_inode = file.st_ino;
+    g_ownTablesMissing = withoutOwnTables;
 }
 
 void Database::close() {
@@ -276,8 +297,24 @@ void Database::checkFileInPlace() {
                           "db", "数据库文件 %1 已在本程序之外被替换、移走或删除，这次操作没有保存。"
                                 "请退出并重新启动本程序。")
                           .arg(QDir::toNativeSeparators(g_path)));
+    // A name given to the file while the program runs: a kill in the middle of this write would leave the
+    // journal beside one name only, as at the start (checkSingleName).
+    if (now.st_nlink > 1)
+        throw DbError(QCoreApplication::translate("db", "无法写入 %1，这次操作没有保存：%2")
+                          .arg(QDir::toNativeSeparators(g_path), secondNamesReason(now.st_nlink)));
     if (::access(QFile::encodeName(g_path).constData(), W_OK) != 0)
         throw DbError(fileWriteFailure(g_path, errno, WritePlace::DatabaseFolder));
+    // Opened when it could only be read, the file stays so to the connection (and the program's lock on it
+    // shared) until the program starts again.
+    if (sqlite3_db_readonly(g_connection, "main") == 1)
+        throw DbError(QCoreApplication::translate("db",
+                                                  "本程序启动时只能读取数据库文件 %1，这次运行中不能写入，"
+                                                  "这次操作没有保存。请退出并重新启动本程序。")
+                          .arg(QDir::toNativeSeparators(g_path)));
+    if (g_ownTablesMissing) {
+        addOwnTables(g_connection);
+        g_ownTablesMissing = false;
+    }
 }
 
 sqlite3* Database::handle() {

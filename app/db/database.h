@@ -2,7 +2,9 @@
 
 #include "app/db/dberror.h"
 
+#include <QSet>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 struct sqlite3;
@@ -20,8 +22,11 @@ public:
 // raises RefusedCopyTarget to leave it as it is.
 using EarlierCopyCheck = std::function<void(sqlite3* earlier)>;
 
+// The tables of the supplied schema (db::tables::all()) that a database lacks, given the lower-case names
+// of the tables it holds: none for a database of this system.
+QStringList systemTablesMissing(const QSet<QString>& tablesHeld);
 // True when connection has open a database of this system: one that holds every table of the supplied
-// schema (db::tables::all()).
+// schema.
 bool isSystemDatabase(sqlite3* connection);
 
 // The one connection of the process to the database file. The file is supplied with its tables in
@@ -32,7 +37,10 @@ public:
     // The database file in the application folder.
     static QString defaultPath();
 
-    // Opens the file read-write; a missing or unreadable file raises DbError and leaves nothing behind.
+    // Opens the file read-write, or only to read it when it may not be written; a missing or unreadable
+    // file raises DbError and leaves nothing behind. A database of this system made before the program's
+    // own tables gets them now, or, when SQLite cannot write it now (the file or its folder refuses),
+    // before the first write that checkFileInPlace lets through.
     static void open(const QString& path);
     static void close();
     static bool isOpen();
@@ -42,10 +50,12 @@ public:
     static sqlite3* handle();
     // Raises DbError when the file at path() is no longer the one the connection holds open: replaced,
     // moved or deleted outside the program, it would take what is written now where nobody reads it
-    // again; or when the file refuses to be written (read-only, made unchangeable, on a read-only disk),
-    // said as the file's reason. Checked before a write begins: SQLite, once it has begun, leaves its
-    // journal beside a file it could not write nor roll back, and no program could then read the file.
-    // Nothing when no database is open.
+    // again; when it was given a second name (a hard link) meanwhile, which the start refuses
+    // (checkSingleName); when the file refuses to be written (read-only, made unchangeable, on a
+    // read-only disk), said as the file's reason; or when it refused when it was opened, the connection
+    // then reading it only, until the program starts again. Checked before a write begins: SQLite, once it
+    // has begun, leaves its journal beside a file it could not write nor roll back, and no program could then
+    // read the file. Nothing when no database is open.
     static void checkFileInPlace();
 
     // Writes a consistent copy of the open database to target, into the file a link of that name leads

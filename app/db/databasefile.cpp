@@ -14,6 +14,8 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -33,6 +35,16 @@ QString tr(const char* text) {
     return QCoreApplication::translate("db", text);
 }
 
+// What ends the names of a database file and of the files SQLite keeps beside it while it works: its
+// rollback journal, its WAL log and the log's index.
+constexpr std::array<const char*, 4> sqliteSuffixes{"", "-journal", "-wal", "-shm"};
+
+// Whether a file of that name is there, a link that leads nowhere included, or may be.
+bool nameTaken(const QString& name) {
+    struct stat status {};
+    return ::lstat(QFile::encodeName(name).constData(), &status) == 0 || errno != ENOENT;
+}
+
 // One file under two names (a link, a mount, another spelling of the path).
 bool sameFile(const QString& a, const QString& b) {
     struct stat first {};
@@ -40,6 +52,11 @@ bool sameFile(const QString& a, const QString& b) {
     return ::stat(QFile::encodeName(a).constData(), &first) == 0 &&
            ::stat(QFile::encodeName(b).constData(), &second) == 0 && first.st_dev == second.st_dev &&
            first.st_ino == second.st_ino;
+}
+
+// The status of the folder a name lies in; false when there is none.
+bool folderOf(const QFileInfo& name, struct stat& status) {
+    return ::stat(QFile::encodeName(name.absolutePath()).constData(), &status) == 0;
 }
 
 // A look into a file that may be anything, or into the supplied schema held in memory; closed when it
@@ -190,10 +207,7 @@ void checkStructure(const SqliteFile& file) {
     const auto schema = objects(suppliedSchema());
     const auto present = objects(file);
     const QHash<QString, QString> tables = present.value(QStringLiteral("table"));
-    QStringList missing;
-    for (const QString& table : tables::all())
-        if (!tables.contains(table.toLower()))
-            missing << table;
+    const QStringList missing = systemTablesMissing(QSet<QString>(tables.keyBegin(), tables.keyEnd()));
     if (missing.size() == tables::all().size())
         SqliteFile::refuse();
     if (!missing.isEmpty())
@@ -400,9 +414,11 @@ QString recordSuffix() {
 // after the restore was killed removes those and nothing else, so that a clerk's file of a like name stays.
 // The record is a file of its own, named by the restore's stem and made first, with O_EXCL, so that no two
 // restores share a stem; it lists a name on each line after its heading, "copy" for a file of the restore's
-// own (with the files SQLite keeps beside it), "kept" for a name the kept copy takes in two steps (a second
-// link, or an empty file first).
-// The restore removes its files, and then the record goes with the object.
+// own (with the files SQLite keeps beside it), "linked" for a name the kept copy takes as a second link of
+// the draft, "kept" for a name an empty file of the restore's takes first, and "taken" for such a name that
+// another file took first after all. A name is listed before the restore makes a file of it, and only while
+// no file holds it: every name of a stem is free when the stem is taken, and a kept copy's name when it is
+// tried. The restore removes its files, and then the record goes with the object.
 class RestoreRecord {
 public:
     explicit RestoreRecord(const QString& folder) : m_folder(folder), m_file(-1) {
@@ -418,12 +434,14 @@ public:
             if (!file.isOpen())
                 throw DbError(fileWriteFailure(folder, errno, WritePlace::DatabaseFolder));
             m_file = std::move(file);
-            // A stem whose names a clerk's files have (a link that leads nowhere included) is given up.
-            const auto taken = [](const QString& name) {
-                struct stat status {};
-                return ::lstat(QFile::encodeName(name).constData(), &status) == 0 || errno != ENOENT;
+            // A stem any of whose names a clerk's file holds is given up: the restore, and a start after a
+            // kill, remove the files of those names.
+            const auto free = [](const QString& file) {
+                return std::none_of(sqliteSuffixes.cbegin(), sqliteSuffixes.cend(), [&](const char* suffix) {
+                    return nameTaken(file + QLatin1String(suffix));
+                });
             };
-            if (!taken(copy()) && !taken(draft()))
+            if (free(copy()) && free(draft()))
                 break;
             ::unlink(QFile::encodeName(path()).constData());
         }
@@ -446,8 +464,13 @@ public:
     // The private copy of the chosen file, and the draft of the copy the restore keeps of the database.
     QString copy() const { return QDir(m_folder).filePath(privateCopyPrefix() + m_stem); }
     QString draft() const { return copy() + QStringLiteral(".恢复前"); }
-    // Records name as the kept copy's, before it takes it in two steps.
+    // Records name as the kept copy's before it takes it as a second link of the draft: a start after a kill
+    // tells the draft by it, and never removes the name.
+    void addLinked(const QString& name) { append(line("linked", name)); }
+    // Records name as the kept copy's before an empty file takes it first, for a start after a kill to
+    // remove while it is empty; and, when another file took it first, that it is not the restore's.
     void addKept(const QString& name) { append(line("kept", name)); }
+    void dropKept(const QString& name) { append(line("taken", name)); }
 
 private:
     QString path() const { return copy() + recordSuffix(); }
@@ -578,6 +601,11 @@ QString keepDatabase(const QString& wanted, RestoreRecord& record) {
         const auto failure = [&](int error) {
             return DbError(fileWriteFailure(name, error, WritePlace::DatabaseFolder));
         };
+        // Passed over while a file holds it, a link that leads nowhere included, before anything of it is
+        // recorded.
+        struct stat status {};
+        if (::lstat(target.constData(), &status) == 0)
+            continue;
         if (::renameat2(AT_FDCWD, draftName.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
             return name;
         if (errno == EEXIST)
@@ -585,7 +613,7 @@ QString keepDatabase(const QString& wanted, RestoreRecord& record) {
         if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
             throw failure(errno);
         // A disk that cannot rename without replacing (some network folders).
-        record.addKept(name);
+        record.addLinked(name);
         if (::link(draftName.constData(), target.constData()) == 0) {
             ::unlink(draftName.constData());
             return name;
@@ -595,10 +623,13 @@ QString keepDatabase(const QString& wanted, RestoreRecord& record) {
         if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS)
             throw failure(errno);
         // Nor has hard links (a FAT disk, some network folders).
+        record.addKept(name);
         {
             const Descriptor taken(::open(target.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
-            if (!taken.isOpen() && errno == EEXIST)
+            if (!taken.isOpen() && errno == EEXIST) {
+                record.dropKept(name);
                 continue;
+            }
             if (!taken.isOpen())
                 throw failure(errno);
         }
@@ -632,16 +663,22 @@ void removeRecorded(const QDir& folder, const QString& recordName) {
     if (!text.isEmpty() && !text.startsWith(recordHeading))
         return;
     QStringList copies;
-    QStringList kept;
+    QStringList kept;   // names an empty file of the restore's took first
+    QStringList linked; // names the kept copy took as a second link of the draft
     for (const QByteArray& line : text.mid(recordHeading.size()).split('\n')) {
         const qsizetype tab = line.indexOf('\t');
         const QString name = QString::fromUtf8(line.mid(tab + 1));
         if (tab < 0 || name.isEmpty() || name.contains(u'/') || name == u"." || name == u"..")
             continue;
-        if (line.left(tab) == "copy" && name.startsWith(privateCopyPrefix()))
+        const QByteArray kind = line.left(tab);
+        if (kind == "copy" && name.startsWith(privateCopyPrefix()))
             copies << name;
-        else if (line.left(tab) == "kept")
+        else if (kind == "kept")
             kept << name;
+        else if (kind == "linked")
+            linked << name;
+        else if (kind == "taken")
+            kept.removeAll(name);
     }
     bool removedAll = true;
     const auto remove = [&](const QString& name) {
@@ -651,11 +688,11 @@ void removeRecorded(const QDir& folder, const QString& recordName) {
     // A kept copy may share its file with the draft it was linked from, when the restore was killed before
     // the draft gave its name up: the draft's name goes, the kept copy stays.
     QList<ino_t> keptFiles;
-    for (const QString& name : std::as_const(kept))
+    for (const QString& name : kept + linked)
         if (entryAt(folder, name, status) && S_ISREG(status.st_mode) && status.st_size > 0)
             keptFiles << status.st_ino;
     for (const QString& copy : std::as_const(copies))
-        for (const char* suffix : {"", "-journal", "-wal", "-shm"}) {
+        for (const char* suffix : sqliteSuffixes) {
             const QString name = copy + QLatin1String(suffix);
             if (entryAt(folder, name, status) && S_ISREG(status.st_mode) &&
                 (status.st_nlink == 1 || (*suffix == '\0' && keptFiles.contains(status.st_ino))))
@@ -694,13 +731,25 @@ QString resolvedPath(const QString& path) {
 bool isDatabaseFile(const QString& path) {
     if (Database::path().isEmpty())
         return false;
-    const QString target = resolvedPath(path);
-    for (const QString& database : {Database::path(), resolvedPath(Database::path())})
-        for (const char* suffix : {"", "-journal", "-wal", "-shm"}) {
-            const QString name = database + QLatin1String(suffix);
-            if ((!target.isEmpty() && target == resolvedPath(name)) || sameFile(path, name))
+    // A folder is told by its identity, not by its path: a folder mounted a second time elsewhere has a
+    // path of its own that no link leads through. The name is compared without regard to case, as a disk
+    // that folds case finds the file by either.
+    const QFileInfo target(resolvedPath(path));
+    struct stat targetFolder {};
+    const bool folderFound = !target.filePath().isEmpty() && folderOf(target, targetFolder);
+    for (const QString& database : {Database::path(), resolvedPath(Database::path())}) {
+        const QFileInfo databaseName(database);
+        struct stat databaseFolder {};
+        const bool sameFolder = folderFound && folderOf(databaseName, databaseFolder) &&
+                                databaseFolder.st_dev == targetFolder.st_dev &&
+                                databaseFolder.st_ino == targetFolder.st_ino;
+        for (const char* suffix : sqliteSuffixes) {
+            const QString name = databaseName.fileName() + QLatin1String(suffix);
+            if ((sameFolder && target.fileName().compare(name, Qt::CaseInsensitive) == 0) ||
+                sameFile(path, database + QLatin1String(suffix)))
                 return true;
         }
+    }
     return false;
 }
 
@@ -711,10 +760,13 @@ bool isPrivateName(const QString& path) {
 void checkSingleName(const QString& path) {
     struct stat status {};
     if (::stat(QFile::encodeName(path).constData(), &status) == 0 && status.st_nlink > 1)
-        throw DbError(
-            tr("该文件另有硬链接（共 %1 个名称）。程序崩溃时留在一个名称旁的日志，从另一个名称打开时"
-               "找不到，数据会因此损坏，所以不能这样使用。请只保留一个名称，需要从别处打开时改用符号链接。")
-                .arg(status.st_nlink));
+        throw DbError(secondNamesReason(status.st_nlink));
+}
+
+QString secondNamesReason(qulonglong names) {
+    return tr("该文件另有硬链接（共 %1 个名称）。程序崩溃时留在一个名称旁的日志，从另一个名称打开时"
+              "找不到，数据会因此损坏，所以不能这样使用。请只保留一个名称，需要从别处打开时改用符号链接。")
+        .arg(names);
 }
 
 bool isProgramFile(const QString& path) {
@@ -781,20 +833,29 @@ void restoreDatabase(const QString& source, const QString& keptCopy, const FileC
     // there, which the next opening of the file rolls back.
     const QString written = QFileInfo(database).canonicalFilePath();
     QString reason;
+    bool copied = true;
     try {
         copyDatabaseInto(file.handle(), Database::handle(), written.isEmpty() ? database : written,
                          WritePlace::DatabaseFolder);
     } catch (const DbError& failure) {
-        QFile::remove(kept);
+        copied = false;
         reason = failure.description() + u'\n';
     }
     // Opened again in any case: the restored file may lack the program's tables of its own, which opening
-    // adds, and a transaction SQLite could not roll back in place is rolled back as the file opens.
+    // adds, and a transaction SQLite could not roll back in place is rolled back as the file opens. The
+    // database then holds the data it had, and the kept copy is no more than a copy of them; while it
+    // cannot be rolled back (the file made unchangeable during the write), the kept copy is where they can
+    // be read.
     try {
         Database::open(database);
+        if (!copied)
+            QFile::remove(kept);
     } catch (const DbError& openFailure) {
-        reason += tr("数据库 %1 无法再打开（%2），请退出并重新启动本程序。\n")
+        reason += tr("数据库 %1 无法再打开（%2），请退出并重新启动本程序。")
                       .arg(QDir::toNativeSeparators(database), openFailure.description());
+        if (!copied)
+            reason += tr("恢复前的数据库另存在 %1。").arg(QDir::toNativeSeparators(kept));
+        reason += u'\n';
     }
     if (!reason.isEmpty())
         throw DbError(reason.chopped(1));

@@ -19,23 +19,26 @@ public:
 // in its folder named without links (as realpath names it); empty when the links lead round in a loop.
 QString resolvedPath(const QString& path);
 
-// True when path leads to the open database file, under this or any other name (a link, another spelling
-// of the path), or to one of the files SQLite keeps beside it while it works (its rollback journal, WAL log
-// and the log's index, beside the name it was opened by and beside the file that name leads to), whether
-// or not such a file exists now. A copy written there would destroy the database, or the journal it is
-// rolled back with.
+// True when path leads to the open database file, under this or any other name (a link, a hard link,
+// another spelling of the path), or to one of the files SQLite keeps beside it while it works (its rollback
+// journal, WAL log and the log's index, beside the name it was opened by and beside the file that name
+// leads to), whether or not such a file exists now: a name of theirs, in any case, in their folder however
+// that is reached (a link, the folder mounted a second time elsewhere). A copy written there would destroy
+// the database, or the journal it is rolled back with.
 bool isDatabaseFile(const QString& path);
 
 // True when path names a file of the form the restore names its own files beside the database with: a
 // start after a killed restore removes the files of such names that the restore recorded.
 bool isPrivateName(const QString& path);
 
-// Raises DbError, saying why and what to do, when the database file at path has more than one name (hard
-// links): SQLite keeps a transaction's rollback journal beside the name it opened the file by, so that a
-// program started through another name after a crash would not find the journal and would read the
-// half-written file. A symbolic link is no second name of the file: SQLite keeps the journal beside the
-// file it leads to.
+// Raises DbError, saying why and what to do (secondNamesReason), when the database file at path has more
+// than one name (hard links): SQLite keeps a transaction's rollback journal beside the name it opened the
+// file by, so that a program started through another name after a crash would not find the journal and
+// would read the half-written file. A symbolic link is no second name of the file: SQLite keeps the journal
+// beside the file it leads to.
 void checkSingleName(const QString& path);
+// Why a database file of that many names is not used, and what to do.
+QString secondNamesReason(qulonglong names);
 
 // True when path names the program's own executable, under this or any other name.
 bool isProgramFile(const QString& path);

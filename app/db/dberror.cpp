@@ -14,6 +14,13 @@ QString failureDescription(int code, const QString& databaseText) {
     QString sentence;
     if (code == SQLITE_CONSTRAINT_UNIQUE || code == SQLITE_CONSTRAINT_PRIMARYKEY)
         sentence = QStringLiteral("该编号已经存在，不能重复，请核对！");
+    else if (code == SQLITE_READONLY_ROLLBACK)
+        // A write cut short left its journal beside a file that may no longer be written: nothing can read
+        // the file until the journal is rolled back into it, and without the journal it is torn.
+        sentence =
+            QStringLiteral("数据库文件有一次没有完成的写入，要用它旁边的日志文件（-journal）撤回，但该文件"
+                           "现在不能写入，所以无法读取。请管理员解除该文件的只读或不可更改设置后再试；"
+                           "不要删除那个日志文件，否则数据会损坏。");
     else {
         switch (code & 0xff) {
         case SQLITE_BUSY:

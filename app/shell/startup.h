@@ -11,9 +11,10 @@ namespace shell {
 class MainWindow;
 class WindowRegistry;
 
-// The program's start: splash, the lock on the database file, its refusal of a file of more than one
-// name, the database, company values, the entries a
-// crash left open finished, a pause with the splash up, the main window, then the log-in over it.
+// The program's start: the splash; the lock on the database file; the refusal of a file of more than one
+// name; the removal of what a restore that was killed left beside the database; the database opened and
+// the company values read; the entries a crash left open finished; a pause with the splash up; the main
+// window, then the log-in over it.
 class Startup {
 public:
     struct Options {

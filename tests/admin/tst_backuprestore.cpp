@@ -30,7 +30,9 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <sched.h>
 #include <sqlite3.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -110,6 +112,33 @@ QMap<QString, QByteArray> folderContents(const QString& folder) {
         files.insert(name, contents(QDir(folder).filePath(name)));
     return files;
 }
+
+// The folder at folder mounted a second time at mountPoint (made for it) for the object's lifetime, where
+// the system lets this process mount: in a mount namespace of this thread's own, which no other process
+// sees.
+class SecondMount {
+public:
+    SecondMount(const QString& folder, const QString& mountPoint)
+        : m_mountPoint(QFile::encodeName(mountPoint)) {
+        m_mounted = ::unshare(CLONE_NEWNS) == 0 &&
+                    ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+                    QDir().mkpath(mountPoint) &&
+                    ::mount(QFile::encodeName(folder).constData(), m_mountPoint.constData(), nullptr, MS_BIND,
+                            nullptr) == 0;
+    }
+    ~SecondMount() {
+        if (m_mounted)
+            ::umount2(m_mountPoint.constData(), MNT_DETACH);
+    }
+    SecondMount(const SecondMount&) = delete;
+    SecondMount& operator=(const SecondMount&) = delete;
+
+    bool isMounted() const { return m_mounted; }
+
+private:
+    QByteArray m_mountPoint;
+    bool m_mounted = false;
+};
 
 // SQLite's own file system, but a write to any database file of the database's folder other than the
 // database itself fails as on a full disk; with logIndex, so does the making of its log's index, which
@@ -388,6 +417,13 @@ void TestBackupRestore::backupRefusesTheDatabaseItself_data() {
     QTest::newRow("its journal, through a linked folder") << "%FOLDERLINK%/data_link.mdb-journal" << itself;
     QTest::newRow("the log's index beside the file its link leads to")
         << "%FOLDER%/./data_link.mdb-shm" << itself;
+    // Its folder reached by a path of its own, through no link.
+    QTest::newRow("its journal, through its folder mounted a second time")
+        << "%MOUNTED%/data_link.mdb-journal" << itself;
+    QTest::newRow("its log, through its folder mounted a second time")
+        << "%MOUNTED%/data_link.mdb-wal" << itself;
+    // A disk that folds case finds the log by this name too.
+    QTest::newRow("its log, named in other case") << "%FOLDER%/Data_Link.MDB-wal" << itself;
     const QString program = "不能备份到本程序自身的文件，否则程序将无法再启动，请另选文件名。";
     QTest::newRow("the program") << "%EXE%" << program;
     QTest::newRow("a link to the program") << "%EXELINK%" << program;
@@ -423,9 +459,14 @@ void TestBackupRestore::backupRefusesTheDatabaseItself() {
     QVERIFY(QFile::link(m_database->folder(), folderLink));
     const QString privateLink = m_dir->filePath("private.mdb");
     QVERIFY(QFile::link(m_database->folder() + "/data_link.mdb.恢复中.Ab12Cd", privateLink));
+    const QString mountPoint = m_dir->filePath("mounted");
+    std::optional<SecondMount> mounted;
+    if (target.contains("%MOUNTED%") && !mounted.emplace(m_database->folder(), mountPoint).isMounted())
+        QSKIP("the system does not let this process mount a folder a second time");
     const QStringList entries = folderEntries(m_database->folder());
     const auto resolve = [&](QString text) {
         return text.replace("%DB%", m_database->path())
+            .replace("%MOUNTED%", mountPoint)
             .replace("%WALLINK%", walLink)
             .replace("%FOLDERLINK%", folderLink)
             .replace("%PRIVATELINK%", privateLink)

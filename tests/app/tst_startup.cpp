@@ -122,16 +122,21 @@ void TestStartup::secondProgramOnTheFileEndsBeforeItsLogIn() {
     db::Database::close();
     QTemporaryDir otherFolder;
     const QString second = hardLink ? otherFolder.filePath("data_link.mdb") : database.path();
+    // The restore was killed while the file had one name, and it was given its other name afterwards.
     if (hardLink)
         QCOMPARE(
-            ::link(QFile::encodeName(database.path()).constData(), QFile::encodeName(second).constData()), 0);
+            ::rename(QFile::encodeName(database.path()).constData(), QFile::encodeName(second).constData()),
+            0);
+    const QString secondFolder = QFileInfo(second).absolutePath();
+    const QStringList left = leaveKilledRestore(second);
+    QVERIFY(!left.isEmpty());
+    if (hardLink)
+        QCOMPARE(
+            ::link(QFile::encodeName(second).constData(), QFile::encodeName(database.path()).constData()), 0);
     const auto contents = [&] {
         QFile file(database.path());
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     };
-    const QString secondFolder = QFileInfo(second).absolutePath();
-    const QStringList left = leaveKilledRestore(second);
-    QVERIFY(!left.isEmpty());
     const QByteArray before = contents();
     const QStringList lookAlikes = placeRestoreLeftovers(secondFolder);
     const QStringList placed = folderEntries(secondFolder);

@@ -1,6 +1,7 @@
 #include "app/db/database.h"
 #include "app/db/databasefile.h"
 #include "app/db/dberror.h"
+#include "app/db/entryjournal.h"
 #include "app/db/sql.h"
 #include "app/db/transaction.h"
 #include "tests/support/testdatabase.h"
@@ -147,12 +148,18 @@ void TestDatabaseLayer::openingAFileThatIsNoDatabaseFails() {
 
 void TestDatabaseLayer::olderDatabaseGetsTheOwnTablesWhenOpened_data() {
     QTest::addColumn<bool>("stockroom");
-    QTest::newRow("a stock-room database made before them") << true;
-    QTest::newRow("another SQLite file, left as it is") << false;
+    QTest::addColumn<QString>("unchangeable"); // what the program may not write when it opens the file
+    QTest::newRow("a stock-room database made before them") << true << "";
+    QTest::newRow("another SQLite file, left as it is") << false << "";
+    // The program starts on a file it may only read, and gets them before its first write once it can: a
+    // file opened only to be read at the next start.
+    QTest::newRow("a stock-room database made before them, unchangeable") << true << "file";
+    QTest::newRow("a stock-room database made before them, in an unchangeable folder") << true << "folder";
 }
 
 void TestDatabaseLayer::olderDatabaseGetsTheOwnTablesWhenOpened() {
     QFETCH(bool, stockroom);
+    QFETCH(QString, unchangeable);
     QTemporaryDir dir;
     const QString path = dir.filePath("data_link.mdb");
     TestDatabase::createAt(path);
@@ -165,12 +172,41 @@ void TestDatabaseLayer::olderDatabaseGetsTheOwnTablesWhenOpened() {
     if (!stockroom)
         db::exec("DROP TABLE hn_pass");
     db::Database::close();
+    QVERIFY(!supplied.isEmpty());
+    if (!unchangeable.isEmpty()) {
+        std::optional<Unchangeable> made(std::in_place, unchangeable == "file" ? path : dir.path());
+        if (!made->isSet())
+            QSKIP("the system does not let this process make a file unchangeable");
+        db::Database::open(path);
+        QCOMPARE(definition(), QString());
+        QCOMPARE(db::openEntries(db::Database::handle()).size(), 0);
+        const auto refusedWith = [](const QString& said) {
+            try {
+                db::exec("INSERT INTO sys_jldw (jldw) VALUES ('桶')");
+                QFAIL("written");
+            } catch (const db::DbError& error) {
+                QVERIFY2(error.description().startsWith(said), qPrintable(error.description()));
+            }
+        };
+        refusedWith(
+            unchangeable == "file"
+                ? "无法写入 " + path + "：该文件是只读的或被设为不可更改"
+                : "无法打开数据库文件或它的日志文件，这次操作没有完成，请让管理员检查该文件及其文件夹是否"
+                  "存在、能否写入。");
+        made.reset();
+        // The file opened only to be read stays so until the program starts again.
+        if (unchangeable == "file")
+            refusedWith("本程序启动时只能读取数据库文件 " + path + "，这次运行中不能写入");
+        else
+            db::exec("INSERT INTO sys_jldw (jldw) VALUES ('桶')");
+        QCOMPARE(definition(), unchangeable == "file" ? QString() : supplied);
+        db::Database::close();
+    }
     for (int opening = 0; opening < 2; ++opening) { // a second opening finds it there
         db::Database::open(path);
         QCOMPARE(definition(), stockroom ? supplied : QString());
         db::Database::close();
     }
-    QVERIFY(!supplied.isEmpty());
 }
 
 void TestDatabaseLayer::valIsAvailableToStatements() {
@@ -505,9 +541,10 @@ void TestDatabaseLayer::restoreKeepsTheDatabasesAccess() {
 
 // Another file moved over the database, or the database moved away, while the program runs: what it
 // writes would go into a file nobody opens again, so nothing is written and the clerk is told to start
-// the program again. The file made unchangeable: the file's reason is said before SQLite begins, which
-// would leave its journal beside a file it could not roll back, locking out every program, even one that
-// only reads. Reading goes on.
+// the program again. A second name given to the file: a kill in the middle of the write would leave the
+// journal beside one name only, so nothing is written until one name is left. The file made unchangeable:
+// the file's reason is said before SQLite begins, which would leave its journal beside a file it could not
+// roll back, locking out every program, even one that only reads. Reading goes on.
 void TestDatabaseLayer::fileReplacedOutsideTheProgramTakesNoWrite_data() {
     QTest::addColumn<QString>("outside"); // what happens to the file
     QTest::addColumn<QString>("write");   // how the program writes
@@ -523,6 +560,13 @@ void TestDatabaseLayer::fileReplacedOutsideTheProgramTakesNoWrite_data() {
                                                << "transaction" << replaced;
     QTest::newRow("moved away, a statement of its own") << "moved"
                                                         << "statement" << replaced;
+    const QString secondName =
+        "，这次操作没有保存：该文件另有硬链接（共 2 个名称）。程序崩溃时留在一个名称旁的日志，"
+        "从另一个名称打开时找不到，数据会因此损坏，所以不能这样使用。";
+    QTest::newRow("a second name given to it, a transaction") << "second name"
+                                                              << "transaction" << secondName;
+    QTest::newRow("a second name given to it, a statement of its own") << "second name"
+                                                                       << "statement" << secondName;
     QTest::newRow("made unchangeable, a transaction") << "unchangeable"
                                                       << "transaction" << unchangeable;
     QTest::newRow("made unchangeable, a statement of its own") << "unchangeable"
@@ -539,9 +583,15 @@ void TestDatabaseLayer::fileReplacedOutsideTheProgramTakesNoWrite() {
     db::Database::snapshotTo(copy);
     std::optional<Unchangeable> unchangeable;
     QString held = database.path(); // the file the program has open, to look into it afterwards
+    const QString secondName = folder.filePath("second.mdb");
+    const QString away = folder.filePath("away.mdb");
     if (outside == "unchangeable") {
         if (!unchangeable.emplace(database.path()).isSet())
             QSKIP("the system does not let this process make a file unchangeable");
+    } else if (outside == "second name") {
+        QCOMPARE(
+            ::link(QFile::encodeName(database.path()).constData(), QFile::encodeName(secondName).constData()),
+            0);
     } else {
         // Another name of it.
         held = folder.filePath("held.mdb");
@@ -549,7 +599,7 @@ void TestDatabaseLayer::fileReplacedOutsideTheProgramTakesNoWrite() {
                  0);
         // As mv does it.
         const QString from = outside == "replaced" ? copy : database.path();
-        const QString to = outside == "replaced" ? database.path() : folder.filePath("away.mdb");
+        const QString to = outside == "replaced" ? database.path() : away;
         QCOMPARE(::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()), 0);
     }
     try {
@@ -570,6 +620,8 @@ void TestDatabaseLayer::fileReplacedOutsideTheProgramTakesNoWrite() {
     QCOMPARE(db::query("SELECT count(*) AS n FROM sys_jldw").value("n").toInt(), 0); // reading goes on
     QVERIFY(!QFile::exists(database.path() + "-journal"));
     unchangeable.reset();
+    for (const QString& otherName : {secondName, away}) // one name left
+        QFile::remove(otherName);
     db::Database::open(held);
     QCOMPARE(db::query("SELECT count(*) AS n FROM sys_jldw").value("n").toInt(), 0);
     db::exec("INSERT INTO sys_jldw (jldw) VALUES ('桶')"); // the file opened now takes it

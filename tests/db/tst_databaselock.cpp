@@ -4,6 +4,7 @@
 #include "app/db/dberror.h"
 #include "app/db/sql.h"
 #include "tests/support/diskstandin.h"
+#include "tests/support/firststemtaken.h"
 #include "tests/support/testdatabase.h"
 #include "tests/support/unchangeable.h"
 #include "tests/support/vfsstandin.h"
@@ -42,7 +43,8 @@ void writeFile(const QString& path, const QByteArray& content) {
 // SQLite's default file system, failing or killing the process where the write of a database begins:
 // its rollback journal cannot be made (a folder that may not be written), takes no byte (a full disk), or
 // the process is killed while the journal is written, amid the database file's pages, or once the journal
-// is deleted (the transaction committed). Files opened before it is made keep the default.
+// is deleted (the transaction committed); or the database file is made unchangeable once its first page
+// is written, until the object goes. Files opened before it is made keep the default.
 class FaultyVfs {
 public:
     FaultyVfs(const QString& database, const QString& fault) {
@@ -54,7 +56,10 @@ public:
         s_vfs.xGetLastError = lastError;
         sqlite3_vfs_register(&s_vfs, 1);
     }
-    ~FaultyVfs() { sqlite3_vfs_register(s_base, 1); }
+    ~FaultyVfs() {
+        sqlite3_vfs_register(s_base, 1);
+        s_unchangeable.reset();
+    }
     FaultyVfs(const FaultyVfs&) = delete;
     FaultyVfs& operator=(const FaultyVfs&) = delete;
 
@@ -68,8 +73,8 @@ private:
         }
         const int opened = s_base->xOpen(s_base, name, file, flags, outFlags);
         const bool database = name && (flags & SQLITE_OPEN_MAIN_DB) && s_database == name;
-        if (opened == SQLITE_OK && file->pMethods &&
-            ((journal && s_fault != u"database") || (database && s_fault == u"database"))) {
+        const bool onDatabase = s_fault == u"database" || s_fault == u"made unchangeable";
+        if (opened == SQLITE_OK && file->pMethods && ((journal && !onDatabase) || (database && onDatabase))) {
             s_baseMethods = file->pMethods;
             s_methods = *file->pMethods;
             s_methods.xWrite = write;
@@ -82,6 +87,8 @@ private:
             return SQLITE_FULL;
         if (s_fault == u"journal")
             ::raise(SIGKILL);
+        if (s_fault == u"made unchangeable" && s_writes++ == 1)
+            s_unchangeable.emplace(QString::fromUtf8(s_database));
         const int written = s_baseMethods->xWrite(file, data, amount, offset);
         if (s_fault == u"database")
             ::raise(SIGKILL); // one page written, the others not
@@ -105,9 +112,12 @@ private:
     static inline QByteArray s_database;
     static inline QString s_fault;
     static inline int s_error = 0;
+    static inline int s_writes = 0;
+    static inline std::optional<Unchangeable> s_unchangeable;
 };
 
-// The program killed during a restore: "--restore-killed <moment> <database> <chosen file>".
+// The program killed during a restore: "--restore-killed <moment> <database> <chosen file>", and with a
+// further "--first-stem-taken", the clerk's files of the names of the first stem it draws (FirstStemTaken).
 int killedRestore(int argc, char* argv[]) {
     QCoreApplication application(argc, argv);
     const QString database = QString::fromLocal8Bit(argv[3]);
@@ -123,6 +133,9 @@ int killedRestore(int argc, char* argv[]) {
         disk.emplace(true, DiskStandIn::Kill::AfterLink);
     else if (moment == u"renaming the kept copy")
         disk.emplace(false, DiskStandIn::Kill::BeforeRename);
+    std::optional<FirstStemTaken> clerksFiles;
+    if (argc == 6)
+        clerksFiles.emplace();
     db::Database::open(database);
     try {
         db::restoreDatabase(QString::fromLocal8Bit(argv[4]), database + "-kept.mdb");
@@ -155,6 +168,7 @@ private slots:
     void lockHoldsAcrossARestore();
     void failedWriteLeavesTheDatabaseAsItWas_data();
     void failedWriteLeavesTheDatabaseAsItWas();
+    void fileMadeUnchangeableDuringTheWriteKeepsItsJournal();
     void killedRestoreLeavesOldOrNewDataWhole_data();
     void killedRestoreLeavesOldOrNewDataWhole();
     void programThatCanOnlyReadTheFile_data();
@@ -245,55 +259,63 @@ void TestDatabaseLock::secondProgramIsRefused() {
 
 // A restore writes into the database file, which a factory may keep on a share and reach through a link
 // from each program folder: every name of the file shows the restored data, the links stay links, and the
-// lock stays on the file. A refused restore leaves it all as it was.
+// lock stays on the file. A refused restore leaves it all as it was; so does one on a file of two names
+// (hard links), as a kill in the middle of the write would leave the journal beside one name only.
 void TestDatabaseLock::lockHoldsAcrossARestore_data() {
     QTest::addColumn<QString>("route"); // how the program folder reaches the file
-    QTest::addColumn<bool>("refused");
-    QTest::newRow("restored") << "same" << false;
-    QTest::newRow("refused") << "same" << true;
-    QTest::newRow("restored through a symbolic link") << "symbolic" << false;
-    QTest::newRow("restored through a hard link") << "hard" << false;
+    QTest::addColumn<QString>("refusal");
+    const QString secondName = "无法写入 %PROGRAM%，这次操作没有保存：该文件另有硬链接（共 2 个名称）。";
+    QTest::newRow("restored") << "same"
+                              << "";
+    QTest::newRow("refused") << "same"
+                             << "不能恢复";
+    QTest::newRow("restored through a symbolic link") << "symbolic"
+                                                      << "";
+    QTest::newRow("refused on a file given a second name in another program folder")
+        << "second name" << secondName;
 }
 
 void TestDatabaseLock::lockHoldsAcrossARestore() {
     QFETCH(QString, route);
-    QFETCH(bool, refused);
+    QFETCH(QString, refusal);
     const QString shared = m_database->path();
     QTemporaryDir programFolder;
     QTemporaryDir secondFolder;
-    const QString program = route == u"same" ? shared : programFolder.filePath("data_link.mdb");
+    const QString program = route == u"symbolic" ? programFolder.filePath("data_link.mdb") : shared;
     if (route == u"symbolic")
         QVERIFY(QFile::link(shared, program));
-    else if (route == u"hard")
-        QCOMPARE(::link(QFile::encodeName(shared).constData(), QFile::encodeName(program).constData()), 0);
-    // A second program folder's name of the file.
-    const QString second = secondFolder.filePath("data_link.mdb");
-    QCOMPARE(::link(QFile::encodeName(shared).constData(), QFile::encodeName(second).constData()), 0);
     db::Database::open(program);
     QVERIFY(db::DatabaseLock::acquire(program));
     const QString backup = m_database->folder() + "/backup.mdb";
     db::Database::snapshotTo(backup);
     db::exec(QStringLiteral("INSERT INTO sys_jldw (jldw) VALUES ('桶')")); // what only the database holds
+    // A second program folder's name of the file, given while the program runs.
+    const QString second = secondFolder.filePath("data_link.mdb");
+    if (route == u"second name")
+        QCOMPARE(::link(QFile::encodeName(shared).constData(), QFile::encodeName(second).constData()), 0);
     const auto check = [&](sqlite3*) {
-        if (refused)
-            throw db::NotStockroomFile(QStringLiteral("不能恢复"));
+        if (refusal == u"不能恢复")
+            throw db::NotStockroomFile(refusal);
     };
     try {
         db::restoreDatabase(backup, m_database->folder() + "/kept.mdb", check);
-        QVERIFY(!refused);
-    } catch (const db::NotStockroomFile&) {
-        QVERIFY(refused);
+        QVERIFY(refusal.isEmpty());
+    } catch (const db::DbError& error) {
+        QVERIFY2(!refusal.isEmpty() && error.description().startsWith(QString(refusal).replace(
+                                           "%PROGRAM%", QDir::toNativeSeparators(program))),
+                 qPrintable(error.description()));
     }
     QVERIFY(db::Database::isOpen());
+    const int expected = refusal.isEmpty() ? 0 : 1;
     const QString buckets = QStringLiteral("SELECT count(*) AS n FROM sys_jldw WHERE jldw = '桶'");
-    QCOMPARE(db::query(buckets).value("n").toInt(), refused ? 1 : 0);
-    for (const QString& name : {program, shared, second}) {
+    QCOMPARE(db::query(buckets).value("n").toInt(), expected);
+    for (const QString& name : {program, shared}) {
         sqlite3* reader = nullptr;
         QCOMPARE(sqlite3_open_v2(QFile::encodeName(name).constData(), &reader, SQLITE_OPEN_READONLY, nullptr),
                  SQLITE_OK);
         const int found = db::query(reader, buckets).value("n").toInt();
         sqlite3_close(reader);
-        QCOMPARE(found, refused ? 1 : 0);
+        QCOMPARE(found, expected);
     }
     QCOMPARE(QFileInfo(program).isSymLink(), route == u"symbolic");
     const auto inode = [](const QString& name) {
@@ -301,8 +323,9 @@ void TestDatabaseLock::lockHoldsAcrossARestore() {
         return ::stat(QFile::encodeName(name).constData(), &status) == 0 ? status.st_ino : ino_t(0);
     };
     QCOMPARE(inode(program), inode(shared));
-    QCOMPARE(inode(second), inode(shared));
-    QCOMPARE(answer(start("--try", second)), QStringLiteral("busy"));
+    QCOMPARE(QDir(m_database->folder()).entryList(QDir::Files),
+             QStringList({"backup.mdb", "data_link.mdb"}) +
+                 (refusal.isEmpty() ? QStringList{"kept.mdb"} : QStringList()));
     QCOMPARE(answer(start("--try", shared)), QStringLiteral("busy"));
 }
 
@@ -365,32 +388,107 @@ void TestDatabaseLock::failedWriteLeavesTheDatabaseAsItWas() {
     QCOMPARE(QDir(m_database->folder()).entryList(QDir::Files), (QStringList{"backup.mdb", "data_link.mdb"}));
 }
 
+// The file made unchangeable while a restore writes into it: SQLite can neither finish the write nor roll it
+// back, and leaves its journal beside the file, which no program can read then, not even one that only
+// reads, until the file can be written again and the journal is rolled back into it. The restore says so,
+// and the kept copy holds the database as it was meanwhile.
+void TestDatabaseLock::fileMadeUnchangeableDuringTheWriteKeepsItsJournal() {
+    QVERIFY(db::DatabaseLock::acquire(m_database->path()));
+    const QString backup = m_database->folder() + "/backup.mdb";
+    db::Database::snapshotTo(backup);
+    if (!Unchangeable(backup).isSet())
+        QSKIP("the system does not let this process make a file unchangeable");
+    db::exec(QStringLiteral("INSERT INTO sys_jldw (jldw) VALUES ('桶')")); // what only the database holds
+    const QString buckets = QStringLiteral("SELECT count(*) AS n FROM sys_jldw WHERE jldw = '桶'");
+    const QString kept = m_database->folder() + "/kept.mdb";
+    const QString database = QDir::toNativeSeparators(m_database->path());
+    const QString cannotRollBack =
+        "数据库文件有一次没有完成的写入，要用它旁边的日志文件（-journal）撤回，但该文件现在"
+        "不能写入，所以无法读取。请管理员解除该文件的只读或不可更改设置后再试；不要删除"
+        "那个日志文件，否则数据会损坏。";
+    {
+        const FaultyVfs vfs(m_database->path(), "made unchangeable");
+        db::Database::open(m_database->path());
+        try {
+            db::restoreDatabase(backup, kept);
+            QFAIL("restored");
+        } catch (const db::DbError& error) {
+            const QStringList lines = error.description().split(u'\n');
+            QCOMPARE(lines.size(), 2);
+            QVERIFY2(lines.at(0).startsWith("无法写入 " + database + "：该文件是只读的或被设为不可更改"),
+                     qPrintable(lines.at(0)));
+            QVERIFY2(lines.at(1).startsWith("数据库 " + database + " 无法再打开（" + cannotRollBack),
+                     qPrintable(lines.at(1)));
+            QVERIFY2(lines.at(1).endsWith("请退出并重新启动本程序。恢复前的数据库另存在 " +
+                                          QDir::toNativeSeparators(kept) + "。"),
+                     qPrintable(lines.at(1)));
+        }
+        QVERIFY(!db::Database::isOpen());
+        QVERIFY(QFile::exists(m_database->path() + "-journal"));
+        try {
+            db::Database::open(m_database->path());
+            QFAIL("opened");
+        } catch (const db::DbError& error) {
+            QVERIFY2(error.description().startsWith(cannotRollBack), qPrintable(error.description()));
+        }
+        db::Database::open(kept);
+        QCOMPARE(db::query(buckets).value("n").toInt(), 1);
+        db::Database::close();
+    }
+    // Changeable again: the journal is rolled back as the file opens.
+    db::Database::open(m_database->path());
+    QCOMPARE(db::query(buckets).value("n").toInt(), 1);
+    QCOMPARE(db::query(QStringLiteral("PRAGMA integrity_check")).row(0).first().toString(), QString("ok"));
+    QVERIFY(!QFile::exists(m_database->path() + "-journal"));
+}
+
 // The program killed while a restore writes into the database: the file holds the old data or the new,
 // whole, once it is opened again (a hot journal rolled back). The next start removes the files the restore
-// made for itself: the copy it kept of the database stays whole, or is not there at all.
+// made for itself: the copy it kept of the database stays whole, or is not there at all. A clerk's files
+// of names the restore would have used stay: the restore takes other names.
 void TestDatabaseLock::killedRestoreLeavesOldOrNewDataWhole_data() {
     QTest::addColumn<QString>("moment");
     QTest::addColumn<bool>("restored");
-    QTest::addColumn<bool>("kept"); // whether the kept copy has its name
-    QTest::newRow("linking the kept copy") << "linking the kept copy" << false << true;
+    QTest::addColumn<QString>("kept");  // the name the kept copy has, if it has one
+    QTest::addColumn<QString>("clerk"); // what a clerk's files hold: the kept copy's name, the first stem's
+    const QString kept = "data_link.mdb-kept.mdb";
+    QTest::newRow("linking the kept copy") << "linking the kept copy" << false << kept << "";
     QTest::newRow("renaming the kept copy over the empty file that took its name")
-        << "renaming the kept copy" << false << false;
-    QTest::newRow("writing the journal") << "journal" << false << true;
-    QTest::newRow("amid the database file's pages") << "database" << false << true;
-    QTest::newRow("once committed") << "committed" << true << true;
+        << "renaming the kept copy" << false << QString() << "";
+    QTest::newRow("writing the journal") << "journal" << false << kept << "";
+    QTest::newRow("amid the database file's pages") << "database" << false << kept << "";
+    QTest::newRow("once committed") << "committed" << true << kept << "";
+    // The kept copy takes the next name.
+    QTest::newRow("linking the kept copy, a clerk's empty file of its name")
+        << "linking the kept copy" << false << "data_link.mdb-kept_2.mdb"
+        << "kept copy";
+    QTest::newRow("renaming the kept copy over an empty file, a clerk's empty file of its name")
+        << "renaming the kept copy" << false << QString() << "kept copy";
+    // The restore takes another stem.
+    QTest::newRow("writing the journal, a clerk's files of names beside the first stem's")
+        << "journal" << false << kept << "first stem";
 }
 
 void TestDatabaseLock::killedRestoreLeavesOldOrNewDataWhole() {
     QFETCH(QString, moment);
     QFETCH(bool, restored);
-    QFETCH(bool, kept);
-    const QString backup = m_database->folder() + "/backup.mdb";
+    QFETCH(QString, kept);
+    QFETCH(QString, clerk);
+    const QDir folder(m_database->folder());
+    const QString backup = folder.filePath("backup.mdb");
     db::Database::snapshotTo(backup);
     db::exec(QStringLiteral("INSERT INTO sys_jldw (jldw) VALUES ('桶')"));
     db::Database::close();
+    QStringList left{"backup.mdb", "data_link.mdb"};
+    QStringList arguments{QStringLiteral("--restore-killed"), moment, m_database->path(), backup};
+    if (clerk == u"kept copy") {
+        writeFile(folder.filePath("data_link.mdb-kept.mdb"), {});
+        left << "data_link.mdb-kept.mdb";
+    } else if (clerk == u"first stem") {
+        arguments << QStringLiteral("--first-stem-taken");
+    }
     QProcess program;
-    program.start(QCoreApplication::applicationFilePath(),
-                  {QStringLiteral("--restore-killed"), moment, m_database->path(), backup});
+    program.start(QCoreApplication::applicationFilePath(), arguments);
     QVERIFY(program.waitForFinished(60000));
     QCOMPARE(program.exitStatus(), QProcess::CrashExit);
     db::Database::open(m_database->path());
@@ -399,15 +497,23 @@ void TestDatabaseLock::killedRestoreLeavesOldOrNewDataWhole() {
     QCOMPARE(db::query(buckets).value("n").toInt(), restored ? 0 : 1);
     QVERIFY(db::DatabaseLock::acquire(m_database->path()));
     db::removeRestoreLeftovers(m_database->path());
-    QStringList left{"backup.mdb", "data_link.mdb"};
-    if (kept)
-        left << "data_link.mdb-kept.mdb";
-    QStringList entries = QDir(m_database->folder()).entryList(QDir::Files | QDir::Hidden);
+    if (clerk == u"first stem") {
+        const QStringList clerksFiles = folder.entryList({"data_link.mdb.恢复中.*"});
+        QCOMPARE(clerksFiles.size(), FirstStemTaken::suffixes().size());
+        const QString stem = clerksFiles.first().chopped(FirstStemTaken::suffixes().first().size());
+        for (const QString& suffix : FirstStemTaken::suffixes())
+            QVERIFY2(clerksFiles.contains(stem + suffix), qPrintable(clerksFiles.join(u',')));
+        left << clerksFiles;
+    }
+    if (!kept.isEmpty())
+        left << kept;
+    left.sort();
+    QStringList entries = folder.entryList(QDir::Files | QDir::Hidden);
     entries.removeOne(
         "data_link.mdb-journal"); // SQLite's own, begun and never hot, which its next write takes
     QCOMPARE(entries, left);
-    if (kept) {
-        db::Database::open(m_database->path() + "-kept.mdb");
+    if (!kept.isEmpty()) {
+        db::Database::open(folder.filePath(kept));
         QCOMPARE(db::query(buckets).value("n").toInt(), 1);
     }
 }
@@ -472,7 +578,7 @@ void TestDatabaseLock::fileThatCannotBeOpenedIsSaidInChinese() {
 }
 
 int main(int argc, char* argv[]) {
-    if (argc == 5 && qstrcmp(argv[1], "--restore-killed") == 0)
+    if ((argc == 5 || argc == 6) && qstrcmp(argv[1], "--restore-killed") == 0)
         return killedRestore(argc, argv);
     if (argc == 3 && (qstrcmp(argv[1], "--hold") == 0 || qstrcmp(argv[1], "--try") == 0))
         return lockingProgram(argv[1], argv[2]);
