@@ -709,6 +709,11 @@ void removeRecorded(const QDir& folder, const QString& recordName) {
 
 } // namespace
 
+QStringList suppliedTableNames() {
+    return suppliedSchema().column(
+        QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY rowid"));
+}
+
 QString suppliedTableDefinition(const QString& table) {
     const QStringList definition = suppliedSchema().column(
         QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?"), {table});

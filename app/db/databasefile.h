@@ -92,5 +92,7 @@ void removeRestoreLeftovers(const QString& database);
 // The CREATE statement of a table of the supplied schema; raises DbError when the schema has no such
 // table.
 QString suppliedTableDefinition(const QString& table);
+// The tables of the supplied schema, in its order.
+QStringList suppliedTableNames();
 
 } // namespace db
