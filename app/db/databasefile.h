@@ -3,6 +3,7 @@
 #include "app/db/dberror.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 struct sqlite3;
