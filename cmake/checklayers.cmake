@@ -1,6 +1,7 @@
 cmake_minimum_required(VERSION 3.25)
-# Fails when a folder's source or header reaches a header of a folder its library does not link, or a
-# header of a Qt module it does not link, and when a library compiles a source from outside its folder.
+# Fails when a folder's source or header reaches a header of a folder its library does not link, a
+# header of a Qt module it does not link, or a header of a third-party library that another folder wraps
+# (SQLite's sqlite3.h, wrapped by app/db), and when a library compiles a source from outside its folder.
 # A folder's files are every source its library compiles, whatever its name ends in, and every source and
 # header below it (.cpp, .cc, .cxx, .c++, .h, .hh, .hpp, .hxx, .inl), in its subfolders too, but for a
 # subfolder that is a layer of its own (documents/windows); what the build generates for the folder (in the
@@ -9,20 +10,32 @@ cmake_minimum_required(VERSION 3.25)
 # compile commands CMake writes), however the #include is spelled: relative to the file, with "../", in
 # angle brackets, after blanks, through a macro or through another header, or by the bare name of a Qt
 # header its flags do not find. Run by the test `layers` with SOURCE_DIR, BINARY_DIR, LAYERS (the table
-# written at configure time: folder=target=folders=modules), COMMANDS (compile_commands.json), QT_HEADERS
+# written at configure time: folder=target=folders=modules=wrapped, wrapped as label:header,header...), COMMANDS (compile_commands.json), QT_HEADERS
 # (the folder of the Qt modules' headers) and WORK_DIR (where the dependency lists are written).
 set(parallel 4)
 
 file(STRINGS ${LAYERS} rows)
 set(folders "")
 set(targets "")
+# A wrapped header is known by its name, wherever it lies: the system's include folder lets every folder
+# find it.
+set(wrapped_headers "")
 foreach(row IN LISTS rows)
-    string(REGEX MATCH "^([^=]*)=([^=]*)=([^=]*)=(.*)$" _ "${row}")
+    string(REGEX MATCH "^([^=]*)=([^=]*)=([^=]*)=([^=]*)=(.*)$" _ "${row}")
     list(APPEND folders ${CMAKE_MATCH_1})
     list(APPEND targets ${CMAKE_MATCH_2})
     set(folder_of_${CMAKE_MATCH_2} ${CMAKE_MATCH_1})
     string(REPLACE "," ";" allowed_${CMAKE_MATCH_1} "${CMAKE_MATCH_3}")
     string(REPLACE "," ";" linked_${CMAKE_MATCH_1} "${CMAKE_MATCH_4}")
+    set(wrapper ${CMAKE_MATCH_1})
+    if(CMAKE_MATCH_5 MATCHES "^([^:]+):(.+)$")
+        string(REPLACE "," ";" headers "${CMAKE_MATCH_2}")
+        foreach(header IN LISTS headers)
+            list(APPEND wrapped_headers ${header})
+            set(wrapped_by_${header} ${wrapper})
+            set(wrapped_label_${header} ${CMAKE_MATCH_1})
+        endforeach()
+    endif()
 endforeach()
 
 # A path as a regular expression that matches it literally.
@@ -226,6 +239,13 @@ foreach(n IN LISTS jobs)
         if(NOT into STREQUAL "" AND NOT into STREQUAL folder AND NOT into IN_LIST allowed_${folder})
             shown_as(${header} named)
             crossing("${into}" "${named}")
+        endif()
+    endforeach()
+    # The third-party headers that another folder wraps.
+    foreach(header IN LISTS plain)
+        cmake_path(GET header FILENAME name)
+        if(name IN_LIST wrapped_headers AND NOT wrapped_by_${name} STREQUAL folder)
+            crossing("${wrapped_label_${name}}" "${name}")
         endif()
     endforeach()
     # The Qt modules it reaches.

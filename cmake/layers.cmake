@@ -9,13 +9,27 @@
 set(CMAKE_EXPORT_COMPILE_COMMANDS ON)
 set(_stockroom_cmake ${CMAKE_CURRENT_LIST_DIR})
 
-# stockroom_library(NAME SOURCES file... LINKS target...): the static library of one folder. LINKS names
-# the libraries below it that it builds on; what they link comes with them.
+# stockroom_library(NAME SOURCES file... LINKS target... [WRAPS label PRIVATE_LINKS target...
+# WRAPPED_HEADERS header...]): the static library of one folder. LINKS names the libraries below it that it
+# builds on; what they link comes with them. WRAPS names a third-party library (SQLite, FreeTDS) that the
+# folder alone speaks to: it links PRIVATE_LINKS privately, and the test `layers` refuses a file of any
+# other folder that reaches one of WRAPPED_HEADERS (by its name, wherever it lies), so the others use the
+# folder's own interface.
 function(stockroom_library name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
+    cmake_parse_arguments(ARG "" "WRAPS" "SOURCES;LINKS;PRIVATE_LINKS;WRAPPED_HEADERS" ${ARGN})
     add_library(${name} STATIC ${ARG_SOURCES})
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${ARG_LINKS})
+    if(ARG_WRAPS)
+        if(NOT ARG_WRAPPED_HEADERS)
+            message(FATAL_ERROR "${name} wraps ${ARG_WRAPS} without naming its headers (WRAPPED_HEADERS)")
+        endif()
+        target_link_libraries(${name} PRIVATE ${ARG_PRIVATE_LINKS})
+        string(REPLACE ";" "," headers "${ARG_WRAPPED_HEADERS}")
+        set_property(TARGET ${name} PROPERTY STOCKROOM_WRAPS "${ARG_WRAPS}:${headers}")
+    elseif(ARG_PRIVATE_LINKS OR ARG_WRAPPED_HEADERS)
+        message(FATAL_ERROR "${name} links privately without saying what it wraps (WRAPS)")
+    endif()
     _stockroom_layer(${name})
 endfunction()
 
@@ -70,8 +84,8 @@ function(_stockroom_reachable target folders_out modules_out)
     set(${modules_out} "${modules}" PARENT_SCOPE)
 endfunction()
 
-# Writes each folder with the folders and Qt modules it may include from, and adds the test that checks
-# the includes.
+# Writes each folder with the folders and Qt modules it may include from, and the third-party library it
+# wraps with its headers, and adds the test that checks the includes.
 function(stockroom_write_layers)
     get_property(layers GLOBAL PROPERTY STOCKROOM_LAYERS)
     set(table "")
@@ -80,7 +94,11 @@ function(stockroom_write_layers)
         _stockroom_reachable(${layer} folders modules)
         string(REPLACE ";" "," folders "${folders}")
         string(REPLACE ";" "," modules "${modules}")
-        string(APPEND table "${folder}=${layer}=${folders}=${modules}\n")
+        get_target_property(wraps ${layer} STOCKROOM_WRAPS)
+        if(NOT wraps)
+            set(wraps "")
+        endif()
+        string(APPEND table "${folder}=${layer}=${folders}=${modules}=${wraps}\n")
     endforeach()
     file(WRITE ${CMAKE_BINARY_DIR}/layers.txt "${table}")
     # The folder that holds the headers of every Qt module (QtCore, QtWidgets ...).

@@ -1,9 +1,9 @@
 cmake_minimum_required(VERSION 3.25)
 # The layer check on a small tree (layersfixture): every include that crosses the layers is refused,
 # however it is spelled, whatever the file's name ends in and wherever below its folder the file lies, as
-# is a source that a library compiles from outside its folder; the clean files pass. Run by the test
-# `checklayers` with SOURCE_DIR (the project), BINARY_DIR (where the tree is configured), GENERATOR, CXX
-# and Qt6_DIR.
+# is a third-party header that another folder wraps, and a source that a library compiles from outside
+# its folder; the clean files pass. Run by the test `checklayers` with SOURCE_DIR (the project),
+# BINARY_DIR (where the tree is configured), GENERATOR, CXX and Qt6_DIR.
 set(fixture ${CMAKE_CURRENT_LIST_DIR}/layersfixture)
 # What the check must say of each file that crosses the layers.
 set(crosses ", which rules does not link")
@@ -22,10 +22,13 @@ set(refused
     "rules/detail/stored.cpp: reaches store/detail/count.h, of store${crosses}"
     "rules/detail/widgets.cpp: reaches the headers of QtWidgets, of Qt Widgets${crosses}"
     "rules/detail/widgets.cpp: reaches the headers of QtGui, of Qt Gui${crosses}"
+    "rules/vendored.cpp: reaches vendor.h, of Vendor${crosses}"
+    "rules/vendorname.h: reaches vendor.h, of Vendor${crosses}"
+    "rules/windows/vendored.cpp: reaches vendor.h, of Vendor, which rules/windows does not link"
     "shared/helper.cpp: compiled into fixture_rules, of rules, from outside its folder")
 set(clean rules/clean.cpp rules/clean.h rules/plain.cc rules/plain.hpp rules/detail/part.cpp
-    rules/detail/part.h rules/windows/view.cpp rules/windows/view.h store/store.cpp store/detail/count.h
-    ${BINARY_DIR}/rules/generated.cpp)
+    rules/detail/part.h rules/windows/view.cpp rules/windows/view.h store/store.cpp
+    store/vendorcall.cpp store/detail/count.h ${BINARY_DIR}/rules/generated.cpp)
 
 file(REMOVE_RECURSE ${BINARY_DIR})
 execute_process(
