@@ -23,7 +23,7 @@ bool nameTaken(const QString& name, qint64 exceptId) {
 
 } // namespace
 
-LogInCount operatorsWhoCanLogIn(sqlite3* connection, std::optional<qint64> except) {
+LogInCount operatorsWhoCanLogIn(db::Connection connection, std::optional<qint64> except) {
     // The log-in finds the first operator of a name, in any case (name is NOCASE, in a file offered for
     // restore once it passed the structure check).
     const QVariant gone = except ? QVariant(*except) : QVariant();
@@ -52,7 +52,7 @@ namespace {
 // The operators who can log in on the open database, but for the one stored under exceptId (0: none
 // stored yet).
 LogInCount othersWhoCanLogIn(qint64 exceptId) {
-    return operatorsWhoCanLogIn(db::Database::handle(),
+    return operatorsWhoCanLogIn(db::Database::connection(),
                                 exceptId == 0 ? std::nullopt : std::optional<qint64>(exceptId));
 }
 
@@ -79,7 +79,7 @@ OperatorRefusal deleteRefusal(qint64 id) {
     return OperatorRefusal::None;
 }
 
-void checkRestoredOperators(sqlite3* file) {
+void checkRestoredOperators(db::Connection file) {
     const LogInCount count = operatorsWhoCanLogIn(file);
     if (count.managers > 0)
         return;

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "app/db/connection.h"
+
 #include <QString>
 #include <optional>
-
-struct sqlite3;
 
 namespace admin {
 
@@ -19,7 +19,7 @@ struct LogInCount {
 };
 // Counts them on a connection, as though the operator stored under except were gone: what a delete or a
 // change of that operator leaves. Raises DbError.
-LogInCount operatorsWhoCanLogIn(sqlite3* connection, std::optional<qint64> except = std::nullopt);
+LogInCount operatorsWhoCanLogIn(db::Connection connection, std::optional<qint64> except = std::nullopt);
 
 // What the operators window refuses, in the order it checks: the first check that a confirm or a delete
 // fails. Only an operator who can log in is stored (the log-in finds a name in any case and compares it
@@ -34,6 +34,6 @@ OperatorRefusal deleteRefusal(qint64 id);
 // Refuses (db::NotStockroomFile) a database offered for restore after which nobody could log in, or
 // nobody could manage the operators: one operator at least must be able to log in and hold the
 // operators right.
-void checkRestoredOperators(sqlite3* file);
+void checkRestoredOperators(db::Connection file);
 
 } // namespace admin

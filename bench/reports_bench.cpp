@@ -162,7 +162,7 @@ int main(int argc, char** argv) {
     QString refusal;
     figure("restore check of the totals against 110,000 lines", milliseconds([&] {
                try {
-                   documents::checkStockTotals(db::Database::handle());
+                   documents::checkStockTotals(db::Database::connection());
                } catch (const db::NotStockroomFile& error) {
                    refusal = error.description();
                }

@@ -7,12 +7,12 @@
 #include "documents/documentkind.h"
 #include "documents/heldlines.h"
 #include "documents/openentries.h"
+#include "posting/stockkey.h"
 #include "posting/stockposting.h"
 
 #include <QHash>
 #include <cmath>
 #include <optional>
-#include <sqlite3.h>
 
 // Lines and totals are read cell by cell in place: a stock room of some years has a hundred thousand
 // lines, and a copy of every cell would cost more than the comparison.
@@ -40,62 +40,23 @@ QString className(posting::StockClassCode code) {
     return QStringLiteral("残次品");
 }
 
-// UTF-8 text without a NUL as a NOCASE column compares it with a bound text: ASCII letters without
-// regard to case, every other byte as it stands. (NOCASE stops at a NUL; no bound text holds one.)
-QByteArray folded(QByteArray text) {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z')
-            c = char(c + ('a' - 'A'));
-    return text;
-}
-
-// A cell as text the way db::vbText makes it: a missing value is the empty text.
-QByteArray cellText(sqlite3_stmt* row, int column) {
-    switch (sqlite3_column_type(row, column)) {
-    case SQLITE_NULL:
-        return {};
-    case SQLITE_FLOAT:
-        return db::vbText(sqlite3_column_double(row, column)).toUtf8();
-    case SQLITE_BLOB: {
-        const auto* bytes = static_cast<const char*>(sqlite3_column_blob(row, column));
-        return QString::fromUtf8(bytes, sqlite3_column_bytes(row, column)).toUtf8();
-    }
-    default:
-        return QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(row, column)),
-                          sqlite3_column_bytes(row, column));
-    }
-}
-
-// A cell as the text posting binds for it (db::vbText, db::withoutNul).
-QByteArray boundText(sqlite3_stmt* row, int column) {
-    return db::withoutNul(cellText(row, column));
-}
-
 // A cell's quantity as posting reads it (db::vbVal).
-double boundQuantity(sqlite3_stmt* row, int column) {
-    switch (sqlite3_column_type(row, column)) {
-    case SQLITE_NULL:
+double boundQuantity(const db::Row& row, int column) {
+    switch (row.kind(column)) {
+    case db::Row::Kind::Null:
         return 0.0;
-    case SQLITE_INTEGER:
-    case SQLITE_FLOAT:
-        return sqlite3_column_double(row, column);
-    default: {
-        const QByteArray text = cellText(row, column);
-        return db::vbValUtf8(text.constData(), text.size());
+    case db::Row::Kind::Integer:
+    case db::Row::Kind::Real:
+        return row.real(column);
+    case db::Row::Kind::Text: {
+        const QByteArrayView text = row.utf8(column);
+        return db::vbValUtf8(text.data(), text.size());
     }
+    case db::Row::Kind::Blob:
+        break;
     }
-}
-
-// A text cell; Null, a number, a blob or a text holding a NUL in a text column matches no text that
-// posting binds.
-std::optional<QByteArray> textCell(sqlite3_stmt* row, int column) {
-    if (sqlite3_column_type(row, column) != SQLITE_TEXT)
-        return std::nullopt;
-    QByteArray text(reinterpret_cast<const char*>(sqlite3_column_text(row, column)),
-                    sqlite3_column_bytes(row, column));
-    if (text.contains('\0'))
-        return std::nullopt;
-    return text;
+    const QByteArray text = QString::fromUtf8(row.utf8(column)).toUtf8();
+    return db::vbValUtf8(text.constData(), text.size());
 }
 
 // The open entry on each number of a kind that the next start finishes: it posts the number's lines as
@@ -107,14 +68,15 @@ using StartPostingsByNumber = QHash<QByteArray, db::Open>;
 // version's document under the empty number holds the lines under it). An entry of a window that is no
 // document window moves no stock. Of the entries on one number of a kind (under the window's name in
 // other cases) the start finishes the first, which ends the others.
-QHash<const DocumentKind*, StartPostingsByNumber> startPostings(sqlite3* file) {
+QHash<const DocumentKind*, StartPostingsByNumber> startPostings(db::Connection file) {
     QHash<const DocumentKind*, StartPostingsByNumber> postings;
     for (const db::OpenEntry& entry : db::openEntries(file)) {
         const DocumentKind* kind = documentKind(entry.window);
         if (!kind)
             continue;
         StartPostingsByNumber& numbers = postings[kind];
-        const QByteArray key = folded(db::withoutNul(entry.number).toUtf8()); // as the start binds it
+        const QByteArray key =
+            db::nocaseFolded(db::withoutNul(entry.number).toUtf8()); // as the start binds it
         if (numbers.contains(key))
             continue;
         numbers.insert(key, entry.open);
@@ -148,13 +110,14 @@ public:
 
     int keyLength() const { return m_keyLength; }
 
-    ItemNames names(sqlite3_stmt* row) const {
-        return {QString::fromUtf8(boundText(row, m_code)), QString::fromUtf8(boundText(row, m_name)),
-                QString::fromUtf8(boundText(row, m_warehouse))};
+    ItemNames names(const db::Row& row) const {
+        return {QString::fromUtf8(posting::boundText(row, m_code)),
+                QString::fromUtf8(posting::boundText(row, m_name)),
+                QString::fromUtf8(posting::boundText(row, m_warehouse))};
     }
 
     // The item of a key, made when it is new and named after the row.
-    Item& item(const QByteArray& key, sqlite3_stmt* row) {
+    Item& item(const QByteArray& key, const db::Row& row) {
         const auto found = m_index.constFind(key);
         if (found != m_index.cend())
             return m_items[*found];
@@ -163,34 +126,9 @@ public:
         return m_items.last();
     }
 
-    // A line's key as posting binds it: each value as text, compared as NOCASE compares.
-    QByteArray lineKey(sqlite3_stmt* row) const {
-        QByteArray key;
-        for (int i = 0; i < m_keyLength; ++i)
-            appendPart(key, 't', boundText(row, i));
-        return key;
-    }
-
-    // A total's key as posting's `column = ?` meets it: a text only; a Null or a number no posting meets.
-    QByteArray totalKey(sqlite3_stmt* row) const {
-        QByteArray key;
-        for (int i = 0; i < m_keyLength; ++i) {
-            const auto text = textCell(row, i);
-            appendPart(key, text ? 't' : 'x', text.value_or(QByteArray()));
-        }
-        return key;
-    }
-
     const QList<Item>& items() const { return m_items; }
 
 private:
-    // One column of a key: what kind of value, its length and its folded text, so that no two keys of
-    // different columns run together.
-    static void appendPart(QByteArray& key, char kind, const QByteArray& text) {
-        const qint32 size = qint32(text.size());
-        key.append(kind).append(reinterpret_cast<const char*>(&size), sizeof size).append(folded(text));
-    }
-
     int m_keyLength;
     int m_code;
     int m_name;
@@ -208,7 +146,7 @@ bool addTo(Millionths& sum, int times, Millionths quantity) {
 
 // Adds the lines of a kind to its class's items, each as often as it is in the totals after the next
 // start: once when a header holds it, less once when the start posts it.
-void addLines(sqlite3* file, const DocumentKind& kind, const StartPostingsByNumber& postings,
+void addLines(db::Connection file, const DocumentKind& kind, const StartPostingsByNumber& postings,
               ClassItems& items) {
     const posting::StockClass& stock = posting::stockClass(kind.stockClass);
     db::Statement lines(file, QStringLiteral("SELECT %1, sl, %2, %3 FROM %4")
@@ -216,17 +154,17 @@ void addLines(sqlite3* file, const DocumentKind& kind, const StartPostingsByNumb
                                        kind.linesTable));
     const int sign = kind.isReceipt() ? 1 : -1;
     const int quantity = items.keyLength();
-    lines.forEachRow({}, [&](sqlite3_stmt* line) {
-        const bool held = sqlite3_column_int(line, quantity + 2) == 1;
+    lines.forEachRow({}, [&](const db::Row& line) {
+        const bool held = line.integer(quantity + 2) == 1;
         int times = held ? 1 : 0;
-        if (const auto number = postings.isEmpty() ? std::nullopt : textCell(line, quantity + 1)) {
+        if (const auto number = postings.isEmpty() ? std::nullopt : posting::metText(line, quantity + 1)) {
             // A header holds the line's number exactly when it holds the entry's: both compare without case.
-            if (undoPostsLines(postings.value(folded(*number), db::Open::None), held))
+            if (undoPostsLines(postings.value(db::nocaseFolded(*number), db::Open::None), held))
                 --times;
         }
         if (times == 0)
             return;
-        Item& item = items.item(items.lineKey(line), line);
+        Item& item = items.item(posting::lineKey(line, quantity), line);
         const double typed = boundQuantity(line, quantity);
         if (!posting::withinQuantityLimit(typed) ||
             !addTo(item.expected, times, Millionths(std::round(sign * typed * millionthsPerUnit()))))
@@ -244,7 +182,7 @@ void addLines(sqlite3* file, const DocumentKind& kind, const StartPostingsByNumb
             .arg(className(code), names.name, names.code, names.warehouse, db::vbText(total), expected));
 }
 
-void checkClass(sqlite3* file, posting::StockClassCode code,
+void checkClass(db::Connection file, posting::StockClassCode code,
                 const QHash<const DocumentKind*, StartPostingsByNumber>& postings) {
     const posting::StockClass& stock = posting::stockClass(code);
     ClassItems items(stock);
@@ -254,8 +192,8 @@ void checkClass(sqlite3* file, posting::StockClassCode code,
     // Posting adds to a total as SQL reads it: a Null, or a text without a number, is zero.
     db::Statement totals(file, QStringLiteral("SELECT %1, ifnull(sl, 0) + 0 FROM %2 ORDER BY id")
                                    .arg(stock.keyColumns.join(u", "), stock.totalsTable));
-    totals.forEachRow({}, [&](sqlite3_stmt* row) {
-        Item& item = items.item(items.totalKey(row), row);
+    totals.forEachRow({}, [&](const db::Row& row) {
+        Item& item = items.item(posting::totalKey(row, items.keyLength()), row);
         // Posting changes every row of a key: a second one would count each document twice.
         if (item.met) {
             const ItemNames names = items.names(row);
@@ -264,7 +202,7 @@ void checkClass(sqlite3* file, posting::StockClassCode code,
                     .arg(className(code), names.name, names.code, names.warehouse));
         }
         item.met = true;
-        const double total = sqlite3_column_double(row, items.keyLength());
+        const double total = row.real(items.keyLength());
         if (item.beyondLimit || !posting::withinQuantityLimit(total) ||
             std::llround(total * millionthsPerUnit()) != item.expected)
             refuse(code, items.names(row), total, item);
@@ -276,7 +214,7 @@ void checkClass(sqlite3* file, posting::StockClassCode code,
 
 } // namespace
 
-void checkStockTotals(sqlite3* file) {
+void checkStockTotals(db::Connection file) {
     const auto postings = startPostings(file);
     for (const auto code : {posting::StockClassCode::Finished, posting::StockClassCode::SemiFinished,
                             posting::StockClassCode::RawMaterial, posting::StockClassCode::Defective})

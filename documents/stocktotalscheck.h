@@ -1,6 +1,6 @@
 #pragma once
 
-struct sqlite3;
+#include "app/db/connection.h"
 
 namespace documents {
 
@@ -9,9 +9,9 @@ namespace documents {
 // class, each total must equal receipts minus issues over the lines of the stored documents, as the next
 // start leaves it: the documents an open entry holds out of the totals count as the start puts them back
 // in, and an edit on a number that no document holds puts nothing in (undoPostsLines). Lines and totals
-// meet on the stock key as posting finds a row (texts as posting binds them, without a NUL, and without
-// regard to case; quantities rounded as posting rounds them), and a missing row is a total of zero, as the
-// statistics leave a total that returned to zero. A key has one total row at most.
-void checkStockTotals(sqlite3* file);
+// meet on the stock key as posting finds a row (posting/stockkey.h; quantities rounded as posting rounds
+// them), and a missing row is a total of zero, as the statistics leave a total that returned to zero. A
+// key has one total row at most.
+void checkStockTotals(db::Connection file);
 
 } // namespace documents

@@ -12,7 +12,6 @@
 #include <QFileInfo>
 #include <QtDebug>
 #include <optional>
-#include <sqlite3.h>
 
 namespace login {
 
@@ -37,7 +36,7 @@ QString autoCopyTarget() {
 namespace {
 
 // The name of the first registration of the database connection has open; none without one.
-std::optional<QString> registeredFactory(sqlite3* connection) {
+std::optional<QString> registeredFactory(db::Connection connection) {
     const db::RecordSet row = db::query(
         connection, QStringLiteral("SELECT yymc FROM %1 ORDER BY id LIMIT 1").arg(db::tables::company));
     if (row.isEmpty() || row.value(QStringLiteral("yymc")).isNull())
@@ -47,11 +46,11 @@ std::optional<QString> registeredFactory(sqlite3* connection) {
 
 // The copy is made unasked at every log-in: it replaces only what it can tell is a copy of this factory's
 // data, never another program's database, nor another factory's whose program is not running.
-void checkCopyOfThisFactory(sqlite3* earlier) {
-    const QString name = QString::fromUtf8(sqlite3_db_filename(earlier, "main"));
+void checkCopyOfThisFactory(db::Connection earlier) {
+    const QString name = earlier.fileName();
     if (!db::isSystemDatabase(earlier))
         throw db::RefusedCopyTarget(QStringLiteral("%1 不是本系统的数据库，自动备份不替换它。").arg(name));
-    if (registeredFactory(earlier) != registeredFactory(db::Database::handle()))
+    if (registeredFactory(earlier) != registeredFactory(db::Database::connection()))
         throw db::RefusedCopyTarget(
             QStringLiteral("%1 登记的工厂与正在使用的数据库不同，不是本厂数据的副本，自动备份不替换它。")
                 .arg(name));

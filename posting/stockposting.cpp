@@ -4,6 +4,7 @@
 #include "app/db/recordset.h"
 #include "app/db/sql.h"
 #include "app/db/vbtext.h"
+#include "posting/stockkey.h"
 
 #include <cmath>
 
@@ -47,10 +48,7 @@ void StockPosting::unpost(const db::RecordSet& lines) const {
 }
 
 void StockPosting::apply(const db::RecordSet& lines, int sign) const {
-    QStringList conditions;
-    for (const QString& column : m_class.keyColumns)
-        conditions << column + QStringLiteral(" = ?");
-    const QString where = conditions.join(QStringLiteral(" AND "));
+    const QString where = keyCondition(m_class);
     // The key's row takes the quantity only while its total stays within the limit; a row left as it
     // was is either missing (and inserted) or would pass the limit (and the action is refused).
     const QString update = QStringLiteral("UPDATE %1 SET sl = round(ifnull(sl, 0) + ?1, %2), kcsx = ?2, "
@@ -70,9 +68,7 @@ void StockPosting::apply(const db::RecordSet& lines, int sign) const {
     db::Statement insertStatement(insert);
     db::Statement totalStatement(total);
     for (int row = 0; row < lines.recordCount(); ++row) {
-        QVariantList key;
-        for (const QString& column : m_class.keyColumns)
-            key << db::vbText(lines.valueAt(row, column)); // a missing value is the empty text
+        const QVariantList key = boundKey(m_class, lines, row);
         const QString item = db::vbText(lines.valueAt(row, QStringLiteral("cpmc")));
         // An infinite or absurd quantity (a pasted long number) would turn the total into one that can
         // never be taken back out: the whole action is refused instead.

@@ -28,11 +28,11 @@ void checkLineQuantity(const QString& item, const QVariant& quantity);
 // Keeps the stock totals of one class in step with its documents: posting a receipt adds each line's
 // quantity to the row of the line's stock key, posting an issue takes it out; unposting does the
 // reverse. A key without a row gets one, so the totals always equal receipts minus issues, even after
-// the statistics purged a row that had reached zero. A line's key is bound as text (a missing value as
-// the empty text, a NUL dropped: db::withoutNul) and met by the key columns' case-blind comparison, as the
-// restore's check of the totals meets it. It runs inside the transaction of the action that posts (a
-// document entry's, or the finishing of an open entry): a refused line (db::DataError: its quantity, or
-// the total it would make, out of range) leaves that transaction to take back the lines before it.
+// the statistics purged a row that had reached zero. A line meets its row on the stock key as stockkey.h
+// says, as the restore's check of the totals meets it. It runs inside the transaction of the action that
+// posts (a document entry's, or the finishing of an open entry): a refused line (db::DataError: its
+// quantity, or the total it would make, out of range) leaves that transaction to take back the lines
+// before it.
 class StockPosting {
 public:
     StockPosting(StockClassCode stockClass, Direction direction);

@@ -46,7 +46,7 @@ QString keptCopyPath() {
 
 // What a file must be, beyond a database of this system, for its data to replace those in use: a file this
 // system could have written, which somebody can log in to and manage.
-void checkRestoredFile(sqlite3* file) {
+void checkRestoredFile(db::Connection file) {
     checkRestoredOperators(file);
     documents::checkStockTotals(file);
 }

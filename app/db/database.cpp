@@ -219,8 +219,8 @@ QStringList systemTablesMissing(const QSet<QString>& tablesHeld) {
     return missingFrom(tablesHeld, tables::all());
 }
 
-bool isSystemDatabase(sqlite3* connection) {
-    return systemTablesMissing(tablesOf(connection)).isEmpty();
+bool isSystemDatabase(Connection connection) {
+    return systemTablesMissing(tablesOf(sqliteHandle(connection))).isEmpty();
 }
 
 QString Database::defaultPath() {
@@ -321,6 +321,10 @@ sqlite3* Database::handle() {
     if (!g_connection)
         throw DbError(QCoreApplication::translate("db", "数据库没有打开"));
     return g_connection;
+}
+
+Connection Database::connection() {
+    return Connection(handle(), true);
 }
 
 void Database::snapshotTo(const QString& target, const EarlierCopyCheck& check) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/db/connection.h"
 #include "app/db/dberror.h"
 
 #include <QSet>
@@ -20,14 +21,14 @@ public:
 
 // What a caller requires of an earlier copy before a copy replaces it in place: given a connection to it,
 // raises RefusedCopyTarget to leave it as it is.
-using EarlierCopyCheck = std::function<void(sqlite3* earlier)>;
+using EarlierCopyCheck = std::function<void(Connection earlier)>;
 
 // The tables of the supplied schema (db::tables::all()) that a database lacks, given the lower-case names
 // of the tables it holds: none for a database of this system.
 QStringList systemTablesMissing(const QSet<QString>& tablesHeld);
 // True when connection has open a database of this system: one that holds every table of the supplied
 // schema.
-bool isSystemDatabase(sqlite3* connection);
+bool isSystemDatabase(Connection connection);
 
 // The one connection of the process to the database file. The file is supplied with its tables in
 // place; opening never creates it.
@@ -45,9 +46,9 @@ public:
     static void close();
     static bool isOpen();
     static QString path();
-    // The connection, for statements (db::Statement) and SQLite's own calls; raises DbError when no
-    // database is open.
-    static sqlite3* handle();
+    // The connection, for statements that are given one (db::Statement, db::query): they run on it as any
+    // statement on the database. Raises DbError when no database is open.
+    static Connection connection();
     // Raises DbError when the file at path() is no longer the one the connection holds open: replaced,
     // moved or deleted outside the program, it would take what is written now where nobody reads it
     // again; when it was given a second name (a hard link) meanwhile, which the start refuses
@@ -72,6 +73,10 @@ public:
     // empty (VACUUM INTO), made as SQLite makes any database file. A failed write raises DbError naming
     // said, as a write to place.
     static void writeCopy(const QString& file, const QString& said, WritePlace place);
+
+private:
+    // SQLite's connection, for the database's own calls; raises DbError when no database is open.
+    static sqlite3* handle();
 };
 
 } // namespace db

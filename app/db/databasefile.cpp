@@ -785,7 +785,10 @@ bool isSqliteFile(const QString& path) {
            file.read(16) == QByteArrayLiteral("SQLite format 3\0");
 }
 
-void copyDatabaseInto(sqlite3* from, sqlite3* to, const QString& path, WritePlace place) {
+void copyDatabaseInto(Connection fromConnection, Connection toConnection, const QString& path,
+                      WritePlace place) {
+    sqlite3* const from = sqliteHandle(fromConnection);
+    sqlite3* const to = sqliteHandle(toConnection);
     const auto failure = [&] { return DbError(databaseWriteFailure(path, to, place)); };
     // The program's own journal mode, which the data take with them: a file in WAL mode would take no
     // pages of another size.
@@ -840,7 +843,7 @@ void restoreDatabase(const QString& source, const QString& keptCopy, const FileC
     QString reason;
     bool copied = true;
     try {
-        copyDatabaseInto(file.handle(), Database::handle(), written.isEmpty() ? database : written,
+        copyDatabaseInto(file.handle(), Database::connection(), written.isEmpty() ? database : written,
                          WritePlace::DatabaseFolder);
     } catch (const DbError& failure) {
         copied = false;

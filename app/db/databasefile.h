@@ -1,12 +1,11 @@
 #pragma once
 
+#include "app/db/connection.h"
 #include "app/db/dberror.h"
 
 #include <QString>
 #include <QStringList>
 #include <functional>
-
-struct sqlite3;
 
 namespace db {
 
@@ -53,11 +52,12 @@ bool isSqliteFile(const QString& path);
 // old contents or the new whole, and the file itself stays, with its links, its access and the locks on
 // it. Raises DbError saying why the file at path could not take it (a full disk, a folder that may not be
 // written) and what to do there.
-void copyDatabaseInto(sqlite3* from, sqlite3* to, const QString& path, WritePlace place = WritePlace::Chosen);
+void copyDatabaseInto(Connection from, Connection to, const QString& path,
+                      WritePlace place = WritePlace::Chosen);
 
 // What the layers above require of a database before its data replace those in use (its operators):
 // given a connection to the file, raises NotStockroomFile with the reason to refuse it.
-using FileCheck = std::function<void(sqlite3* file)>;
+using FileCheck = std::function<void(Connection file)>;
 
 // Replaces the data of the open database with those of a copy of source. What an earlier restore that
 // was killed left beside the database is removed first. The source is copied beside the database, with

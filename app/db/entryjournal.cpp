@@ -67,7 +67,7 @@ int dropUnheldLines(const QString& linesTable, const QString& headerTable, const
                 {number, number});
 }
 
-QList<OpenEntry> openEntries(sqlite3* connection) {
+QList<OpenEntry> openEntries(Connection connection) {
     QList<OpenEntry> entries;
     if (query(connection,
               QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND lower(name) = ?"),
@@ -88,7 +88,7 @@ QList<OpenEntry> openEntries(sqlite3* connection) {
 FinishedEntries finishOpenEntries(const QList<EntryFinisher>& finishers, Finishing finishing) {
     QStringList putRight;
     QStringList leftOpen;
-    for (const OpenEntry& entry : openEntries(Database::handle())) {
+    for (const OpenEntry& entry : openEntries(Database::connection())) {
         const EntryFinisher* finisher = nullptr;
         for (const EntryFinisher& candidate : finishers) {
             if (candidate.owns(entry.window)) {

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "app/db/connection.h"
+
 #include <QList>
 #include <QString>
 #include <functional>
-
-struct sqlite3;
 
 namespace db {
 
@@ -45,7 +45,7 @@ struct OpenEntry {
 
 // The rows of the journal on connection, in the order they were recorded. A file made before the journal
 // (one looked into before it may replace the database) has none.
-QList<OpenEntry> openEntries(sqlite3* connection);
+QList<OpenEntry> openEntries(Connection connection);
 
 // What a feature does at start-up with the entries its windows left open.
 struct EntryFinisher {

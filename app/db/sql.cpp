@@ -6,7 +6,9 @@
 
 #include <QDateTime>
 #include <QUuid>
+#include <charconv>
 #include <cstring>
+#include <limits>
 #include <sqlite3.h>
 
 // Statements run on SQLite's own calls, each cell read in place: a list of tens of thousands of rows is
@@ -51,6 +53,15 @@ int bindText(sqlite3_stmt* statement, int index, const QString& typed) {
                                SQLITE_TRANSIENT);
 }
 
+// A float as the number it was written as (0.1f as 0.1), not as the nearest double to its binary value.
+double asWritten(float number) {
+    char text[32];
+    const auto written = std::to_chars(text, text + sizeof text, number);
+    double value = number;
+    std::from_chars(text, written.ptr, value);
+    return value;
+}
+
 int bind(sqlite3_stmt* statement, int index, const QVariant& value) {
     if (isNullValue(value))
         return sqlite3_bind_null(statement, index);
@@ -60,13 +71,28 @@ int bind(sqlite3_stmt* statement, int index, const QVariant& value) {
         return sqlite3_bind_blob(statement, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
     }
     case QMetaType::Bool:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+    case QMetaType::Short:
+    case QMetaType::UShort:
     case QMetaType::Int:
-        return sqlite3_bind_int(statement, index, value.toInt());
-    case QMetaType::Double:
-        return sqlite3_bind_double(statement, index, value.toDouble());
     case QMetaType::UInt:
+    case QMetaType::Long:
     case QMetaType::LongLong:
         return sqlite3_bind_int64(statement, index, value.toLongLong());
+    case QMetaType::ULong:
+    case QMetaType::ULongLong: {
+        // Past the largest integer SQLite stores, the number is a real, as SQLite reads such a literal.
+        const qulonglong number = value.toULongLong();
+        if (number > qulonglong(std::numeric_limits<sqlite3_int64>::max()))
+            return sqlite3_bind_double(statement, index, double(number));
+        return sqlite3_bind_int64(statement, index, sqlite3_int64(number));
+    }
+    case QMetaType::Float:
+        return sqlite3_bind_double(statement, index, asWritten(value.toFloat()));
+    case QMetaType::Double:
+        return sqlite3_bind_double(statement, index, value.toDouble());
     case QMetaType::QDateTime:
         return bindText(statement, index, value.toDateTime().toString(Qt::ISODateWithMs));
     case QMetaType::QTime:
@@ -74,6 +100,17 @@ int bind(sqlite3_stmt* statement, int index, const QVariant& value) {
     default:
         return bindText(statement, index, value.toString());
     }
+}
+
+// A statement takes as many values as it has marks: a value short would bind as Null without a word, one
+// too many would be dropped.
+void checkValueCount(sqlite3_stmt* statement, const QVariantList& params) {
+    const int marks = sqlite3_bind_parameter_count(statement);
+    if (params.size() != marks)
+        throw DbError(QStringLiteral("语句需要 %1 个值，却给了 %2 个，没有执行：%3")
+                          .arg(marks)
+                          .arg(params.size())
+                          .arg(QString::fromUtf8(sqlite3_sql(statement))));
 }
 
 void run(sqlite3_stmt* statement, const QVariantList& params) {
@@ -102,35 +139,19 @@ bool step(sqlite3_stmt* statement) {
 // a text equal to the one above shares its string, which saves building it and most of the memory.
 class ColumnReader {
 public:
-    QVariant read(sqlite3_stmt* statement, int column) {
-        switch (sqlite3_column_type(statement, column)) {
-        case SQLITE_INTEGER:
-            return QVariant(qlonglong(sqlite3_column_int64(statement, column)));
-        case SQLITE_FLOAT:
-            return QVariant(sqlite3_column_double(statement, column));
-        case SQLITE_NULL:
-            return QVariant(QMetaType::fromType<QString>());
-        case SQLITE_BLOB: {
-            const auto* bytes = static_cast<const char*>(sqlite3_column_blob(statement, column));
-            return QVariant(QByteArray(bytes, sqlite3_column_bytes(statement, column)));
-        }
-        default:
-            return text(statement, column);
-        }
-    }
-
-private:
-    QVariant text(sqlite3_stmt* statement, int column) {
-        const auto* utf8 = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
-        const int size = sqlite3_column_bytes(statement, column);
-        if (m_last.isValid() && m_lastUtf8.size() == size &&
-            std::memcmp(m_lastUtf8.constData(), utf8, size) == 0)
+    QVariant read(const Row& row, int column) {
+        if (row.kind(column) != Row::Kind::Text)
+            return row.value(column);
+        const QByteArrayView utf8 = row.utf8(column);
+        if (m_last.isValid() && m_lastUtf8.size() == utf8.size() &&
+            std::memcmp(m_lastUtf8.constData(), utf8.data(), utf8.size()) == 0)
             return m_last;
-        m_lastUtf8 = QByteArray(utf8, size);
-        m_last = QVariant(QString::fromUtf8(utf8, size));
+        m_lastUtf8 = utf8.toByteArray();
+        m_last = QVariant(QString::fromUtf8(utf8));
         return m_last;
     }
 
+private:
     QByteArray m_lastUtf8;
     QVariant m_last;
 };
@@ -143,18 +164,20 @@ RecordSet readAll(sqlite3_stmt* statement) {
         columns << QString::fromUtf8(sqlite3_column_name(statement, i)).remove(u'"');
     std::vector<ColumnReader> readers(count);
     QList<QVariantList> rows;
+    const Row cells(statement);
     while (step(statement)) {
         QVariantList row;
         row.reserve(count);
         for (int i = 0; i < count; ++i)
-            row << readers[i].read(statement, i);
+            row << readers[i].read(cells, i);
         rows << row;
     }
     sqlite3_reset(statement); // an unfinished SELECT would hold its read lock
     return RecordSet(columns, rows);
 }
 
-sqlite3_stmt* prepare(sqlite3* handle, const QString& sql) {
+sqlite3_stmt* prepare(Connection connection, const QString& sql) {
+    sqlite3* handle = sqliteHandle(connection);
     sqlite3_stmt* statement = nullptr;
     const void* tail = nullptr;
     if (sqlite3_prepare16_v2(handle, sql.utf16(), int(sql.size() * sizeof(QChar)), &statement, &tail) !=
@@ -184,6 +207,60 @@ QStringList firstColumn(const RecordSet& rows) {
 
 } // namespace
 
+QString Connection::fileName() const {
+    return QString::fromUtf8(sqlite3_db_filename(m_handle, "main"));
+}
+
+sqlite3* sqliteHandle(Connection connection) {
+    return connection.m_handle;
+}
+
+Row::Kind Row::kind(int column) const {
+    switch (sqlite3_column_type(m_statement, column)) {
+    case SQLITE_INTEGER:
+        return Kind::Integer;
+    case SQLITE_FLOAT:
+        return Kind::Real;
+    case SQLITE_NULL:
+        return Kind::Null;
+    case SQLITE_BLOB:
+        return Kind::Blob;
+    default:
+        return Kind::Text;
+    }
+}
+
+qint64 Row::integer(int column) const {
+    return sqlite3_column_int64(m_statement, column);
+}
+
+double Row::real(int column) const {
+    return sqlite3_column_double(m_statement, column);
+}
+
+QByteArrayView Row::utf8(int column) const {
+    const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, column));
+    return QByteArrayView(bytes, sqlite3_column_bytes(m_statement, column));
+}
+
+QVariant Row::value(int column) const {
+    switch (kind(column)) {
+    case Kind::Integer:
+        return QVariant(qlonglong(integer(column)));
+    case Kind::Real:
+        return QVariant(real(column));
+    case Kind::Null:
+        return QVariant(QMetaType::fromType<QString>());
+    case Kind::Blob: {
+        const auto* bytes = static_cast<const char*>(sqlite3_column_blob(m_statement, column));
+        return QVariant(QByteArray(bytes, sqlite3_column_bytes(m_statement, column)));
+    }
+    case Kind::Text:
+        break;
+    }
+    return QVariant(QString::fromUtf8(utf8(column)));
+}
+
 void Statement::Finalizer::operator()(sqlite3_stmt* statement) const {
     sqlite3_finalize(statement);
 }
@@ -192,7 +269,7 @@ RecordSet query(const QString& sql, const QVariantList& params) {
     return Statement(sql).query(params);
 }
 
-RecordSet query(sqlite3* connection, const QString& sql, const QVariantList& params) {
+RecordSet query(Connection connection, const QString& sql, const QVariantList& params) {
     return Statement(connection, sql).query(params);
 }
 
@@ -200,42 +277,45 @@ int exec(const QString& sql, const QVariantList& params) {
     return Statement(sql).exec(params);
 }
 
-Statement::Statement(const QString& sql) : Statement(Database::handle(), sql) {
-    m_onDatabase = true;
-}
+Statement::Statement(const QString& sql) : Statement(Database::connection(), sql) {}
 
-Statement::Statement(sqlite3* connection, const QString& sql) : m_statement(prepare(connection, sql)) {}
+Statement::Statement(Connection connection, const QString& sql)
+    : m_statement(prepare(connection, sql)), m_onDatabase(connection.m_isDatabase) {}
 
-void Statement::checkBeforeRunning() const {
+void Statement::start(const QVariantList& params) const {
     sqlite3_stmt* statement = m_statement.get();
+    checkValueCount(statement, params);
     if (m_onDatabase && sqlite3_get_autocommit(sqlite3_db_handle(statement)) &&
         !sqlite3_stmt_readonly(statement))
         Database::checkFileInPlace();
+    run(statement, params);
 }
 
 RecordSet Statement::query(const QVariantList& params) {
-    checkBeforeRunning();
-    run(m_statement.get(), params);
+    start(params);
     return readAll(m_statement.get());
 }
 
 int Statement::exec(const QVariantList& params) {
-    checkBeforeRunning();
-    run(m_statement.get(), params);
+    sqlite3* handle = sqlite3_db_handle(m_statement.get());
+    start(params);
+    // The count of the last statement that changed rows stays after one that changes none (a query, a
+    // table's definition).
+    const sqlite3_int64 before = sqlite3_total_changes64(handle);
     while (step(m_statement.get())) {
     }
     sqlite3_reset(m_statement.get());
-    return sqlite3_changes(sqlite3_db_handle(m_statement.get()));
+    return sqlite3_total_changes64(handle) == before ? 0 : sqlite3_changes(handle);
 }
 
-void Statement::forEachRow(const QVariantList& params, const std::function<void(sqlite3_stmt*)>& read) {
+void Statement::forEachRow(const QVariantList& params, const std::function<void(const Row&)>& read) {
     sqlite3_stmt* statement = m_statement.get();
-    checkBeforeRunning();
-    run(statement, params);
+    start(params);
     // Reset however the pass ends, read failing included: an unfinished SELECT holds its read lock.
     const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> reset(statement, sqlite3_reset);
+    const Row row(statement);
     while (step(statement))
-        read(statement);
+        read(row);
 }
 
 QString placeholders(qsizetype count) {
@@ -243,14 +323,14 @@ QString placeholders(qsizetype count) {
 }
 
 qint64 lastInsertId() {
-    return sqlite3_last_insert_rowid(Database::handle());
+    return sqlite3_last_insert_rowid(sqliteHandle(Database::connection()));
 }
 
 QStringList columnValues(const QString& sql, const QVariantList& params) {
     return firstColumn(query(sql, params));
 }
 
-QStringList columnValues(sqlite3* connection, const QString& sql, const QVariantList& params) {
+QStringList columnValues(Connection connection, const QString& sql, const QVariantList& params) {
     return firstColumn(query(connection, sql, params));
 }
 

@@ -219,6 +219,13 @@ QByteArray withoutNul(QByteArray utf8) {
     return utf8;
 }
 
+QByteArray nocaseFolded(QByteArray utf8) {
+    for (char& c : utf8)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c + ('a' - 'A'));
+    return utf8;
+}
+
 std::optional<QString> plainNumber(const QString& typed) {
     const QString text = withoutNul(typed);
     const auto blank = [](QChar c) {

@@ -34,6 +34,9 @@ std::optional<QString> plainNumber(const QString& text);
 QString withoutNul(const QString& text);
 // The same for UTF-8 text as the database hands it over.
 QByteArray withoutNul(QByteArray utf8);
+// UTF-8 text without a NUL as a NOCASE column compares it with a bound text: two texts are equal there
+// exactly when these are. ASCII letters without regard to case, every other byte as it stands.
+QByteArray nocaseFolded(QByteArray utf8);
 
 // A value as text the way the stock room writes it into statements: Null as the empty text, numbers in
 // their shortest decimal form. The result is never a null QString, so it binds as text.

@@ -720,9 +720,9 @@ void TestBackupRestore::foreignFileIsRefused() {
         if (kind == "missing")
             db::exec("DROP TABLE ck_ylck_b");
         else if (kind != "corrupt")
-            QCOMPARE(
-                sqlite3_exec(db::Database::handle(), kind.toUtf8().constData(), nullptr, nullptr, nullptr),
-                SQLITE_OK);
+            QCOMPARE(sqlite3_exec(db::sqliteHandle(db::Database::connection()), kind.toUtf8().constData(),
+                                  nullptr, nullptr, nullptr),
+                     SQLITE_OK);
         db::Database::open(m_database->path());
         if (kind == "corrupt") {
             // The free-page count in the header no longer matches: the file opens, the check fails.
@@ -967,7 +967,7 @@ void TestBackupRestore::stockMatchingItsDocumentsIsRestored() {
     const QString file = m_dir->filePath("chosen.mdb");
     TestDatabase::createAt(file);
     db::Database::open(file);
-    QVERIFY(run(db::Database::handle(), sql));
+    QVERIFY(run(db::sqliteHandle(db::Database::connection()), sql));
     db::Database::open(m_database->path());
     restoreFrom(file);
     QCOMPARE(m_prompter->texts().value(0), restoreDone);

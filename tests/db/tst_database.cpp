@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <functional>
 #include <optional>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -36,6 +37,12 @@ private slots:
     void aFileInUseIsSaidInChinese();
     void aDamagedFileIsSaidInChinese();
     void valuesKeepTheirTypesBothWays();
+    void numbersOfEveryWidthBindAsNumbers_data();
+    void numbersOfEveryWidthBindAsNumbers();
+    void valuesOtherThanTheMarksAreRefused_data();
+    void valuesOtherThanTheMarksAreRefused();
+    void execCountsOnlyTheRowsItsStatementChanged_data();
+    void execCountsOnlyTheRowsItsStatementChanged();
     void oneStatementPerCall();
     void transactionRollsBackWhenLeftWithoutCommit();
     void transactionsNest();
@@ -179,7 +186,7 @@ void TestDatabaseLayer::olderDatabaseGetsTheOwnTablesWhenOpened() {
             QSKIP("the system does not let this process make a file unchangeable");
         db::Database::open(path);
         QCOMPARE(definition(), QString());
-        QCOMPARE(db::openEntries(db::Database::handle()).size(), 0);
+        QCOMPARE(db::openEntries(db::Database::connection()).size(), 0);
         const auto refusedWith = [](const QString& said) {
             try {
                 db::exec("INSERT INTO sys_jldw (jldw) VALUES ('桶')");
@@ -420,6 +427,105 @@ void TestDatabaseLayer::valuesKeepTheirTypesBothWays() {
     QCOMPARE(db::exec(QStringLiteral("UPDATE sys_jldw SET jldw = ? WHERE jldw = ?"), {"件", "张"}), 2);
 }
 
+void TestDatabaseLayer::numbersOfEveryWidthBindAsNumbers_data() {
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("float, as written") << QVariant(0.1f) << "real"
+                                       << "0.1";
+    QTest::newRow("float, whole") << QVariant(-2.0f) << "real"
+                                  << "-2.0";
+    QTest::newRow("unsigned int") << QVariant(4000000000u) << "integer"
+                                  << "4000000000";
+    QTest::newRow("long") << QVariant::fromValue(long(-7)) << "integer"
+                          << "-7";
+    QTest::newRow("unsigned long") << QVariant::fromValue(ulong(12)) << "integer"
+                                   << "12";
+    QTest::newRow("unsigned long long") << QVariant(qulonglong(9223372036854775807ull)) << "integer"
+                                        << "9223372036854775807";
+    QTest::newRow("unsigned long long past the integers")
+        << QVariant(qulonglong(18446744073709551615ull)) << "real"
+        << "1.84467440737096e+19";
+    QTest::newRow("short") << QVariant::fromValue(short(-300)) << "integer"
+                           << "-300";
+    QTest::newRow("unsigned short") << QVariant::fromValue(ushort(65535)) << "integer"
+                                    << "65535";
+    QTest::newRow("signed char") << QVariant::fromValue(qint8(-5)) << "integer"
+                                 << "-5";
+    QTest::newRow("unsigned char") << QVariant::fromValue(quint8(200)) << "integer"
+                                   << "200";
+    QTest::newRow("long long") << QVariant(qlonglong(-9223372036854775807ll)) << "integer"
+                               << "-9223372036854775807";
+}
+
+void TestDatabaseLayer::numbersOfEveryWidthBindAsNumbers() {
+    QFETCH(QVariant, value);
+    QFETCH(QString, kind);
+    QFETCH(QString, stored);
+    TestDatabase database;
+    // Stored where the column takes any value as it comes.
+    db::exec(QStringLiteral("CREATE TABLE kept (value)"));
+    db::exec(QStringLiteral("INSERT INTO kept (value) VALUES (?)"), {value});
+    const db::RecordSet row = db::query(QStringLiteral("SELECT typeof(value) AS kind, value FROM kept"));
+    QCOMPARE(row.text("kind"), kind);
+    QCOMPARE(db::query(QStringLiteral("SELECT CAST(value AS TEXT) AS shown FROM kept")).text("shown"),
+             stored);
+}
+
+void TestDatabaseLayer::valuesOtherThanTheMarksAreRefused_data() {
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QVariantList>("values");
+    QTest::addColumn<QString>("said");
+    const QString three = QStringLiteral("INSERT INTO sys_jldw (jlbh, jldw, beizhu) VALUES (?, ?, ?)");
+    QTest::newRow("a value short") << three << QVariantList{"J1", "kg"} << "语句需要 3 个值，却给了 2 个";
+    QTest::newRow("a value too many")
+        << three << QVariantList{"J1", "kg", "", "x"} << "语句需要 3 个值，却给了 4 个";
+    QTest::newRow("none for a mark") << three << QVariantList{} << "语句需要 3 个值，却给了 0 个";
+    QTest::newRow("one for no mark") << "INSERT INTO sys_jldw (jlbh) VALUES ('J1')" << QVariantList{"J2"}
+                                     << "语句需要 0 个值，却给了 1 个";
+    QTest::newRow("a numbered mark twice, two values")
+        << "INSERT INTO sys_jldw (jlbh, jldw) VALUES (?1, ?1)" << QVariantList{"J1", "J1"}
+        << "语句需要 1 个值，却给了 2 个";
+}
+
+void TestDatabaseLayer::valuesOtherThanTheMarksAreRefused() {
+    QFETCH(QString, sql);
+    QFETCH(QVariantList, values);
+    QFETCH(QString, said);
+    TestDatabase database;
+    for (const auto& run : std::initializer_list<std::function<void()>>{
+             [&] { db::exec(sql, values); }, [&] { db::query(sql, values); },
+             [&] { db::Statement(sql).forEachRow(values, [](const db::Row&) {}); }}) {
+        try {
+            run();
+            QFAIL("the values were taken");
+        } catch (const db::DbError& error) {
+            QVERIFY2(error.description().contains(said), qPrintable(error.description()));
+        }
+    }
+    QCOMPARE(db::query(QStringLiteral("SELECT count(*) AS n FROM sys_jldw")).value("n").toInt(), 0);
+}
+
+void TestDatabaseLayer::execCountsOnlyTheRowsItsStatementChanged_data() {
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<int>("changed");
+    QTest::newRow("a query") << "SELECT * FROM sys_jldw" << 0;
+    QTest::newRow("a table's definition") << "CREATE TABLE kept (value)" << 0;
+    QTest::newRow("an update that meets no row")
+        << "UPDATE sys_jldw SET beizhu = 'x' WHERE jlbh = 'none'" << 0;
+    QTest::newRow("an update of one row") << "UPDATE sys_jldw SET beizhu = 'x' WHERE jlbh = '1'" << 1;
+    QTest::newRow("a delete of every row") << "DELETE FROM sys_jldw" << 2;
+}
+
+void TestDatabaseLayer::execCountsOnlyTheRowsItsStatementChanged() {
+    QFETCH(QString, sql);
+    QFETCH(int, changed);
+    TestDatabase database;
+    db::exec(QStringLiteral("INSERT INTO sys_jldw (jlbh, jldw) VALUES ('1', '张'), ('2', '箱')"));
+    QCOMPARE(db::exec(QStringLiteral("UPDATE sys_jldw SET jldw = jldw")), 2);
+    QCOMPARE(db::exec(sql), changed);
+}
+
 void TestDatabaseLayer::oneStatementPerCall() {
     TestDatabase database;
     QVERIFY_THROWS_EXCEPTION(db::DbError,
@@ -466,7 +572,7 @@ void TestDatabaseLayer::aCommitRefusedByAReaderLeavesNoTransactionOpen() {
         QVERIFY2(error.description().startsWith(QStringLiteral("数据库文件正被占用")),
                  qPrintable(error.description()));
     }
-    QCOMPARE(sqlite3_get_autocommit(db::Database::handle()), 1);
+    QCOMPARE(sqlite3_get_autocommit(db::sqliteHandle(db::Database::connection())), 1);
     QCOMPARE(sqlite3_exec(reader, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
     {
         db::Transaction transaction;

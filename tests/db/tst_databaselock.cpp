@@ -293,7 +293,7 @@ void TestDatabaseLock::lockHoldsAcrossARestore() {
     const QString second = secondFolder.filePath("data_link.mdb");
     if (route == u"second name")
         QCOMPARE(::link(QFile::encodeName(shared).constData(), QFile::encodeName(second).constData()), 0);
-    const auto check = [&](sqlite3*) {
+    const auto check = [&](db::Connection) {
         if (refusal == u"不能恢复")
             throw db::NotStockroomFile(refusal);
     };

@@ -70,7 +70,7 @@ int unheldLines(const documents::DocumentKind& kind) {
 
 QString restoreRefusal() {
     try {
-        documents::checkStockTotals(db::Database::handle());
+        documents::checkStockTotals(db::Database::connection());
     } catch (const db::NotStockroomFile& refusal) {
         return refusal.description();
     }

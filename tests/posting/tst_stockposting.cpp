@@ -146,7 +146,7 @@ void TestStockPosting::postingAndTheRestoreCheckMeetOnOneKey() {
         rows << stored.valueAt(row, "yanse").toString() + " = " + stored.valueAt(row, "sl").toString();
     QCOMPARE(rows, expected);
     try {
-        documents::checkStockTotals(db::Database::handle());
+        documents::checkStockTotals(db::Database::connection());
     } catch (const db::NotStockroomFile& refusal) {
         QFAIL(qPrintable(refusal.description()));
     }

@@ -18,9 +18,9 @@ int authorizeReads(void* self, int action, const char* first, const char*, const
 } // namespace
 
 void ReadRefusal::install() {
-    sqlite3_set_authorizer(db::Database::handle(), &authorizeReads, this);
+    sqlite3_set_authorizer(db::sqliteHandle(db::Database::connection()), &authorizeReads, this);
 }
 
 ReadRefusal::~ReadRefusal() {
-    sqlite3_set_authorizer(db::Database::handle(), nullptr, nullptr);
+    sqlite3_set_authorizer(db::sqliteHandle(db::Database::connection()), nullptr, nullptr);
 }

@@ -73,7 +73,7 @@ void killedRestore(int argc, char* argv[]) {
     try {
         db::Database::open(database);
         db::restoreDatabase(QString::fromLocal8Bit(argv[3]), database + QStringLiteral("-kept.mdb"),
-                            [](sqlite3*) { ::raise(SIGKILL); });
+                            [](db::Connection) { ::raise(SIGKILL); });
     } catch (...) {
     }
     ::_exit(1);
