@@ -32,6 +32,7 @@ public:
     void beep() override {}
     QDateTime now() override { return m_now; }
     void exitProcess(int) override {}
+    void endProcessHere(int) override {}
 
 private:
     QDateTime m_now;

@@ -13,7 +13,7 @@ class ChangeGuard {
 public:
     virtual ~ChangeGuard() = default;
     virtual bool isChanging() const = 0;
-    // Returns false when the change could not be dropped (it has said why); the program then asks once
+    // Returns false when the change could not be dropped (it has said why); the exit tools then ask once
     // whether to end all the same.
     virtual bool abandonChange() = 0;
 };

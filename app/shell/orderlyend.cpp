@@ -45,6 +45,8 @@ OrderlyEnd::OrderlyEnd(WindowRegistry& registry, QObject* parent) : QObject(pare
 }
 
 OrderlyEnd::~OrderlyEnd() {
+    if (m_ending)
+        ui::setNobodyThere(false);
     if (!m_notifier)
         return;
     for (const int number : kSignals)
@@ -63,12 +65,15 @@ void OrderlyEnd::readSignal() {
 }
 
 void OrderlyEnd::end() {
-    // The process is ending: a second signal (while a failed cancel shows why) changes nothing.
+    // The process is ending: a second signal changes nothing.
     if (m_ending)
         return;
     m_ending = true;
+    ui::setNobodyThere(true);
     m_registry.abandonChanges();
-    ui::prompter().exitProcess(0);
+    // A box may be open (a refusal, a question, a file dialog): the code that opened it must not go on
+    // once its change is cancelled, so the process ends here rather than by leaving the event loops.
+    ui::prompter().endProcessHere(0);
 }
 
 } // namespace shell

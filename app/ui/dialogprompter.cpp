@@ -10,6 +10,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <cstdio>
+#include <cstdlib>
 
 namespace ui {
 namespace {
@@ -150,6 +152,11 @@ void DialogPrompter::exitProcess(int code) {
     m_exitCode = code;
     // Leaves every running event loop, the modal ones included; no window is asked to close.
     QCoreApplication::exit(code);
+}
+
+void DialogPrompter::endProcessHere(int code) {
+    std::fflush(nullptr);
+    std::_Exit(code);
 }
 
 } // namespace ui

@@ -24,6 +24,7 @@ public:
     void beep() override;
     QDateTime now() override;
     void exitProcess(int code) override;
+    void endProcessHere(int code) override;
 
     // The code of the last request to end the process. Before the event loop runs there is no loop to
     // leave: main() returns this code instead of entering it.

@@ -41,11 +41,21 @@ public:
     virtual QDateTime now() = 0;
     // Ends the process at once, with no window's closing steps.
     virtual void exitProcess(int code) = 0;
+    // Ends the process here, inside whatever event loop runs (a modal box's included): the code that opened
+    // the box does not go on. The way out when nobody is there to answer.
+    virtual void endProcessHere(int code) = 0;
 };
 
+// The installed prompter; while nobody is there (below), one that shows nothing and waits for nothing.
 Prompter& prompter();
 // Installs p (owned by the caller) and returns the one it replaces.
 Prompter* setPrompter(Prompter* p);
+
+// Whether a person is there to answer. When nobody is (the process is ending on a signal or with the
+// desktop session), every message goes to the error output as it would have said it, a question taking
+// 否; a file dialog is cancelled, and a preview and the beep are left out. The clock and the ways out stay
+// the installed prompter's.
+void setNobodyThere(bool nobodyThere);
 
 // The title of every message of the stock room's own.
 inline QString systemTitle() {

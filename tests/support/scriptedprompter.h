@@ -30,6 +30,7 @@ public:
     std::function<void(const QString& caption, const report::PageSet& pages)> onPreview;
     int beeps = 0;
     QList<int> exits;
+    QList<int> endsHere; // endProcessHere's codes
     QDateTime clock = QDateTime(QDate(2004, 4, 19), QTime(14, 5, 9));
 
     QStringList texts() const;
@@ -43,6 +44,7 @@ public:
     void beep() override { ++beeps; }
     QDateTime now() override { return clock; }
     void exitProcess(int code) override { exits << code; }
+    void endProcessHere(int code) override { endsHere << code; }
 
 private:
     ui::Prompter* m_previous;
