@@ -33,15 +33,10 @@ bool noNameChosen(const QString& path) {
     return db::vbTrim(QFileInfo(path).fileName()).isEmpty();
 }
 
-// Where the database is kept before a restore replaces its data: beside it, named after it and the moment
-// (a second restore within the same second keeps its copy under a further name).
-QString keptCopyPath() {
-    const QFileInfo name(db::Database::fileName());
-    return QFileInfo(db::Database::path())
-        .absoluteDir()
-        .filePath(QStringLiteral("%1_恢复前_%2.%3")
-                      .arg(name.completeBaseName(),
-                           ui::prompter().now().toString(QStringLiteral("yyyyMMdd_HHmmss")), name.suffix()));
+// What tells the copy kept before a restore replaces the data from others: the moment (a second restore
+// within the same second keeps its copy under a further name).
+QString keptCopyMark() {
+    return ui::prompter().now().toString(QStringLiteral("yyyyMMdd_HHmmss"));
 }
 
 // What a file must be, beyond a database of this system, for its data to replace those in use: a file this
@@ -122,7 +117,7 @@ void BackupRestoreWindow::restore() {
     if (noNameChosen(source))
         return;
     if (!carriedOut<db::NotStockroomFile>(
-            this, [&] { db::restoreDatabase(source, keptCopyPath(), checkRestoredFile); }))
+            this, [&] { db::restoreDatabase(source, keptCopyMark(), checkRestoredFile); }))
         return;
     // What the other windows show, and the rows their controls point at, belong to the old file.
     m_registry.closeAllExcept(this);

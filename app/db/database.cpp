@@ -20,7 +20,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
+#include <linux/fs.h>
 #include <sqlite3.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -30,9 +33,7 @@ namespace {
 
 sqlite3* g_connection = nullptr;
 QString g_path;
-// The file the connection opened, whatever takes its name later.
-dev_t g_device = 0;
-ino_t g_inode = 0;
+FileIdentity g_file;
 // Whether the database lacks the program's own tables, which it could not take when it was opened.
 bool g_ownTablesMissing = false;
 
@@ -178,12 +179,32 @@ void addOwnTables(sqlite3* connection) {
     }
 }
 
+// The folder SQLite keeps the journal of the database connection has open in: beside the file a link
+// leads to.
+QString journalFolder(sqlite3* connection) {
+    return QFileInfo(QFile::decodeName(sqlite3_db_filename(connection, "main"))).absolutePath();
+}
+
+// Why folder refuses a new file and its removal, as an error number; 0 when it takes them. access() lets
+// the superuser through a folder made unchangeable (chattr +i) or append-only (chattr +a), which refuse
+// the journal, or its removal, all the same: the folder's attributes are read too, where its disk has them.
+int folderRefusal(const QString& folder) {
+    const QByteArray name = QFile::encodeName(folder);
+    if (::access(name.constData(), W_OK | X_OK) != 0)
+        return errno;
+    const int descriptor = ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
+    if (descriptor < 0)
+        return 0;
+    int attributes = 0;
+    const bool read = ::ioctl(descriptor, FS_IOC_GETFLAGS, &attributes) == 0;
+    ::close(descriptor);
+    return read && (attributes & (FS_IMMUTABLE_FL | FS_APPEND_FL)) != 0 ? EPERM : 0;
+}
+
 // Whether SQLite can write the database connection has open: it opened the file to write, and the folder
-// it keeps the file's journal in (beside the file a link leads to) takes a new file.
+// it keeps the file's journal in takes a new file.
 bool canWrite(sqlite3* connection) {
-    const QFileInfo file(QFile::decodeName(sqlite3_db_filename(connection, "main")));
-    return sqlite3_db_readonly(connection, "main") == 0 &&
-           ::access(QFile::encodeName(file.absolutePath()).constData(), W_OK | X_OK) == 0;
+    return sqlite3_db_readonly(connection, "main") == 0 && folderRefusal(journalFolder(connection)) == 0;
 }
 
 // Writes the database of from into the earlier copy at file, in place (copyDatabaseInto); false, with
@@ -269,8 +290,7 @@ void Database::open(const QString& path) {
     closing.dismiss();
     g_connection = connection;
     g_path = info.absoluteFilePath();
-    g_device = file.st_dev;
-    g_inode = file.st_ino;
+    g_file = {file.st_dev, file.st_ino};
     g_ownTablesMissing = withoutOwnTables;
 }
 
@@ -278,6 +298,7 @@ void Database::close() {
     // A statement still prepared on the connection ends it when the statement is finalized.
     sqlite3_close_v2(std::exchange(g_connection, nullptr));
     g_path.clear();
+    g_file = {};
 }
 
 bool Database::isOpen() {
@@ -288,11 +309,15 @@ QString Database::path() {
     return g_path;
 }
 
+FileIdentity Database::openedFile() {
+    return g_file;
+}
+
 void Database::checkFileInPlace() {
     if (g_path.isEmpty())
         return;
     struct stat now {};
-    if (!fileAt(g_path, now) || now.st_dev != g_device || now.st_ino != g_inode)
+    if (!fileAt(g_path, now) || FileIdentity{now.st_dev, now.st_ino} != g_file)
         throw DbError(QCoreApplication::translate(
                           "db", "数据库文件 %1 已在本程序之外被替换、移走或删除，这次操作没有保存。"
                                 "请退出并重新启动本程序。")
@@ -304,6 +329,11 @@ void Database::checkFileInPlace() {
                           .arg(QDir::toNativeSeparators(g_path), secondNamesReason(now.st_nlink)));
     if (::access(QFile::encodeName(g_path).constData(), W_OK) != 0)
         throw DbError(fileWriteFailure(g_path, errno, WritePlace::DatabaseFolder));
+    // The journal is made beside the file first: a folder that refuses it is said as the folder's reason,
+    // not as SQLite's failure to open its journal.
+    const QString folder = journalFolder(g_connection);
+    if (const int refusal = folderRefusal(folder); refusal != 0)
+        throw DbError(fileWriteFailure(folder, refusal, WritePlace::DatabaseFolder));
     // Opened when it could only be read, the file stays so to the connection (and the program's lock on it
     // shared) until the program starts again.
     if (sqlite3_db_readonly(g_connection, "main") == 1)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/db/dberror.h"
+#include "app/db/fileidentity.h"
 
 #include <QSet>
 #include <QString>
@@ -45,6 +46,8 @@ public:
     static void close();
     static bool isOpen();
     static QString path();
+    // The file the connection opened, whatever takes its name later.
+    static FileIdentity openedFile();
     // The connection, for statements (db::Statement) and SQLite's own calls; raises DbError when no
     // database is open.
     static sqlite3* handle();
@@ -52,7 +55,9 @@ public:
     // moved or deleted outside the program, it would take what is written now where nobody reads it
     // again; when it was given a second name (a hard link) meanwhile, which the start refuses
     // (checkSingleName); when the file refuses to be written (read-only, made unchangeable, on a
-    // read-only disk), said as the file's reason; or when it refused when it was opened, the connection
+    // read-only disk), said as the file's reason; when the folder the journal is made in refuses a new file
+    // (no right to write it, made unchangeable or append-only, even to the superuser), said as the folder's
+    // reason; or when the file refused when it was opened, the connection
     // then reading it only, until the program starts again. Checked before a write begins: SQLite, once it
     // has begun, leaves its journal beside a file it could not write nor roll back, and no program could then
     // read the file. Nothing when no database is open.

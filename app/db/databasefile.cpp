@@ -3,6 +3,7 @@
 #include "app/db/database.h"
 #include "app/db/databaselock.h"
 #include "app/db/dberror.h"
+#include "app/db/filekind.h"
 #include "app/db/sql.h"
 #include "app/db/tablenames.h"
 
@@ -14,6 +15,7 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QtDebug>
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -410,6 +412,11 @@ QString recordSuffix() {
     return QStringLiteral(".记录");
 }
 
+// What ends the name of the draft of a kept copy, after the restore's own copy's.
+QString draftSuffix() {
+    return QStringLiteral(".恢复前");
+}
+
 // What a restore records beside the database of the files it makes there, before it makes each: a start
 // after the restore was killed removes those and nothing else, so that a clerk's file of a like name stays.
 // The record is a file of its own, named by the restore's stem and made first, with O_EXCL, so that no two
@@ -463,7 +470,7 @@ public:
 
     // The private copy of the chosen file, and the draft of the copy the restore keeps of the database.
     QString copy() const { return QDir(m_folder).filePath(privateCopyPrefix() + m_stem); }
-    QString draft() const { return copy() + QStringLiteral(".恢复前"); }
+    QString draft() const { return copy() + draftSuffix(); }
     // Records name as the kept copy's before it takes it as a second link of the draft: a start after a kill
     // tells the draft by it, and never removes the name.
     void addLinked(const QString& name) { append(line("linked", name)); }
@@ -642,67 +649,100 @@ QString keepDatabase(const QString& wanted, RestoreRecord& record) {
     }
 }
 
-// The status of the file of name in folder, not following a link; false when there is none.
-bool entryAt(const QDir& folder, const QString& name, struct stat& status) {
-    return ::lstat(QFile::encodeName(folder.filePath(name)).constData(), &status) == 0;
+// Whether name names a file of a folder by itself, as a restore writes it into its record: no folder in
+// it, neither the folder nor its parent, no control character (a line break, a NUL).
+bool isPlainName(const QString& name) {
+    return !name.isEmpty() && name != u"." && name != u".." &&
+           std::none_of(name.cbegin(), name.cend(),
+                        [](QChar c) { return c == u'/' || c.unicode() < 0x20 || c.unicode() == 0x7f; });
+}
+
+// Whether name is, in any case, that of the database or of a file SQLite keeps beside it.
+bool isDatabaseName(const QString& name, const QString& databaseName) {
+    return std::any_of(sqliteSuffixes.cbegin(), sqliteSuffixes.cend(), [&](const char* suffix) {
+        return name.compare(databaseName + QLatin1String(suffix), Qt::CaseInsensitive) == 0;
+    });
 }
 
 // Removes the files the record of that name in folder lists, as removeRestoreLeftovers says, and then the
 // record. Only a regular file of one name is read as a record, and only when it is empty (a restore killed
 // before it wrote its heading) or begins with the heading: anything else of that name is a clerk's, and
-// stays. A name that cannot be removed keeps the record for the next time.
-void removeRecorded(const QDir& folder, const QString& recordName) {
+// stays. A line is taken only as the restore writes it: its own copy and draft, named by the record's stem,
+// and kept copies' names of their form (isKeptCopyName), each a plain name of the folder that is not the
+// database's nor one of its side files. Any other line was not written by a restore: it is ignored, said on
+// the error output, and keeps the record, as does a name that cannot be removed. Paths are joined as text,
+// never read by Qt, which takes a name beginning with ':' for one of its resources.
+void removeRecorded(const QString& folder, const QString& recordName, const QString& databaseName) {
+    const auto pathOf = [&folder](const QString& name) { return QFile::encodeName(folder + u'/' + name); };
+    const auto entryAt = [&](const QString& name, struct stat& status) {
+        return ::lstat(pathOf(name).constData(), &status) == 0;
+    };
     struct stat status {};
-    if (!entryAt(folder, recordName, status) || !S_ISREG(status.st_mode) || status.st_nlink != 1 ||
+    if (!entryAt(recordName, status) || !S_ISREG(status.st_mode) || status.st_nlink != 1 ||
         status.st_size > (1 << 16))
         return;
-    QFile recordFile(folder.filePath(recordName));
+    QFile recordFile(folder + u'/' + recordName);
     if (!recordFile.open(QIODevice::ReadOnly))
         return;
     const QByteArray text = recordFile.readAll();
     if (!text.isEmpty() && !text.startsWith(recordHeading))
         return;
+    const QString ownCopy = recordName.chopped(recordSuffix().size());
+    const QStringList ownCopies{ownCopy, ownCopy + draftSuffix()};
     QStringList copies;
     QStringList kept;   // names an empty file of the restore's took first
     QStringList linked; // names the kept copy took as a second link of the draft
-    for (const QByteArray& line : text.mid(recordHeading.size()).split('\n')) {
-        const qsizetype tab = line.indexOf('\t');
-        const QString name = QString::fromUtf8(line.mid(tab + 1));
-        if (tab < 0 || name.isEmpty() || name.contains(u'/') || name == u"." || name == u"..")
+    int ignored = 0;
+    const QList<QByteArray> lines = text.mid(recordHeading.size()).split('\n');
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QByteArray& line = lines.at(i);
+        if (line.isEmpty() && i == lines.size() - 1) // after the last line's end
             continue;
+        const qsizetype tab = line.indexOf('\t');
         const QByteArray kind = line.left(tab);
-        if (kind == "copy" && name.startsWith(privateCopyPrefix()))
+        const QByteArray bytes = line.mid(tab + 1);
+        const QString name = QString::fromUtf8(bytes);
+        const bool plain = tab > 0 && QByteArrayView(bytes).isValidUtf8() && isPlainName(name) &&
+                           !isDatabaseName(name, databaseName);
+        const bool keptForm = plain && isKeptCopyName(name);
+        if (plain && kind == "copy" && ownCopies.contains(name))
             copies << name;
-        else if (kind == "kept")
+        else if (keptForm && kind == "kept")
             kept << name;
-        else if (kind == "linked")
+        else if (keptForm && kind == "linked")
             linked << name;
-        else if (kind == "taken")
+        else if (keptForm && kind == "taken")
             kept.removeAll(name);
+        else
+            ++ignored;
     }
-    bool removedAll = true;
+    bool removedAll = ignored == 0;
     const auto remove = [&](const QString& name) {
-        if (::unlink(QFile::encodeName(folder.filePath(name)).constData()) != 0 && errno != ENOENT)
+        if (::unlink(pathOf(name).constData()) != 0 && errno != ENOENT)
             removedAll = false;
     };
     // A kept copy may share its file with the draft it was linked from, when the restore was killed before
     // the draft gave its name up: the draft's name goes, the kept copy stays.
     QList<ino_t> keptFiles;
     for (const QString& name : kept + linked)
-        if (entryAt(folder, name, status) && S_ISREG(status.st_mode) && status.st_size > 0)
+        if (entryAt(name, status) && S_ISREG(status.st_mode) && status.st_size > 0)
             keptFiles << status.st_ino;
     for (const QString& copy : std::as_const(copies))
         for (const char* suffix : sqliteSuffixes) {
             const QString name = copy + QLatin1String(suffix);
-            if (entryAt(folder, name, status) && S_ISREG(status.st_mode) &&
+            if (entryAt(name, status) && S_ISREG(status.st_mode) &&
                 (status.st_nlink == 1 || (*suffix == '\0' && keptFiles.contains(status.st_ino))))
                 remove(name);
         }
     // A kept copy's name still held by the empty file that took it; the copy, once renamed over it, stays.
     for (const QString& name : std::as_const(kept))
-        if (entryAt(folder, name, status) && S_ISREG(status.st_mode) && status.st_nlink == 1 &&
-            status.st_size == 0)
+        if (entryAt(name, status) && S_ISREG(status.st_mode) && status.st_nlink == 1 && status.st_size == 0)
             remove(name);
+    if (ignored > 0)
+        qWarning().noquote() << tr("恢复数据库的记录文件 %1 中有 %2 行不是本程序恢复数据库时写下的，本程序"
+                                   "没有按这些行删除任何文件，并保留了这个记录文件，请管理员查看后把它删除。")
+                                    .arg(QDir::toNativeSeparators(folder + u'/' + recordName))
+                                    .arg(ignored);
     if (removedAll)
         remove(recordName);
 }
@@ -812,14 +852,29 @@ void removeRestoreLeftovers(const QString& database) {
     static const QRegularExpression recordName(QStringLiteral("^%1[A-Za-z0-9]{6}%2$")
                                                    .arg(QRegularExpression::escape(privateCopyPrefix()),
                                                         QRegularExpression::escape(recordSuffix())));
-    const QDir folder = QFileInfo(database).absoluteDir();
-    for (const QString& name :
-         folder.entryList({privateCopyPrefix() + u'*' + recordSuffix()}, QDir::Files | QDir::Hidden))
+    const QFileInfo databaseName(database);
+    for (const QString& name : databaseName.absoluteDir().entryList(
+             {privateCopyPrefix() + u'*' + recordSuffix()}, QDir::Files | QDir::Hidden))
         if (recordName.match(name).hasMatch())
-            removeRecorded(folder, name);
+            removeRecorded(databaseName.absolutePath(), name, databaseName.fileName());
 }
 
-void restoreDatabase(const QString& source, const QString& keptCopy, const FileCheck& check) {
+QString keptCopyName(const QString& mark) {
+    const QFileInfo database(Database::fileName());
+    return QStringLiteral("%1_恢复前_%2.%3").arg(database.completeBaseName(), mark, database.suffix());
+}
+
+bool isKeptCopyName(const QString& name) {
+    const QFileInfo database(Database::fileName());
+    const QString head = database.completeBaseName() + QStringLiteral("_恢复前_");
+    const QString tail = u'.' + database.suffix();
+    return name.size() > head.size() + tail.size() && name.startsWith(head) && name.endsWith(tail);
+}
+
+void restoreDatabase(const QString& source, const QString& keptMark, const FileCheck& check) {
+    // SQLite would call it no database at all.
+    if (fileKindAt(source) == FileKind::Access)
+        throw NotStockroomFile(accessFileChosenReason());
     const QString database = Database::path();
     Database::checkFileInPlace();
     removeRestoreLeftovers(database);
@@ -833,7 +888,8 @@ void restoreDatabase(const QString& source, const QString& keptCopy, const FileC
     if (file.column(QStringLiteral("PRAGMA journal_mode")) != QStringList{QStringLiteral("delete")} &&
         file.column(QStringLiteral("PRAGMA journal_mode = DELETE")) != QStringList{QStringLiteral("delete")})
         throw DbError(tr("所选数据库无法转换为本系统的日志方式，不能恢复。"));
-    const QString kept = keepDatabase(keptCopy, record);
+    const QString kept =
+        keepDatabase(QFileInfo(database).absolutePath() + u'/' + keptCopyName(keptMark), record);
     // Written into the file a link names, where SQLite keeps its journal; a kill leaves a hot journal
     // there, which the next opening of the file rolls back.
     const QString written = QFileInfo(database).canonicalFilePath();

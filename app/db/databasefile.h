@@ -70,8 +70,9 @@ using FileCheck = std::function<void(sqlite3* file)>;
 // defines it, and no trigger, view, table or index of its own (an index of the schema may be missing: a
 // database made before it works without it); hold no blob in a text column (the program looks rows up by
 // text, and a blob equals no text) and no NUL (case-blind comparison stops at one); and pass check. Each
-// refusal is a NotStockroomFile naming its reason. The current database is then kept as a consistent copy
-// at keptCopy, or beside it under the first name of the form <name>_2, <name>_3 … that no file has, written
+// refusal is a NotStockroomFile naming its reason, as is an Access database of the original program. The
+// current database is then kept as a consistent copy beside it, named keptCopyName(keptMark), or under the
+// first name of the form <name>_2, <name>_3 … that no file has, written
 // under a private name first and named only whole; and the copy is written into the database file through
 // the program's connection (copyDatabaseInto): every name of the file, a link included, shows the restored
 // data, and the program's lock stays on it. The connection is opened again on the file, and the copy
@@ -81,13 +82,21 @@ using FileCheck = std::function<void(sqlite3* file)>;
 // fails; the database then holds the data it had, and nothing is left beside it, unless only the opening
 // again failed: the restored data and the kept copy then stay, and the error says to start the program
 // again.
-void restoreDatabase(const QString& source, const QString& keptCopy, const FileCheck& check = {});
+void restoreDatabase(const QString& source, const QString& keptMark, const FileCheck& check = {});
+
+// The name a restore keeps the database under beside it before it replaces its data: the database's name
+// before its suffix, "_恢复前_", mark, and its suffix (data_link_恢复前_20240419_101500.mdb).
+QString keptCopyName(const QString& mark);
+// Whether name is of that form, numbered as a restore numbers it when the name is taken (…_2.mdb) or not.
+bool isKeptCopyName(const QString& name);
 
 // Removes what a restore that was killed left beside the database at database: the files it recorded as
-// its own (its private copy, the draft of the kept copy, the files SQLite kept beside them, and a kept
-// copy's name still held by an empty file), each only while it is a regular file of one name, and then its
-// record; nothing else, whatever its name. Only while this program holds the database's lock alone; a
-// restore does it first.
+// its own (its private copy and the draft of the kept copy, named by the record's own stem, the files
+// SQLite kept beside them, and a name of a kept copy's form, isKeptCopyName, still held by an empty file),
+// each only while it is a regular file of one name and never the database nor a file SQLite keeps beside
+// it, and then its record; nothing else, whatever its name. A record holding a line a restore does not
+// write (made or changed by hand) is said on the error output and stays, and nothing is removed by that
+// line. Only while this program holds the database's lock alone; a restore does it first.
 void removeRestoreLeftovers(const QString& database);
 
 // The CREATE statement of a table of the supplied schema; raises DbError when the schema has no such
