@@ -1,7 +1,8 @@
 #include "login/autocopy.h"
 
+#include "app/db/backup.h"
+#include "app/db/copytarget.h"
 #include "app/db/database.h"
-#include "app/db/databasefile.h"
 #include "app/db/dberror.h"
 #include "app/db/filekind.h"
 #include "app/db/sql.h"
@@ -68,7 +69,7 @@ void autoCopy() {
     try {
         const QString target = autoCopyTarget();
         if (!target.isEmpty())
-            db::Database::snapshotTo(target, checkCopyOfThisFactory);
+            db::snapshotTo(target, checkCopyOfThisFactory);
     } catch (const db::DbError& error) {
         qWarning().noquote() << "automatic copy not made:" << error.description();
     }

@@ -1,9 +1,10 @@
 #include "app/db/openatstart.h"
 
 #include "app/db/database.h"
-#include "app/db/databasefile.h"
 #include "app/db/databaselock.h"
 #include "app/db/filekind.h"
+#include "app/db/restorerecord.h"
+#include "app/db/singlename.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,7 +1,8 @@
+#include "app/db/backup.h"
 #include "app/db/database.h"
-#include "app/db/databasefile.h"
 #include "app/db/dberror.h"
 #include "app/db/entryjournal.h"
+#include "app/db/restore.h"
 #include "app/db/sql.h"
 #include "app/db/transaction.h"
 #include "tests/support/testdatabase.h"
@@ -505,7 +506,7 @@ void TestDatabaseLayer::snapshotReplacesTheTargetWhole() {
     QVERIFY(old.open(QIODevice::WriteOnly));
     old.write("previous copy");
     old.close();
-    db::Database::snapshotTo(target);
+    db::snapshotTo(target);
     // Made by SQLite as it makes any database file, with the access of a new one.
     const QString made = database.folder() + "/made.mdb";
     sqlite3* maker = nullptr;
@@ -527,7 +528,7 @@ void TestDatabaseLayer::restoreKeepsTheDatabasesAccess() {
         QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
     QVERIFY(QFile::setPermissions(database.path(), shared));
     const QString backup = QDir(database.folder()).filePath("backup.mdb");
-    db::Database::snapshotTo(backup);
+    db::snapshotTo(backup);
     db::restoreDatabase(backup, "kept");
     QCOMPARE(QFile::permissions(database.path()) &
                  (QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
@@ -584,7 +585,7 @@ void TestDatabaseLayer::fileReplacedOutsideTheProgramTakesNoWrite() {
     TestDatabase database;
     const QDir folder(database.folder());
     const QString copy = folder.filePath("copy.mdb");
-    db::Database::snapshotTo(copy);
+    db::snapshotTo(copy);
     std::optional<Unchangeable> unchangeable;
     QString held = database.path(); // the file the program has open, to look into it afterwards
     const QString secondName = folder.filePath("second.mdb");

@@ -1,7 +1,10 @@
+#include "app/db/backup.h"
 #include "app/db/database.h"
-#include "app/db/databasefile.h"
 #include "app/db/databaselock.h"
 #include "app/db/dberror.h"
+#include "app/db/notstockroomfile.h"
+#include "app/db/restore.h"
+#include "app/db/restorerecord.h"
 #include "app/db/sql.h"
 #include "tests/support/diskstandin.h"
 #include "tests/support/firststemtaken.h"
@@ -291,7 +294,7 @@ void TestDatabaseLock::lockHoldsAcrossARestore() {
     db::Database::open(program);
     QVERIFY(db::DatabaseLock::acquire(program));
     const QString backup = m_database->folder() + "/backup.mdb";
-    db::Database::snapshotTo(backup);
+    db::snapshotTo(backup);
     db::exec(QStringLiteral("INSERT INTO sys_jldw (jldw) VALUES ('桶')")); // what only the database holds
     // A second program folder's name of the file, given while the program runs.
     const QString second = secondFolder.filePath("data_link.mdb");
@@ -360,7 +363,7 @@ void TestDatabaseLock::failedWriteLeavesTheDatabaseAsItWas() {
     QFETCH(QString, said);
     QVERIFY(db::DatabaseLock::acquire(m_database->path()));
     const QString backup = m_database->folder() + "/backup.mdb";
-    db::Database::snapshotTo(backup);
+    db::snapshotTo(backup);
     db::exec(QStringLiteral("INSERT INTO sys_jldw (jldw) VALUES ('桶')")); // what only the database holds
     const QString buckets = QStringLiteral("SELECT count(*) AS n FROM sys_jldw WHERE jldw = '桶'");
     {
@@ -404,7 +407,7 @@ void TestDatabaseLock::failedWriteLeavesTheDatabaseAsItWas() {
 void TestDatabaseLock::fileMadeUnchangeableDuringTheWriteKeepsItsJournal() {
     QVERIFY(db::DatabaseLock::acquire(m_database->path()));
     const QString backup = m_database->folder() + "/backup.mdb";
-    db::Database::snapshotTo(backup);
+    db::snapshotTo(backup);
     if (!Unchangeable(backup).isSet())
         QSKIP("the system does not let this process make a file unchangeable");
     db::exec(QStringLiteral("INSERT INTO sys_jldw (jldw) VALUES ('桶')")); // what only the database holds
@@ -485,7 +488,7 @@ void TestDatabaseLock::killedRestoreLeavesOldOrNewDataWhole() {
     QFETCH(QString, clerk);
     const QDir folder(m_database->folder());
     const QString backup = folder.filePath("backup.mdb");
-    db::Database::snapshotTo(backup);
+    db::snapshotTo(backup);
     db::exec(QStringLiteral("INSERT INTO sys_jldw (jldw) VALUES ('桶')"));
     db::Database::close();
     QStringList left{"backup.mdb", "data_link.mdb"};

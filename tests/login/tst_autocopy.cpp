@@ -1,3 +1,4 @@
+#include "app/db/backup.h"
 #include "app/db/database.h"
 #include "app/db/databaselock.h"
 #include "app/db/sql.h"
@@ -116,7 +117,7 @@ void TestAutoCopy::target() {
     QVERIFY(QFile::link(database.path(), link));
     QTemporaryDir share;
     const QString shared = share.filePath("copy.mdb");
-    db::Database::snapshotTo(shared);
+    db::snapshotTo(shared);
     const QString symbolic = share.filePath("symbolic.mdb");
     QVERIFY(QFile::link(shared, symbolic));
     const QString hard = share.filePath("hard.mdb");

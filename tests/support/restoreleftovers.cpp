@@ -1,7 +1,7 @@
 #include "tests/support/restoreleftovers.h"
 
 #include "app/db/database.h"
-#include "app/db/databasefile.h"
+#include "app/db/restore.h"
 #include "tests/support/testdatabase.h"
 
 #include <QCoreApplication>
