@@ -2,7 +2,7 @@
 
 #include "app/db/dberror.h"
 #include "app/db/descriptor.h"
-#include "app/db/sqlitefile.h"
+#include "app/db/notstockroomfile.h"
 
 #include <QCoreApplication>
 #include <QFile>
