@@ -1,7 +1,7 @@
 #include "admin/operators.h"
 
 #include "app/db/database.h"
-#include "app/db/databasefile.h"
+#include "app/db/notstockroomfile.h"
 #include "app/db/sql.h"
 #include "app/db/tablenames.h"
 #include "login/logincheck.h"

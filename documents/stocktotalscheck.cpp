@@ -1,7 +1,7 @@
 #include "documents/stocktotalscheck.h"
 
-#include "app/db/databasefile.h"
 #include "app/db/entryjournal.h"
+#include "app/db/notstockroomfile.h"
 #include "app/db/sql.h"
 #include "app/db/vbtext.h"
 #include "documents/documentkind.h"

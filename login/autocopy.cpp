@@ -1,8 +1,10 @@
 #include "login/autocopy.h"
 
+#include "app/db/backup.h"
+#include "app/db/copytarget.h"
 #include "app/db/database.h"
-#include "app/db/databasefile.h"
 #include "app/db/dberror.h"
+#include "app/db/filekind.h"
 #include "app/db/sql.h"
 #include "app/db/tablenames.h"
 #include "app/db/vbtext.h"
@@ -24,10 +26,14 @@ QString autoCopyTarget() {
     if (path.isEmpty())
         return {};
     const QString target = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(path);
-    // An earlier copy is an SQLite file; anything else at the path (a clerk's file, the program itself) is
-    // no copy of ours to replace. What else the copy may not take it passes over as it is made.
+    // An earlier copy is an SQLite file; anything else at the path (a clerk's file, the program itself, the
+    // original program's Access database) is no copy of ours to replace. What else the copy may not take it
+    // passes over as it is made.
     if (QFileInfo::exists(target) && !db::isSqliteFile(target)) {
-        qWarning().noquote() << "automatic copy not made:" << target << "is no earlier copy";
+        if (db::fileKindAt(target) == db::FileKind::Access)
+            qWarning().noquote() << "automatic copy not made:" << target << db::accessFileReason();
+        else
+            qWarning().noquote() << "automatic copy not made:" << target << "is no earlier copy";
         return {};
     }
     return target;
@@ -62,7 +68,7 @@ void autoCopy() {
     try {
         const QString target = autoCopyTarget();
         if (!target.isEmpty())
-            db::Database::snapshotTo(target, checkCopyOfThisFactory);
+            db::snapshotTo(target, checkCopyOfThisFactory);
     } catch (const db::DbError& error) {
         qWarning().noquote() << "automatic copy not made:" << error.description();
     }

@@ -9,7 +9,7 @@ namespace login {
 // earlier copy: no SQLite file). Raises DbError.
 QString autoCopyTarget();
 // Copies the database to its target after a log-in attempt, into the file a link there leads to. Silent:
-// a failure, or a target the copy may not take (db::Database::snapshotTo: the database, the database
+// a failure, or a target the copy may not take (db::snapshotTo: the database, the database
 // another program runs on …, or an earlier SQLite file that is no copy of this factory's database: not a
 // database of this system, or one whose registration names another factory than the database in use, the
 // first registration's name or none in both), is only noted on stderr, and the previous copy survives it.

@@ -1,19 +1,17 @@
 #include "admin/windows/backuprestorewindow.h"
 
-#include "admin/operators.h"
+#include "admin/backuprestore.h"
 #include "admin/windows/changingrefusal.h"
 #include "app/appcontext.h"
 #include "app/companyvalues.h"
-#include "app/db/database.h"
-#include "app/db/databasefile.h"
+#include "app/db/backup.h"
 #include "app/db/dberror.h"
+#include "app/db/notstockroomfile.h"
 #include "app/db/vbtext.h"
 #include "app/shell/windowregistry.h"
 #include "app/ui/failures.h"
 #include "app/ui/prompter.h"
-#include "documents/stocktotalscheck.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -31,24 +29,6 @@ QString fileFilter() {
 // typed into it is only blanks.
 bool noNameChosen(const QString& path) {
     return db::vbTrim(QFileInfo(path).fileName()).isEmpty();
-}
-
-// Where the database is kept before a restore replaces its data: beside it, named after it and the moment
-// (a second restore within the same second keeps its copy under a further name).
-QString keptCopyPath() {
-    const QFileInfo name(db::Database::fileName());
-    return QFileInfo(db::Database::path())
-        .absoluteDir()
-        .filePath(QStringLiteral("%1_恢复前_%2.%3")
-                      .arg(name.completeBaseName(),
-                           ui::prompter().now().toString(QStringLiteral("yyyyMMdd_HHmmss")), name.suffix()));
-}
-
-// What a file must be, beyond a database of this system, for its data to replace those in use: a file this
-// system could have written, which somebody can log in to and manage.
-void checkRestoredFile(db::Connection file) {
-    checkRestoredOperators(file);
-    documents::checkStockTotals(file);
 }
 
 // Runs an action of the window: a choice of the operator's that it refuses (Refusal) is said in the stop
@@ -111,7 +91,7 @@ void BackupRestoreWindow::backup() {
                                                        ui::ExistingFile::Replace);
     if (noNameChosen(target))
         return;
-    if (carriedOut<db::RefusedCopyTarget>(this, [&] { db::Database::snapshotTo(target); }))
+    if (carriedOut<db::RefusedCopyTarget>(this, [&] { backUpTo(target); }))
         ui::information(this, QStringLiteral("数据库备份完毕！"));
 }
 
@@ -121,8 +101,7 @@ void BackupRestoreWindow::restore() {
     const QString source = ui::prompter().openFileName(this, QStringLiteral("打开文件"), {}, fileFilter());
     if (noNameChosen(source))
         return;
-    if (!carriedOut<db::NotStockroomFile>(
-            this, [&] { db::restoreDatabase(source, keptCopyPath(), checkRestoredFile); }))
+    if (!carriedOut<db::NotStockroomFile>(this, [&] { restoreFrom(source, ui::prompter().now()); }))
         return;
     // What the other windows show, and the rows their controls point at, belong to the old file.
     m_registry.closeAllExcept(this);

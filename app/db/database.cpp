@@ -1,10 +1,10 @@
 #include "app/db/database.h"
 
-#include "app/db/databasefile.h"
-#include "app/db/databaselock.h"
 #include "app/db/dberror.h"
 #include "app/db/likepattern.h"
+#include "app/db/singlename.h"
 #include "app/db/sql.h"
+#include "app/db/systemschema.h"
 #include "app/db/tablenames.h"
 #include "app/db/vbtext.h"
 
@@ -18,9 +18,10 @@
 #include <array>
 #include <cerrno>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
+#include <fcntl.h>
+#include <linux/fs.h>
 #include <sqlite3.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -30,9 +31,7 @@ namespace {
 
 sqlite3* g_connection = nullptr;
 QString g_path;
-// The file the connection opened, whatever takes its name later.
-dev_t g_device = 0;
-ino_t g_inode = 0;
+FileIdentity g_file;
 // Whether the database lacks the program's own tables, which it could not take when it was opened.
 bool g_ownTablesMissing = false;
 
@@ -178,39 +177,32 @@ void addOwnTables(sqlite3* connection) {
     }
 }
 
-// Whether SQLite can write the database connection has open: it opened the file to write, and the folder
-// it keeps the file's journal in (beside the file a link leads to) takes a new file.
-bool canWrite(sqlite3* connection) {
-    const QFileInfo file(QFile::decodeName(sqlite3_db_filename(connection, "main")));
-    return sqlite3_db_readonly(connection, "main") == 0 &&
-           ::access(QFile::encodeName(file.absolutePath()).constData(), W_OK | X_OK) == 0;
+// The folder SQLite keeps the journal of the database connection has open in: beside the file a link
+// leads to.
+QString journalFolder(sqlite3* connection) {
+    return QFileInfo(QFile::decodeName(sqlite3_db_filename(connection, "main"))).absolutePath();
 }
 
-// Writes the database of from into the earlier copy at file, in place (copyDatabaseInto); false, with
-// nothing written, when SQLite cannot read the file as a database (a copy torn off, or only begun), which
-// is then no copy worth keeping. check is asked first; a file that refuses the write (read-only, made
-// unchangeable) is said as such, as SQLite would open it only to read and say no more than that.
-bool writtenInPlace(sqlite3* from, const QString& file, const QString& said, const EarlierCopyCheck& check) {
-    if (::access(QFile::encodeName(file).constData(), W_OK) != 0)
-        throw DbError(fileWriteFailure(said, errno));
-    sqlite3* copy = nullptr;
-    const int opened =
-        sqlite3_open_v2(QFile::encodeName(file).constData(), &copy, SQLITE_OPEN_READWRITE, nullptr);
-    // Closed before the caller's lock goes: closing the lock's descriptor drops SQLite's locks on the file.
-    const auto closing = qScopeGuard([copy] { sqlite3_close(copy); });
-    if (opened != SQLITE_OK)
-        throw DbError(databaseWriteFailure(said, copy));
-    sqlite3_busy_timeout(copy, 5000);
-    if (sqlite3_exec(copy, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK) {
-        const int code = sqlite3_errcode(copy);
-        if (code == SQLITE_NOTADB || code == SQLITE_CORRUPT)
-            return false;
-        throw DbError(databaseWriteFailure(said, copy));
-    }
-    if (check)
-        check(copy);
-    copyDatabaseInto(from, copy, said);
-    return true;
+// Why folder refuses a new file and its removal, as an error number; 0 when it takes them. access() lets
+// the superuser through a folder made unchangeable (chattr +i) or append-only (chattr +a), which refuse
+// the journal, or its removal, all the same: the folder's attributes are read too, where its disk has them.
+int folderRefusal(const QString& folder) {
+    const QByteArray name = QFile::encodeName(folder);
+    if (::access(name.constData(), W_OK | X_OK) != 0)
+        return errno;
+    const int descriptor = ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
+    if (descriptor < 0)
+        return 0;
+    int attributes = 0;
+    const bool read = ::ioctl(descriptor, FS_IOC_GETFLAGS, &attributes) == 0;
+    ::close(descriptor);
+    return read && (attributes & (FS_IMMUTABLE_FL | FS_APPEND_FL)) != 0 ? EPERM : 0;
+}
+
+// Whether SQLite can write the database connection has open: it opened the file to write, and the folder
+// it keeps the file's journal in takes a new file.
+bool canWrite(sqlite3* connection) {
+    return sqlite3_db_readonly(connection, "main") == 0 && folderRefusal(journalFolder(connection)) == 0;
 }
 
 } // namespace
@@ -269,8 +261,7 @@ void Database::open(const QString& path) {
     closing.dismiss();
     g_connection = connection;
     g_path = info.absoluteFilePath();
-    g_device = file.st_dev;
-    g_inode = file.st_ino;
+    g_file = {file.st_dev, file.st_ino};
     g_ownTablesMissing = withoutOwnTables;
 }
 
@@ -278,6 +269,7 @@ void Database::close() {
     // A statement still prepared on the connection ends it when the statement is finalized.
     sqlite3_close_v2(std::exchange(g_connection, nullptr));
     g_path.clear();
+    g_file = {};
 }
 
 bool Database::isOpen() {
@@ -288,11 +280,15 @@ QString Database::path() {
     return g_path;
 }
 
+FileIdentity Database::openedFile() {
+    return g_file;
+}
+
 void Database::checkFileInPlace() {
     if (g_path.isEmpty())
         return;
     struct stat now {};
-    if (!fileAt(g_path, now) || now.st_dev != g_device || now.st_ino != g_inode)
+    if (!fileAt(g_path, now) || FileIdentity{now.st_dev, now.st_ino} != g_file)
         throw DbError(QCoreApplication::translate(
                           "db", "数据库文件 %1 已在本程序之外被替换、移走或删除，这次操作没有保存。"
                                 "请退出并重新启动本程序。")
@@ -304,6 +300,11 @@ void Database::checkFileInPlace() {
                           .arg(QDir::toNativeSeparators(g_path), secondNamesReason(now.st_nlink)));
     if (::access(QFile::encodeName(g_path).constData(), W_OK) != 0)
         throw DbError(fileWriteFailure(g_path, errno, WritePlace::DatabaseFolder));
+    // The journal is made beside the file first: a folder that refuses it is said as the folder's reason,
+    // not as SQLite's failure to open its journal.
+    const QString folder = journalFolder(g_connection);
+    if (const int refusal = folderRefusal(folder); refusal != 0)
+        throw DbError(fileWriteFailure(folder, refusal, WritePlace::DatabaseFolder));
     // Opened when it could only be read, the file stays so to the connection (and the program's lock on it
     // shared) until the program starts again.
     if (sqlite3_db_readonly(g_connection, "main") == 1)
@@ -325,72 +326,6 @@ sqlite3* Database::handle() {
 
 Connection Database::connection() {
     return Connection(handle(), true);
-}
-
-void Database::snapshotTo(const QString& target, const EarlierCopyCheck& check) {
-    const auto refused = [](const char* text) {
-        return RefusedCopyTarget(QCoreApplication::translate("db", text));
-    };
-    const auto refusedName = [&](const char* text) {
-        return RefusedCopyTarget(
-            QCoreApplication::translate("db", text).arg(QDir::toNativeSeparators(target)));
-    };
-    // The system reads a name only up to a NUL: the copy would land under another name than the one given.
-    if (target.contains(QChar(0)))
-        throw refused("所选文件名含有空字符（NUL），文件名中不能有这个字符，请另选文件名。");
-    // The file a link names takes the copy, and the link stays a link. A device, a pipe or a folder of
-    // that name would be replaced by a file, or the rename fail half-way; links that lead round in a loop
-    // lead to no file at all.
-    const QFileInfo info(target);
-    const QString file = resolvedPath(target);
-    if ((info.exists() && !info.isFile()) || file.isEmpty())
-        throw refusedName("%1 不是普通文件，不能作为数据库的副本，请另选文件名。");
-    if (isDatabaseFile(target))
-        throw refused("不能备份到正在使用的数据库文件本身，请另选文件名。");
-    if (isProgramFile(target))
-        throw refused("不能备份到本程序自身的文件，否则程序将无法再启动，请另选文件名。");
-    // The start after a killed restore removes files of those names: a copy there would go with them.
-    if (isPrivateName(target) || isPrivateName(file))
-        throw refusedName("%1 是本程序恢复数据库时使用的临时文件名，不能用来保存副本，请另选文件名。");
-    if (isSqliteFile(file)) {
-        // An earlier copy takes the data in place: whoever reaches it through another name sees them. A
-        // database another program runs on is no copy, and the lock keeps that program from starting on
-        // it while it is written.
-        const DatabaseLock lock(file);
-        if (!lock.isHeld())
-            throw refusedName("%1 是另一个正在运行的本系统程序的数据库，不能用来保存副本，请另选文件名。");
-        if (writtenInPlace(handle(), file, target, check))
-            return;
-    }
-    // Anything else, or an earlier copy SQLite cannot read, is replaced whole by a new file renamed over it,
-    // so a failed copy never destroys what was there. mkstemp picks its name beside it, one that no file has,
-    // and says by its error number why a folder refuses a new file. The file mkstemp makes, readable by this
-    // user alone, goes again at once: the copy's file is made as SQLite makes any database file. A file that
-    // took the name meanwhile VACUUM INTO refuses unless empty, so it writes over nothing.
-    QByteArray temporary = QFile::encodeName(file + QStringLiteral(".XXXXXX"));
-    const int reserved = ::mkstemp(temporary.data());
-    if (reserved < 0)
-        throw DbError(fileWriteFailure(target, errno));
-    ::close(reserved);
-    ::unlink(temporary.constData());
-    writeCopy(QFile::decodeName(temporary), target, WritePlace::Chosen);
-    if (std::rename(temporary.constData(), QFile::encodeName(file).constData()) != 0) {
-        const int systemError = errno;
-        ::unlink(temporary.constData());
-        throw DbError(fileWriteFailure(target, systemError));
-    }
-}
-
-void Database::writeCopy(const QString& file, const QString& said, WritePlace place) {
-    try {
-        // It writes the copy, not the database: no check that the database file is still in its place.
-        Statement(handle(), QStringLiteral("VACUUM INTO ?")).exec({file});
-    } catch (const DbError&) {
-        // A target that fills up or fails is said as the target's failure, not the database's.
-        const QString reason = databaseWriteFailure(said, handle(), place);
-        ::unlink(QFile::encodeName(file).constData());
-        throw DbError(reason);
-    }
 }
 
 } // namespace db

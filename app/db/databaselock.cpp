@@ -1,6 +1,7 @@
 #include "app/db/databaselock.h"
 
 #include "app/db/dberror.h"
+#include "app/db/filekind.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -53,7 +54,7 @@ DatabaseLock::DatabaseLock(const QString& path) {
         throw failure(errno);
     // A folder, pipe or device of that name is no database, and is not opened at all.
     if (!S_ISREG(status.st_mode))
-        throw failure(ENOENT);
+        throw DbError(notRegularFileReason());
     bool writable = true;
     int descriptor = ::open(name.constData(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (descriptor < 0 && (errno == EACCES || errno == EPERM || errno == EROFS)) {
@@ -78,21 +79,19 @@ DatabaseLock::DatabaseLock(const QString& path) {
     ::fstat(descriptor, &status); // the file opened, should another have taken the name meanwhile
     m_descriptor = descriptor;
     m_exclusive = writable;
-    m_device = status.st_dev;
-    m_inode = status.st_ino;
+    m_file = {status.st_dev, status.st_ino};
 }
 
 DatabaseLock::DatabaseLock(DatabaseLock&& other) noexcept
     : m_descriptor(std::exchange(other.m_descriptor, -1)), m_exclusive(other.m_exclusive),
-      m_device(other.m_device), m_inode(other.m_inode) {}
+      m_file(other.m_file) {}
 
 DatabaseLock& DatabaseLock::operator=(DatabaseLock&& other) noexcept {
     if (this != &other) {
         release();
         m_descriptor = std::exchange(other.m_descriptor, -1);
         m_exclusive = other.m_exclusive;
-        m_device = other.m_device;
-        m_inode = other.m_inode;
+        m_file = other.m_file;
     }
     return *this;
 }
@@ -109,7 +108,7 @@ void DatabaseLock::release() {
 bool DatabaseLock::isOn(const QString& path) const {
     struct stat status {};
     return isHeld() && ::stat(QFile::encodeName(path).constData(), &status) == 0 &&
-           status.st_dev == m_device && status.st_ino == m_inode;
+           FileIdentity{status.st_dev, status.st_ino} == m_file;
 }
 
 DatabaseLock& DatabaseLock::programLock() {
@@ -127,6 +126,10 @@ bool DatabaseLock::acquire(const QString& databasePath) {
         return false;
     lock = std::move(taken);
     return true;
+}
+
+bool DatabaseLock::isHeldOn(const FileIdentity& file) {
+    return programLock().isHeld() && programLock().m_file == file;
 }
 
 bool DatabaseLock::heldAloneOn(const QString& path) {

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "app/db/fileidentity.h"
+
 #include <QString>
-#include <sys/types.h>
 
 namespace db {
 
@@ -41,6 +42,8 @@ public:
     // True when the program's lock is on the file at path (under any name) and held alone, not shared
     // with programs that can only read: no other program of the system has the file open.
     static bool heldAloneOn(const QString& path);
+    // True when the program's lock is on that file.
+    static bool isHeldOn(const FileIdentity& file);
 
 private:
     DatabaseLock() = default;
@@ -50,8 +53,7 @@ private:
 
     int m_descriptor = -1;
     bool m_exclusive = false;
-    dev_t m_device = 0;
-    ino_t m_inode = 0;
+    FileIdentity m_file;
 };
 
 } // namespace db

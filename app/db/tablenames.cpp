@@ -1,6 +1,6 @@
 #include "app/db/tablenames.h"
 
-#include "app/db/databasefile.h"
+#include "app/db/systemschema.h"
 
 namespace db::tables {
 

@@ -2,10 +2,8 @@
 
 #include "app/appcontext.h"
 #include "app/companyvalues.h"
-#include "app/db/database.h"
-#include "app/db/databasefile.h"
-#include "app/db/databaselock.h"
 #include "app/db/dberror.h"
+#include "app/db/openatstart.h"
 #include "app/shell/mainwindow.h"
 #include "app/shell/splashwindow.h"
 #include "app/shell/windowregistry.h"
@@ -37,22 +35,12 @@ bool Startup::run() {
     splash.repaint();
 
     try {
-        // Taken before the file is opened: a second program reads nothing of it, above all not the
-        // entries the first one has open.
-        if (!db::DatabaseLock::acquire(m_options.databasePath)) {
-            ui::stop(&splash,
-                     QStringLiteral("数据库 %1 正由另一个程序使用。同一个数据库文件同时只能由一个程序使用，"
-                                    "请到已经打开的程序中工作。")
-                         .arg(QDir::toNativeSeparators(m_options.databasePath)));
-            ui::prompter().exitProcess(1);
-            return false;
-        }
-        // A file of two names loses its journal to the other name after a crash: refused before it is
-        // opened, and before anything beside it is removed.
-        db::checkSingleName(m_options.databasePath);
-        db::removeRestoreLeftovers(m_options.databasePath);
-        db::Database::open(m_options.databasePath);
+        db::openAtStart(m_options.databasePath);
         app::readCompanyValues(app::context());
+    } catch (const db::DatabaseInUse& inUse) {
+        ui::stop(&splash, inUse.description());
+        ui::prompter().exitProcess(1);
+        return false;
     } catch (const db::DbError& error) {
         ui::failure(&splash, QStringLiteral("无法使用数据库 %1：%2")
                                  .arg(QDir::toNativeSeparators(m_options.databasePath), error.description()));

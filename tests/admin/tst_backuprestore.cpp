@@ -8,6 +8,7 @@
 #include "program/windowset.h"
 #include "tests/admin/changingwindow.h"
 #include "tests/documents/stockbalance.h"
+#include "tests/support/accessfile.h"
 #include "tests/support/diskstandin.h"
 #include "tests/support/offscreenwarnings.h"
 #include "tests/support/restoreleftovers.h"
@@ -598,6 +599,12 @@ void TestBackupRestore::foreignFileIsRefused_data() {
                                 << "所选文件不是本系统的数据库，不能恢复。";
     QTest::newRow("empty file") << "empty"
                                 << "所选文件不是本系统的数据库，不能恢复。";
+    // The original program's database, which a factory moving from it keeps.
+    const QString access = "所选文件是原系统的 Access 格式数据库，不能恢复。本程序不能打开原系统的 Access "
+                           "格式数据库。请按说明文件（README）中“从原系统的 Access 数据库转过来”一节，把其中"
+                           "的数据转入本系统的 SQLite 数据库；原来的 Access 文件请保留，不要删除。";
+    QTest::newRow("an Access database (Jet)") << "Jet" << access;
+    QTest::newRow("an Access database (ACE)") << "ACE" << access;
     QTest::newRow("failed integrity check") << "corrupt"
                                             << "所选数据库文件已损坏，不能恢复。";
     QTest::newRow("missing table") << "missing"
@@ -711,6 +718,8 @@ void TestBackupRestore::foreignFileIsRefused() {
         writeFile(file, QByteArray("Standard Jet DB").repeated(200));
     } else if (kind == "empty") {
         writeFile(file, {});
+    } else if (kind == "Jet" || kind == "ACE") {
+        writeAccessFile(file, kind);
     } else if (kind == "journal folder") {
         TestDatabase::createAt(file);
         QVERIFY(QDir(m_dir->path()).mkdir("chosen.mdb-journal"));

@@ -1,9 +1,10 @@
 #include "admin/tidy.h"
 #include "admin/windows/tidywindow.h"
+#include "app/db/backup.h"
 #include "app/db/database.h"
-#include "app/db/databasefile.h"
 #include "app/db/dberror.h"
 #include "app/db/entryjournal.h"
+#include "app/db/notstockroomfile.h"
 #include "app/db/sql.h"
 #include "app/db/transaction.h"
 #include "app/shell/windowregistry.h"
@@ -235,7 +236,7 @@ void TestTidy::documentsDeletedLeaveTheTotals() {
     QCOMPARE(queryRows("SELECT number FROM open_entries"), keptPosted ? QStringList() : QStringList{"X1"});
 
     const QString backup = m_database->folder() + "/backup.mdb";
-    db::Database::snapshotTo(backup);
+    db::snapshotTo(backup);
     sqlite3* file = nullptr;
     QCOMPARE(sqlite3_open_v2(backup.toUtf8().constData(), &file, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
     QString refusal;

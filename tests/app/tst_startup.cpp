@@ -6,6 +6,7 @@
 #include "app/shell/mainwindow.h"
 #include "app/shell/startup.h"
 #include "app/shell/windowregistry.h"
+#include "tests/support/accessfile.h"
 #include "tests/support/offscreenwarnings.h"
 #include "tests/support/restoreleftovers.h"
 #include "tests/support/scriptedprompter.h"
@@ -15,6 +16,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <optional>
+#include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 class TestStartup : public QObject {
@@ -25,6 +28,8 @@ private slots:
     void companyValues_data();
     void companyValues();
     void missingDatabaseEndsWithAMessageNamingTheFile();
+    void wrongFileEndsTheStartSayingWhatItIs_data();
+    void wrongFileEndsTheStartSayingWhatItIs();
     void logInRunsOverTheShownMainWindow();
     void secondProgramOnTheFileEndsBeforeItsLogIn_data();
     void secondProgramOnTheFileEndsBeforeItsLogIn();
@@ -81,6 +86,77 @@ void TestStartup::missingDatabaseEndsWithAMessageNamingTheFile() {
     QVERIFY(!loggedIn);
     QVERIFY(!startup.mainWindow());
     QVERIFY(!QFile::exists(dir.filePath("data_link.mdb")));
+}
+
+// What lies at the database's name is said as what it is, and left as it is: SQLite's words would call an
+// Access file damaged, and another program's database one with a table missing; an empty file would be
+// taken for an empty database and written; a pipe would keep the start waiting for a writer.
+void TestStartup::wrongFileEndsTheStartSayingWhatItIs_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("said");
+    const QString access =
+        "：该文件是原系统的 Access 格式数据库，不是本系统的 SQLite 数据库。本程序不能打开原系统的 Access "
+        "格式数据库。请按说明文件（README）中“从原系统的 Access 数据库转过来”一节";
+    const QString foreign =
+        "本程序没有使用也没有改动它。请把本系统的数据库文件（或它最近的备份）放到这个位置后"
+        "再启动本程序。";
+    const QString notRegular = "：这个名称不是普通文件（而是文件夹、管道或设备），不是数据库文件。";
+    QTest::newRow("an Access database (Jet)") << "Jet" << access;
+    QTest::newRow("an Access database (ACE)") << "ACE" << access;
+    QTest::newRow("another program's SQLite database")
+        << "foreign"
+        << "：该文件不是本系统的数据库（它缺少本系统的数据表）。" + foreign;
+    QTest::newRow("an empty file") << "empty"
+                                   << "：该文件是空文件（0 字节），不是本系统的数据库。" + foreign;
+    QTest::newRow("a folder") << "folder" << notRegular;
+    QTest::newRow("a named pipe") << "pipe" << notRegular;
+}
+
+void TestStartup::wrongFileEndsTheStartSayingWhatItIs() {
+    QFETCH(QString, kind);
+    QFETCH(QString, said);
+    ScriptedPrompter prompter;
+    QTemporaryDir dir;
+    const QString path = dir.filePath("data_link.mdb");
+    if (kind == "Jet" || kind == "ACE") {
+        writeAccessFile(path, kind);
+    } else if (kind == "foreign") {
+        sqlite3* connection = nullptr;
+        QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &connection), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(connection, "CREATE TABLE notes (text TEXT)", nullptr, nullptr, nullptr),
+                 SQLITE_OK);
+        sqlite3_close(connection);
+    } else if (kind == "empty") {
+        QFile empty(path);
+        QVERIFY(empty.open(QIODevice::WriteOnly));
+    } else if (kind == "folder") {
+        QVERIFY(QDir(dir.path()).mkdir("data_link.mdb"));
+    } else {
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    }
+    const auto contents = [&] {
+        QFile file(path);
+        return QFileInfo(path).isFile() && file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray before = contents();
+    const QStringList entries = folderEntries(dir.path());
+    bool loggedIn = false;
+    shell::WindowRegistry registry;
+    shell::Startup startup(registry, {.databasePath = path, .pauseMs = 0, .logIn = [&](shell::MainWindow&) {
+                                          loggedIn = true;
+                                          return true;
+                                      }});
+    QVERIFY(!startup.run());
+    QCOMPARE(prompter.messages.size(), 1);
+    QVERIFY2(prompter.last().text.startsWith("无法使用数据库 " + path + said),
+             qPrintable(prompter.last().text));
+    for (const char* sqliteWords : {"file is not a database", "no such table", "已损坏", "文件不存在"})
+        QVERIFY2(!prompter.last().text.contains(sqliteWords), qPrintable(prompter.last().text));
+    QCOMPARE(prompter.exits, QList<int>{1});
+    QVERIFY(!loggedIn);
+    QVERIFY(!db::Database::isOpen());
+    QCOMPARE(contents(), before);
+    QCOMPARE(folderEntries(dir.path()), entries);
 }
 
 void TestStartup::logInRunsOverTheShownMainWindow() {

@@ -1,7 +1,8 @@
+#include "app/db/backup.h"
 #include "app/db/database.h"
-#include "app/db/databasefile.h"
 #include "app/db/dberror.h"
 #include "app/db/entryjournal.h"
+#include "app/db/restore.h"
 #include "app/db/sql.h"
 #include "app/db/transaction.h"
 #include "tests/support/testdatabase.h"
@@ -195,11 +196,8 @@ void TestDatabaseLayer::olderDatabaseGetsTheOwnTablesWhenOpened() {
                 QVERIFY2(error.description().startsWith(said), qPrintable(error.description()));
             }
         };
-        refusedWith(
-            unchangeable == "file"
-                ? "无法写入 " + path + "：该文件是只读的或被设为不可更改"
-                : "无法打开数据库文件或它的日志文件，这次操作没有完成，请让管理员检查该文件及其文件夹是否"
-                  "存在、能否写入。");
+        refusedWith(unchangeable == "file" ? "无法写入 " + path + "：该文件是只读的或被设为不可更改"
+                                           : "无法写入 " + dir.path() + "：没有写入该文件夹的权限");
         made.reset();
         // The file opened only to be read stays so until the program starts again.
         if (unchangeable == "file")
@@ -614,7 +612,7 @@ void TestDatabaseLayer::snapshotReplacesTheTargetWhole() {
     QVERIFY(old.open(QIODevice::WriteOnly));
     old.write("previous copy");
     old.close();
-    db::Database::snapshotTo(target);
+    db::snapshotTo(target);
     // Made by SQLite as it makes any database file, with the access of a new one.
     const QString made = database.folder() + "/made.mdb";
     sqlite3* maker = nullptr;
@@ -636,8 +634,8 @@ void TestDatabaseLayer::restoreKeepsTheDatabasesAccess() {
         QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
     QVERIFY(QFile::setPermissions(database.path(), shared));
     const QString backup = QDir(database.folder()).filePath("backup.mdb");
-    db::Database::snapshotTo(backup);
-    db::restoreDatabase(backup, QDir(database.folder()).filePath("kept.mdb"));
+    db::snapshotTo(backup);
+    db::restoreDatabase(backup, "kept");
     QCOMPARE(QFile::permissions(database.path()) &
                  (QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
                   QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther),
@@ -677,6 +675,13 @@ void TestDatabaseLayer::fileReplacedOutsideTheProgramTakesNoWrite_data() {
                                                       << "transaction" << unchangeable;
     QTest::newRow("made unchangeable, a statement of its own") << "unchangeable"
                                                                << "statement" << unchangeable;
+    // The superuser is let through by the folder's mode, not by the attribute: SQLite could not make its
+    // journal there, and would say no more than that it could not open it.
+    const QString folderRefuses = "：没有写入该文件夹的权限，请管理员开放写入权限后再试。（";
+    QTest::newRow("its folder made unchangeable, a transaction") << "unchangeable folder"
+                                                                 << "transaction" << folderRefuses;
+    QTest::newRow("its folder made unchangeable, a statement of its own") << "unchangeable folder"
+                                                                          << "statement" << folderRefuses;
 }
 
 void TestDatabaseLayer::fileReplacedOutsideTheProgramTakesNoWrite() {
@@ -686,13 +691,13 @@ void TestDatabaseLayer::fileReplacedOutsideTheProgramTakesNoWrite() {
     TestDatabase database;
     const QDir folder(database.folder());
     const QString copy = folder.filePath("copy.mdb");
-    db::Database::snapshotTo(copy);
+    db::snapshotTo(copy);
     std::optional<Unchangeable> unchangeable;
     QString held = database.path(); // the file the program has open, to look into it afterwards
     const QString secondName = folder.filePath("second.mdb");
     const QString away = folder.filePath("away.mdb");
-    if (outside == "unchangeable") {
-        if (!unchangeable.emplace(database.path()).isSet())
+    if (outside.startsWith("unchangeable")) {
+        if (!unchangeable.emplace(outside == "unchangeable" ? database.path() : database.folder()).isSet())
             QSKIP("the system does not let this process make a file unchangeable");
     } else if (outside == "second name") {
         QCOMPARE(
@@ -720,7 +725,8 @@ void TestDatabaseLayer::fileReplacedOutsideTheProgramTakesNoWrite() {
     } catch (const db::DbError& error) {
         QVERIFY2(
             error.description().startsWith(QStringLiteral("数据库文件 %1 ").arg(database.path()) + said) ||
-                error.description().startsWith("无法写入 " + database.path() + said),
+                error.description().startsWith("无法写入 " + database.path() + said) ||
+                error.description().startsWith("无法写入 " + database.folder() + said),
             qPrintable(error.description()));
     }
     QCOMPARE(db::query("SELECT count(*) AS n FROM sys_jldw").value("n").toInt(), 0); // reading goes on

@@ -1,7 +1,10 @@
+#include "app/db/backup.h"
 #include "app/db/database.h"
-#include "app/db/databasefile.h"
 #include "app/db/databaselock.h"
 #include "app/db/dberror.h"
+#include "app/db/notstockroomfile.h"
+#include "app/db/restore.h"
+#include "app/db/restorerecord.h"
 #include "app/db/sql.h"
 #include "tests/support/diskstandin.h"
 #include "tests/support/firststemtaken.h"
@@ -12,6 +15,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <csignal>
 #include <cstdio>
@@ -138,7 +143,7 @@ int killedRestore(int argc, char* argv[]) {
         clerksFiles.emplace();
     db::Database::open(database);
     try {
-        db::restoreDatabase(QString::fromLocal8Bit(argv[4]), database + "-kept.mdb");
+        db::restoreDatabase(QString::fromLocal8Bit(argv[4]), "kept");
     } catch (const db::DbError&) {
         return 2;
     }
@@ -171,6 +176,8 @@ private slots:
     void fileMadeUnchangeableDuringTheWriteKeepsItsJournal();
     void killedRestoreLeavesOldOrNewDataWhole_data();
     void killedRestoreLeavesOldOrNewDataWhole();
+    void recordNotWrittenByARestoreRemovesNothingElse_data();
+    void recordNotWrittenByARestoreRemovesNothingElse();
     void programThatCanOnlyReadTheFile_data();
     void programThatCanOnlyReadTheFile();
     void fileThatCannotBeOpenedIsSaidInChinese_data();
@@ -287,7 +294,7 @@ void TestDatabaseLock::lockHoldsAcrossARestore() {
     db::Database::open(program);
     QVERIFY(db::DatabaseLock::acquire(program));
     const QString backup = m_database->folder() + "/backup.mdb";
-    db::Database::snapshotTo(backup);
+    db::snapshotTo(backup);
     db::exec(QStringLiteral("INSERT INTO sys_jldw (jldw) VALUES ('桶')")); // what only the database holds
     // A second program folder's name of the file, given while the program runs.
     const QString second = secondFolder.filePath("data_link.mdb");
@@ -298,7 +305,7 @@ void TestDatabaseLock::lockHoldsAcrossARestore() {
             throw db::NotStockroomFile(refusal);
     };
     try {
-        db::restoreDatabase(backup, m_database->folder() + "/kept.mdb", check);
+        db::restoreDatabase(backup, "kept", check);
         QVERIFY(refusal.isEmpty());
     } catch (const db::DbError& error) {
         QVERIFY2(!refusal.isEmpty() && error.description().startsWith(QString(refusal).replace(
@@ -323,9 +330,14 @@ void TestDatabaseLock::lockHoldsAcrossARestore() {
         return ::stat(QFile::encodeName(name).constData(), &status) == 0 ? status.st_ino : ino_t(0);
     };
     QCOMPARE(inode(program), inode(shared));
+    // The kept copy lies beside the name the program opened the database by.
+    const QStringList kept{"data_link_恢复前_kept.mdb"};
     QCOMPARE(QDir(m_database->folder()).entryList(QDir::Files),
              QStringList({"backup.mdb", "data_link.mdb"}) +
-                 (refusal.isEmpty() ? QStringList{"kept.mdb"} : QStringList()));
+                 (refusal.isEmpty() && route != u"symbolic" ? kept : QStringList()));
+    if (route == u"symbolic")
+        QCOMPARE(QDir(programFolder.path()).entryList({"data_link_*"}, QDir::Files),
+                 refusal.isEmpty() ? kept : QStringList());
     QCOMPARE(answer(start("--try", shared)), QStringLiteral("busy"));
 }
 
@@ -351,7 +363,7 @@ void TestDatabaseLock::failedWriteLeavesTheDatabaseAsItWas() {
     QFETCH(QString, said);
     QVERIFY(db::DatabaseLock::acquire(m_database->path()));
     const QString backup = m_database->folder() + "/backup.mdb";
-    db::Database::snapshotTo(backup);
+    db::snapshotTo(backup);
     db::exec(QStringLiteral("INSERT INTO sys_jldw (jldw) VALUES ('桶')")); // what only the database holds
     const QString buckets = QStringLiteral("SELECT count(*) AS n FROM sys_jldw WHERE jldw = '桶'");
     {
@@ -361,7 +373,7 @@ void TestDatabaseLock::failedWriteLeavesTheDatabaseAsItWas() {
         if (fault == u"unchangeable" && !unchangeable.emplace(m_database->path()).isSet())
             QSKIP("the system does not let this process make a file unchangeable");
         try {
-            db::restoreDatabase(backup, m_database->folder() + "/kept.mdb");
+            db::restoreDatabase(backup, "kept");
             QFAIL("restored");
         } catch (const db::DbError& error) {
             QVERIFY2(error.description().startsWith("无法写入 " +
@@ -395,12 +407,12 @@ void TestDatabaseLock::failedWriteLeavesTheDatabaseAsItWas() {
 void TestDatabaseLock::fileMadeUnchangeableDuringTheWriteKeepsItsJournal() {
     QVERIFY(db::DatabaseLock::acquire(m_database->path()));
     const QString backup = m_database->folder() + "/backup.mdb";
-    db::Database::snapshotTo(backup);
+    db::snapshotTo(backup);
     if (!Unchangeable(backup).isSet())
         QSKIP("the system does not let this process make a file unchangeable");
     db::exec(QStringLiteral("INSERT INTO sys_jldw (jldw) VALUES ('桶')")); // what only the database holds
     const QString buckets = QStringLiteral("SELECT count(*) AS n FROM sys_jldw WHERE jldw = '桶'");
-    const QString kept = m_database->folder() + "/kept.mdb";
+    const QString kept = m_database->folder() + "/data_link_恢复前_kept.mdb";
     const QString database = QDir::toNativeSeparators(m_database->path());
     const QString cannotRollBack =
         "数据库文件有一次没有完成的写入，要用它旁边的日志文件（-journal）撤回，但该文件现在"
@@ -410,7 +422,7 @@ void TestDatabaseLock::fileMadeUnchangeableDuringTheWriteKeepsItsJournal() {
         const FaultyVfs vfs(m_database->path(), "made unchangeable");
         db::Database::open(m_database->path());
         try {
-            db::restoreDatabase(backup, kept);
+            db::restoreDatabase(backup, "kept");
             QFAIL("restored");
         } catch (const db::DbError& error) {
             const QStringList lines = error.description().split(u'\n');
@@ -451,7 +463,7 @@ void TestDatabaseLock::killedRestoreLeavesOldOrNewDataWhole_data() {
     QTest::addColumn<bool>("restored");
     QTest::addColumn<QString>("kept");  // the name the kept copy has, if it has one
     QTest::addColumn<QString>("clerk"); // what a clerk's files hold: the kept copy's name, the first stem's
-    const QString kept = "data_link.mdb-kept.mdb";
+    const QString kept = "data_link_恢复前_kept.mdb";
     QTest::newRow("linking the kept copy") << "linking the kept copy" << false << kept << "";
     QTest::newRow("renaming the kept copy over the empty file that took its name")
         << "renaming the kept copy" << false << QString() << "";
@@ -460,7 +472,7 @@ void TestDatabaseLock::killedRestoreLeavesOldOrNewDataWhole_data() {
     QTest::newRow("once committed") << "committed" << true << kept << "";
     // The kept copy takes the next name.
     QTest::newRow("linking the kept copy, a clerk's empty file of its name")
-        << "linking the kept copy" << false << "data_link.mdb-kept_2.mdb"
+        << "linking the kept copy" << false << "data_link_恢复前_kept_2.mdb"
         << "kept copy";
     QTest::newRow("renaming the kept copy over an empty file, a clerk's empty file of its name")
         << "renaming the kept copy" << false << QString() << "kept copy";
@@ -476,14 +488,14 @@ void TestDatabaseLock::killedRestoreLeavesOldOrNewDataWhole() {
     QFETCH(QString, clerk);
     const QDir folder(m_database->folder());
     const QString backup = folder.filePath("backup.mdb");
-    db::Database::snapshotTo(backup);
+    db::snapshotTo(backup);
     db::exec(QStringLiteral("INSERT INTO sys_jldw (jldw) VALUES ('桶')"));
     db::Database::close();
     QStringList left{"backup.mdb", "data_link.mdb"};
     QStringList arguments{QStringLiteral("--restore-killed"), moment, m_database->path(), backup};
     if (clerk == u"kept copy") {
-        writeFile(folder.filePath("data_link.mdb-kept.mdb"), {});
-        left << "data_link.mdb-kept.mdb";
+        writeFile(folder.filePath("data_link_恢复前_kept.mdb"), {});
+        left << "data_link_恢复前_kept.mdb";
     } else if (clerk == u"first stem") {
         arguments << QStringLiteral("--first-stem-taken");
     }
@@ -516,6 +528,71 @@ void TestDatabaseLock::killedRestoreLeavesOldOrNewDataWhole() {
         db::Database::open(folder.filePath(kept));
         QCOMPARE(db::query(buckets).value("n").toInt(), 1);
     }
+}
+
+// A record made or changed by hand (or copied from another folder) names files that are not the restore's:
+// they all stay, with the record, and the error output says so. The files of the record's own stem go.
+void TestDatabaseLock::recordNotWrittenByARestoreRemovesNothingElse_data() {
+    QTest::addColumn<QByteArray>("line");       // the line added to the record
+    QTest::addColumn<QByteArrayList>("clerks"); // the clerk's empty files in the database's folder
+    QTest::newRow("a kept copy's line naming a clerk's empty file")
+        << QByteArray("kept\tclerk_empty.txt") << QByteArrayList{"clerk_empty.txt"};
+    QTest::newRow("a kept copy's line naming the database, empty")
+        << QByteArray("kept\tdata_link.mdb") << QByteArrayList{};
+    QTest::newRow("a kept copy's line naming the database's journal in another case")
+        << QByteArray("kept\tDATA_LINK.MDB-journal") << QByteArrayList{"DATA_LINK.MDB-journal"};
+    QTest::newRow("a copy's line naming another stem's copy")
+        << QByteArray("copy\tdata_link.mdb.恢复中.usr123")
+        << QByteArrayList{"data_link.mdb.恢复中.usr123", "data_link.mdb.恢复中.usr123-journal"};
+    QTest::newRow("a name ending in a CR")
+        << QByteArray("kept\tdata_link_恢复前_1.mdb\r") << QByteArrayList{"data_link_恢复前_1.mdb\r"};
+    QTest::newRow("a name holding a NUL")
+        << QByteArray("kept\tdata_link_恢复前_1.mdb").append('\0').append(".txt")
+        << QByteArrayList{"data_link_恢复前_1.mdb"};
+    // Qt would read it as one of its resources, and the removal take place in the working folder.
+    QTest::newRow("a name beginning with a colon")
+        << QByteArray("kept\t:clerk_empty.txt") << QByteArrayList{":clerk_empty.txt"};
+    QTest::newRow("a kind of line a restore does not write")
+        << QByteArray("remove\tclerk_empty.txt") << QByteArrayList{"clerk_empty.txt"};
+}
+
+void TestDatabaseLock::recordNotWrittenByARestoreRemovesNothingElse() {
+    QFETCH(QByteArray, line);
+    QFETCH(QByteArrayList, clerks);
+    const QString folder = m_database->folder();
+    db::Database::close();
+    if (line == "kept\tdata_link.mdb")
+        writeFile(m_database->path(), {}); // the database emptied
+    QTemporaryDir working;
+    const QString workingBefore = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(working.path()));
+    const auto back = qScopeGuard([&] { QDir::setCurrent(workingBefore); });
+    for (const QByteArray& name : clerks) {
+        writeFile(folder + '/' + QString::fromUtf8(name), {});
+        writeFile(working.path() + '/' + QString::fromUtf8(name), {});
+    }
+    const auto folderEntries = [](const QString& path) {
+        return QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                    QDir::Name);
+    };
+    const QString stem = "data_link.mdb.恢复中.Ab12Cd";
+    writeFile(folder + '/' + stem, "SQLite format 3"); // the record's own copy, which goes
+    const QString record = folder + '/' + stem + ".记录";
+    writeFile(record, "本程序恢复数据库时使用以下临时文件；恢复中断时，程序下次启动时删除它们：\ncopy\t" +
+                          stem.toUtf8() + '\n' + line + '\n');
+    const QStringList stays = [&] {
+        QStringList entries = folderEntries(folder);
+        entries.removeOne(stem);
+        return entries;
+    }();
+    const QStringList workingEntries = folderEntries(working.path());
+    QVERIFY(db::DatabaseLock::acquire(m_database->path()));
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression("^恢复数据库的记录文件 " + QRegularExpression::escape(record) +
+                                            " 中有 1 行不是本程序恢复数据库时写下的"));
+    db::removeRestoreLeftovers(m_database->path());
+    QCOMPARE(folderEntries(folder), stays);
+    QCOMPARE(folderEntries(working.path()), workingEntries);
 }
 
 // A program whose clerk may only read the file takes the lock shared: it cannot start while a program
@@ -551,7 +628,7 @@ void TestDatabaseLock::fileThatCannotBeOpenedIsSaidInChinese_data() {
     QTest::newRow("missing") << "missing"
                              << "文件不存在";
     QTest::newRow("a folder of that name") << "folder"
-                                           << "文件不存在";
+                                           << "这个名称不是普通文件（而是文件夹、管道或设备）";
     QTest::newRow("unreadable") << "unreadable"
                                 << "没有读取该文件的权限，请让管理员检查该文件及其文件夹的访问权限（";
 }

@@ -1,7 +1,9 @@
+#include "app/db/backup.h"
 #include "app/db/database.h"
 #include "app/db/databaselock.h"
 #include "app/db/sql.h"
 #include "login/autocopy.h"
+#include "tests/support/accessfile.h"
 #include "tests/support/scriptedprompter.h"
 #include "tests/support/testdatabase.h"
 
@@ -41,7 +43,8 @@ private slots:
 // A share holds an earlier copy, %SHARED%, which %SYMBOLIC% and %HARD% reach through a symbolic and a hard
 // link, %HELD%, the database another program runs on, %TORN%, an earlier copy torn off after its first
 // bytes (as a byte-for-byte copy cut short leaves one), %OTHER%, the database of another factory whose
-// program is not running, and %FOREIGN%, another program's SQLite database. %LOG% is a link to the
+// program is not running, %FOREIGN%, another program's SQLite database, and %JET% and %ACE%, Access
+// databases of the original program. %LOG% is a link to the
 // database's log, which does not exist. The database in use and its copies register the factory 木器厂.
 void TestAutoCopy::target_data() {
     QTest::addColumn<QVariantList>("paths"); // s_path of each settings row, in order
@@ -85,6 +88,12 @@ void TestAutoCopy::target_data() {
         << QVariantList{"%OTHER%"} << QString() << true << "登记的工厂与正在使用的数据库不同";
     QTest::newRow("another program's database")
         << QVariantList{"%FOREIGN%"} << QString() << true << "不是本系统的数据库";
+    // The original program's database, which a factory moving from it keeps.
+    const QString access = "该文件是原系统的 Access 格式数据库";
+    QTest::newRow("an Access database of the original program (Jet)")
+        << QVariantList{"%JET%"} << QString() << false << access;
+    QTest::newRow("an Access database of the original program (ACE)")
+        << QVariantList{"%ACE%"} << QString() << false << access;
     QTest::newRow("only the first row counts")
         << QVariantList{QVariant(), "%DIR%/copy.mdb"} << QString() << false << "";
 }
@@ -108,7 +117,7 @@ void TestAutoCopy::target() {
     QVERIFY(QFile::link(database.path(), link));
     QTemporaryDir share;
     const QString shared = share.filePath("copy.mdb");
-    db::Database::snapshotTo(shared);
+    db::snapshotTo(shared);
     const QString symbolic = share.filePath("symbolic.mdb");
     QVERIFY(QFile::link(shared, symbolic));
     const QString hard = share.filePath("hard.mdb");
@@ -132,10 +141,14 @@ void TestAutoCopy::target() {
         db::query(connection, "CREATE TABLE notes (text TEXT)");
         sqlite3_close(connection);
     }
+    const QString jet = share.filePath("jet.mdb");
+    const QString ace = share.filePath("ace.accdb");
+    writeAccessFile(jet, "Jet");
+    writeAccessFile(ace, "ACE");
     const QString log = share.filePath("log.mdb");
     QVERIFY(QFile::link(database.path() + "-wal", log));
     QMap<QString, QByteArray> others;
-    for (const QString& file : {held, other, foreign})
+    for (const QString& file : {held, other, foreign, jet, ace})
         others.insert(file, contents(file));
     const QString torn = share.filePath("torn.mdb");
     QFile tornCopy(torn);
@@ -150,6 +163,8 @@ void TestAutoCopy::target() {
             .replace("%TORN%", torn)
             .replace("%OTHER%", other)
             .replace("%FOREIGN%", foreign)
+            .replace("%JET%", jet)
+            .replace("%ACE%", ace)
             .replace("%LOG%", log)
             .replace("%REL%", program.relativeFilePath(dir.path()))
             .replace("%DB%", database.path())

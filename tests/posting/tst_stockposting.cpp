@@ -1,6 +1,6 @@
 #include "app/db/database.h"
-#include "app/db/databasefile.h"
 #include "app/db/dberror.h"
+#include "app/db/notstockroomfile.h"
 #include "app/db/recordset.h"
 #include "app/db/sql.h"
 #include "app/db/transaction.h"

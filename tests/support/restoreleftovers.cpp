@@ -1,7 +1,7 @@
 #include "tests/support/restoreleftovers.h"
 
 #include "app/db/database.h"
-#include "app/db/databasefile.h"
+#include "app/db/restore.h"
 #include "tests/support/testdatabase.h"
 
 #include <QCoreApplication>
@@ -72,7 +72,7 @@ void killedRestore(int argc, char* argv[]) {
     const QString database = QString::fromLocal8Bit(argv[2]);
     try {
         db::Database::open(database);
-        db::restoreDatabase(QString::fromLocal8Bit(argv[3]), database + QStringLiteral("-kept.mdb"),
+        db::restoreDatabase(QString::fromLocal8Bit(argv[3]), QStringLiteral("kept"),
                             [](db::Connection) { ::raise(SIGKILL); });
     } catch (...) {
     }

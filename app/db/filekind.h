@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+namespace db {
+
+// What lies at a name where a database is expected, told by the file system and the file's first bytes,
+// before SQLite opens it: SQLite would read a file of another kind as a damaged database, open a pipe and
+// wait for a writer, and take an empty file for an empty database it may write to.
+enum class FileKind {
+    Missing,
+    NotRegular, // a folder, a pipe, a device
+    Empty,
+    Access, // a database of the original program, in Access's format (Jet 3/4 .mdb, ACE .accdb)
+    Sqlite,
+    Other,
+};
+
+// The kind of the file path leads to. A pipe or a device is never opened; a file that cannot be read is
+// Other, for SQLite to say why.
+FileKind fileKindAt(const QString& path);
+
+// Why a database at the start, said after the file's name: the name is no regular file; an Access
+// database of the original program; an SQLite file or an empty file that is no database of this system.
+// Each says what to do.
+QString notRegularFileReason();
+QString accessFileReason();
+QString foreignDatabaseReason(FileKind kind);
+// What the operator is told of an Access database chosen to be restored.
+QString accessFileChosenReason();
+
+} // namespace db
