@@ -1,5 +1,6 @@
 #include "admin/tidy.h"
 
+#include "app/db/heldrows.h"
 #include "app/db/sql.h"
 #include "app/db/tablenames.h"
 #include "app/db/transaction.h"
@@ -71,14 +72,14 @@ QString emptyCondition(const QString& column) {
 }
 
 // The registration row goes only when the factory name is missing: a missing English name is no reason
-// to lose the factory's registration. Lines whose number is Null stay, as they always have: "x NOT IN
-// (…)" is never true for a Null in the stock room's database, while SQLite finds it true when the
+// to lose the factory's registration. Lines whose number is Null stay, as they always have: "NOT (x IN
+// (…))" is never true for a Null in the stock room's database, while SQLite finds it true when the
 // header table is empty.
 QString statementOf(const Rule& rule) {
     if (rule.headerTable.isEmpty())
         return QStringLiteral("DELETE FROM %1 WHERE %2").arg(rule.table, emptyCondition(rule.column));
-    return QStringLiteral("DELETE FROM %1 WHERE %2 IS NOT NULL AND %2 NOT IN (SELECT DISTINCT %2 FROM %3)")
-        .arg(rule.table, rule.column, rule.headerTable);
+    return QStringLiteral("DELETE FROM %1 WHERE %2 IS NOT NULL AND NOT (%3)")
+        .arg(rule.table, rule.column, db::heldByAHeader(rule.column, rule.headerTable));
 }
 
 } // namespace

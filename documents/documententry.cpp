@@ -73,8 +73,9 @@ qint64 DocumentEntry::documentId() const {
     return m_header->hasCurrent() ? m_header->rowId(m_header->currentRow()) : 0;
 }
 
+// The number confirm refuses (confirmRefusal) is refused here already: an edit could only be cancelled.
 bool DocumentEntry::hasNumberlessDocument() const {
-    return hasStoredDocument() && !linesNumber();
+    return hasStoredDocument() && (!linesNumber() || number().isEmpty());
 }
 
 std::pair<QString, QVariantList> DocumentEntry::linesCondition() const {

@@ -56,8 +56,8 @@ public:
     bool hasStoredDocument() const;
     // The current document's header row; 0 when no document is current.
     qint64 documentId() const;
-    // The current stored document has no number (Null, as a file mended by hand may hold): it holds no
-    // line, and confirm would refuse it, so it is not edited, only deleted.
+    // The current stored document has no number confirm takes: none (Null, as a file mended by hand may
+    // hold), or one that is empty once trimmed (as older files hold), so it is not edited, only deleted.
     bool hasNumberlessDocument() const;
 
     // Lists the documents of a day, the first one current, and its lines.
@@ -70,7 +70,7 @@ public:
     void addDocument(const QDate& today);
     // Opens the current stored document: its lines are taken out of the stock totals until it is
     // confirmed or cancelled (once: an edit left open on it has them out already). A document without a
-    // number is not opened.
+    // number confirm takes is not opened.
     void editDocument();
     // The number typed over a new document's: the header takes it trimmed, and the lines already
     // written for the document follow it, unless it is empty or a stored document's (numberTaken()):

@@ -1,9 +1,17 @@
 #include "documents/heldlines.h"
 
+#include "app/db/heldrows.h"
 #include "app/db/sql.h"
 #include "documents/documentkind.h"
 
 namespace documents {
+namespace {
+
+QString qualified(const QString& table, const QString& column) {
+    return table.isEmpty() ? column : table + u'.' + column;
+}
+
+} // namespace
 
 std::optional<QString> holdingNumber(const QVariant& headerNumber) {
     if (headerNumber.isNull())
@@ -14,10 +22,14 @@ std::optional<QString> holdingNumber(const QVariant& headerNumber) {
     return number;
 }
 
-// Both number columns are declared COLLATE NOCASE: a bound number meets them without regard to case,
-// and blanks count.
-QString heldUnder(const DocumentKind& kind) {
-    return kind.numberColumn() + QStringLiteral(" = ?");
+// Both number columns are declared COLLATE NOCASE: a number meets them without regard to case, and
+// blanks count.
+QString heldUnder(const DocumentKind& kind, const QString& table) {
+    return db::heldUnder(qualified(table, kind.numberColumn()));
+}
+
+QString heldBy(const DocumentKind& kind, const QString& lines, const QString& header) {
+    return db::heldUnder(qualified(lines, kind.numberColumn()), qualified(header, kind.numberColumn()));
 }
 
 db::RecordSet linesHeldUnder(const DocumentKind& kind, const QString& number) {
@@ -25,9 +37,8 @@ db::RecordSet linesHeldUnder(const DocumentKind& kind, const QString& number) {
                      {number});
 }
 
-// "x IN (…)" compares with the collation of x, the lines' number column; a Null number is in nothing.
 QString heldByAHeader(const DocumentKind& kind) {
-    return QStringLiteral("%1 IN (SELECT %1 FROM %2)").arg(kind.numberColumn(), kind.headerTable);
+    return db::heldByAHeader(kind.numberColumn(), kind.headerTable);
 }
 
 } // namespace documents

@@ -1,6 +1,7 @@
 #include "reports/movementqueries.h"
 
 #include "app/db/sql.h"
+#include "documents/heldlines.h"
 #include "reports/filters.h"
 
 namespace reports {
@@ -27,15 +28,17 @@ QStringList itemColumns(const MovementKind& kind) {
 }
 
 QString joined(const MovementKind& kind) {
-    return QStringLiteral(" FROM %1 h INNER JOIN %2 b ON h.%3 = b.%3")
-        .arg(kind.document->headerTable, kind.document->linesTable, kind.document->numberColumn());
+    return QStringLiteral(" FROM %1 h INNER JOIN %2 b ON %3")
+        .arg(kind.document->headerTable, kind.document->linesTable,
+             documents::heldBy(*kind.document, "b", "h"));
 }
 
 // The lines first, each then finding its header: CROSS JOIN keeps that order, so the lines can be read
 // along their grouping index.
 QString joinedLinesFirst(const MovementKind& kind) {
-    return QStringLiteral(" FROM %2 b CROSS JOIN %1 h ON h.%3 = b.%3")
-        .arg(kind.document->headerTable, kind.document->linesTable, kind.document->numberColumn());
+    return QStringLiteral(" FROM %2 b CROSS JOIN %1 h ON %3")
+        .arg(kind.document->headerTable, kind.document->linesTable,
+             documents::heldBy(*kind.document, "b", "h"));
 }
 
 // Whether a period holds more than half of the documents. Over such a period the lines are best read in

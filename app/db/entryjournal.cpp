@@ -2,6 +2,7 @@
 
 #include "app/db/database.h"
 #include "app/db/dberror.h"
+#include "app/db/heldrows.h"
 #include "app/db/recordset.h"
 #include "app/db/sql.h"
 #include "app/db/tablenames.h"
@@ -62,8 +63,8 @@ void endEntry(const QString& window, const QString& number) {
 
 int dropUnheldLines(const QString& linesTable, const QString& headerTable, const QString& column,
                     const QString& number) {
-    return exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND NOT EXISTS (SELECT 1 FROM %3 WHERE %2 = ?)")
-                    .arg(linesTable, column, headerTable),
+    return exec(QStringLiteral("DELETE FROM %1 WHERE %2 AND NOT EXISTS (SELECT 1 FROM %3 WHERE %2)")
+                    .arg(linesTable, heldUnder(column), headerTable),
                 {number, number});
 }
 

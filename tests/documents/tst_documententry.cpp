@@ -294,26 +294,25 @@ void TestDocumentEntry::sequences_data() {
         .totals = {"Table|成品仓库|5"},
         .number = "R0404190001",
     };
-    QTest::newRow("an edit of a document without a number takes its lines out until cancelled") << Sequence{
-        .steps =
-            [](DocumentEntry& e) {
-                document(e, "Tab", 5);
-                renumberStored(e, "");
-                e.listDay(today);
-                e.editDocument();
-                QCOMPARE(DocumentFixture::stock("Table"), 0.0);
-                QCOMPARE(restoreRefusal(), QString());
-                e.lines()->moveTo(0);
-                e.lines()->setValue("sl", 7);
-                e.lines()->update();
-                QCOMPARE(e.confirmRefusal(), Refusal::NoNumber);
-                e.cancelDocument();
-                QCOMPARE(restoreRefusal(), QString());
-            },
-        .headers = {"|2004-04-19|生产入库|成品仓库|NULL"},
-        .lines = {"|P0001|Table|7|成品仓库"},
-        .totals = {"Table|成品仓库|7"},
-    };
+    // Confirm refuses the empty number, blanks alone too: such a document is not opened, only deleted.
+    for (const QString& number : {QStringLiteral(""), QStringLiteral("  ")}) {
+        QTest::addRow("a document under '%s' is not edited, only deleted", qPrintable(number)) << Sequence{
+            .steps =
+                [number](DocumentEntry& e) {
+                    document(e, "Tab", 5);
+                    renumberStored(e, number);
+                    e.listDay(today);
+                    QVERIFY(e.hasNumberlessDocument());
+                    e.editDocument();
+                    QCOMPARE(e.open(), Open::None);
+                    QCOMPARE(DocumentFixture::stock("Table"), 5.0);
+                    QCOMPARE(DocumentFixture::count("open_entries"), 0);
+                    e.deleteDocument();
+                    QCOMPARE(restoreRefusal(), QString());
+                },
+            .totals = {"Table|成品仓库|0"},
+        };
+    }
     // A number holding a NUL (a file mended by hand) is no number the program binds: it holds no line,
     // not even those of the number without the NUL, and its delete leaves them with their document.
     QTest::newRow("a document whose number holds a NUL holds no line") << Sequence{

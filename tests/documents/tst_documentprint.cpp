@@ -193,8 +193,10 @@ void TestDocumentPrint::sharedLayoutShowsTheTextsOfTheWindowThatPrints_data() {
 
 void TestDocumentPrint::sharedLayoutShowsTheTextsOfTheWindowThatPrints() {
     QFETCH(SharedPrint, shared);
-    if (!documents::documentKind(shared.first) || !documents::documentKind(shared.second))
-        QSKIP("the window is not in the window table yet");
+    QVERIFY2(
+        documents::documentKind(shared.first) && documents::documentKind(shared.second),
+        qPrintable(
+            QStringLiteral("%1 or %2 is missing from the window table").arg(shared.first, shared.second)));
     for (const char* tables : {"ck_cprk", "ck_ylrk"})
         storeDocument(tables, "rkdh", "N1", {{"A", "1", 1}});
     for (const char* tables : {"ck_cpck", "ck_ylck"})
@@ -258,8 +260,8 @@ void TestDocumentPrint::everyWindowPrintsFromItsOwnTables_data() {
 
 void TestDocumentPrint::everyWindowPrintsFromItsOwnTables() {
     QFETCH(OwnPrint, own);
-    if (!documents::documentKind(own.window))
-        QSKIP("the window is not in the window table yet");
+    QVERIFY2(documents::documentKind(own.window),
+             qPrintable(QStringLiteral("%1 is missing from the window table").arg(own.window)));
     storeDocument(own.tables, own.numberColumn, "X1", {{"桌子", "80*60", 4}});
 
     const report::PageSet pages = print(own.window, "X1");

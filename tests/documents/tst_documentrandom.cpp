@@ -1,7 +1,8 @@
-// A seeded walk of random actions through every document window, checking after each step that the
-// stock totals are exactly what the stored documents say (one the journal of open entries holds as
-// edited is out of them), and that back in the browse mode no line the walk stored lies under a number
-// that no header holds, and the grid lists the lines the current document holds.
+// A seeded walk of random actions through every document window (RandomWalk: a disabled or hidden
+// button is pressed too, as from outside the window), checking after each step that the stock totals are
+// exactly what the stored documents say (one the journal of open entries holds as edited is out of
+// them), and that back in the browse mode no line the walk stored lies under a number that no header
+// holds, and the grid lists the lines the current document holds.
 #include "app/db/datacontrol.h"
 #include "app/db/sql.h"
 #include "app/db/vbtext.h"
@@ -13,6 +14,7 @@
 #include "tests/documents/olderfile.h"
 #include "tests/documents/stockbalance.h"
 #include "tests/support/offscreenwarnings.h"
+#include "tests/support/randomwalk.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -20,7 +22,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRandomGenerator>
 #include <QTableView>
 #include <QtTest>
 
@@ -53,12 +54,11 @@ private slots:
     void randomActionsKeepTheTotals();
 
 private:
-    void act(int action);
-    void check(int step, int action);
+    void addTyping(RandomWalk& walk);
+    void check(int step);
 
     DocumentFixture* m_f = nullptr;
     const documents::DocumentKind* m_kind = nullptr;
-    QRandomGenerator m_random;
     int m_mostDocuments = 0;
     QStringList m_unheld; // the lines no header held before the walk
 };
@@ -74,6 +74,8 @@ void TestDocumentRandom::randomActionsKeepTheTotals_data() {
         QTest::addRow("%s, an older file", qPrintable(window)) << window << seed++ << true;
 }
 
+// The window's buttons are pressed as the walk presses them: a disabled or hidden one as a program
+// working the window from outside would, which the window must refuse by itself.
 void TestDocumentRandom::randomActionsKeepTheTotals() {
     QFETCH(QString, window);
     QFETCH(quint32, seed);
@@ -81,7 +83,6 @@ void TestDocumentRandom::randomActionsKeepTheTotals() {
     DocumentFixture fixture;
     m_f = &fixture;
     m_kind = documents::documentKind(window);
-    m_random.seed(seed);
     m_mostDocuments = 0;
     db::exec("INSERT INTO sys_ylmc_b (cpbh, cplb, cpmc, gg, caizh, yanse, dw, kcsx, kcxx) VALUES "
              "('Y0001', '板材', 'Table top', '18mm', '橡木', '原色', '张', '100', '5'), "
@@ -90,115 +91,96 @@ void TestDocumentRandom::randomActionsKeepTheTotals() {
         plantOlderFile(*m_kind);
     m_unheld = linesNoHeaderHolds(*m_kind);
     fixture.open(window);
-    for (int step = 0; step < kActions; ++step) {
-        const int action = int(m_random.bounded(15));
-        act(action);
-        check(step, action);
-        if (QTest::currentTestFailed())
-            return;
-    }
+    RandomWalk walk(
+        fixture.window(),
+        {"Cmdadd", "CmdOK", "Cmdcancel", "Cmdedit", "Cmddelete", "cmdqd", "cmdxq", "cmdnext", "cmdmd"}, seed);
+    walk.answerAtRandom(fixture.prompter);
+    addTyping(walk);
+    walk.walk(kActions, [this](int step) { check(step); });
+    if (QTest::currentTestFailed())
+        return;
     // The walk must have reached the states it is meant to test.
     QVERIFY(m_mostDocuments > 1);
 }
 
-void TestDocumentRandom::act(int action) {
+// What the clerk does besides pressing the window's buttons; typing twice as likely as a press.
+void TestDocumentRandom::addTyping(RandomWalk& walk) {
     DocumentFixture& f = *m_f;
     grid::BoundGrid* lines = f.lines();
-    const int rows = lines->model()->rowCount();
-    const auto anyOf = [this](const QStringList& values) {
-        return values.at(int(m_random.bounded(int(values.size()))));
+    const auto anyOf = [](QRandomGenerator& random, const QStringList& values) {
+        return values.at(int(random.bounded(int(values.size()))));
     };
-    switch (action) {
-    case 0: {
-        f.button("Cmdadd")->click();
-        break;
-    }
-    case 1: { // pick an item from the picker
+    walk.add([&f](QRandomGenerator& random) { // pick an item from the picker
         const int shown = f.picker()->model()->rowCount();
         if (f.picker()->isVisible() && shown > 0)
-            f.pick(int(m_random.bounded(shown)));
-        break;
-    }
-    case 2: // type a name
-        if (lines->isEditable() && rows > 0)
-            f.typeCell(int(m_random.bounded(rows)), "cpmc", anyOf({"Tab", "Chair", "Desk", "leg", ""}));
-        break;
-    case 3: // type a quantity
-        if (lines->isEditable() && rows > 0)
-            f.typeCell(int(m_random.bounded(rows)), "sl", anyOf({"1", "2", "7", "2.5", "-3", "0.1", ""}));
-        break;
-    case 4: { // type over the number, then leave the box as the operator would
+            f.pick(int(random.bounded(shown)));
+    });
+    walk.add(
+        [&f, lines, anyOf](QRandomGenerator& random) { // type a name
+            const int rows = lines->model()->rowCount();
+            if (lines->isEditable() && rows > 0)
+                f.typeCell(int(random.bounded(rows)), "cpmc",
+                           anyOf(random, {"Tab", "Chair", "Desk", "leg", ""}));
+        },
+        2);
+    walk.add(
+        [&f, lines, anyOf](QRandomGenerator& random) { // type a quantity
+            const int rows = lines->model()->rowCount();
+            if (lines->isEditable() && rows > 0)
+                f.typeCell(int(random.bounded(rows)), "sl",
+                           anyOf(random, {"1", "2", "7", "2.5", "-3", "0.1", ""}));
+        },
+        2);
+    walk.add([this, &f, anyOf](QRandomGenerator& random) { // type over the number, then leave the box
         QLineEdit* number = f.numberBox();
         if (number->isReadOnly())
-            break;
+            return;
         const db::RecordSet stored = db::query(
             QStringLiteral("SELECT %1 AS n FROM %2").arg(m_kind->numberColumn(), m_kind->headerTable));
-        QString text = anyOf({"X0404190077", " X0404190078 ", "", "  ", "x0404190077"});
-        if (stored.recordCount() > 0 && m_random.bounded(2) == 0)
-            text = anyOf({"", " "}) +
-                   db::vbText(stored.valueAt(int(m_random.bounded(stored.recordCount())), "n")) +
-                   anyOf({"", " "});
+        QString text = anyOf(random, {"X0404190077", " X0404190078 ", "", "  ", "x0404190077"});
+        if (stored.recordCount() > 0 && random.bounded(2) == 0)
+            text = anyOf(random, {"", " "}) +
+                   db::vbText(stored.valueAt(int(random.bounded(stored.recordCount())), "n")) +
+                   anyOf(random, {"", " "});
         number->setText(text);
         QFocusEvent focusOut(QEvent::FocusOut);
         QApplication::sendEvent(number, &focusOut);
-        break;
-    }
-    case 5: { // choose a warehouse from the list
+    });
+    walk.add([&f](QRandomGenerator& random) { // choose a warehouse from the list
         QComboBox* warehouse = f.warehouseBox();
         if (warehouse->isEnabled() && warehouse->count() > 0) {
-            const int index = int(m_random.bounded(warehouse->count()));
+            const int index = int(random.bounded(warehouse->count()));
             warehouse->setCurrentIndex(index);
             emit warehouse->activated(index);
         }
-        break;
-    }
-    case 6: { // select a line by its row header and delete it
+    });
+    walk.add([lines](QRandomGenerator& random) { // select a line by its row header and delete it
         QHeaderView* header = lines->verticalHeader();
+        const int rows = lines->model()->rowCount();
         if (rows == 0)
-            break;
-        const int row = int(m_random.bounded(rows));
+            return;
+        const int row = int(random.bounded(rows));
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
                           QPoint(4, header->sectionViewportPosition(row) + 4));
         QTest::keyClick(lines, Qt::Key_Delete);
-        break;
-    }
-    case 7:
-        f.button("CmdOK")->click();
-        break;
-    case 8:
-        f.button("Cmdcancel")->click();
-        break;
-    case 9:
-        f.button("Cmdedit")->click();
-        break;
-    case 10:
-        f.prompter.answers = {m_random.bounded(3) == 0 ? ui::Answer::No : ui::Answer::Yes};
-        f.button("Cmddelete")->click();
-        f.prompter.answers.clear();
-        break;
-    case 11:
-        f.button(anyOf({"cmdqd", "cmdxq", "cmdnext", "cmdmd"}).toLatin1().constData())->click();
-        break;
-    case 12:
-        f.window()
-            ->findChild<QDateEdit*>("DTPicker1")
-            ->setDate(QDate(2004, 4, 18 + int(m_random.bounded(3))));
-        break;
-    case 13: // date a new or edited document on another day
+    });
+    walk.add([&f](QRandomGenerator& random) { // list another day
+        f.window()->findChild<QDateEdit*>("DTPicker1")->setDate(QDate(2004, 4, 18 + int(random.bounded(3))));
+    });
+    walk.add([&f, anyOf](QRandomGenerator& random) { // date a new or edited document on another day
         if (!f.dateBox()->isReadOnly())
-            f.dateBox()->setText(anyOf({"04-18-2004", "04-19-2004", "04-20-2004"}));
-        break;
-    case 14: // choose another goods type, in either state
-        if (m_kind->hasGoodsType())
-            f.window()->findChild<QRadioButton*>(anyOf({"Op1", "Op2", "Op3"}))->click();
-        break;
-    }
+            f.dateBox()->setText(anyOf(random, {"04-18-2004", "04-19-2004", "04-20-2004"}));
+    });
+    if (m_kind->hasGoodsType()) // choose another goods type, in either state
+        walk.add([&f, anyOf](QRandomGenerator& random) {
+            f.window()->findChild<QRadioButton*>(anyOf(random, {"Op1", "Op2", "Op3"}))->click();
+        });
 }
 
-void TestDocumentRandom::check(int step, int action) {
+void TestDocumentRandom::check(int step) {
     DocumentFixture& f = *m_f;
     const bool editing = f.window()->isChanging();
-    const QString where = QStringLiteral("step %1, action %2").arg(step).arg(action);
+    const QString where = QStringLiteral("step %1").arg(step);
     for (const ui::Message& message : f.prompter.messages)
         QVERIFY2(message.icon != ui::Icon::None, qPrintable(where + ": failure " + message.text));
     f.prompter.messages.clear();

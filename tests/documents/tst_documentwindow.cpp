@@ -874,21 +874,21 @@ void TestDocumentWindow::documentHoldsTheLinesUnderItsStoredNumber_data() {
     QTest::addColumn<QString>("window");
     QTest::addColumn<QVariant>("number"); // the header's, as an older or hand-mended file stores it
     QTest::addColumn<QString>("ending");  // "cancel", "kill" (then the start), "confirm", or "refused"
-    const QList<std::pair<const char*, QVariant>> numbers{
-        {"a blank", " "}, {"blanks", "  "}, {"a blank after", "R0404190002 "}};
+                                          // (then deleted)
+    const QList<std::pair<const char*, QVariant>> unconfirmable{
+        {"Null", QVariant()}, {"empty", ""}, {"a blank", " "}, {"blanks", "  "}};
     for (const char* window : {"CK_cprk_Djb", "CK_CpCk_DjB"}) {
-        for (const auto& [name, number] : numbers)
-            for (const char* ending : {"cancel", "kill"})
-                QTest::addRow("%s, %s, %s", window, name, ending) << window << number << ending;
-        QTest::addRow("%s, a blank after, confirm", window)
-            << window << QVariant("R0404190002 ") << "confirm";
-        // A document without a number holds no line, and confirm would refuse it: it is not edited.
-        QTest::addRow("%s, Null, refused", window) << window << QVariant() << "refused";
+        for (const char* ending : {"cancel", "kill", "confirm"})
+            QTest::addRow("%s, a blank after, %s", window, ending)
+                << window << QVariant("R0404190002 ") << ending;
+        // A number confirm refuses is refused at edit already: the edit could only be cancelled.
+        for (const auto& [name, number] : unconfirmable)
+            QTest::addRow("%s, %s, refused", window, name) << window << number << "refused";
     }
 }
 
 // Beside the document, lines no header holds: under the empty number, and under the number without its
-// blanks. The window lists, takes out and puts back the lines under the stored number alone.
+// blanks. The window lists, takes out and puts back, or deletes, the lines under the stored number alone.
 void TestDocumentWindow::documentHoldsTheLinesUnderItsStoredNumber() {
     QFETCH(QString, window);
     QFETCH(QVariant, number);
@@ -897,7 +897,8 @@ void TestDocumentWindow::documentHoldsTheLinesUnderItsStoredNumber() {
     QList<std::pair<QString, double>> lines;
     if (!number.isNull())
         lines.append({number.toString(), 4});
-    lines.append({QString(""), 2});
+    if (number != QVariant(""))
+        lines.append({QString(""), 2});
     if (const QString trimmed = db::vbTrim(number.toString()); !trimmed.isEmpty())
         lines.append({trimmed, 3});
     plantOlderDocuments(kind, {number}, lines);
@@ -914,6 +915,12 @@ void TestDocumentWindow::documentHoldsTheLinesUnderItsStoredNumber() {
                      QStringLiteral("这张单据没有%1单号，不能编辑，只能删除。").arg(kind.directionWord())});
         QCOMPARE(m_f->prompter.last().icon, ui::Icon::Stop);
         QVERIFY(inBrowseMode(*m_f));
+        QCOMPARE(DocumentFixture::count("open_entries"), 0);
+        m_f->prompter.messages.clear();
+        m_f->prompter.answers << ui::Answer::Yes;
+        m_f->button("Cmddelete")->click();
+        QCOMPARE(m_f->prompter.texts(), QStringList{QStringLiteral("是否真的删除当前记录 ？")});
+        QCOMPARE(m_f->list()->control()->recordCount(), 0);
         m_f->prompter.messages.clear();
     } else {
         QVERIFY(inChangeMode(*m_f));
@@ -933,7 +940,7 @@ void TestDocumentWindow::documentHoldsTheLinesUnderItsStoredNumber() {
         QVERIFY2(!said.contains(QStringLiteral("不属于任何单据")), qPrintable(said));
     }
     QCOMPARE(m_f->prompter.texts(), QStringList());
-    QCOMPARE(DocumentFixture::stock("Table"), held);
+    QCOMPARE(DocumentFixture::stock("Table"), ending == "refused" ? 0.0 : held);
     QCOMPARE(DocumentFixture::count("open_entries"), 0);
     QCOMPARE(linesNoHeaderHolds(kind), unheld);
     checkTotals(kind);

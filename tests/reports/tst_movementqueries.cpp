@@ -153,6 +153,14 @@ void TestMovementQueries::summarySumsPerItem_data() {
     QTest::newRow("less than a millionth") << 0 << QVariantList{0.0000004} << "4e-07";
     QTest::newRow("a hundred tenths") << 0 << QVariantList(100, 0.1) << "10";
     QTest::newRow("in and out again") << 0 << QVariantList{0.1, 0.2, -0.3} << "0";
+    QTest::newRow("in and out again near the smallest normal")
+        << 0 << QVariantList{1e-291, 2e-291, -3e-291} << "0";
+    // Sizes too small for a normal digit: the sum as added, as the lines themselves read, never Null.
+    QTest::newRow("a size below the smallest normal") << 0 << QVariantList{1e-320} << "9.99988867182683e-321";
+    QTest::newRow("the smallest size twice")
+        << 0 << QVariantList{4.9e-324, 4.9e-324} << "9.88131291682493e-324";
+    QTest::newRow("a size whose rounding unit is below the smallest normal")
+        << 0 << QVariantList{1e-309} << "1e-309";
 }
 
 void TestMovementQueries::summarySumsPerItem() {
