@@ -22,7 +22,7 @@ void backUpTo(const QString& target) {
 
 void restoreFrom(const QString& source, const QDateTime& now) {
     // A second restore within the same second keeps its copy under a further name.
-    db::restoreDatabase(source, now.toString(QStringLiteral("yyyyMMdd_HHmmss")), checkRestoredFile);
+    db::restoreDatabase(source, now, checkRestoredFile);
 }
 
 } // namespace admin

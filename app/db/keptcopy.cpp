@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <cerrno>
 #include <cstdio>
@@ -82,16 +83,19 @@ QString keepDatabase(const QString& wanted, RestoreRecord& record) {
     }
 }
 
-QString keptCopyName(const QString& mark) {
+QString keptCopyName(const QDateTime& moment) {
     const QFileInfo database(Database::fileName());
-    return QStringLiteral("%1_恢复前_%2.%3").arg(database.completeBaseName(), mark, database.suffix());
+    return QStringLiteral("%1_恢复前_%2.%3")
+        .arg(database.completeBaseName(), moment.toString(QStringLiteral("yyyyMMdd_HHmmss")),
+             database.suffix());
 }
 
 bool isKeptCopyName(const QString& name) {
     const QFileInfo database(Database::fileName());
-    const QString head = database.completeBaseName() + QStringLiteral("_恢复前_");
-    const QString tail = u'.' + database.suffix();
-    return name.size() > head.size() + tail.size() && name.startsWith(head) && name.endsWith(tail);
+    static const QRegularExpression form(QStringLiteral("^%1_恢复前_[0-9]{8}_[0-9]{6}(_[0-9]+)?\\.%2$")
+                                             .arg(QRegularExpression::escape(database.completeBaseName()),
+                                                  QRegularExpression::escape(database.suffix())));
+    return form.match(name).hasMatch();
 }
 
 } // namespace db

@@ -1,15 +1,18 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 
 namespace db {
 
 class RestoreRecord;
 
-// The name a restore keeps the database under beside it before it replaces its data: the database's name
-// before its suffix, "_恢复前_", mark, and its suffix (data_link_恢复前_20240419_101500.mdb).
-QString keptCopyName(const QString& mark);
-// Whether name is of that form, numbered as a restore numbers it when the name is taken (…_2.mdb) or not.
+// The name a restore begun at moment keeps the database under beside it before it replaces its data: the
+// database's name before its suffix, "_恢复前_", the moment's date and time, and its suffix
+// (data_link_恢复前_20240419_101500.mdb).
+QString keptCopyName(const QDateTime& moment);
+// Whether name is of that form, for any moment, numbered as a restore numbers it when the name is taken
+// (…_2.mdb) or not: a start after a kill removes an empty file of no other name.
 bool isKeptCopyName(const QString& name);
 
 // Keeps the open database as it is now under the first free name beside wanted (wanted, then <name>_2,

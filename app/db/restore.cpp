@@ -26,7 +26,7 @@ QString tr(const char* text) {
 
 } // namespace
 
-void restoreDatabase(const QString& source, const QString& keptMark, const FileCheck& check) {
+void restoreDatabase(const QString& source, const QDateTime& moment, const FileCheck& check) {
     // SQLite would call it no database at all.
     if (fileKindAt(source) == FileKind::Access)
         throw NotStockroomFile(accessFileChosenReason());
@@ -44,7 +44,7 @@ void restoreDatabase(const QString& source, const QString& keptMark, const FileC
         file.column(QStringLiteral("PRAGMA journal_mode = DELETE")) != QStringList{QStringLiteral("delete")})
         throw DbError(tr("所选数据库无法转换为本系统的日志方式，不能恢复。"));
     const QString kept =
-        keepDatabase(QFileInfo(database).absolutePath() + u'/' + keptCopyName(keptMark), record);
+        keepDatabase(QFileInfo(database).absolutePath() + u'/' + keptCopyName(moment), record);
     // Written into the file a link names, where SQLite keeps its journal; a kill leaves a hot journal
     // there, which the next opening of the file rolls back.
     const QString written = QFileInfo(database).canonicalFilePath();

@@ -2,6 +2,7 @@
 
 #include "app/db/systemschema.h"
 
+#include <QDateTime>
 #include <QString>
 
 namespace db {
@@ -14,7 +15,7 @@ namespace db {
 // transactions taken in; a full disk meanwhile is a DbError); the source and its companions are only read. A
 // file SQLite cannot read whole is refused with the database's words. The copy is then checked
 // (checkSystemDatabase, with check); each refusal is a NotStockroomFile naming its reason. The current
-// database is then kept beside it (keepDatabase), named keptCopyName(keptMark) or that name numbered, and
+// database is then kept beside it (keepDatabase), named keptCopyName(moment) or that name numbered, and
 // the copy is written into the database file through the program's connection (copyDatabaseInto): every
 // name of the file, a link included, shows the restored data, and the program's lock stays on it. The
 // connection is opened again on the file, and the copy removed. Nothing is begun on a database file that is
@@ -23,6 +24,6 @@ namespace db {
 // fails; the database then holds the data it had, and nothing is left beside it, unless only the opening
 // again failed: the restored data and the kept copy then stay, and the error says to start the program
 // again.
-void restoreDatabase(const QString& source, const QString& keptMark, const FileCheck& check = {});
+void restoreDatabase(const QString& source, const QDateTime& moment, const FileCheck& check = {});
 
 } // namespace db

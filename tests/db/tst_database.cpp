@@ -635,7 +635,7 @@ void TestDatabaseLayer::restoreKeepsTheDatabasesAccess() {
     QVERIFY(QFile::setPermissions(database.path(), shared));
     const QString backup = QDir(database.folder()).filePath("backup.mdb");
     db::snapshotTo(backup);
-    db::restoreDatabase(backup, "kept");
+    db::restoreDatabase(backup, restoreMoment());
     QCOMPARE(QFile::permissions(database.path()) &
                  (QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
                   QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther),

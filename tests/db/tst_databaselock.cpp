@@ -143,7 +143,7 @@ int killedRestore(int argc, char* argv[]) {
         clerksFiles.emplace();
     db::Database::open(database);
     try {
-        db::restoreDatabase(QString::fromLocal8Bit(argv[4]), "kept");
+        db::restoreDatabase(QString::fromLocal8Bit(argv[4]), restoreMoment());
     } catch (const db::DbError&) {
         return 2;
     }
@@ -305,7 +305,7 @@ void TestDatabaseLock::lockHoldsAcrossARestore() {
             throw db::NotStockroomFile(refusal);
     };
     try {
-        db::restoreDatabase(backup, "kept", check);
+        db::restoreDatabase(backup, restoreMoment(), check);
         QVERIFY(refusal.isEmpty());
     } catch (const db::DbError& error) {
         QVERIFY2(!refusal.isEmpty() && error.description().startsWith(QString(refusal).replace(
@@ -331,7 +331,7 @@ void TestDatabaseLock::lockHoldsAcrossARestore() {
     };
     QCOMPARE(inode(program), inode(shared));
     // The kept copy lies beside the name the program opened the database by.
-    const QStringList kept{"data_link_恢复前_kept.mdb"};
+    const QStringList kept{keptCopy};
     QCOMPARE(QDir(m_database->folder()).entryList(QDir::Files),
              QStringList({"backup.mdb", "data_link.mdb"}) +
                  (refusal.isEmpty() && route != u"symbolic" ? kept : QStringList()));
@@ -373,7 +373,7 @@ void TestDatabaseLock::failedWriteLeavesTheDatabaseAsItWas() {
         if (fault == u"unchangeable" && !unchangeable.emplace(m_database->path()).isSet())
             QSKIP("the system does not let this process make a file unchangeable");
         try {
-            db::restoreDatabase(backup, "kept");
+            db::restoreDatabase(backup, restoreMoment());
             QFAIL("restored");
         } catch (const db::DbError& error) {
             QVERIFY2(error.description().startsWith("无法写入 " +
@@ -412,7 +412,7 @@ void TestDatabaseLock::fileMadeUnchangeableDuringTheWriteKeepsItsJournal() {
         QSKIP("the system does not let this process make a file unchangeable");
     db::exec(QStringLiteral("INSERT INTO sys_jldw (jldw) VALUES ('桶')")); // what only the database holds
     const QString buckets = QStringLiteral("SELECT count(*) AS n FROM sys_jldw WHERE jldw = '桶'");
-    const QString kept = m_database->folder() + "/data_link_恢复前_kept.mdb";
+    const QString kept = m_database->folder() + "/" + QString(keptCopy);
     const QString database = QDir::toNativeSeparators(m_database->path());
     const QString cannotRollBack =
         "数据库文件有一次没有完成的写入，要用它旁边的日志文件（-journal）撤回，但该文件现在"
@@ -422,7 +422,7 @@ void TestDatabaseLock::fileMadeUnchangeableDuringTheWriteKeepsItsJournal() {
         const FaultyVfs vfs(m_database->path(), "made unchangeable");
         db::Database::open(m_database->path());
         try {
-            db::restoreDatabase(backup, "kept");
+            db::restoreDatabase(backup, restoreMoment());
             QFAIL("restored");
         } catch (const db::DbError& error) {
             const QStringList lines = error.description().split(u'\n');
@@ -463,7 +463,7 @@ void TestDatabaseLock::killedRestoreLeavesOldOrNewDataWhole_data() {
     QTest::addColumn<bool>("restored");
     QTest::addColumn<QString>("kept");  // the name the kept copy has, if it has one
     QTest::addColumn<QString>("clerk"); // what a clerk's files hold: the kept copy's name, the first stem's
-    const QString kept = "data_link_恢复前_kept.mdb";
+    const QString kept = keptCopy;
     QTest::newRow("linking the kept copy") << "linking the kept copy" << false << kept << "";
     QTest::newRow("renaming the kept copy over the empty file that took its name")
         << "renaming the kept copy" << false << QString() << "";
@@ -472,7 +472,7 @@ void TestDatabaseLock::killedRestoreLeavesOldOrNewDataWhole_data() {
     QTest::newRow("once committed") << "committed" << true << kept << "";
     // The kept copy takes the next name.
     QTest::newRow("linking the kept copy, a clerk's empty file of its name")
-        << "linking the kept copy" << false << "data_link_恢复前_kept_2.mdb"
+        << "linking the kept copy" << false << "data_link_恢复前_20040419_140509_2.mdb"
         << "kept copy";
     QTest::newRow("renaming the kept copy over an empty file, a clerk's empty file of its name")
         << "renaming the kept copy" << false << QString() << "kept copy";
@@ -494,8 +494,8 @@ void TestDatabaseLock::killedRestoreLeavesOldOrNewDataWhole() {
     QStringList left{"backup.mdb", "data_link.mdb"};
     QStringList arguments{QStringLiteral("--restore-killed"), moment, m_database->path(), backup};
     if (clerk == u"kept copy") {
-        writeFile(folder.filePath("data_link_恢复前_kept.mdb"), {});
-        left << "data_link_恢复前_kept.mdb";
+        writeFile(folder.filePath(keptCopy), {});
+        left << keptCopy;
     } else if (clerk == u"first stem") {
         arguments << QStringLiteral("--first-stem-taken");
     }
@@ -537,6 +537,8 @@ void TestDatabaseLock::recordNotWrittenByARestoreRemovesNothingElse_data() {
     QTest::addColumn<QByteArrayList>("clerks"); // the clerk's empty files in the database's folder
     QTest::newRow("a kept copy's line naming a clerk's empty file")
         << QByteArray("kept\tclerk_empty.txt") << QByteArrayList{"clerk_empty.txt"};
+    QTest::newRow("a kept copy's line naming a clerk's empty file of a like name")
+        << QByteArray("kept\tdata_link_恢复前_x.mdb") << QByteArrayList{"data_link_恢复前_x.mdb"};
     QTest::newRow("a kept copy's line naming the database, empty")
         << QByteArray("kept\tdata_link.mdb") << QByteArrayList{};
     QTest::newRow("a kept copy's line naming the database's journal in another case")
@@ -544,11 +546,11 @@ void TestDatabaseLock::recordNotWrittenByARestoreRemovesNothingElse_data() {
     QTest::newRow("a copy's line naming another stem's copy")
         << QByteArray("copy\tdata_link.mdb.恢复中.usr123")
         << QByteArrayList{"data_link.mdb.恢复中.usr123", "data_link.mdb.恢复中.usr123-journal"};
-    QTest::newRow("a name ending in a CR")
-        << QByteArray("kept\tdata_link_恢复前_1.mdb\r") << QByteArrayList{"data_link_恢复前_1.mdb\r"};
+    QTest::newRow("a name ending in a CR") << QByteArray("kept\tdata_link_恢复前_20040419_140509_3.mdb\r")
+                                           << QByteArrayList{"data_link_恢复前_20040419_140509_3.mdb\r"};
     QTest::newRow("a name holding a NUL")
-        << QByteArray("kept\tdata_link_恢复前_1.mdb").append('\0').append(".txt")
-        << QByteArrayList{"data_link_恢复前_1.mdb"};
+        << QByteArray("kept\tdata_link_恢复前_20040419_140509_3.mdb").append('\0').append(".txt")
+        << QByteArrayList{"data_link_恢复前_20040419_140509_3.mdb"};
     // Qt would read it as one of its resources, and the removal take place in the working folder.
     QTest::newRow("a name beginning with a colon")
         << QByteArray("kept\t:clerk_empty.txt") << QByteArrayList{":clerk_empty.txt"};

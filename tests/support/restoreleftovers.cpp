@@ -72,7 +72,7 @@ void killedRestore(int argc, char* argv[]) {
     const QString database = QString::fromLocal8Bit(argv[2]);
     try {
         db::Database::open(database);
-        db::restoreDatabase(QString::fromLocal8Bit(argv[3]), QStringLiteral("kept"),
+        db::restoreDatabase(QString::fromLocal8Bit(argv[3]), restoreMoment(),
                             [](db::Connection) { ::raise(SIGKILL); });
     } catch (...) {
     }

@@ -49,3 +49,7 @@ QStringList everythingStored() {
 QString databaseFault(const QString& words) {
     return QStringLiteral("数据库出错，这次操作没有完成，请把括号中的说明告诉管理员。（%1）").arg(words);
 }
+
+QDateTime restoreMoment() {
+    return QDateTime(QDate(2004, 4, 19), QTime(14, 5, 9));
+}

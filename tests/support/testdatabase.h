@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -32,3 +33,7 @@ QStringList everythingStored();
 // What a clerk is told of a failed statement the program has no words of its own for: the database's
 // words (in tests, a trigger's RAISE) stand in brackets.
 QString databaseFault(const QString& words);
+
+// The moment the tests' restores begin at, and the name their kept copy of the database then takes.
+QDateTime restoreMoment();
+inline constexpr char keptCopy[] = "data_link_恢复前_20040419_140509.mdb";
