@@ -30,10 +30,10 @@ QString autoCopyTarget() {
     // original program's Access database) is no copy of ours to replace. What else the copy may not take it
     // passes over as it is made.
     if (QFileInfo::exists(target) && !db::isSqliteFile(target)) {
-        if (db::fileKindAt(target) == db::FileKind::Access)
-            qWarning().noquote() << "automatic copy not made:" << target << db::accessFileReason();
-        else
-            qWarning().noquote() << "automatic copy not made:" << target << "is no earlier copy";
+        const QString reason = db::fileKindAt(target) == db::FileKind::Access
+                                   ? db::accessFileReason()
+                                   : QStringLiteral("它不是本系统数据库的副本，自动备份不替换它。");
+        qWarning().noquote() << QStringLiteral("自动备份没有进行：%1：%2").arg(target, reason);
         return {};
     }
     return target;
@@ -70,7 +70,7 @@ void autoCopy() {
         if (!target.isEmpty())
             db::snapshotTo(target, checkCopyOfThisFactory);
     } catch (const db::DbError& error) {
-        qWarning().noquote() << "automatic copy not made:" << error.description();
+        qWarning().noquote() << QStringLiteral("自动备份没有进行：%1").arg(error.description());
     }
 }
 

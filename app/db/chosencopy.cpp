@@ -3,6 +3,7 @@
 #include "app/db/dberror.h"
 #include "app/db/descriptor.h"
 #include "app/db/notstockroomfile.h"
+#include "app/db/sqlitecompanions.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -20,7 +21,7 @@ QString tr(const char* text) {
 
 // The files SQLite may keep beside a database while it works on it.
 void removeCompanions(const QString& path) {
-    for (const char* suffix : {"-journal", "-wal", "-shm"})
+    for (const char* suffix : sqliteCompanions)
         QFile::remove(path + QLatin1String(suffix));
 }
 
@@ -38,7 +39,7 @@ void copyFiles(const QString& source, const QString& copy) {
         throw DbError(fileWriteFailure(folder, errno, WritePlace::DatabaseFolder));
     try {
         copyInto(input, source, output, folder);
-        for (const char* suffix : {"-journal", "-wal"}) {
+        for (const char* suffix : sqliteReadFiles.subspan<1>()) {
             const QString companion = source + QLatin1String(suffix);
             const Descriptor from = openToRead(companion);
             if (!from.isOpen() && errno == ENOENT)
@@ -62,7 +63,7 @@ void copyFiles(const QString& source, const QString& copy) {
 bool stillAsCopied(const QString& source, const QString& copy) {
     QByteArray theirs(1 << 20, Qt::Uninitialized);
     QByteArray ours(theirs.size(), Qt::Uninitialized);
-    for (const char* suffix : {"", "-journal", "-wal"}) {
+    for (const char* suffix : sqliteReadFiles) {
         const QString original = source + QLatin1String(suffix);
         const QString copied = copy + QLatin1String(suffix);
         const Descriptor from = openToRead(original);

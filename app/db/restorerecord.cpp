@@ -52,11 +52,14 @@ QString draftSuffix() {
 }
 
 // Whether name names a file of a folder by itself, as a restore writes it into its record: no folder in
-// it, neither the folder nor its parent, no control character (a line break, a NUL).
+// it, neither the folder nor its parent, no control or format character (a line break, a NUL, a C1 control, a
+// mark that turns the text's direction round).
 bool isPlainName(const QString& name) {
     return !name.isEmpty() && name != u"." && name != u".." &&
-           std::none_of(name.cbegin(), name.cend(),
-                        [](QChar c) { return c == u'/' || c.unicode() < 0x20 || c.unicode() == 0x7f; });
+           std::none_of(name.cbegin(), name.cend(), [](QChar c) {
+               return c == u'/' || c.category() == QChar::Other_Control ||
+                      c.category() == QChar::Other_Format;
+           });
 }
 
 // Whether name is, in any case, that of the database or of a file SQLite keeps beside it.

@@ -1,11 +1,17 @@
 #pragma once
 
 #include <array>
+#include <span>
 
 namespace db {
 
 // What ends the names of a database file and of the files SQLite keeps beside it while it works: its
 // rollback journal, its WAL log and the log's index.
 inline constexpr std::array<const char*, 4> sqliteSuffixes{"", "-journal", "-wal", "-shm"};
+// Those of the files beside it.
+inline constexpr std::span<const char* const> sqliteCompanions = std::span(sqliteSuffixes).subspan<1>();
+// The files SQLite reads a database with: the file, its journal and its log (the log's index it makes anew
+// from the log).
+inline constexpr std::span<const char* const> sqliteReadFiles = std::span(sqliteSuffixes).first<3>();
 
 } // namespace db

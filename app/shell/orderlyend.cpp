@@ -70,10 +70,12 @@ void OrderlyEnd::end() {
         return;
     m_ending = true;
     ui::setNobodyThere(true);
-    m_registry.abandonChanges();
+    const bool cancelled = m_registry.abandonChanges();
     // A box may be open (a refusal, a question, a file dialog): the code that opened it must not go on
-    // once its change is cancelled, so the process ends here rather than by leaving the event loops.
-    ui::prompter().endProcessHere(0);
+    // once its change is cancelled, so the process ends here rather than by leaving the event loops. A change
+    // left for the next start is no clean end, and whoever ended the program (a script, the session) hears
+    // so.
+    ui::prompter().endProcessHere(cancelled ? 0 : 1);
 }
 
 } // namespace shell

@@ -22,7 +22,7 @@ public:
     ~OrderlyEnd() override;
 
     // Cancels every open change and ends the process, within whatever box is open; a change that cannot
-    // be cancelled has said why on the error output, and the process ends all the same.
+    // be cancelled has said why on the error output, and the process ends all the same, with code 1.
     void end();
 
 private:

@@ -551,6 +551,9 @@ void TestDatabaseLock::recordNotWrittenByARestoreRemovesNothingElse_data() {
     QTest::newRow("a name holding a NUL")
         << QByteArray("kept\tdata_link_恢复前_20040419_140509_3.mdb").append('\0').append(".txt")
         << QByteArrayList{"data_link_恢复前_20040419_140509_3.mdb"};
+    QTest::newRow("a name holding a C1 control")
+        << QByteArray("kept\tdata_link_恢复前_20040419_140509_4\xc2\x85.mdb")
+        << QByteArrayList{"data_link_恢复前_20040419_140509_4\xc2\x85.mdb"};
     // Qt would read it as one of its resources, and the removal take place in the working folder.
     QTest::newRow("a name beginning with a colon")
         << QByteArray("kept\t:clerk_empty.txt") << QByteArrayList{":clerk_empty.txt"};

@@ -53,7 +53,7 @@ void TestAutoCopy::target_data() {
     QTest::addColumn<QString>("note");       // what the error output says of a copy passed over
 
     const QString itself = "不能备份到正在使用的数据库文件本身";
-    const QString noCopy = "is no earlier copy";
+    const QString noCopy = "它不是本系统数据库的副本，自动备份不替换它。";
     QTest::newRow("no row") << QVariantList{} << QString() << false << "";
     QTest::newRow("null") << QVariantList{QVariant()} << QString() << false << "";
     QTest::newRow("blanks") << QVariantList{"    "} << QString() << false << "";

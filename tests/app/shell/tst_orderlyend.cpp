@@ -169,7 +169,7 @@ void TestOrderlyEnd::endsEvenWhenAChangeCannotBeCancelled() {
     {
         shell::OrderlyEnd orderlyEnd(registry);
         orderlyEnd.end();
-        QCOMPARE(prompter.endsHere, QList<int>{0});
+        QCOMPARE(prompter.endsHere, QList<int>{1});
         QCOMPARE(ui::prompter().now(), prompter.clock);
     }
     QCOMPARE(errors.text(),
@@ -234,7 +234,7 @@ void TestOrderlyEnd::terminatedProgramEndsWithoutWaiting() {
     ::kill(pid_t(program.processId()), SIGTERM);
     QVERIFY2(program.waitForFinished(5000), "the program waits after SIGTERM");
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(program.exitCode(), 0);
+    QCOMPARE(program.exitCode(), spoiling == Spoiling::None ? 0 : 1);
     const QString errors = QString::fromUtf8(program.readAllStandardError());
     QCOMPARE(program.readAllStandardOutput(), QByteArray()); // the box's opener did not go on
     unchangeable.reset();
