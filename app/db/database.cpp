@@ -35,6 +35,11 @@ bool fileAt(const QString& path, struct stat& status) {
     return ::stat(QFile::encodeName(path).constData(), &status) == 0;
 }
 
+QString replacedWhileOpening() {
+    return QCoreApplication::translate(
+        "db", "数据库文件在本程序打开它的过程中被另一个文件替换，本程序没有使用它。请重新启动本程序。");
+}
+
 // The tables of the file connection has open, by lower-case name.
 QSet<QString> tablesOf(sqlite3* connection) {
     const QStringList names = columnValues(
@@ -120,11 +125,15 @@ QString Database::defaultPath() {
     return QDir(QCoreApplication::applicationDirPath()).filePath(fileName());
 }
 
-void Database::open(const QString& path) {
+void Database::open(const QString& path, std::optional<FileIdentity> expected) {
     close();
     const QFileInfo info(path);
-    if (!info.exists() || !info.isFile())
+    struct stat found {};
+    if (!fileAt(info.absoluteFilePath(), found) || !S_ISREG(found.st_mode))
         throw DbError(QCoreApplication::translate("db", "文件不存在")); // the caller names the file
+    const FileIdentity file{found.st_dev, found.st_ino};
+    if (expected && file != *expected)
+        throw DbError(replacedWhileOpening());
 
     sqlite3* connection = nullptr;
     // Without SQLITE_OPEN_CREATE a missing file fails, and SQLite makes no empty one in its place. The
@@ -139,6 +148,10 @@ void Database::open(const QString& path) {
     registerSqlFunctions(connection);
     // Reading the schema proves the file is a database and not merely a file of that name.
     Statement(connection, QStringLiteral("SELECT count(*) FROM sqlite_master")).exec();
+    // SQLite opened the file by its name, and has it open now: the file the name leads to before and after
+    // is the one it read, barring a swap there and back, before anything is written to it.
+    if (!fileAt(info.absoluteFilePath(), found) || FileIdentity{found.st_dev, found.st_ino} != file)
+        throw DbError(replacedWhileOpening());
     // A stock room's tables fit in memory; a larger page cache keeps posting off the disk.
     sqlite3_exec(connection, "PRAGMA cache_size = -32000", nullptr, nullptr, nullptr);
     // A file the program may only read opens without them: the journal of open entries reads none there,
@@ -147,13 +160,10 @@ void Database::open(const QString& path) {
     const bool withoutOwnTables = !canWrite(connection) && !ownTablesMissing(connection).isEmpty();
     if (!withoutOwnTables)
         addOwnTables(connection);
-    struct stat file {};
-    if (!fileAt(info.absoluteFilePath(), file))
-        throw DbError(QCoreApplication::translate("db", "文件不存在"));
     closing.dismiss();
     g_connection = connection;
     g_path = info.absoluteFilePath();
-    g_file = {file.st_dev, file.st_ino};
+    g_file = file;
     g_ownTablesMissing = withoutOwnTables;
 }
 

@@ -7,6 +7,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 struct sqlite3;
 
@@ -30,8 +31,10 @@ public:
     // Opens the file read-write, or only to read it when it may not be written; a missing or unreadable
     // file raises DbError and leaves nothing behind. A database of this system made before the program's
     // own tables gets them now, or, when SQLite cannot write it now (the file or its folder refuses),
-    // before the first write that checkFileInPlace lets through.
-    static void open(const QString& path);
+    // before the first write that checkFileInPlace lets through. The file SQLite opens must be the one
+    // found at path before it opened it, and, when one is given, the expected file: a file put in its place
+    // meanwhile is refused before anything is written to it.
+    static void open(const QString& path, std::optional<FileIdentity> expected = std::nullopt);
     static void close();
     static bool isOpen();
     static QString path();

@@ -128,8 +128,10 @@ bool DatabaseLock::acquire(const QString& databasePath) {
     return true;
 }
 
-bool DatabaseLock::isHeldOn(const FileIdentity& file) {
-    return programLock().isHeld() && programLock().m_file == file;
+std::optional<FileIdentity> DatabaseLock::lockedFile() {
+    if (!programLock().isHeld())
+        return std::nullopt;
+    return programLock().m_file;
 }
 
 bool DatabaseLock::heldAloneOn(const QString& path) {

@@ -3,6 +3,7 @@
 #include "app/db/fileidentity.h"
 
 #include <QString>
+#include <optional>
 
 namespace db {
 
@@ -42,8 +43,8 @@ public:
     // True when the program's lock is on the file at path (under any name) and held alone, not shared
     // with programs that can only read: no other program of the system has the file open.
     static bool heldAloneOn(const QString& path);
-    // True when the program's lock is on that file.
-    static bool isHeldOn(const FileIdentity& file);
+    // The file the program's lock is on; none when it holds none.
+    static std::optional<FileIdentity> lockedFile();
 
 private:
     DatabaseLock() = default;

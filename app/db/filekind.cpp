@@ -34,13 +34,13 @@ FileKind fileKindAt(const QString& path) {
     const QByteArray name = QFile::encodeName(path);
     struct stat status {};
     if (::stat(name.constData(), &status) != 0)
-        return errno == ENOENT || errno == ENOTDIR ? FileKind::Missing : FileKind::Other;
+        return errno == ENOENT || errno == ENOTDIR ? FileKind::Missing : FileKind::Unreadable;
     if (!S_ISREG(status.st_mode))
         return FileKind::NotRegular;
     // Without blocking: a pipe put in the file's place meanwhile waits for no writer, and is told by fstat.
     const int file = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (file < 0)
-        return FileKind::Other;
+        return FileKind::Unreadable;
     QByteArray header(20, '\0');
     ssize_t got = -1;
     if (::fstat(file, &status) == 0 && S_ISREG(status.st_mode)) {
@@ -52,7 +52,7 @@ FileKind fileKindAt(const QString& path) {
     if (!S_ISREG(status.st_mode))
         return FileKind::NotRegular;
     if (got < 0)
-        return FileKind::Other;
+        return FileKind::Unreadable;
     if (got == 0)
         return FileKind::Empty;
     header.truncate(got);
@@ -73,8 +73,11 @@ QString accessFileReason() {
 }
 
 QString foreignDatabaseReason(FileKind kind) {
-    return (kind == FileKind::Empty ? tr("该文件是空文件（0 字节），不是本系统的数据库。")
-                                    : tr("该文件不是本系统的数据库（它缺少本系统的数据表）。")) +
+    const QString what = kind == FileKind::Empty ? tr("该文件是空文件（0 字节），不是本系统的数据库。")
+                         : kind == FileKind::Other
+                             ? tr("该文件不是 SQLite 数据库文件，所以不是本系统的数据库（或者已严重损坏）。")
+                             : tr("该文件不是本系统的数据库（它缺少本系统的数据表）。");
+    return what +
            tr("本程序没有使用也没有改动它。请把本系统的数据库文件（或它最近的备份）放到这个位置后再启动"
               "本程序。");
 }

@@ -13,16 +13,16 @@ enum class FileKind {
     Empty,
     Access, // a database of the original program, in Access's format (Jet 3/4 .mdb, ACE .accdb)
     Sqlite,
-    Other,
+    Other,      // read, and none of the above: no SQLite database
+    Unreadable, // its first bytes cannot be read, for SQLite to say why
 };
 
-// The kind of the file path leads to. A pipe or a device is never opened; a file that cannot be read is
-// Other, for SQLite to say why.
+// The kind of the file path leads to. A pipe or a device is never opened.
 FileKind fileKindAt(const QString& path);
 
 // Why a database at the start, said after the file's name: the name is no regular file; an Access
-// database of the original program; an SQLite file or an empty file that is no database of this system.
-// Each says what to do.
+// database of the original program; an SQLite file, an empty file or a file of another kind that is no
+// database of this system. Each says what to do.
 QString notRegularFileReason();
 QString accessFileReason();
 QString foreignDatabaseReason(FileKind kind);

@@ -5,9 +5,14 @@
 #include "app/db/filekind.h"
 #include "app/db/restorerecord.h"
 #include "app/db/singlename.h"
+#include "app/db/sqlitefile.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <optional>
+#include <sqlite3.h>
 
 namespace db {
 namespace {
@@ -17,9 +22,9 @@ QString tr(const char* text) {
 }
 
 // Refuses what SQLite would misread at path: a name that is no regular file, an Access database, an
-// empty file it would take for an empty database.
+// empty file it would take for an empty database, a file of another kind it would call damaged.
 void checkKind(const QString& path) {
-    switch (fileKindAt(path)) {
+    switch (const FileKind kind = fileKindAt(path)) {
     case FileKind::Missing:
         throw DbError(tr("文件不存在"));
     case FileKind::NotRegular:
@@ -27,10 +32,27 @@ void checkKind(const QString& path) {
     case FileKind::Access:
         throw DbError(accessFileReason());
     case FileKind::Empty:
-        throw DbError(foreignDatabaseReason(FileKind::Empty));
+    case FileKind::Other:
+        throw DbError(foreignDatabaseReason(kind));
     case FileKind::Sqlite:
-    case FileKind::Other: // SQLite says why it is no database
+    case FileKind::Unreadable: // SQLite says why it cannot be read
         break;
+    }
+}
+
+// Whether the SQLite file at path lacks the system's tables, read without anything written: told the file
+// is immutable, SQLite reads it as it lies, and neither rolls back a journal beside it nor takes a log into
+// it, as opening it to write would do to another program's file. None when it cannot be read so: a file
+// of this system torn by a write cut short reads whole once its journal is rolled back.
+std::optional<bool> lacksSystemTables(const QString& path) {
+    const QByteArray uri =
+        "file:" + QFile::encodeName(QFileInfo(path).absoluteFilePath()).toPercentEncoding("/") +
+        "?immutable=1";
+    try {
+        const SqliteFile file(uri, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+        return !isSystemDatabase(Connection(file.handle()));
+    } catch (const DbError&) {
+        return std::nullopt;
     }
 }
 
@@ -48,11 +70,11 @@ void openAtStart(const QString& path) {
     checkSingleName(path);
     removeRestoreLeftovers(path);
     checkKind(path);
-    Database::open(path);
+    if (lacksSystemTables(path).value_or(false))
+        throw DbError(foreignDatabaseReason(FileKind::Sqlite));
+    // On the very file the lock is on: a file put in its place meanwhile is refused before it is written.
+    Database::open(path, DatabaseLock::lockedFile());
     try {
-        if (!DatabaseLock::isHeldOn(Database::openedFile()))
-            throw DbError(tr("数据库文件在本程序启动的过程中被另一个文件替换，本程序没有使用它。"
-                             "请重新启动本程序。"));
         // Read only: a file without the supplied tables gets none of the program's own either.
         if (!isSystemDatabase(Database::connection()))
             throw DbError(foreignDatabaseReason(FileKind::Sqlite));

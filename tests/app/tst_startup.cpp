@@ -30,6 +30,7 @@ private slots:
     void missingDatabaseEndsWithAMessageNamingTheFile();
     void wrongFileEndsTheStartSayingWhatItIs_data();
     void wrongFileEndsTheStartSayingWhatItIs();
+    void ownFileWithAHotJournalStartsRolledBack();
     void logInRunsOverTheShownMainWindow();
     void secondProgramOnTheFileEndsBeforeItsLogIn_data();
     void secondProgramOnTheFileEndsBeforeItsLogIn();
@@ -37,6 +38,44 @@ private slots:
 };
 
 using Row = QVariantList; // yymc, jybm, yydz, phone, fax, http
+
+namespace {
+
+bool run(sqlite3* connection, const char* sql) {
+    return sqlite3_exec(connection, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+QByteArray contentsOf(const QString& path) {
+    QFile file(path);
+    return QFileInfo(path).isFile() && file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+// Leaves at path the SQLite file written, as a program killed in the middle of a transaction leaves it:
+// pages of the transaction spilled into the file by a small cache, its rollback journal hot beside it.
+void leaveHotJournal(const QString& written, const QString& path) {
+    sqlite3* writer = nullptr;
+    QCOMPARE(sqlite3_open_v2(QFile::encodeName(written).constData(), &writer, SQLITE_OPEN_READWRITE, nullptr),
+             SQLITE_OK);
+    const auto closing = qScopeGuard([writer] { sqlite3_close(writer); });
+    const QByteArray committed = contentsOf(written);
+    QVERIFY(run(writer, "PRAGMA journal_mode = DELETE; PRAGMA cache_size = 5; BEGIN; "
+                        "CREATE TABLE spilled (text TEXT); "
+                        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
+                        "INSERT INTO spilled SELECT hex(zeroblob(500)) FROM n"));
+    QVERIFY(QFile::exists(written + "-journal"));
+    writeFile(path, contentsOf(written));
+    writeFile(path + "-journal", contentsOf(written + "-journal"));
+    QVERIFY(contentsOf(path) != committed); // the file alone is torn
+    QVERIFY(run(writer, "ROLLBACK"));
+}
+
+} // namespace
 
 void TestStartup::companyValues_data() {
     QTest::addColumn<QList<Row>>("rows");
@@ -106,8 +145,18 @@ void TestStartup::wrongFileEndsTheStartSayingWhatItIs_data() {
     QTest::newRow("another program's SQLite database")
         << "foreign"
         << "：该文件不是本系统的数据库（它缺少本系统的数据表）。" + foreign;
+    QTest::newRow("another program's SQLite database, its log not yet taken in")
+        << "foreign, log"
+        << "：该文件不是本系统的数据库（它缺少本系统的数据表）。" + foreign;
+    QTest::newRow("another program's SQLite database, a write of it cut short")
+        << "foreign, hot journal"
+        << "：该文件不是本系统的数据库（它缺少本系统的数据表）。" + foreign;
     QTest::newRow("an empty file") << "empty"
                                    << "：该文件是空文件（0 字节），不是本系统的数据库。" + foreign;
+    const QString notSqlite =
+        "：该文件不是 SQLite 数据库文件，所以不是本系统的数据库（或者已严重损坏）。" + foreign;
+    QTest::newRow("a text file") << "text" << notSqlite;
+    QTest::newRow("a zip file") << "zip" << notSqlite;
     QTest::newRow("a folder") << "folder" << notRegular;
     QTest::newRow("a named pipe") << "pipe" << notRegular;
 }
@@ -120,24 +169,40 @@ void TestStartup::wrongFileEndsTheStartSayingWhatItIs() {
     const QString path = dir.filePath("data_link.mdb");
     if (kind == "Jet" || kind == "ACE") {
         writeAccessFile(path, kind);
-    } else if (kind == "foreign") {
+    } else if (kind.startsWith("foreign")) {
+        const QString written = kind.endsWith("hot journal") ? dir.filePath("notes.db") : path;
         sqlite3* connection = nullptr;
-        QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &connection), SQLITE_OK);
-        QCOMPARE(sqlite3_exec(connection, "CREATE TABLE notes (text TEXT)", nullptr, nullptr, nullptr),
-                 SQLITE_OK);
+        QCOMPARE(sqlite3_open(QFile::encodeName(written).constData(), &connection), SQLITE_OK);
+        if (kind.endsWith("log")) {
+            // Closed as a killed program leaves it: what it wrote only in the log beside the file.
+            QVERIFY(run(connection, "PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0"));
+            QCOMPARE(sqlite3_db_config(connection, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr), SQLITE_OK);
+        }
+        QVERIFY(run(connection, "CREATE TABLE notes (text TEXT); INSERT INTO notes VALUES ('note')"));
         sqlite3_close(connection);
+        if (written != path) {
+            leaveHotJournal(written, path);
+            QVERIFY(QFile::remove(written));
+        }
     } else if (kind == "empty") {
         QFile empty(path);
         QVERIFY(empty.open(QIODevice::WriteOnly));
+    } else if (kind == "text") {
+        writeFile(path, "品名,数量\n椅子,3\n");
+    } else if (kind == "zip") {
+        writeFile(path, QByteArray("PK\x03\x04\x14\x00\x00\x00\x08\x00", 10) + QByteArray(200, 'z'));
     } else if (kind == "folder") {
         QVERIFY(QDir(dir.path()).mkdir("data_link.mdb"));
     } else {
         QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
     }
+    // The file and what SQLite would take in from beside it: a log, a journal.
+    const QString companion = kind.endsWith("log") ? "-wal" : kind.endsWith("hot journal") ? "-journal" : "";
     const auto contents = [&] {
-        QFile file(path);
-        return QFileInfo(path).isFile() && file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        return contentsOf(path) + (companion.isEmpty() ? QByteArray() : "|" + contentsOf(path + companion));
     };
+    if (!companion.isEmpty())
+        QVERIFY(!contentsOf(path + companion).isEmpty());
     const QByteArray before = contents();
     const QStringList entries = folderEntries(dir.path());
     bool loggedIn = false;
@@ -157,6 +222,29 @@ void TestStartup::wrongFileEndsTheStartSayingWhatItIs() {
     QVERIFY(!db::Database::isOpen());
     QCOMPARE(contents(), before);
     QCOMPARE(folderEntries(dir.path()), entries);
+}
+
+// A write of the program's own cut short: the start rolls its journal back into the file, which then holds
+// what it held before that write, whole.
+void TestStartup::ownFileWithAHotJournalStartsRolledBack() {
+    ScriptedPrompter prompter;
+    TestDatabase database;
+    db::exec("INSERT INTO sys_jldw (jldw) VALUES ('桶')");
+    db::Database::close();
+    QTemporaryDir writerFolder;
+    const QString written = writerFolder.filePath("data_link.mdb");
+    QVERIFY(QFile::copy(database.path(), written));
+    leaveHotJournal(written, database.path());
+    shell::WindowRegistry registry;
+    QVERIFY(shell::Startup(registry, {.databasePath = database.path(),
+                                      .pauseMs = 0,
+                                      .logIn = [](shell::MainWindow&) { return true; }})
+                .run());
+    QVERIFY(prompter.messages.isEmpty());
+    QVERIFY(!QFile::exists(database.path() + "-journal"));
+    QCOMPARE(queryRows("SELECT jldw FROM sys_jldw"), QStringList{"桶"});
+    QCOMPARE(queryRows("SELECT count(*) FROM sqlite_master WHERE name = 'spilled'"), QStringList{"0"});
+    QCOMPARE(queryRows("PRAGMA integrity_check"), QStringList{"ok"});
 }
 
 void TestStartup::logInRunsOverTheShownMainWindow() {

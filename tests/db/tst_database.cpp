@@ -7,6 +7,7 @@
 #include "app/db/transaction.h"
 #include "tests/support/testdatabase.h"
 #include "tests/support/unchangeable.h"
+#include "tests/support/vfsstandin.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,6 +16,7 @@
 #include <functional>
 #include <optional>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 class TestDatabaseLayer : public QObject {
@@ -25,6 +27,8 @@ private slots:
     void suppliesOnlyTheAdministrator();
     void openingAMissingFileFailsAndCreatesNothing();
     void openingAFileThatIsNoDatabaseFails();
+    void aFilePutInPlaceWhileOpeningIsRefusedUnwritten_data();
+    void aFilePutInPlaceWhileOpeningIsRefusedUnwritten();
     void olderDatabaseGetsTheOwnTablesWhenOpened_data();
     void olderDatabaseGetsTheOwnTablesWhenOpened();
     void valIsAvailableToStatements();
@@ -152,6 +156,95 @@ void TestDatabaseLayer::openingAFileThatIsNoDatabaseFails() {
     file.close();
     QVERIFY_THROWS_EXCEPTION(db::DbError, db::Database::open(file.fileName()));
     QVERIFY(!db::Database::isOpen());
+}
+
+namespace {
+
+// SQLite's file system, which puts another file in the database's place the moment it has opened it.
+class SwapOnOpen {
+public:
+    SwapOnOpen(const QString& database, const QString& other) {
+        s_database = QFile::encodeName(database);
+        s_other = QFile::encodeName(other);
+        s_base = copyDefaultVfs(m_vfs, "swap-on-open");
+        m_vfs.xOpen = open;
+        sqlite3_vfs_register(&m_vfs, 1);
+    }
+    ~SwapOnOpen() {
+        sqlite3_vfs_register(s_base, 1);
+        sqlite3_vfs_unregister(&m_vfs);
+    }
+
+private:
+    static int open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
+        const int opened = s_base->xOpen(s_base, name, file, flags, outFlags);
+        if (opened == SQLITE_OK && (flags & SQLITE_OPEN_MAIN_DB) && name && s_database == name)
+            ::rename(s_other.constData(), s_database.constData());
+        return opened;
+    }
+
+    sqlite3_vfs m_vfs{};
+    static inline sqlite3_vfs* s_base = nullptr;
+    static inline QByteArray s_database;
+    static inline QByteArray s_other;
+};
+
+} // namespace
+
+// A database made before the program's own tables, which opening would add: the file the connection opens
+// must be the one the caller expects, and the one at the name once SQLite has it open. Another is refused
+// before anything is written to either.
+void TestDatabaseLayer::aFilePutInPlaceWhileOpeningIsRefusedUnwritten_data() {
+    QTest::addColumn<QString>("put");
+    QTest::newRow("before the opening, another file expected") << "before";
+    QTest::newRow("as SQLite opens it") << "while";
+}
+
+void TestDatabaseLayer::aFilePutInPlaceWhileOpeningIsRefusedUnwritten() {
+    QFETCH(QString, put);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("data_link.mdb");
+    const QString other = dir.filePath("other.mdb");
+    TestDatabase::createAt(path);
+    db::Database::open(path);
+    db::exec("DROP TABLE open_entries");
+    db::Database::close();
+    QVERIFY(QFile::copy(path, other));
+    const auto contents = [](const QString& file) {
+        QFile reading(file);
+        return reading.open(QIODevice::ReadOnly) ? reading.readAll() : QByteArray();
+    };
+    const QByteArray before = contents(path);
+    const auto identity = [](const QString& file) {
+        struct stat status {};
+        return ::stat(QFile::encodeName(file).constData(), &status) == 0
+                   ? db::FileIdentity{status.st_dev, status.st_ino}
+                   : db::FileIdentity{};
+    };
+    // The file first at the name, reached after the swap too.
+    const QString kept = dir.filePath("kept.mdb");
+    QCOMPARE(::link(QFile::encodeName(path).constData(), QFile::encodeName(kept).constData()), 0);
+    const db::FileIdentity first = identity(path);
+    const db::FileIdentity second = identity(other);
+    try {
+        if (put == "before") {
+            db::Database::open(path, second);
+        } else {
+            const SwapOnOpen swapping(path, other);
+            db::Database::open(path, first);
+        }
+        QFAIL("opened");
+    } catch (const db::DbError& error) {
+        QCOMPARE(error.description(),
+                 QString("数据库文件在本程序打开它的过程中被另一个文件替换，本程序没有使用它。"
+                         "请重新启动本程序。"));
+    }
+    QVERIFY(!db::Database::isOpen());
+    QCOMPARE(identity(path), put == "before" ? first : second);
+    QCOMPARE(contents(path), before);
+    QCOMPARE(contents(kept), before);
+    if (put == "before")
+        QCOMPARE(contents(other), before);
 }
 
 void TestDatabaseLayer::olderDatabaseGetsTheOwnTablesWhenOpened_data() {
