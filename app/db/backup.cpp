@@ -24,7 +24,8 @@ namespace {
 // nothing written, when SQLite cannot read the file as a database (a copy torn off, or only begun), which
 // is then no copy worth keeping. check is asked first; a file that refuses the write (read-only, made
 // unchangeable) is said as such, as SQLite would open it only to read and say no more than that.
-bool writtenInPlace(Connection from, const QString& file, const QString& said, const EarlierCopyCheck& check) {
+bool writtenInPlace(Connection from, const QString& file, const QString& said,
+                    const EarlierCopyCheck& check) {
     if (::access(QFile::encodeName(file).constData(), W_OK) != 0)
         throw DbError(fileWriteFailure(said, errno));
     sqlite3* copy = nullptr;

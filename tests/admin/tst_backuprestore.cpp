@@ -10,6 +10,7 @@
 #include "tests/documents/stockbalance.h"
 #include "tests/support/accessfile.h"
 #include "tests/support/diskstandin.h"
+#include "tests/support/hotjournal.h"
 #include "tests/support/offscreenwarnings.h"
 #include "tests/support/restoreleftovers.h"
 #include "tests/support/scriptedprompter.h"
@@ -817,16 +818,11 @@ void TestBackupRestore::restoresTheFileAsSqliteReadsIt() {
         QVERIFY(run(writer, "INSERT INTO sys_jldw (jldw) VALUES ('桶'); " + chairReceipt + chairTotal("3")));
     }
     if (hot) {
-        const QByteArray committed = contents(written);
-        // A small cache spills the transaction's pages into the file before it commits.
-        QVERIFY(run(writer, "PRAGMA cache_size = 5; BEGIN; DELETE FROM ck_cp_hzk; "
-                            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
-                            "INSERT INTO sys_jldw (jldw, beizhu) SELECT 'x', hex(zeroblob(500)) FROM n"));
-        QVERIFY(QFile::exists(written + "-journal"));
-        writeFile(file, contents(written));
-        writeFile(file + "-journal", contents(written + "-journal"));
-        QVERIFY(contents(file) != committed); // the file alone is torn
-        QVERIFY(run(writer, "ROLLBACK"));
+        QVERIFY(copyWithHotJournal(
+            writer, written, file,
+            "DELETE FROM ck_cp_hzk; "
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
+            "INSERT INTO sys_jldw (jldw, beizhu) SELECT 'x', hex(zeroblob(500)) FROM n"));
     }
     closing.reset();
     if (kind == "wal")

@@ -7,6 +7,7 @@
 #include "app/shell/startup.h"
 #include "app/shell/windowregistry.h"
 #include "tests/support/accessfile.h"
+#include "tests/support/hotjournal.h"
 #include "tests/support/offscreenwarnings.h"
 #include "tests/support/restoreleftovers.h"
 #include "tests/support/scriptedprompter.h"
@@ -63,16 +64,11 @@ void leaveHotJournal(const QString& written, const QString& path) {
     QCOMPARE(sqlite3_open_v2(QFile::encodeName(written).constData(), &writer, SQLITE_OPEN_READWRITE, nullptr),
              SQLITE_OK);
     const auto closing = qScopeGuard([writer] { sqlite3_close(writer); });
-    const QByteArray committed = contentsOf(written);
-    QVERIFY(run(writer, "PRAGMA journal_mode = DELETE; PRAGMA cache_size = 5; BEGIN; "
-                        "CREATE TABLE spilled (text TEXT); "
-                        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
-                        "INSERT INTO spilled SELECT hex(zeroblob(500)) FROM n"));
-    QVERIFY(QFile::exists(written + "-journal"));
-    writeFile(path, contentsOf(written));
-    writeFile(path + "-journal", contentsOf(written + "-journal"));
-    QVERIFY(contentsOf(path) != committed); // the file alone is torn
-    QVERIFY(run(writer, "ROLLBACK"));
+    QVERIFY(
+        copyWithHotJournal(writer, written, path,
+                           "CREATE TABLE spilled (text TEXT); "
+                           "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
+                           "INSERT INTO spilled SELECT hex(zeroblob(500)) FROM n"));
 }
 
 } // namespace
