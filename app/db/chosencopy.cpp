@@ -39,7 +39,7 @@ void copyFiles(const QString& source, const QString& copy) {
         throw DbError(fileWriteFailure(folder, errno, WritePlace::DatabaseFolder));
     try {
         copyInto(input, source, output, folder);
-        for (const char* suffix : sqliteReadFiles.subspan<1>()) {
+        for (const char* suffix : sqliteLogs) {
             const QString companion = source + QLatin1String(suffix);
             const Descriptor from = openToRead(companion);
             if (!from.isOpen() && errno == ENOENT)

@@ -1,6 +1,7 @@
 #include "app/db/copytarget.h"
 
 #include "app/db/database.h"
+#include "app/db/filekind.h"
 #include "app/db/sqlitecompanions.h"
 
 #include <QCoreApplication>
@@ -70,9 +71,7 @@ bool isProgramFile(const QString& path) {
 }
 
 bool isSqliteFile(const QString& path) {
-    QFile file(path);
-    return QFileInfo(path).isFile() && file.open(QIODevice::ReadOnly) &&
-           file.read(16) == QByteArrayLiteral("SQLite format 3\0");
+    return fileKindAt(path) == FileKind::Sqlite;
 }
 
 } // namespace db

@@ -149,7 +149,7 @@ void Database::open(const QString& path, std::optional<FileIdentity> expected) {
     // Reading the schema proves the file is a database and not merely a file of that name.
     Statement(connection, QStringLiteral("SELECT count(*) FROM sqlite_master")).exec();
     // SQLite opened the file by its name, and has it open now: the file the name leads to before and after
-    // is the one it read, barring a swap there and back, before anything is written to it.
+    // is the one it read, barring a swap there and back, before the program writes to it.
     if (!fileAt(info.absoluteFilePath(), found) || FileIdentity{found.st_dev, found.st_ino} != file)
         throw DbError(replacedWhileOpening());
     // A stock room's tables fit in memory; a larger page cache keeps posting off the disk.

@@ -33,7 +33,8 @@ public:
     // own tables gets them now, or, when SQLite cannot write it now (the file or its folder refuses),
     // before the first write that checkFileInPlace lets through. The file SQLite opens must be the one
     // found at path before it opened it, and, when one is given, the expected file: a file put in its place
-    // meanwhile is refused before anything is written to it.
+    // meanwhile is refused before the program writes to it (SQLite's first read rolls back a hot journal of a
+    // file put there as it opens it).
     static void open(const QString& path, std::optional<FileIdentity> expected = std::nullopt);
     static void close();
     static bool isOpen();

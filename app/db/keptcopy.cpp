@@ -92,9 +92,11 @@ QString keptCopyName(const QDateTime& moment) {
 
 bool isKeptCopyName(const QString& name) {
     const QFileInfo database(Database::fileName());
-    static const QRegularExpression form(QStringLiteral("^%1_恢复前_[0-9]{8}_[0-9]{6}(_[0-9]+)?\\.%2$")
-                                             .arg(QRegularExpression::escape(database.completeBaseName()),
-                                                  QRegularExpression::escape(database.suffix())));
+    // Numbered from 2 on, as keepDatabase numbers a name that is taken.
+    static const QRegularExpression form(QRegularExpression::anchoredPattern(
+        QStringLiteral("%1_恢复前_[0-9]{8}_[0-9]{6}(_([2-9]|[1-9][0-9]+))?\\.%2")
+            .arg(QRegularExpression::escape(database.completeBaseName()),
+                 QRegularExpression::escape(database.suffix()))));
     return form.match(name).hasMatch();
 }
 

@@ -1,16 +1,20 @@
 #include "app/db/openatstart.h"
 
+#include "app/db/chosencopy.h"
 #include "app/db/database.h"
 #include "app/db/databaselock.h"
 #include "app/db/filekind.h"
 #include "app/db/restorerecord.h"
 #include "app/db/singlename.h"
+#include "app/db/sqlitecompanions.h"
 #include "app/db/sqlitefile.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
+#include <algorithm>
 #include <optional>
 #include <sqlite3.h>
 
@@ -40,16 +44,35 @@ void checkKind(const QString& path) {
     }
 }
 
-// Whether the SQLite file at path lacks the system's tables, read without anything written: told the file
-// is immutable, SQLite reads it as it lies, and neither rolls back a journal beside it nor takes a log into
-// it, as opening it to write would do to another program's file. None when it cannot be read so: a file
-// of this system torn by a write cut short reads whole once its journal is rolled back.
+// Whether SQLite keeps a rollback journal or a WAL log beside the file at path (beside the file a link
+// leads to), which opening it would roll back or take in.
+bool hasJournalOrLog(const QString& path) {
+    const QString file = QFileInfo(path).canonicalFilePath();
+    return std::any_of(sqliteLogs.begin(), sqliteLogs.end(),
+                       [&](const char* suffix) { return QFileInfo::exists(file + QLatin1String(suffix)); });
+}
+
+// Whether the SQLite file at path lacks the system's tables, as SQLite would read it, judged without
+// anything written to it: opening it to write would roll back a journal beside it or take a log into it,
+// to another program's file too. Alone, the file is read as it lies (told it is immutable); with a journal
+// or a log beside it, a private copy of them all is read, in which SQLite rolls back or takes in what it
+// would in the file. None when it cannot be judged (no room for the copy, a file SQLite cannot read even
+// so): opening it says why.
 std::optional<bool> lacksSystemTables(const QString& path) {
-    const QByteArray uri =
-        "file:" + QFile::encodeName(QFileInfo(path).absoluteFilePath()).toPercentEncoding("/") +
-        "?immutable=1";
     try {
-        const SqliteFile file(uri, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+        if (!hasJournalOrLog(path)) {
+            const QByteArray uri =
+                "file:" + QFile::encodeName(QFileInfo(path).absoluteFilePath()).toPercentEncoding("/") +
+                "?immutable=1";
+            const SqliteFile file(uri, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+            return !isSystemDatabase(Connection(file.handle()));
+        }
+        const QTemporaryDir folder;
+        if (!folder.isValid())
+            return std::nullopt;
+        const QString copy = folder.filePath(QStringLiteral("look.mdb"));
+        copyBeside(path, copy);
+        const SqliteFile file(QFile::encodeName(copy), SQLITE_OPEN_READWRITE);
         return !isSystemDatabase(Connection(file.handle()));
     } catch (const DbError&) {
         return std::nullopt;

@@ -13,5 +13,7 @@ inline constexpr std::span<const char* const> sqliteCompanions = std::span(sqlit
 // The files SQLite reads a database with: the file, its journal and its log (the log's index it makes anew
 // from the log).
 inline constexpr std::span<const char* const> sqliteReadFiles = std::span(sqliteSuffixes).first<3>();
+// The journal and the log, which SQLite rolls back or takes into the file when it opens it to write.
+inline constexpr std::span<const char* const> sqliteLogs = std::span(sqliteSuffixes).subspan<1, 2>();
 
 } // namespace db

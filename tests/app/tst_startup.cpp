@@ -32,6 +32,7 @@ private slots:
     void wrongFileEndsTheStartSayingWhatItIs_data();
     void wrongFileEndsTheStartSayingWhatItIs();
     void ownFileWithAHotJournalStartsRolledBack();
+    void ownFileWithItsTablesOnlyInItsLogStarts();
     void logInRunsOverTheShownMainWindow();
     void secondProgramOnTheFileEndsBeforeItsLogIn_data();
     void secondProgramOnTheFileEndsBeforeItsLogIn();
@@ -59,16 +60,18 @@ void writeFile(const QString& path, const QByteArray& bytes) {
 
 // Leaves at path the SQLite file written, as a program killed in the middle of a transaction leaves it:
 // pages of the transaction spilled into the file by a small cache, its rollback journal hot beside it.
-void leaveHotJournal(const QString& written, const QString& path) {
+// What a write of spilled rows leaves; with the tables' definitions, a change of them spills too.
+const QByteArray spilledRows =
+    "CREATE TABLE spilled (text TEXT); "
+    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
+    "INSERT INTO spilled SELECT hex(zeroblob(500)) FROM n";
+
+void leaveHotJournal(const QString& written, const QString& path, const QByteArray& spill = spilledRows) {
     sqlite3* writer = nullptr;
     QCOMPARE(sqlite3_open_v2(QFile::encodeName(written).constData(), &writer, SQLITE_OPEN_READWRITE, nullptr),
              SQLITE_OK);
     const auto closing = qScopeGuard([writer] { sqlite3_close(writer); });
-    QVERIFY(
-        copyWithHotJournal(writer, written, path,
-                           "CREATE TABLE spilled (text TEXT); "
-                           "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
-                           "INSERT INTO spilled SELECT hex(zeroblob(500)) FROM n"));
+    QVERIFY(copyWithHotJournal(writer, written, path, spill));
 }
 
 } // namespace
@@ -147,6 +150,10 @@ void TestStartup::wrongFileEndsTheStartSayingWhatItIs_data() {
     QTest::newRow("another program's SQLite database, a write of it cut short")
         << "foreign, hot journal"
         << "：该文件不是本系统的数据库（它缺少本系统的数据表）。" + foreign;
+    // Its tables' definitions torn too: read as it lies, without its journal rolled back, it is no database.
+    QTest::newRow("another program's SQLite database, a change of its tables cut short")
+        << "foreign, tables changed, hot journal"
+        << "：该文件不是本系统的数据库（它缺少本系统的数据表）。" + foreign;
     QTest::newRow("an empty file") << "empty"
                                    << "：该文件是空文件（0 字节），不是本系统的数据库。" + foreign;
     const QString notSqlite =
@@ -175,9 +182,21 @@ void TestStartup::wrongFileEndsTheStartSayingWhatItIs() {
             QCOMPARE(sqlite3_db_config(connection, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr), SQLITE_OK);
         }
         QVERIFY(run(connection, "CREATE TABLE notes (text TEXT); INSERT INTO notes VALUES ('note')"));
+        const auto tables = [](const char* name) {
+            QByteArray sql;
+            for (int i = 0; i < 150; ++i)
+                sql += "CREATE TABLE " + QByteArray(name) + "_of_a_long_name_" + QByteArray::number(i) +
+                       " (text TEXT); ";
+            return sql;
+        };
+        const bool tablesChanged = kind.contains("tables changed");
+        if (tablesChanged)
+            QVERIFY(run(connection, tables("notes").constData()));
         sqlite3_close(connection);
         if (written != path) {
-            leaveHotJournal(written, path);
+            leaveHotJournal(written, path,
+                            tablesChanged ? "PRAGMA cache_size = 2; " + tables("more_notes") + spilledRows
+                                          : spilledRows);
             QVERIFY(QFile::remove(written));
         }
     } else if (kind == "empty") {
@@ -241,6 +260,40 @@ void TestStartup::ownFileWithAHotJournalStartsRolledBack() {
     QCOMPARE(queryRows("SELECT jldw FROM sys_jldw"), QStringList{"桶"});
     QCOMPARE(queryRows("SELECT count(*) FROM sqlite_master WHERE name = 'spilled'"), QStringList{"0"});
     QCOMPARE(queryRows("PRAGMA integrity_check"), QStringList{"ok"});
+}
+
+// A copy of the database made in WAL mode by a tool of another kind, which left its tables in the log
+// beside the file: the start reads it as SQLite does, log included.
+void TestStartup::ownFileWithItsTablesOnlyInItsLogStarts() {
+    ScriptedPrompter prompter;
+    TestDatabase database;
+    db::exec("INSERT INTO sys_jldw (jldw) VALUES ('桶')");
+    db::Database::close();
+    QTemporaryDir folder;
+    const QString path = folder.filePath("data_link.mdb");
+    sqlite3* source = nullptr;
+    sqlite3* copy = nullptr;
+    QCOMPARE(sqlite3_open_v2(QFile::encodeName(database.path()).constData(), &source, SQLITE_OPEN_READONLY,
+                             nullptr),
+             SQLITE_OK);
+    QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &copy), SQLITE_OK);
+    QVERIFY(run(copy, "PRAGMA journal_mode = WAL; CREATE TABLE first (x); DROP TABLE first; "
+                      "PRAGMA wal_checkpoint(TRUNCATE); PRAGMA wal_autocheckpoint = 0"));
+    QCOMPARE(sqlite3_db_config(copy, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr), SQLITE_OK);
+    sqlite3_backup* backup = sqlite3_backup_init(copy, "main", source, "main");
+    QVERIFY(backup);
+    QCOMPARE(sqlite3_backup_step(backup, -1), SQLITE_DONE);
+    QCOMPARE(sqlite3_backup_finish(backup), SQLITE_OK);
+    sqlite3_close(source);
+    sqlite3_close(copy);
+    QVERIFY(!contentsOf(path + "-wal").isEmpty());
+    shell::WindowRegistry registry;
+    QVERIFY(
+        shell::Startup(registry,
+                       {.databasePath = path, .pauseMs = 0, .logIn = [](shell::MainWindow&) { return true; }})
+            .run());
+    QVERIFY(prompter.messages.isEmpty());
+    QCOMPARE(queryRows("SELECT jldw FROM sys_jldw"), QStringList{"桶"});
 }
 
 void TestStartup::logInRunsOverTheShownMainWindow() {
