@@ -31,8 +31,8 @@ private slots:
     void missingDatabaseEndsWithAMessageNamingTheFile();
     void wrongFileEndsTheStartSayingWhatItIs_data();
     void wrongFileEndsTheStartSayingWhatItIs();
-    void ownFileWithAHotJournalStartsRolledBack();
-    void ownFileWithItsTablesOnlyInItsLogStarts();
+    void ownFileStartsAsSqliteReadsIt_data();
+    void ownFileStartsAsSqliteReadsIt();
     void logInRunsOverTheShownMainWindow();
     void secondProgramOnTheFileEndsBeforeItsLogIn_data();
     void secondProgramOnTheFileEndsBeforeItsLogIn();
@@ -72,6 +72,27 @@ void leaveHotJournal(const QString& written, const QString& path, const QByteArr
              SQLITE_OK);
     const auto closing = qScopeGuard([writer] { sqlite3_close(writer); });
     QVERIFY(copyWithHotJournal(writer, written, path, spill));
+}
+
+// Leaves at path a copy of the database at source made in WAL mode by a tool of another kind, its tables
+// only in the log beside the file.
+void leaveTablesInLog(const QString& source, const QString& path) {
+    sqlite3* from = nullptr;
+    sqlite3* copy = nullptr;
+    QCOMPARE(sqlite3_open_v2(QFile::encodeName(source).constData(), &from, SQLITE_OPEN_READONLY, nullptr),
+             SQLITE_OK);
+    const auto closing = qScopeGuard([&] {
+        sqlite3_close(from);
+        sqlite3_close(copy);
+    });
+    QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &copy), SQLITE_OK);
+    QVERIFY(run(copy, "PRAGMA journal_mode = WAL; CREATE TABLE first (x); DROP TABLE first; "
+                      "PRAGMA wal_checkpoint(TRUNCATE); PRAGMA wal_autocheckpoint = 0"));
+    QCOMPARE(sqlite3_db_config(copy, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr), SQLITE_OK);
+    sqlite3_backup* backup = sqlite3_backup_init(copy, "main", from, "main");
+    QVERIFY(backup);
+    QCOMPARE(sqlite3_backup_step(backup, -1), SQLITE_DONE);
+    QCOMPARE(sqlite3_backup_finish(backup), SQLITE_OK);
 }
 
 } // namespace
@@ -239,61 +260,42 @@ void TestStartup::wrongFileEndsTheStartSayingWhatItIs() {
     QCOMPARE(folderEntries(dir.path()), entries);
 }
 
-// A write of the program's own cut short: the start rolls its journal back into the file, which then holds
-// what it held before that write, whole.
-void TestStartup::ownFileWithAHotJournalStartsRolledBack() {
-    ScriptedPrompter prompter;
-    TestDatabase database;
-    db::exec("INSERT INTO sys_jldw (jldw) VALUES ('桶')");
-    db::Database::close();
-    QTemporaryDir writerFolder;
-    const QString written = writerFolder.filePath("data_link.mdb");
-    QVERIFY(QFile::copy(database.path(), written));
-    leaveHotJournal(written, database.path());
-    shell::WindowRegistry registry;
-    QVERIFY(shell::Startup(registry, {.databasePath = database.path(),
-                                      .pauseMs = 0,
-                                      .logIn = [](shell::MainWindow&) { return true; }})
-                .run());
-    QVERIFY(prompter.messages.isEmpty());
-    QVERIFY(!QFile::exists(database.path() + "-journal"));
-    QCOMPARE(queryRows("SELECT jldw FROM sys_jldw"), QStringList{"桶"});
-    QCOMPARE(queryRows("SELECT count(*) FROM sqlite_master WHERE name = 'spilled'"), QStringList{"0"});
-    QCOMPARE(queryRows("PRAGMA integrity_check"), QStringList{"ok"});
+void TestStartup::ownFileStartsAsSqliteReadsIt_data() {
+    QTest::addColumn<QString>("beside");
+    // A write of the program's own cut short: its journal is rolled back into the file, which then holds
+    // what it held before that write, whole.
+    QTest::newRow("a hot journal") << "-journal";
+    // A copy made by a tool that left the tables in the log: the file is read with its log.
+    QTest::newRow("its tables only in its log") << "-wal";
 }
 
-// A copy of the database made in WAL mode by a tool of another kind, which left its tables in the log
-// beside the file: the start reads it as SQLite does, log included.
-void TestStartup::ownFileWithItsTablesOnlyInItsLogStarts() {
+void TestStartup::ownFileStartsAsSqliteReadsIt() {
+    QFETCH(QString, beside);
     ScriptedPrompter prompter;
     TestDatabase database;
     db::exec("INSERT INTO sys_jldw (jldw) VALUES ('桶')");
     db::Database::close();
     QTemporaryDir folder;
-    const QString path = folder.filePath("data_link.mdb");
-    sqlite3* source = nullptr;
-    sqlite3* copy = nullptr;
-    QCOMPARE(sqlite3_open_v2(QFile::encodeName(database.path()).constData(), &source, SQLITE_OPEN_READONLY,
-                             nullptr),
-             SQLITE_OK);
-    QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &copy), SQLITE_OK);
-    QVERIFY(run(copy, "PRAGMA journal_mode = WAL; CREATE TABLE first (x); DROP TABLE first; "
-                      "PRAGMA wal_checkpoint(TRUNCATE); PRAGMA wal_autocheckpoint = 0"));
-    QCOMPARE(sqlite3_db_config(copy, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr), SQLITE_OK);
-    sqlite3_backup* backup = sqlite3_backup_init(copy, "main", source, "main");
-    QVERIFY(backup);
-    QCOMPARE(sqlite3_backup_step(backup, -1), SQLITE_DONE);
-    QCOMPARE(sqlite3_backup_finish(backup), SQLITE_OK);
-    sqlite3_close(source);
-    sqlite3_close(copy);
-    QVERIFY(!contentsOf(path + "-wal").isEmpty());
+    const QString written = folder.filePath("data_link.mdb");
+    QString path = database.path();
+    if (beside == "-journal") {
+        QVERIFY(QFile::copy(database.path(), written));
+        leaveHotJournal(written, path);
+    } else {
+        leaveTablesInLog(database.path(), written);
+        path = written;
+    }
+    QVERIFY(!contentsOf(path + beside).isEmpty());
     shell::WindowRegistry registry;
     QVERIFY(
         shell::Startup(registry,
                        {.databasePath = path, .pauseMs = 0, .logIn = [](shell::MainWindow&) { return true; }})
             .run());
     QVERIFY(prompter.messages.isEmpty());
+    QVERIFY(!QFile::exists(path + "-journal"));
     QCOMPARE(queryRows("SELECT jldw FROM sys_jldw"), QStringList{"桶"});
+    QCOMPARE(queryRows("SELECT count(*) FROM sqlite_master WHERE name = 'spilled'"), QStringList{"0"});
+    QCOMPARE(queryRows("PRAGMA integrity_check"), QStringList{"ok"});
 }
 
 void TestStartup::logInRunsOverTheShownMainWindow() {
