@@ -1,7 +1,6 @@
 #include "login/autocopy.h"
 
 #include "app/db/backup.h"
-#include "app/db/copytarget.h"
 #include "app/db/database.h"
 #include "app/db/dberror.h"
 #include "app/db/filekind.h"
@@ -11,7 +10,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QtDebug>
 #include <optional>
 
@@ -29,8 +27,9 @@ QString autoCopyTarget() {
     // An earlier copy is an SQLite file; anything else at the path (a clerk's file, the program itself, the
     // original program's Access database) is no copy of ours to replace. What else the copy may not take it
     // passes over as it is made.
-    if (QFileInfo::exists(target) && !db::isSqliteFile(target)) {
-        const QString reason = db::fileKindAt(target) == db::FileKind::Access
+    const db::FileKind kind = db::fileKindAt(target);
+    if (kind != db::FileKind::Missing && kind != db::FileKind::Sqlite) {
+        const QString reason = kind == db::FileKind::Access
                                    ? db::accessFileReason()
                                    : QStringLiteral("它不是本系统数据库的副本，自动备份不替换它。");
         qWarning().noquote() << QStringLiteral("自动备份没有进行：%1：%2").arg(target, reason);

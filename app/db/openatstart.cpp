@@ -60,19 +60,20 @@ bool hasJournalOrLog(const QString& path) {
 // so): opening it says why.
 std::optional<bool> lacksSystemTables(const QString& path) {
     try {
-        if (!hasJournalOrLog(path)) {
-            const QByteArray uri =
-                "file:" + QFile::encodeName(QFileInfo(path).absoluteFilePath()).toPercentEncoding("/") +
-                "?immutable=1";
-            const SqliteFile file(uri, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
-            return !isSystemDatabase(Connection(file.handle()));
+        QByteArray name =
+            "file:" + QFile::encodeName(QFileInfo(path).absoluteFilePath()).toPercentEncoding("/") +
+            "?immutable=1";
+        int flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
+        std::optional<QTemporaryDir> copyFolder; // outlives the look into the copy
+        if (hasJournalOrLog(path)) {
+            if (!copyFolder.emplace().isValid())
+                return std::nullopt;
+            const QString copy = copyFolder->filePath(QStringLiteral("look.mdb"));
+            copyBeside(path, copy);
+            name = QFile::encodeName(copy);
+            flags = SQLITE_OPEN_READWRITE;
         }
-        const QTemporaryDir folder;
-        if (!folder.isValid())
-            return std::nullopt;
-        const QString copy = folder.filePath(QStringLiteral("look.mdb"));
-        copyBeside(path, copy);
-        const SqliteFile file(QFile::encodeName(copy), SQLITE_OPEN_READWRITE);
+        const SqliteFile file(name, flags);
         return !isSystemDatabase(Connection(file.handle()));
     } catch (const DbError&) {
         return std::nullopt;
@@ -93,12 +94,16 @@ void openAtStart(const QString& path) {
     checkSingleName(path);
     removeRestoreLeftovers(path);
     checkKind(path);
-    if (lacksSystemTables(path).value_or(false))
+    const std::optional<bool> lacksTables = lacksSystemTables(path);
+    if (lacksTables.value_or(false))
         throw DbError(foreignDatabaseReason(FileKind::Sqlite));
     // On the very file the lock is on: a file put in its place meanwhile is refused before it is written.
     Database::open(path, DatabaseLock::lockedFile());
+    if (lacksTables.has_value())
+        return;
     try {
-        // Read only: a file without the supplied tables gets none of the program's own either.
+        // A file the look could not judge is judged as it opened. Read only: a file without the supplied
+        // tables gets none of the program's own either.
         if (!isSystemDatabase(Database::connection()))
             throw DbError(foreignDatabaseReason(FileKind::Sqlite));
     } catch (...) {
