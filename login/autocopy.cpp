@@ -50,9 +50,9 @@ std::optional<QString> registeredFactory(db::Connection connection) {
 }
 
 // The copy is made unasked at every log-in: it replaces only what it can tell is a copy of this factory's
-// data, never another program's database, nor another factory's whose program is not running.
-void checkCopyOfThisFactory(db::Connection earlier) {
-    const QString name = earlier.fileName();
+// data, never another program's database, nor another factory's whose program is not running. earlier is
+// a view of the file named name.
+void checkCopyOfThisFactory(const QString& name, db::Connection earlier) {
     if (!db::isSystemDatabase(earlier))
         throw db::RefusedCopyTarget(QStringLiteral("%1 不是本系统的数据库，自动备份不替换它。").arg(name));
     if (registeredFactory(earlier) != registeredFactory(db::Database::connection()))
@@ -67,7 +67,7 @@ void autoCopy() {
     try {
         const QString target = autoCopyTarget();
         if (!target.isEmpty())
-            db::snapshotTo(target, checkCopyOfThisFactory);
+            db::snapshotTo(target, [&](db::Connection earlier) { checkCopyOfThisFactory(target, earlier); });
     } catch (const db::DbError& error) {
         qWarning().noquote() << QStringLiteral("自动备份没有进行：%1").arg(error.description());
     }

@@ -3,6 +3,7 @@
 #include "app/db/copytarget.h"
 #include "app/db/database.h"
 #include "app/db/databaselock.h"
+#include "app/db/fileview.h"
 #include "app/db/restorerecord.h"
 #include "app/db/sql.h"
 
@@ -14,6 +15,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -22,10 +24,32 @@ namespace {
 
 // Writes the database of from into the earlier copy at file, in place (copyDatabaseInto); false, with
 // nothing written, when SQLite cannot read the file as a database (a copy torn off, or only begun), which
-// is then no copy worth keeping. check is asked first; a file that refuses the write (read-only, made
-// unchangeable) is said as such, as SQLite would open it only to read and say no more than that.
-bool writtenInPlace(Connection from, const QString& file, const QString& said,
-                    const EarlierCopyCheck& check) {
+// is then no copy worth keeping. The file is judged first by a view that writes nothing (FileView), under
+// lock, held on it for judging, and check is asked of that view: nothing is opened to write it, nor is its
+// journal rolled back, before it is accepted. The lock is then taken for writing. A file that refuses the
+// write (read-only, made unchangeable) is said as such, as SQLite would open it only to read and say no more
+// than that.
+bool writtenInPlace(Connection from, const QString& file, const QString& said, const EarlierCopyCheck& check,
+                    DatabaseLock& lock) {
+    std::optional<FileView> view;
+    try {
+        view.emplace(file);
+    } catch (const DbError& failure) {
+        throw DbError(QStringLiteral("%1：%2").arg(QDir::toNativeSeparators(said), failure.description()));
+    }
+    if (view->isNoDatabase() || view->isDamaged())
+        return false;
+    if (!view->isReadable())
+        throw DbError(QCoreApplication::translate("db", "无法写入 %1：%2")
+                          .arg(QDir::toNativeSeparators(said), view->failure()));
+    if (check)
+        check(view->connection());
+    view.reset();
+    if (!lock.takeForUse(file))
+        throw RefusedCopyTarget(
+            QCoreApplication::translate("db", "%1 是另一个正在运行的本系统程序的数据库，不能用来保存副本，"
+                                              "请另选文件名。")
+                .arg(QDir::toNativeSeparators(said)));
     if (::access(QFile::encodeName(file).constData(), W_OK) != 0)
         throw DbError(fileWriteFailure(said, errno));
     sqlite3* copy = nullptr;
@@ -36,14 +60,6 @@ bool writtenInPlace(Connection from, const QString& file, const QString& said,
     if (opened != SQLITE_OK)
         throw DbError(databaseWriteFailure(said, copy));
     sqlite3_busy_timeout(copy, 5000);
-    if (sqlite3_exec(copy, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK) {
-        const int code = sqlite3_errcode(copy);
-        if (code == SQLITE_NOTADB || code == SQLITE_CORRUPT)
-            return false;
-        throw DbError(databaseWriteFailure(said, copy));
-    }
-    if (check)
-        check(Connection(copy));
     copyDatabaseInto(from, copy, said);
     return true;
 }
@@ -78,11 +94,11 @@ void snapshotTo(const QString& target, const EarlierCopyCheck& check) {
     if (isSqliteFile(file)) {
         // An earlier copy takes the data in place: whoever reaches it through another name sees them. A
         // database another program runs on is no copy, and the lock keeps that program from starting on
-        // it while it is written.
-        const DatabaseLock lock(file);
+        // it while it is judged and written.
+        DatabaseLock lock(file, DatabaseLock::Purpose::Judging);
         if (!lock.isHeld())
             throw refusedName("%1 是另一个正在运行的本系统程序的数据库，不能用来保存副本，请另选文件名。");
-        if (writtenInPlace(Database::connection(), file, target, check))
+        if (writtenInPlace(Database::connection(), file, target, check, lock))
             return;
     }
     // Anything else, or an earlier copy SQLite cannot read, is replaced whole by a new file renamed over it,

@@ -1,9 +1,12 @@
 #include "app/db/database.h"
 
 #include "app/db/dberror.h"
+#include "app/db/expectedopen.h"
+#include "app/db/filekind.h"
 #include "app/db/singlename.h"
 #include "app/db/sql.h"
 #include "app/db/sqlfunctions.h"
+#include "app/db/sqlitecompanions.h"
 #include "app/db/systemschema.h"
 #include "app/db/tablenames.h"
 
@@ -33,11 +36,6 @@ bool g_ownTablesMissing = false;
 
 bool fileAt(const QString& path, struct stat& status) {
     return ::stat(QFile::encodeName(path).constData(), &status) == 0;
-}
-
-QString replacedWhileOpening() {
-    return QCoreApplication::translate(
-        "db", "数据库文件在本程序打开它的过程中被另一个文件替换，本程序没有使用它。请重新启动本程序。");
 }
 
 // The tables of the file connection has open, by lower-case name.
@@ -105,6 +103,21 @@ int folderRefusal(const QString& folder) {
     return read && (attributes & (FS_IMMUTABLE_FL | FS_APPEND_FL)) != 0 ? EPERM : 0;
 }
 
+// Why the journal or log that a write cut short left beside the database at path, which connection has open,
+// cannot be rolled back or taken in: the folder SQLite keeps them in refuses their removal, said as the
+// folder's reason, as a write is; empty when nothing lies beside it or the folder takes it.
+QString unfinishedWriteRefusal(const QString& path, sqlite3* connection) {
+    const QStringList left = sqliteLogsBeside(path);
+    const QString folder = journalFolder(connection);
+    const int refusal = left.isEmpty() ? 0 : folderRefusal(folder);
+    if (refusal == 0)
+        return {};
+    return QCoreApplication::translate("db",
+                                       "数据库文件旁留有一次没有完成的写入的日志（%1），要先把它撤回到"
+                                       "数据库文件中才能使用，但%2不要删除那个日志文件，否则数据会损坏。")
+        .arg(left.join(QStringLiteral("、")), fileWriteFailure(folder, refusal, WritePlace::DatabaseFolder));
+}
+
 // Whether SQLite can write the database connection has open: it opened the file to write, and the folder
 // it keeps the file's journal in takes a new file.
 bool canWrite(sqlite3* connection) {
@@ -130,28 +143,39 @@ void Database::open(const QString& path, std::optional<FileIdentity> expected) {
     const QFileInfo info(path);
     struct stat found {};
     if (!fileAt(info.absoluteFilePath(), found) || !S_ISREG(found.st_mode))
-        throw DbError(QCoreApplication::translate("db", "文件不存在")); // the caller names the file
-    const FileIdentity file{found.st_dev, found.st_ino};
+        throw DbError(missingFileReason(path)); // the caller names the file
+    const FileIdentity file = FileIdentity::of(found);
     if (expected && file != *expected)
-        throw DbError(replacedWhileOpening());
+        throw DbError(replacedWhileOpeningReason());
 
     sqlite3* connection = nullptr;
+    int opened = SQLITE_OK;
+    const QByteArray name = QFile::encodeName(info.absoluteFilePath());
     // Without SQLITE_OPEN_CREATE a missing file fails, and SQLite makes no empty one in its place. The
     // connection serves one thread: SQLite keeps no mutex round each call.
-    const int opened = sqlite3_open_v2(QFile::encodeName(info.absoluteFilePath()).constData(), &connection,
-                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    const bool openedTheFile = openedOnlyIfExpected(name, file, [&] {
+        opened = sqlite3_open_v2(name.constData(), &connection, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+                                 nullptr);
+    });
     auto closing = qScopeGuard([connection] { sqlite3_close_v2(connection); });
+    // The file SQLite holds is the one found at the name, which still leads to it: nothing of another file
+    // has been read, and no journal beside it rolled back.
+    if (!openedTheFile || fileIdentityAt(info.absoluteFilePath()) != file)
+        throw DbError(replacedWhileOpeningReason());
     if (opened != SQLITE_OK)
         throw DbError(failureDescription(opened, QString::fromUtf8(sqlite3_errmsg(connection))));
     sqlite3_extended_result_codes(connection, 1);
     sqlite3_busy_timeout(connection, 5000);
     registerSqlFunctions(connection);
-    // Reading the schema proves the file is a database and not merely a file of that name.
-    Statement(connection, QStringLiteral("SELECT count(*) FROM sqlite_master")).exec();
-    // SQLite opened the file by its name, and has it open now: the file the name leads to before and after
-    // is the one it read, barring a swap there and back, before the program writes to it.
-    if (!fileAt(info.absoluteFilePath(), found) || FileIdentity{found.st_dev, found.st_ino} != file)
-        throw DbError(replacedWhileOpening());
+    // Reading the schema proves the file is a database and not merely a file of that name; it rolls back
+    // the journal a write cut short left beside it, or takes in its log.
+    try {
+        Statement(connection, QStringLiteral("SELECT count(*) FROM sqlite_master")).exec();
+    } catch (const DbError&) {
+        if (const QString refusal = unfinishedWriteRefusal(path, connection); !refusal.isEmpty())
+            throw DbError(refusal);
+        throw;
+    }
     // A stock room's tables fit in memory; a larger page cache keeps posting off the disk.
     sqlite3_exec(connection, "PRAGMA cache_size = -32000", nullptr, nullptr, nullptr);
     // A file the program may only read opens without them: the journal of open entries reads none there,
@@ -182,15 +206,11 @@ QString Database::path() {
     return g_path;
 }
 
-FileIdentity Database::openedFile() {
-    return g_file;
-}
-
 void Database::checkFileInPlace() {
     if (g_path.isEmpty())
         return;
     struct stat now {};
-    if (!fileAt(g_path, now) || FileIdentity{now.st_dev, now.st_ino} != g_file)
+    if (!fileAt(g_path, now) || FileIdentity::of(now) != g_file)
         throw DbError(QCoreApplication::translate(
                           "db", "数据库文件 %1 已在本程序之外被替换、移走或删除，这次操作没有保存。"
                                 "请退出并重新启动本程序。")

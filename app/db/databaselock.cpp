@@ -24,13 +24,14 @@ QString tr(const char* text) {
     return QCoreApplication::translate("db", text);
 }
 
-// Why the file cannot be locked, said for the clerk, the system's own words following in brackets.
-DbError failure(int error) {
+// Why the file at path cannot be locked, said for the clerk, the system's own words following in brackets.
+DbError failure(const QString& path, int error) {
     const QString system = QString::fromLocal8Bit(std::strerror(error));
     switch (error) {
     case ENOENT:
     case ENOTDIR:
-        return DbError(tr("文件不存在"));
+    case ELOOP:
+        return DbError(missingFileReason(path));
     case EACCES:
     case EPERM:
         return DbError(
@@ -47,22 +48,24 @@ DbError failure(int error) {
 
 } // namespace
 
-DatabaseLock::DatabaseLock(const QString& path) {
+DatabaseLock::DatabaseLock(const QString& path, Purpose purpose) : m_purpose(purpose), m_path(path) {
     const QByteArray name = QFile::encodeName(path);
     struct stat status {};
     if (::stat(name.constData(), &status) != 0)
-        throw failure(errno);
+        throw failure(path, errno);
     // A folder, pipe or device of that name is no database, and is not opened at all.
     if (!S_ISREG(status.st_mode))
         throw DbError(notRegularFileReason());
-    bool writable = true;
-    int descriptor = ::open(name.constData(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (descriptor < 0 && (errno == EACCES || errno == EPERM || errno == EROFS)) {
-        writable = false;
-        descriptor = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    bool writable = purpose == Purpose::Using;
+    int descriptor = -1;
+    if (writable) {
+        descriptor = ::open(name.constData(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+        writable = descriptor >= 0 || (errno != EACCES && errno != EPERM && errno != EROFS);
     }
+    if (!writable)
+        descriptor = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (descriptor < 0)
-        throw failure(errno);
+        throw failure(path, errno);
     // An exclusive lock wants a descriptor open for writing.
     struct flock range {};
     range.l_type = writable ? F_WRLCK : F_RDLCK;
@@ -74,23 +77,25 @@ DatabaseLock::DatabaseLock(const QString& path) {
         ::close(descriptor);
         if (error == EAGAIN || error == EACCES)
             return; // another program holds it
-        throw failure(error);
+        throw failure(path, error);
     }
     ::fstat(descriptor, &status); // the file opened, should another have taken the name meanwhile
     m_descriptor = descriptor;
     m_exclusive = writable;
-    m_file = {status.st_dev, status.st_ino};
+    m_file = FileIdentity::of(status);
 }
 
 DatabaseLock::DatabaseLock(DatabaseLock&& other) noexcept
     : m_descriptor(std::exchange(other.m_descriptor, -1)), m_exclusive(other.m_exclusive),
-      m_file(other.m_file) {}
+      m_purpose(other.m_purpose), m_path(other.m_path), m_file(other.m_file) {}
 
 DatabaseLock& DatabaseLock::operator=(DatabaseLock&& other) noexcept {
     if (this != &other) {
         release();
         m_descriptor = std::exchange(other.m_descriptor, -1);
         m_exclusive = other.m_exclusive;
+        m_purpose = other.m_purpose;
+        m_path = other.m_path;
         m_file = other.m_file;
     }
     return *this;
@@ -106,9 +111,19 @@ void DatabaseLock::release() {
 }
 
 bool DatabaseLock::isOn(const QString& path) const {
-    struct stat status {};
-    return isHeld() && ::stat(QFile::encodeName(path).constData(), &status) == 0 &&
-           FileIdentity{status.st_dev, status.st_ino} == m_file;
+    return isHeld() && fileIdentityAt(path) == m_file;
+}
+
+bool DatabaseLock::takeForUse(const QString& path) {
+    const FileIdentity judged = m_file;
+    // Two locks of one process on one file stand in each other's way, as two programs' do: the one held
+    // for judging goes first.
+    release();
+    DatabaseLock taken(path, Purpose::Using);
+    if (taken.isHeld() && taken.m_file != judged)
+        throw DbError(replacedWhileOpeningReason());
+    *this = std::move(taken);
+    return isHeld();
 }
 
 DatabaseLock& DatabaseLock::programLock() {
@@ -117,11 +132,16 @@ DatabaseLock& DatabaseLock::programLock() {
     return *lock;
 }
 
-bool DatabaseLock::acquire(const QString& databasePath) {
+bool DatabaseLock::acquire(const QString& databasePath, Purpose purpose) {
     DatabaseLock& lock = programLock();
-    if (lock.isOn(databasePath))
+    if (lock.isOn(databasePath) && (lock.m_purpose == purpose || lock.m_purpose == Purpose::Using))
         return true;
-    DatabaseLock taken(databasePath);
+    if (lock.isHeld() && lock.m_purpose == Purpose::Judging) {
+        if (purpose == Purpose::Using && lock.m_path == databasePath)
+            return lock.takeForUse(databasePath);
+        lock.release(); // it would stand in the way of a lock of this process on the same file
+    }
+    DatabaseLock taken(databasePath, purpose);
     if (!taken.isHeld())
         return false;
     lock = std::move(taken);

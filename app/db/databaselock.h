@@ -19,15 +19,22 @@ namespace db {
 // - unlike flock(), which NFS and SMB turn into a lock on the whole file, it stays off the bytes SQLite
 //   reads and locks on a network folder too.
 // A program that may only read the file takes it shared: it is refused while a program that can write
-// holds the file, and keeps such a program out; programs that can only read change nothing.
+// holds the file, and keeps such a program out; programs that can only read change nothing. A file not yet
+// judged to be a database of this system is locked shared too, opened only to read (Judging): a file of
+// another program is never opened to write.
 // Its descriptor is a descriptor of the database file, and closing any descriptor of a file releases
 // every POSIX lock the process holds on it, SQLite's included: a lock is released, and a refused one
 // given up, only while the process has no connection to its file open.
 class DatabaseLock {
 public:
+    enum class Purpose {
+        Using,   // exclusive, on the file opened to write; shared when the file refuses to be written
+        Judging, // shared, on the file opened only to read
+    };
+
     // Locks the file at path; isHeld() is false when another program holds it. Raises DbError, with the
     // reason and what to do, when the file cannot be opened for it.
-    explicit DatabaseLock(const QString& path);
+    explicit DatabaseLock(const QString& path, Purpose purpose = Purpose::Using);
     DatabaseLock(DatabaseLock&& other) noexcept;
     DatabaseLock& operator=(DatabaseLock&& other) noexcept;
     DatabaseLock(const DatabaseLock&) = delete;
@@ -35,11 +42,17 @@ public:
     ~DatabaseLock();
 
     bool isHeld() const { return m_descriptor >= 0; }
+    // Takes the lock held for judging the file again for using it, on the file at path, which must be the one
+    // judged: false when another program took it meanwhile, DbError (replacedWhileOpeningReason) when
+    // another file took the name.
+    bool takeForUse(const QString& path);
 
     // Takes the program's lock, held for the life of the process, on the database file at databasePath;
-    // false when another program holds it. Holding it already on that file (under any name) is enough.
-    // A process holds one: taking another releases the one held. Raises DbError as the constructor does.
-    static bool acquire(const QString& databasePath);
+    // false when another program holds it. A process holds one: taking another releases the one held. Raises
+    // DbError as the constructor does. To judge the file, it is taken for Judging; taken for Using on the
+    // file it holds for judging, it is taken over as takeForUse says; held for using that file already (under
+    // any name), it stays.
+    static bool acquire(const QString& databasePath, Purpose purpose = Purpose::Using);
     // True when the program's lock is on the file at path (under any name) and held alone, not shared
     // with programs that can only read: no other program of the system has the file open.
     static bool heldAloneOn(const QString& path);
@@ -54,6 +67,8 @@ private:
 
     int m_descriptor = -1;
     bool m_exclusive = false;
+    Purpose m_purpose = Purpose::Using;
+    QString m_path; // the name it was taken by
     FileIdentity m_file;
 };
 

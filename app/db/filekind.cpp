@@ -2,7 +2,9 @@
 
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -80,6 +82,23 @@ QString foreignDatabaseReason(FileKind kind) {
     return what +
            tr("本程序没有使用也没有改动它。请把本系统的数据库文件（或它最近的备份）放到这个位置后再启动"
               "本程序。");
+}
+
+QString missingFileReason(const QString& path) {
+    const QByteArray name = QFile::encodeName(path);
+    struct stat status {};
+    if (::stat(name.constData(), &status) != 0 && errno == ELOOP)
+        return tr("这个名称是符号链接，但链接绕成了一个圈（一个指向另一个，最后又指回来），不指向任何文件。"
+                  "请把它换成本系统的数据库文件，或者换成指向数据库文件的链接。");
+    if (::lstat(name.constData(), &status) == 0 && S_ISLNK(status.st_mode))
+        return tr("这个名称是符号链接，它指向的 %1 不存在。请把本系统的数据库文件放到那里，或者把这个链接"
+                  "换成数据库文件本身。")
+            .arg(QDir::toNativeSeparators(QFileInfo(path).symLinkTarget()));
+    return tr("文件不存在");
+}
+
+QString replacedWhileOpeningReason() {
+    return tr("数据库文件在本程序打开它的过程中被另一个文件替换，本程序没有使用它。请重新启动本程序。");
 }
 
 QString accessFileChosenReason() {

@@ -26,6 +26,12 @@ FileKind fileKindAt(const QString& path);
 QString notRegularFileReason();
 QString accessFileReason();
 QString foreignDatabaseReason(FileKind kind);
+// Why no file is found at path, said after the file's name: nothing there, a symbolic link to a name where
+// nothing is, or links that lead round in a loop.
+QString missingFileReason(const QString& path);
+// Why a database is not used when another file took its name after it was judged, while the program
+// opened it.
+QString replacedWhileOpeningReason();
 // What the operator is told of an Access database chosen to be restored.
 QString accessFileChosenReason();
 

@@ -32,6 +32,8 @@ void restoreDatabase(const QString& source, const QDateTime& moment, const FileC
         throw NotStockroomFile(accessFileChosenReason());
     const QString database = Database::path();
     Database::checkFileInPlace();
+    // The file in use, which takes the data in place and is opened again: no file put at its name meanwhile.
+    const std::optional<FileIdentity> inUse = fileIdentityAt(database);
     removeRestoreLeftovers(database);
     RestoreRecord record(QFileInfo(database).absolutePath());
     copyBeside(source, record.copy());
@@ -63,7 +65,7 @@ void restoreDatabase(const QString& source, const QDateTime& moment, const FileC
     // cannot be rolled back (the file made unchangeable during the write), the kept copy is where they can
     // be read.
     try {
-        Database::open(database);
+        Database::open(database, inUse);
         if (!copied)
             QFile::remove(kept);
     } catch (const DbError& openFailure) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QStringList>
 #include <array>
 #include <span>
 
@@ -15,5 +16,9 @@ inline constexpr std::span<const char* const> sqliteCompanions = std::span(sqlit
 inline constexpr std::span<const char* const> sqliteReadFiles = std::span(sqliteSuffixes).first<3>();
 // The journal and the log, which SQLite rolls back or takes into the file when it opens it to write.
 inline constexpr std::span<const char* const> sqliteLogs = std::span(sqliteSuffixes).subspan<1, 2>();
+
+// The names of the journal and the log that lie beside the file path leads to (beside the file a link leads
+// to, where SQLite keeps them), which opening it to write would roll back or take in.
+QStringList sqliteLogsBeside(const QString& path);
 
 } // namespace db

@@ -12,13 +12,17 @@
 #include "tests/support/restoreleftovers.h"
 #include "tests/support/scriptedprompter.h"
 #include "tests/support/testdatabase.h"
+#include "tests/support/unchangeable.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <optional>
+#include <sched.h>
 #include <sqlite3.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 class TestStartup : public QObject {
@@ -28,11 +32,17 @@ private slots:
     void init() { app::context() = {}; }
     void companyValues_data();
     void companyValues();
+    void missingDatabaseEndsWithAMessageNamingTheFile_data();
     void missingDatabaseEndsWithAMessageNamingTheFile();
     void wrongFileEndsTheStartSayingWhatItIs_data();
     void wrongFileEndsTheStartSayingWhatItIs();
+    void fileThatCannotBeJudgedIsLeftAsItIs_data();
+    void fileThatCannotBeJudgedIsLeftAsItIs();
     void ownFileStartsAsSqliteReadsIt_data();
     void ownFileStartsAsSqliteReadsIt();
+    void viewsAKilledStartLeftGoAtTheNextStart();
+    void unfinishedWriteInAFolderThatRefusesItIsSaid_data();
+    void unfinishedWriteInAFolderThatRefusesItIsSaid();
     void logInRunsOverTheShownMainWindow();
     void secondProgramOnTheFileEndsBeforeItsLogIn_data();
     void secondProgramOnTheFileEndsBeforeItsLogIn();
@@ -60,18 +70,12 @@ void writeFile(const QString& path, const QByteArray& bytes) {
 
 // Leaves at path the SQLite file written, as a program killed in the middle of a transaction leaves it:
 // pages of the transaction spilled into the file by a small cache, its rollback journal hot beside it.
-// What a write of spilled rows leaves; with the tables' definitions, a change of them spills too.
-const QByteArray spilledRows =
-    "CREATE TABLE spilled (text TEXT); "
-    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
-    "INSERT INTO spilled SELECT hex(zeroblob(500)) FROM n";
-
-void leaveHotJournal(const QString& written, const QString& path, const QByteArray& spill = spilledRows) {
+void leaveHotJournal(const QString& written, const QString& path) {
     sqlite3* writer = nullptr;
     QCOMPARE(sqlite3_open_v2(QFile::encodeName(written).constData(), &writer, SQLITE_OPEN_READWRITE, nullptr),
              SQLITE_OK);
     const auto closing = qScopeGuard([writer] { sqlite3_close(writer); });
-    QVERIFY(copyWithHotJournal(writer, written, path, spill));
+    QVERIFY(copyWithHotJournal(writer, written, path, spilledRows));
 }
 
 // Leaves at path a copy of the database at source made in WAL mode by a tool of another kind, its tables
@@ -93,6 +97,83 @@ void leaveTablesInLog(const QString& source, const QString& path) {
     QVERIFY(backup);
     QCOMPARE(sqlite3_backup_step(backup, -1), SQLITE_DONE);
     QCOMPARE(sqlite3_backup_finish(backup), SQLITE_OK);
+}
+
+// What another program's file of that kind has beside it.
+Leftover leftoverOf(const QString& kind) {
+    return kind.contains("tables changed") ? Leftover::HotJournalOverTables
+           : kind.endsWith("hot journal")  ? Leftover::HotJournal
+           : kind.endsWith("log")          ? Leftover::Log
+                                           : Leftover::None;
+}
+
+// The folder the program makes its temporary files in, a fresh one for the object's lifetime, and when it
+// was last changed: nothing made in it, even if removed again, leaves that as it was.
+class TemporaryFolder {
+public:
+    explicit TemporaryFolder(const QString& path) : m_before(qgetenv("TMPDIR")), m_path(path) {
+        qputenv("TMPDIR", QFile::encodeName(path));
+    }
+    ~TemporaryFolder() { qputenv("TMPDIR", m_before); }
+    TemporaryFolder(const TemporaryFolder&) = delete;
+    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+
+    // When the folder's entries last changed, to the nanosecond.
+    QByteArray changed() const {
+        struct stat status {};
+        if (::stat(QFile::encodeName(m_path).constData(), &status) != 0)
+            return {};
+        return QByteArray::number(qint64(status.st_mtim.tv_sec)) + "." +
+               QByteArray::number(qint64(status.st_mtim.tv_nsec));
+    }
+
+private:
+    QByteArray m_before;
+    QString m_path;
+};
+
+// A small file system of its own mounted at mountPoint (made for it) for the object's lifetime, where the
+// system lets this process mount: in a mount namespace of this process's own, which no other process sees.
+class SmallDisk {
+public:
+    SmallDisk(const QString& mountPoint, const char* options) : m_mountPoint(QFile::encodeName(mountPoint)) {
+        m_mounted = ::unshare(CLONE_NEWNS) == 0 &&
+                    ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+                    QDir().mkpath(mountPoint) &&
+                    ::mount("tmpfs", m_mountPoint.constData(), "tmpfs", 0, options) == 0;
+    }
+    ~SmallDisk() {
+        if (m_mounted)
+            ::umount2(m_mountPoint.constData(), MNT_DETACH);
+    }
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+
+    bool isMounted() const { return m_mounted; }
+
+private:
+    QByteArray m_mountPoint;
+    bool m_mounted = false;
+};
+
+// Starts the program on the database at path; whether it got as far as the log-in.
+bool startsOn(const QString& path) {
+    shell::WindowRegistry registry;
+    bool loggedIn = false;
+    shell::Startup startup(registry, {.databasePath = path, .pauseMs = 0, .logIn = [&](shell::MainWindow&) {
+                                          loggedIn = true;
+                                          return true;
+                                      }});
+    return startup.run() && loggedIn;
+}
+
+// The process id of a process that has ended.
+pid_t endedProcess() {
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    return child;
 }
 
 } // namespace
@@ -126,25 +207,42 @@ void TestStartup::companyValues() {
              expected);
 }
 
+// A name that leads to no file is said as what it is: nothing there, a link to where nothing is, links that
+// lead round in a loop.
+void TestStartup::missingDatabaseEndsWithAMessageNamingTheFile_data() {
+    QTest::addColumn<QString>("link"); // where a link at the database's name leads, none without one
+    QTest::addColumn<QString>("said");
+    QTest::newRow("nothing there") << QString() << "：文件不存在";
+    QTest::newRow("a link to a missing file")
+        << "%DIR%/moved/data_link.mdb"
+        << "：这个名称是符号链接，它指向的 %DIR%/moved/data_link.mdb 不存在。";
+    QTest::newRow("links in a loop") << "%DIR%/data_link.mdb"
+                                     << "：这个名称是符号链接，但链接绕成了一个圈";
+}
+
 void TestStartup::missingDatabaseEndsWithAMessageNamingTheFile() {
+    QFETCH(QString, link);
+    QFETCH(QString, said);
     ScriptedPrompter prompter;
     QTemporaryDir dir;
+    const QString path = dir.filePath("data_link.mdb");
+    if (!link.isNull())
+        QVERIFY(QFile::link(link.replace("%DIR%", dir.path()), path));
     bool loggedIn = false;
     shell::WindowRegistry registry;
-    shell::Startup startup(
-        registry,
-        {.databasePath = dir.filePath("data_link.mdb"), .pauseMs = 0, .logIn = [&](shell::MainWindow&) {
-             loggedIn = true;
-             return true;
-         }});
+    shell::Startup startup(registry, {.databasePath = path, .pauseMs = 0, .logIn = [&](shell::MainWindow&) {
+                                          loggedIn = true;
+                                          return true;
+                                      }});
     QVERIFY(!startup.run());
     QCOMPARE(prompter.messages.size(), 1);
-    QVERIFY(prompter.last().text.contains("data_link.mdb"));
+    QVERIFY2(prompter.last().text.startsWith("无法使用数据库 " + path + said.replace("%DIR%", dir.path())),
+             qPrintable(prompter.last().text));
     QCOMPARE(prompter.last().icon, ui::Icon::None);
     QCOMPARE(prompter.exits, QList<int>{1});
     QVERIFY(!loggedIn);
     QVERIFY(!startup.mainWindow());
-    QVERIFY(!QFile::exists(dir.filePath("data_link.mdb")));
+    QCOMPARE(folderEntries(dir.path()), link.isNull() ? QStringList{} : QStringList{"data_link.mdb"});
 }
 
 // What lies at the database's name is said as what it is, and left as it is: SQLite's words would call an
@@ -194,32 +292,7 @@ void TestStartup::wrongFileEndsTheStartSayingWhatItIs() {
     if (kind == "Jet" || kind == "ACE") {
         writeAccessFile(path, kind);
     } else if (kind.startsWith("foreign")) {
-        const QString written = kind.endsWith("hot journal") ? dir.filePath("notes.db") : path;
-        sqlite3* connection = nullptr;
-        QCOMPARE(sqlite3_open(QFile::encodeName(written).constData(), &connection), SQLITE_OK);
-        if (kind.endsWith("log")) {
-            // Closed as a killed program leaves it: what it wrote only in the log beside the file.
-            QVERIFY(run(connection, "PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0"));
-            QCOMPARE(sqlite3_db_config(connection, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr), SQLITE_OK);
-        }
-        QVERIFY(run(connection, "CREATE TABLE notes (text TEXT); INSERT INTO notes VALUES ('note')"));
-        const auto tables = [](const char* name) {
-            QByteArray sql;
-            for (int i = 0; i < 150; ++i)
-                sql += "CREATE TABLE " + QByteArray(name) + "_of_a_long_name_" + QByteArray::number(i) +
-                       " (text TEXT); ";
-            return sql;
-        };
-        const bool tablesChanged = kind.contains("tables changed");
-        if (tablesChanged)
-            QVERIFY(run(connection, tables("notes").constData()));
-        sqlite3_close(connection);
-        if (written != path) {
-            leaveHotJournal(written, path,
-                            tablesChanged ? "PRAGMA cache_size = 2; " + tables("more_notes") + spilledRows
-                                          : spilledRows);
-            QVERIFY(QFile::remove(written));
-        }
+        QVERIFY(writeForeignDatabase(path, leftoverOf(kind)));
     } else if (kind == "empty") {
         QFile empty(path);
         QVERIFY(empty.open(QIODevice::WriteOnly));
@@ -260,17 +333,83 @@ void TestStartup::wrongFileEndsTheStartSayingWhatItIs() {
     QCOMPARE(folderEntries(dir.path()), entries);
 }
 
+// Another program's file that a view of it as it lies does not show to be this system's, with a journal or
+// log beside it: read in a private copy in the temporary folder, and where none can be made there, refused
+// with what the folder lacked, the file and what lies beside it untouched.
+void TestStartup::fileThatCannotBeJudgedIsLeftAsItIs_data() {
+    QTest::addColumn<int>("leftover");
+    QTest::addColumn<QString>("temporary"); // what the temporary folder is
+    QTest::addColumn<QString>("said");
+    const int journal = int(Leftover::HotJournal);
+    const int log = int(Leftover::Log);
+    QTest::newRow("a write cut short, no temporary folder") << journal << "missing"
+                                                            << "文件夹不存在";
+    QTest::newRow("a write cut short, an unchangeable temporary folder") << journal << "unchangeable"
+                                                                         << "没有写入该文件夹的权限";
+    QTest::newRow("a write cut short, a full temporary folder") << journal << "size=4k"
+                                                                << "磁盘已满";
+    QTest::newRow("a write cut short, a read-only temporary folder") << journal << "ro"
+                                                                     << "该位置是只读的";
+    QTest::newRow("its log not taken in, a full temporary folder") << log << "size=4k"
+                                                                   << "磁盘已满";
+    QTest::newRow("its log not taken in, an unchangeable temporary folder") << log << "unchangeable"
+                                                                            << "没有写入该文件夹的权限";
+}
+
+void TestStartup::fileThatCannotBeJudgedIsLeftAsItIs() {
+    QFETCH(int, leftover);
+    QFETCH(QString, temporary);
+    QFETCH(QString, said);
+    ScriptedPrompter prompter;
+    QTemporaryDir dir;
+    const QString path = dir.filePath("data_link.mdb");
+    QVERIFY(writeForeignDatabase(path, Leftover(leftover)));
+    const QString companion = Leftover(leftover) == Leftover::Log ? "-wal" : "-journal";
+    const QByteArray before = contentsOf(path) + "|" + contentsOf(path + companion);
+    const QStringList entries = folderEntries(dir.path());
+    QTemporaryDir scratch;
+    const QString folder = scratch.filePath("temporary");
+    std::optional<Unchangeable> unchangeable;
+    std::optional<SmallDisk> disk;
+    if (temporary == "unchangeable") {
+        QVERIFY(QDir().mkpath(folder));
+        if (!unchangeable.emplace(folder).isSet())
+            QSKIP("the system does not let this process make a folder unchangeable");
+    } else if (temporary != "missing" && !disk.emplace(folder, qPrintable(temporary)).isMounted()) {
+        QSKIP("the system does not let this process mount a file system");
+    }
+    const TemporaryFolder temporaryFolder(folder);
+    QVERIFY(!startsOn(path));
+    QCOMPARE(prompter.messages.size(), 1);
+    const QString text = prompter.last().text;
+    QVERIFY2(
+        text.startsWith("无法使用数据库 " + path +
+                        "：按这个文件现在的样子读不出本系统的数据表，而它旁边留有一次没有完成的写入的日志"
+                        "（data_link.mdb" +
+                        companion + "）"),
+        qPrintable(text));
+    QVERIFY2(text.contains("无法写入 " + folder + "：" + said), qPrintable(text));
+    QVERIFY(text.contains("本程序没有使用也没有改动这个文件和它的日志。"));
+    QVERIFY(!db::Database::isOpen());
+    QCOMPARE(contentsOf(path) + "|" + contentsOf(path + companion), before);
+    QCOMPARE(folderEntries(dir.path()), entries);
+}
+
 void TestStartup::ownFileStartsAsSqliteReadsIt_data() {
     QTest::addColumn<QString>("beside");
+    QTest::addColumn<bool>("viewCopied"); // whether telling it needs a private copy in the temporary folder
     // A write of the program's own cut short: its journal is rolled back into the file, which then holds
-    // what it held before that write, whole.
-    QTest::newRow("a hot journal") << "-journal";
+    // what it held before that write, whole. The file is told as it lies: its tables are in it.
+    QTest::newRow("a hot journal") << "-journal" << false;
+    // Killed before it wrote the journal's heading: a journal SQLite does not roll back.
+    QTest::newRow("a journal not begun") << "-journal, not begun" << false;
     // A copy made by a tool that left the tables in the log: the file is read with its log.
-    QTest::newRow("its tables only in its log") << "-wal";
+    QTest::newRow("its tables only in its log") << "-wal" << true;
 }
 
 void TestStartup::ownFileStartsAsSqliteReadsIt() {
     QFETCH(QString, beside);
+    QFETCH(bool, viewCopied);
     ScriptedPrompter prompter;
     TestDatabase database;
     db::exec("INSERT INTO sys_jldw (jldw) VALUES ('桶')");
@@ -281,21 +420,85 @@ void TestStartup::ownFileStartsAsSqliteReadsIt() {
     if (beside == "-journal") {
         QVERIFY(QFile::copy(database.path(), written));
         leaveHotJournal(written, path);
-    } else {
+    } else if (beside == "-wal") {
         leaveTablesInLog(database.path(), written);
         path = written;
+    } else {
+        writeFile(path + "-journal", QByteArray(512, '\0'));
     }
-    QVERIFY(!contentsOf(path + beside).isEmpty());
-    shell::WindowRegistry registry;
-    QVERIFY(
-        shell::Startup(registry,
-                       {.databasePath = path, .pauseMs = 0, .logIn = [](shell::MainWindow&) { return true; }})
-            .run());
+    QVERIFY(!contentsOf(path + beside.left(beside.indexOf(u','))).isEmpty());
+    QTemporaryDir scratch;
+    const TemporaryFolder temporary(scratch.path());
+    const QByteArray changed = temporary.changed();
+    QVERIFY(startsOn(path));
     QVERIFY(prompter.messages.isEmpty());
-    QVERIFY(!QFile::exists(path + "-journal"));
+    if (beside == "-journal")
+        QVERIFY(!QFile::exists(path + "-journal"));
     QCOMPARE(queryRows("SELECT jldw FROM sys_jldw"), QStringList{"桶"});
     QCOMPARE(queryRows("SELECT count(*) FROM sqlite_master WHERE name = 'spilled'"), QStringList{"0"});
     QCOMPARE(queryRows("PRAGMA integrity_check"), QStringList{"ok"});
+    // Nothing was made in the temporary folder but what telling the file took, and nothing is left there.
+    QCOMPARE(temporary.changed() != changed, viewCopied);
+    QCOMPARE(folderEntries(scratch.path()), QStringList{});
+}
+
+// A start killed while it looked into a copy leaves the copy in the temporary folder: the next start removes
+// it, and only the copies of programs that are gone.
+void TestStartup::viewsAKilledStartLeftGoAtTheNextStart() {
+    ScriptedPrompter prompter;
+    TestDatabase database;
+    db::Database::close();
+    QTemporaryDir scratch;
+    const TemporaryFolder temporary(scratch.path());
+    const QString killed = QStringLiteral("stockroom-look-%1-Ab12Cd").arg(endedProcess());
+    const QString running = QStringLiteral("stockroom-look-%1-Ef34Gh").arg(::getpid());
+    const QStringList kept{running, running + "-journal", "stockroom-look-notes.txt", killed + ".bak",
+                           "stockroom-look-1-short"};
+    for (const QString& name : kept + QStringList{killed, killed + "-journal", killed + "-wal"})
+        writeFile(scratch.filePath(name), "copy");
+    QVERIFY(startsOn(database.path()));
+    QStringList left = kept;
+    left.sort();
+    QCOMPARE(folderEntries(scratch.path()), left);
+}
+
+// The program's own file with what a write cut short left beside it, in a folder that does not let that be
+// rolled back: said as the folder's reason, as a write is; the journal stays for a start that can.
+void TestStartup::unfinishedWriteInAFolderThatRefusesItIsSaid_data() {
+    QTest::addColumn<bool>("throughLink"); // the database's name a link to the file in that folder
+    QTest::newRow("the file itself") << false;
+    QTest::newRow("through a link") << true;
+}
+
+void TestStartup::unfinishedWriteInAFolderThatRefusesItIsSaid() {
+    QFETCH(bool, throughLink);
+    ScriptedPrompter prompter;
+    TestDatabase database;
+    db::Database::close();
+    QTemporaryDir folder;
+    const QString written = folder.filePath("data_link.mdb");
+    QVERIFY(QFile::copy(database.path(), written));
+    const QString file = folder.filePath("kept/data_link.mdb");
+    QVERIFY(QDir().mkpath(folder.filePath("kept")));
+    leaveHotJournal(written, file);
+    const QString path = throughLink ? folder.filePath("link.mdb") : file;
+    if (throughLink)
+        QVERIFY(QFile::link(file, path));
+    const QByteArray journal = contentsOf(file + "-journal");
+    const Unchangeable unchangeable(folder.filePath("kept"));
+    if (!unchangeable.isSet())
+        QSKIP("the system does not let this process make a folder unchangeable");
+    QVERIFY(!startsOn(path));
+    QCOMPARE(prompter.messages.size(), 1);
+    QCOMPARE(
+        prompter.last().text,
+        "无法使用数据库 " + path +
+            "：数据库文件旁留有一次没有完成的写入的日志（data_link.mdb-journal），要先把它撤回到数据库文件中"
+            "才能使用，但无法写入 " +
+            folder.filePath("kept") +
+            "：没有写入该文件夹的权限，请管理员开放写入权限后再试。（Operation not permitted）"
+            "不要删除那个日志文件，否则数据会损坏。");
+    QCOMPARE(contentsOf(file + "-journal"), journal);
 }
 
 void TestStartup::logInRunsOverTheShownMainWindow() {
