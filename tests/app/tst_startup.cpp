@@ -13,6 +13,7 @@
 #include "tests/support/scriptedprompter.h"
 #include "tests/support/testdatabase.h"
 #include "tests/support/unchangeable.h"
+#include "tests/support/writeopenings.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -314,6 +315,7 @@ void TestStartup::wrongFileEndsTheStartSayingWhatItIs() {
         QVERIFY(!contentsOf(path + companion).isEmpty());
     const QByteArray before = contents();
     const QStringList entries = folderEntries(dir.path());
+    WriteOpenings openings(dir.path());
     bool loggedIn = false;
     shell::WindowRegistry registry;
     shell::Startup startup(registry, {.databasePath = path, .pauseMs = 0, .logIn = [&](shell::MainWindow&) {
@@ -331,6 +333,7 @@ void TestStartup::wrongFileEndsTheStartSayingWhatItIs() {
     QVERIFY(!db::Database::isOpen());
     QCOMPARE(contents(), before);
     QCOMPARE(folderEntries(dir.path()), entries);
+    QCOMPARE(openings.names(), QStringList{});
 }
 
 // Another program's file that a view of it as it lies does not show to be this system's, with a journal or
@@ -379,6 +382,7 @@ void TestStartup::fileThatCannotBeJudgedIsLeftAsItIs() {
         QSKIP("the system does not let this process mount a file system");
     }
     const TemporaryFolder temporaryFolder(folder);
+    WriteOpenings openings(dir.path());
     QVERIFY(!startsOn(path));
     QCOMPARE(prompter.messages.size(), 1);
     const QString text = prompter.last().text;
@@ -393,6 +397,7 @@ void TestStartup::fileThatCannotBeJudgedIsLeftAsItIs() {
     QVERIFY(!db::Database::isOpen());
     QCOMPARE(contentsOf(path) + "|" + contentsOf(path + companion), before);
     QCOMPARE(folderEntries(dir.path()), entries);
+    QCOMPARE(openings.names(), QStringList{});
 }
 
 void TestStartup::ownFileStartsAsSqliteReadsIt_data() {

@@ -4,14 +4,18 @@
 #include "app/db/sql.h"
 #include "login/autocopy.h"
 #include "tests/support/accessfile.h"
+#include "tests/support/hotjournal.h"
 #include "tests/support/scriptedprompter.h"
 #include "tests/support/testdatabase.h"
+#include "tests/support/unchangeable.h"
+#include "tests/support/writeopenings.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <optional>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -35,6 +39,8 @@ class TestAutoCopy : public QObject {
 private slots:
     void target_data();
     void target();
+    void earlierFileIsJudgedBeforeItIsWritten_data();
+    void earlierFileIsJudgedBeforeItIsWritten();
 };
 
 // In the paths below, %DIR% stands for a scratch folder in the program's folder, %REL% for the same
@@ -216,6 +222,73 @@ void TestAutoCopy::target() {
     const QStringList kept =
         expected.startsWith("%DIR%") ? QStringList{"copy.mdb", "notes.txt"} : QStringList{"notes.txt"};
     QCOMPARE(left, kept);
+}
+
+// An earlier file at the copy's path with a journal or log beside it, which opening it to write would roll
+// back or take in: judged by a view that writes nothing, in a private copy in the temporary folder where
+// the file as it lies does not show this system's tables. Another program's file is left as it is, and so
+// it is when no private copy can be made; a copy of ours is written in place.
+void TestAutoCopy::earlierFileIsJudgedBeforeItIsWritten_data() {
+    QTest::addColumn<QString>("earlier");
+    QTest::addColumn<bool>("unchangeableTemporaryFolder");
+    QTest::addColumn<QString>("note"); // empty when the copy is made
+    const QString foreign = " 不是本系统的数据库，自动备份不替换它。";
+    const QString unjudged =
+        "：按这个文件现在的样子读不出本系统的数据表，而它旁边留有一次没有完成的写入的日志";
+    QTest::newRow("another program's database, a write of it cut short") << "journal" << false << foreign;
+    QTest::newRow("another program's database, its log not taken in") << "log" << false << foreign;
+    QTest::newRow("another program's database, a write of it cut short, no room for a view")
+        << "journal" << true << unjudged;
+    QTest::newRow("another program's database, its log not taken in, no room for a view")
+        << "log" << true << unjudged;
+    QTest::newRow("an earlier copy of ours, a write of it cut short") << "ours" << true << "";
+}
+
+void TestAutoCopy::earlierFileIsJudgedBeforeItIsWritten() {
+    QFETCH(QString, earlier);
+    QFETCH(bool, unchangeableTemporaryFolder);
+    QFETCH(QString, note);
+    ScriptedPrompter prompter;
+    TestDatabase database;
+    db::exec("INSERT INTO sys_gsmc (yymc) VALUES (?)", {"木器厂"});
+    QTemporaryDir share;
+    const QString target = share.filePath("copy.mdb");
+    const QString companion = target + (earlier == "log" ? "-wal" : "-journal");
+    if (earlier == "ours") {
+        const QString written = share.filePath("written.mdb");
+        db::snapshotTo(written);
+        sqlite3* writer = nullptr;
+        QCOMPARE(sqlite3_open(QFile::encodeName(written).constData(), &writer), SQLITE_OK);
+        QVERIFY(copyWithHotJournal(writer, written, target, spilledRows));
+        sqlite3_close(writer);
+        QVERIFY(QFile::remove(written));
+    } else {
+        QVERIFY(writeForeignDatabase(target, earlier == "log" ? Leftover::Log : Leftover::HotJournal));
+    }
+    const QByteArray before = contents(target) + "|" + contents(companion);
+    db::exec("INSERT INTO data_link (s_path) VALUES (?)", {target});
+    db::exec("INSERT INTO sys_jldw (jldw) VALUES (?)", {"箱"});
+    QTemporaryDir scratch;
+    const QByteArray temporary = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(scratch.path()));
+    const auto back = qScopeGuard([&] { qputenv("TMPDIR", temporary); });
+    std::optional<Unchangeable> unchangeable;
+    if (unchangeableTemporaryFolder && !unchangeable.emplace(scratch.path()).isSet())
+        QSKIP("the system does not let this process make a folder unchangeable");
+    WriteOpenings openings(share.path());
+    QTest::failOnWarning(QRegularExpression("."));
+    if (!note.isEmpty())
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QRegularExpression::escape(target + note)));
+    login::autoCopy();
+    QVERIFY(prompter.messages.isEmpty());
+    if (note.isEmpty()) {
+        QVERIFY(!QFile::exists(companion));
+        db::Database::open(target);
+        QCOMPARE(db::query("SELECT jldw FROM sys_jldw").text("jldw"), QString("箱"));
+    } else {
+        QCOMPARE(contents(target) + "|" + contents(companion), before);
+        QCOMPARE(openings.names(), QStringList{});
+    }
 }
 
 QTEST_MAIN(TestAutoCopy)
