@@ -5,6 +5,7 @@
 #include "app/db/restore.h"
 #include "app/db/sql.h"
 #include "app/db/transaction.h"
+#include "tests/support/hotjournal.h"
 #include "tests/support/testdatabase.h"
 #include "tests/support/unchangeable.h"
 #include "tests/support/vfsstandin.h"
@@ -160,12 +161,14 @@ void TestDatabaseLayer::openingAFileThatIsNoDatabaseFails() {
 
 namespace {
 
-// SQLite's file system, which puts another file in the database's place the moment it has opened it.
+// SQLite's file system, which puts another file in the database's place the moment it has opened it, or
+// the moment before.
 class SwapOnOpen {
 public:
-    SwapOnOpen(const QString& database, const QString& other) {
+    SwapOnOpen(const QString& database, const QString& other, bool before = false) {
         s_database = QFile::encodeName(database);
         s_other = QFile::encodeName(other);
+        s_before = before;
         s_base = copyDefaultVfs(m_vfs, "swap-on-open");
         m_vfs.xOpen = open;
         sqlite3_vfs_register(&m_vfs, 1);
@@ -177,8 +180,11 @@ public:
 
 private:
     static int open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
+        const bool database = (flags & SQLITE_OPEN_MAIN_DB) && name && s_database == name;
+        if (database && s_before)
+            ::rename(s_other.constData(), s_database.constData());
         const int opened = s_base->xOpen(s_base, name, file, flags, outFlags);
-        if (opened == SQLITE_OK && (flags & SQLITE_OPEN_MAIN_DB) && name && s_database == name)
+        if (opened == SQLITE_OK && database && !s_before)
             ::rename(s_other.constData(), s_database.constData());
         return opened;
     }
@@ -187,6 +193,7 @@ private:
     static inline sqlite3_vfs* s_base = nullptr;
     static inline QByteArray s_database;
     static inline QByteArray s_other;
+    static inline bool s_before = false;
 };
 
 } // namespace
@@ -198,6 +205,8 @@ void TestDatabaseLayer::aFilePutInPlaceWhileOpeningIsRefusedUnwritten_data() {
     QTest::addColumn<QString>("put");
     QTest::newRow("before the opening, another file expected") << "before";
     QTest::newRow("as SQLite opens it") << "while";
+    // What SQLite opens is refused before it reads it: its first read would roll the journal back.
+    QTest::newRow("as SQLite opens it, a write of it cut short") << "before, hot journal";
 }
 
 void TestDatabaseLayer::aFilePutInPlaceWhileOpeningIsRefusedUnwritten() {
@@ -209,12 +218,25 @@ void TestDatabaseLayer::aFilePutInPlaceWhileOpeningIsRefusedUnwritten() {
     db::Database::open(path);
     db::exec("DROP TABLE open_entries");
     db::Database::close();
-    QVERIFY(QFile::copy(path, other));
+    const bool hotJournal = put.endsWith("hot journal");
+    if (hotJournal) {
+        // Torn by a write cut short, its journal where SQLite looks for it once the file takes the name.
+        const QString written = dir.filePath("written.mdb");
+        QVERIFY(QFile::copy(path, written));
+        sqlite3* writer = nullptr;
+        QCOMPARE(sqlite3_open(QFile::encodeName(written).constData(), &writer), SQLITE_OK);
+        QVERIFY(copyWithHotJournal(writer, written, other, spilledRows));
+        sqlite3_close(writer);
+        QVERIFY(QFile::rename(other + "-journal", path + "-journal"));
+    } else {
+        QVERIFY(QFile::copy(path, other));
+    }
     const auto contents = [](const QString& file) {
         QFile reading(file);
         return reading.open(QIODevice::ReadOnly) ? reading.readAll() : QByteArray();
     };
     const QByteArray before = contents(path);
+    const QByteArray placed = contents(other) + "|" + contents(path + "-journal");
     const auto identity = [](const QString& file) {
         struct stat status {};
         return ::stat(QFile::encodeName(file).constData(), &status) == 0
@@ -230,7 +252,7 @@ void TestDatabaseLayer::aFilePutInPlaceWhileOpeningIsRefusedUnwritten() {
         if (put == "before") {
             db::Database::open(path, second);
         } else {
-            const SwapOnOpen swapping(path, other);
+            const SwapOnOpen swapping(path, other, put.startsWith("before"));
             db::Database::open(path, first);
         }
         QFAIL("opened");
@@ -241,10 +263,8 @@ void TestDatabaseLayer::aFilePutInPlaceWhileOpeningIsRefusedUnwritten() {
     }
     QVERIFY(!db::Database::isOpen());
     QCOMPARE(identity(path), put == "before" ? first : second);
-    QCOMPARE(contents(path), before);
+    QCOMPARE(contents(put == "before" ? other : path) + "|" + contents(path + "-journal"), placed);
     QCOMPARE(contents(kept), before);
-    if (put == "before")
-        QCOMPARE(contents(other), before);
 }
 
 void TestDatabaseLayer::olderDatabaseGetsTheOwnTablesWhenOpened_data() {
