@@ -5,6 +5,7 @@
 #include "app/db/databaselock.h"
 #include "app/db/restorerecord.h"
 #include "app/db/sql.h"
+#include "app/db/sqlitehandle.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -43,8 +44,8 @@ bool writtenInPlace(Connection from, const QString& file, const QString& said,
         throw DbError(databaseWriteFailure(said, copy));
     }
     if (check)
-        check(Connection(copy));
-    copyDatabaseInto(from, copy, said);
+        check(asConnection(copy));
+    copyDatabaseInto(from, asConnection(copy), said);
     return true;
 }
 
@@ -108,7 +109,7 @@ void writeCopy(const QString& file, const QString& said, WritePlace place) {
     sqlite3* const database = sqliteHandle(Database::connection());
     try {
         // It writes the copy, not the database: no check that the database file is still in its place.
-        Statement(Connection(database), QStringLiteral("VACUUM INTO ?")).exec({file});
+        Statement(asConnection(database), QStringLiteral("VACUUM INTO ?")).exec({file});
     } catch (const DbError&) {
         // A target that fills up or fails is said as the target's failure, not the database's.
         const QString reason = databaseWriteFailure(said, database, place);

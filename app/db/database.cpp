@@ -4,6 +4,7 @@
 #include "app/db/singlename.h"
 #include "app/db/sql.h"
 #include "app/db/sqlfunctions.h"
+#include "app/db/sqlitehandle.h"
 #include "app/db/systemschema.h"
 #include "app/db/tablenames.h"
 
@@ -42,8 +43,9 @@ QString replacedWhileOpening() {
 
 // The tables of the file connection has open, by lower-case name.
 QSet<QString> tablesOf(sqlite3* connection) {
-    const QStringList names = columnValues(
-        connection, QStringLiteral("SELECT lower(name) FROM sqlite_master WHERE type = 'table'"));
+    const QStringList names =
+        columnValues(asConnection(connection),
+                     QStringLiteral("SELECT lower(name) FROM sqlite_master WHERE type = 'table'"));
     return QSet<QString>(names.cbegin(), names.cend());
 }
 
@@ -70,7 +72,7 @@ QStringList ownTablesMissing(sqlite3* connection) {
 void addOwnTables(sqlite3* connection) {
     if (ownTablesMissing(connection).isEmpty())
         return;
-    const auto run = [connection](const QString& sql) { Statement(connection, sql).exec(); };
+    const auto run = [connection](const QString& sql) { Statement(asConnection(connection), sql).exec(); };
     run(QStringLiteral("BEGIN IMMEDIATE"));
     try {
         // Read again under the lock: another program may have added them meanwhile.
@@ -147,7 +149,7 @@ void Database::open(const QString& path, std::optional<FileIdentity> expected) {
     sqlite3_busy_timeout(connection, 5000);
     registerSqlFunctions(connection);
     // Reading the schema proves the file is a database and not merely a file of that name.
-    Statement(connection, QStringLiteral("SELECT count(*) FROM sqlite_master")).exec();
+    Statement(asConnection(connection), QStringLiteral("SELECT count(*) FROM sqlite_master")).exec();
     // SQLite opened the file by its name, and has it open now: the file the name leads to before and after
     // is the one it read, barring a swap there and back, before the program writes to it.
     if (!fileAt(info.absoluteFilePath(), found) || FileIdentity{found.st_dev, found.st_ino} != file)

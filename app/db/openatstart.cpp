@@ -8,6 +8,7 @@
 #include "app/db/singlename.h"
 #include "app/db/sqlitecompanions.h"
 #include "app/db/sqlitefile.h"
+#include "app/db/sqlitehandle.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -74,7 +75,7 @@ std::optional<bool> lacksSystemTables(const QString& path) {
             flags = SQLITE_OPEN_READWRITE;
         }
         const SqliteFile file(name, flags);
-        return !isSystemDatabase(Connection(file.handle()));
+        return !isSystemDatabase(asConnection(file.handle()));
     } catch (const DbError&) {
         return std::nullopt;
     }

@@ -2,6 +2,7 @@
 
 #include "app/db/database.h"
 #include "app/db/dberror.h"
+#include "app/db/sqlitehandle.h"
 #include "app/db/vbtext.h"
 
 #include <QDateTime>
@@ -213,6 +214,10 @@ QString Connection::fileName() const {
 
 sqlite3* sqliteHandle(Connection connection) {
     return connection.m_handle;
+}
+
+Connection asConnection(sqlite3* handle) {
+    return Connection(handle, false);
 }
 
 Row::Kind Row::kind(int column) const {

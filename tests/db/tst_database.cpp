@@ -4,6 +4,7 @@
 #include "app/db/entryjournal.h"
 #include "app/db/restore.h"
 #include "app/db/sql.h"
+#include "app/db/sqlitehandle.h"
 #include "app/db/transaction.h"
 #include "tests/support/testdatabase.h"
 #include "tests/support/unchangeable.h"

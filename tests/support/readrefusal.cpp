@@ -1,6 +1,7 @@
 #include "tests/support/readrefusal.h"
 
 #include "app/db/database.h"
+#include "app/db/sqlitehandle.h"
 
 #include <sqlite3.h>
 
