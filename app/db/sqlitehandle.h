@@ -1,6 +1,7 @@
 #pragma once
 
-// SQLite's handle behind a db::Connection and back: app/db's own, for its units and for tests.
+// SQLite's handle behind a db::Connection and back: app/db's own, for its units and for tests (the test
+// `layers` refuses this header to every other folder).
 
 #include "app/db/connection.h"
 
