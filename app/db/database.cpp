@@ -148,6 +148,7 @@ void Database::open(const QString& path, std::optional<FileIdentity> expected) {
     sqlite3_extended_result_codes(connection, 1);
     sqlite3_busy_timeout(connection, 5000);
     registerSqlFunctions(connection);
+    watchTransactionStarts(connection);
     // Reading the schema proves the file is a database and not merely a file of that name.
     Statement(asConnection(connection), QStringLiteral("SELECT count(*) FROM sqlite_master")).exec();
     // SQLite opened the file by its name, and has it open now: the file the name leads to before and after

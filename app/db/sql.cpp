@@ -18,6 +18,17 @@
 namespace db {
 namespace {
 
+// Whether the statement being prepared on the process's connection opens a transaction.
+bool g_opensTransaction = false;
+
+// SQLite calls a plain BEGIN, and a SAVEPOINT outside a transaction, read-only: it is told here, as the
+// statement is prepared.
+int noteTransactionStart(void*, int action, const char* first, const char*, const char*, const char*) {
+    if ((action == SQLITE_TRANSACTION || action == SQLITE_SAVEPOINT) && std::strcmp(first, "BEGIN") == 0)
+        g_opensTransaction = true;
+    return SQLITE_OK;
+}
+
 QString describeFailure(sqlite3* handle) {
     return failureDescription(sqlite3_extended_errcode(handle), QString::fromUtf8(sqlite3_errmsg(handle)));
 }
@@ -220,6 +231,10 @@ Connection asConnection(sqlite3* handle) {
     return Connection(handle, false);
 }
 
+void watchTransactionStarts(sqlite3* handle) {
+    sqlite3_set_authorizer(handle, noteTransactionStart, nullptr);
+}
+
 Row::Kind Row::kind(int column) const {
     switch (sqlite3_column_type(m_statement, column)) {
     case SQLITE_INTEGER:
@@ -284,14 +299,17 @@ int exec(const QString& sql, const QVariantList& params) {
 
 Statement::Statement(const QString& sql) : Statement(Database::connection(), sql) {}
 
-Statement::Statement(Connection connection, const QString& sql)
-    : m_statement(prepare(connection, sql)), m_onDatabase(connection.m_isDatabase) {}
+Statement::Statement(Connection connection, const QString& sql) : m_onDatabase(connection.m_isDatabase) {
+    g_opensTransaction = false;
+    m_statement.reset(prepare(connection, sql));
+    m_opensTransaction = m_onDatabase && g_opensTransaction;
+}
 
 void Statement::start(const QVariantList& params) const {
     sqlite3_stmt* statement = m_statement.get();
     checkValueCount(statement, params);
     if (m_onDatabase && sqlite3_get_autocommit(sqlite3_db_handle(statement)) &&
-        !sqlite3_stmt_readonly(statement))
+        (m_opensTransaction || !sqlite3_stmt_readonly(statement)))
         Database::checkFileInPlace();
     run(statement, params);
 }

@@ -23,5 +23,5 @@ void ReadRefusal::install() {
 }
 
 ReadRefusal::~ReadRefusal() {
-    sqlite3_set_authorizer(db::sqliteHandle(db::Database::connection()), nullptr, nullptr);
+    db::watchTransactionStarts(db::sqliteHandle(db::Database::connection()));
 }
