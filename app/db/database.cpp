@@ -185,10 +185,6 @@ QString Database::path() {
     return g_path;
 }
 
-FileIdentity Database::openedFile() {
-    return g_file;
-}
-
 void Database::checkFileInPlace() {
     if (g_path.isEmpty())
         return;

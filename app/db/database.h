@@ -39,8 +39,6 @@ public:
     static void close();
     static bool isOpen();
     static QString path();
-    // The file the connection opened, whatever takes its name later.
-    static FileIdentity openedFile();
     // The connection, for statements that are given one (db::Statement, db::query): they run on it as any
     // statement on the database. Raises DbError when no database is open.
     static Connection connection();
