@@ -2,6 +2,10 @@ cmake_minimum_required(VERSION 3.25)
 # Fails when a folder's source or header reaches a header of a folder its library does not link, a
 # header of a Qt module it does not link, or a header of a third-party library that another folder wraps
 # (SQLite's sqlite3.h, wrapped by app/db), and when a library compiles a source from outside its folder.
+# It fails as well when a file outside a folder and the folders below it reaches one of the folder's own
+# headers (app/db/sqlitehandle.h), or, outside a wrapping folder and those below it, holds one of the
+# wrapped library's names in its text as a word of its own (sqlite3, sqlite3_exec, SQLITE_OK), in a
+# comment or a string too.
 # A folder's files are every source its library compiles, whatever its name ends in, and every source and
 # header below it (.cpp, .cc, .cxx, .c++, .h, .hh, .hpp, .hxx, .inl), in its subfolders too, but for a
 # subfolder that is a layer of its own (documents/windows); what the build generates for the folder (in the
@@ -10,8 +14,10 @@ cmake_minimum_required(VERSION 3.25)
 # compile commands CMake writes), however the #include is spelled: relative to the file, with "../", in
 # angle brackets, after blanks, through a macro or through another header, or by the bare name of a Qt
 # header its flags do not find. Run by the test `layers` with SOURCE_DIR, BINARY_DIR, LAYERS (the table
-# written at configure time: folder=target=folders=modules=wrapped, wrapped as label:header,header...), COMMANDS (compile_commands.json), QT_HEADERS
-# (the folder of the Qt modules' headers) and WORK_DIR (where the dependency lists are written).
+# written at configure time: folder=target=folders=modules=wrapped=internal=names, wrapped as
+# label:header,header..., internal as folder/header,..., names a regular expression), COMMANDS
+# (compile_commands.json), QT_HEADERS (the folder of the Qt modules' headers) and WORK_DIR (where the
+# dependency lists are written).
 set(parallel 4)
 
 file(STRINGS ${LAYERS} rows)
@@ -20,14 +26,24 @@ set(targets "")
 # A wrapped header is known by its name, wherever it lies: the system's include folder lets every folder
 # find it.
 set(wrapped_headers "")
+# The folders whose wrapped library has names, each with its expression and label.
+set(name_wrappers "")
+# A folder's own headers, by their path in the sources.
+set(internal_headers "")
 foreach(row IN LISTS rows)
-    string(REGEX MATCH "^([^=]*)=([^=]*)=([^=]*)=([^=]*)=(.*)$" _ "${row}")
+    string(REGEX MATCH "^([^=]*)=([^=]*)=([^=]*)=([^=]*)=([^=]*)=([^=]*)=(.*)$" _ "${row}")
     list(APPEND folders ${CMAKE_MATCH_1})
     list(APPEND targets ${CMAKE_MATCH_2})
     set(folder_of_${CMAKE_MATCH_2} ${CMAKE_MATCH_1})
     string(REPLACE "," ";" allowed_${CMAKE_MATCH_1} "${CMAKE_MATCH_3}")
     string(REPLACE "," ";" linked_${CMAKE_MATCH_1} "${CMAKE_MATCH_4}")
     set(wrapper ${CMAKE_MATCH_1})
+    string(REPLACE "," ";" internal "${CMAKE_MATCH_6}")
+    set(names "${CMAKE_MATCH_7}")
+    foreach(header IN LISTS internal)
+        list(APPEND internal_headers ${SOURCE_DIR}/${header})
+        set(internal_to_${SOURCE_DIR}/${header} ${wrapper})
+    endforeach()
     if(CMAKE_MATCH_5 MATCHES "^([^:]+):(.+)$")
         string(REPLACE "," ";" headers "${CMAKE_MATCH_2}")
         foreach(header IN LISTS headers)
@@ -35,8 +51,24 @@ foreach(row IN LISTS rows)
             set(wrapped_by_${header} ${wrapper})
             set(wrapped_label_${header} ${CMAKE_MATCH_1})
         endforeach()
+        if(NOT names STREQUAL "")
+            list(APPEND name_wrappers ${wrapper})
+            set(names_of_${wrapper} "${names}")
+            set(names_label_${wrapper} ${CMAKE_MATCH_1})
+        endif()
     endif()
 endforeach()
+
+# Whether folder is wrapper or a folder below it: where a wrapping folder's names and own headers may be
+# used, the wrapping folder's subfolders being layers of their own or not.
+macro(within folder wrapper out)
+    string(FIND "${folder}/" "${wrapper}/" _at)
+    if(_at EQUAL 0)
+        set(${out} TRUE)
+    else()
+        set(${out} FALSE)
+    endif()
+endmacro()
 
 # A path as a regular expression that matches it literally.
 function(literal path out)
@@ -248,6 +280,32 @@ foreach(n IN LISTS jobs)
             crossing("${wrapped_label_${name}}" "${name}")
         endif()
     endforeach()
+    # The headers a folder keeps to itself and the folders below it.
+    foreach(header IN LISTS plain)
+        if(header IN_LIST internal_headers)
+            within(${folder} ${internal_to_${header}} inside)
+            if(NOT inside)
+                shown_as(${header} named)
+                message("${shown}: reaches ${named}, which is ${internal_to_${header}}'s own")
+                math(EXPR breaches "${breaches} + 1")
+            endif()
+        endif()
+    endforeach()
+    # The names of a library another folder wraps, as words of the file's text: a file that declares them
+    # itself reaches the library without its header.
+    foreach(wrapper IN LISTS name_wrappers)
+        within(${folder} ${wrapper} inside)
+        if(NOT inside)
+            if(NOT DEFINED text)
+                file(READ ${job_file_${n}} text)
+            endif()
+            if(text MATCHES "(^|[^A-Za-z0-9_])(${names_of_${wrapper}})([^A-Za-z0-9_]|$)")
+                message("${shown}: names ${CMAKE_MATCH_2}, of ${names_label_${wrapper}}, which ${wrapper} wraps")
+                math(EXPR breaches "${breaches} + 1")
+            endif()
+        endif()
+    endforeach()
+    unset(text)
     # The Qt modules it reaches.
     set(modules ${plain})
     list(FILTER modules INCLUDE REGEX "^${in_qt}/Qt[A-Za-z]+/")

@@ -3,20 +3,26 @@
 # own, reaches a header of a folder its library does not reach through its links, or a header of a Qt
 # module it does not link, and when a library compiles a source from outside its folder: it asks the
 # compiler which headers each file resolves, with its target's flags, so no spelling of an #include
-# passes.
+# passes. A folder that wraps a third-party library keeps its headers, its names and the folder's own
+# headers from the others.
 
 # The compile commands are what the test runs the compiler with.
 set(CMAKE_EXPORT_COMPILE_COMMANDS ON)
 set(_stockroom_cmake ${CMAKE_CURRENT_LIST_DIR})
 
 # stockroom_library(NAME SOURCES file... LINKS target... [WRAPS label PRIVATE_LINKS target...
-# WRAPPED_HEADERS header...]): the static library of one folder. LINKS names the libraries below it that it
-# builds on; what they link comes with them. WRAPS names a third-party library (SQLite, FreeTDS) that the
-# folder alone speaks to: it links PRIVATE_LINKS privately, and the test `layers` refuses a file of any
-# other folder that reaches one of WRAPPED_HEADERS (by its name, wherever it lies), so the others use the
-# folder's own interface.
+# WRAPPED_HEADERS header... [WRAPPED_NAMES regex]] [INTERNAL_HEADERS header...]): the static library of one
+# folder. LINKS names the libraries below it that it builds on; what they link comes with them. WRAPS names
+# a third-party library (SQLite, FreeTDS) that the folder alone speaks to: it links PRIVATE_LINKS
+# privately, and the test `layers` refuses a file of any other folder that reaches one of WRAPPED_HEADERS
+# (by its name, wherever it lies), or, outside the folder and the folders below it, whose text holds a
+# word that WRAPPED_NAMES matches whole (the library's identifiers, which a file could declare itself), so
+# the others use the folder's own interface. INTERNAL_HEADERS, named relative to the folder, are the
+# folder's own: `layers` refuses them to a file outside the folder and the folders below it, even one
+# whose library links the folder's.
 function(stockroom_library name)
-    cmake_parse_arguments(ARG "" "WRAPS" "SOURCES;LINKS;PRIVATE_LINKS;WRAPPED_HEADERS" ${ARGN})
+    cmake_parse_arguments(ARG "" "WRAPS;WRAPPED_NAMES"
+        "SOURCES;LINKS;PRIVATE_LINKS;WRAPPED_HEADERS;INTERNAL_HEADERS" ${ARGN})
     add_library(${name} STATIC ${ARG_SOURCES})
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${ARG_LINKS})
@@ -27,9 +33,11 @@ function(stockroom_library name)
         target_link_libraries(${name} PRIVATE ${ARG_PRIVATE_LINKS})
         string(REPLACE ";" "," headers "${ARG_WRAPPED_HEADERS}")
         set_property(TARGET ${name} PROPERTY STOCKROOM_WRAPS "${ARG_WRAPS}:${headers}")
-    elseif(ARG_PRIVATE_LINKS OR ARG_WRAPPED_HEADERS)
+        set_property(TARGET ${name} PROPERTY STOCKROOM_WRAPPED_NAMES "${ARG_WRAPPED_NAMES}")
+    elseif(ARG_PRIVATE_LINKS OR ARG_WRAPPED_HEADERS OR ARG_WRAPPED_NAMES)
         message(FATAL_ERROR "${name} links privately without saying what it wraps (WRAPS)")
     endif()
+    set_property(TARGET ${name} PROPERTY STOCKROOM_INTERNAL_HEADERS "${ARG_INTERNAL_HEADERS}")
     _stockroom_layer(${name})
 endfunction()
 
@@ -84,8 +92,9 @@ function(_stockroom_reachable target folders_out modules_out)
     set(${modules_out} "${modules}" PARENT_SCOPE)
 endfunction()
 
-# Writes each folder with the folders and Qt modules it may include from, and the third-party library it
-# wraps with its headers, and adds the test that checks the includes.
+# Writes each folder with the folders and Qt modules it may include from, the third-party library it
+# wraps with its headers and the regular expression of its names, and its own headers, and adds the test
+# that checks the includes.
 function(stockroom_write_layers)
     get_property(layers GLOBAL PROPERTY STOCKROOM_LAYERS)
     set(table "")
@@ -95,10 +104,18 @@ function(stockroom_write_layers)
         string(REPLACE ";" "," folders "${folders}")
         string(REPLACE ";" "," modules "${modules}")
         get_target_property(wraps ${layer} STOCKROOM_WRAPS)
-        if(NOT wraps)
-            set(wraps "")
-        endif()
-        string(APPEND table "${folder}=${layer}=${folders}=${modules}=${wraps}\n")
+        get_target_property(names ${layer} STOCKROOM_WRAPPED_NAMES)
+        get_target_property(internal ${layer} STOCKROOM_INTERNAL_HEADERS)
+        # A property the layer does not set (a program's) reads as NOTFOUND.
+        foreach(field IN ITEMS wraps names internal)
+            if(NOT ${field})
+                set(${field} "")
+            endif()
+        endforeach()
+        list(TRANSFORM internal PREPEND "${folder}/")
+        string(REPLACE ";" "," internal "${internal}")
+        # The expression last: it may hold any character but a line's end.
+        string(APPEND table "${folder}=${layer}=${folders}=${modules}=${wraps}=${internal}=${names}\n")
     endforeach()
     file(WRITE ${CMAKE_BINARY_DIR}/layers.txt "${table}")
     # The folder that holds the headers of every Qt module (QtCore, QtWidgets ...).

@@ -6,6 +6,7 @@
 #include "app/db/fileview.h"
 #include "app/db/restorerecord.h"
 #include "app/db/sql.h"
+#include "app/db/sqlitehandle.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -60,7 +61,7 @@ bool writtenInPlace(Connection from, const QString& file, const QString& said, c
     if (opened != SQLITE_OK)
         throw DbError(databaseWriteFailure(said, copy));
     sqlite3_busy_timeout(copy, 5000);
-    copyDatabaseInto(from, copy, said);
+    copyDatabaseInto(from, asConnection(copy), said);
     return true;
 }
 
@@ -124,7 +125,7 @@ void writeCopy(const QString& file, const QString& said, WritePlace place) {
     sqlite3* const database = sqliteHandle(Database::connection());
     try {
         // It writes the copy, not the database: no check that the database file is still in its place.
-        Statement(Connection(database), QStringLiteral("VACUUM INTO ?")).exec({file});
+        Statement(asConnection(database), QStringLiteral("VACUUM INTO ?")).exec({file});
     } catch (const DbError&) {
         // A target that fills up or fails is said as the target's failure, not the database's.
         const QString reason = databaseWriteFailure(said, database, place);

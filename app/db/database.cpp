@@ -7,6 +7,7 @@
 #include "app/db/sql.h"
 #include "app/db/sqlfunctions.h"
 #include "app/db/sqlitecompanions.h"
+#include "app/db/sqlitehandle.h"
 #include "app/db/systemschema.h"
 #include "app/db/tablenames.h"
 
@@ -40,8 +41,9 @@ bool fileAt(const QString& path, struct stat& status) {
 
 // The tables of the file connection has open, by lower-case name.
 QSet<QString> tablesOf(sqlite3* connection) {
-    const QStringList names = columnValues(
-        connection, QStringLiteral("SELECT lower(name) FROM sqlite_master WHERE type = 'table'"));
+    const QStringList names =
+        columnValues(asConnection(connection),
+                     QStringLiteral("SELECT lower(name) FROM sqlite_master WHERE type = 'table'"));
     return QSet<QString>(names.cbegin(), names.cend());
 }
 
@@ -68,7 +70,7 @@ QStringList ownTablesMissing(sqlite3* connection) {
 void addOwnTables(sqlite3* connection) {
     if (ownTablesMissing(connection).isEmpty())
         return;
-    const auto run = [connection](const QString& sql) { Statement(connection, sql).exec(); };
+    const auto run = [connection](const QString& sql) { Statement(asConnection(connection), sql).exec(); };
     run(QStringLiteral("BEGIN IMMEDIATE"));
     try {
         // Read again under the lock: another program may have added them meanwhile.
@@ -167,10 +169,11 @@ void Database::open(const QString& path, std::optional<FileIdentity> expected) {
     sqlite3_extended_result_codes(connection, 1);
     sqlite3_busy_timeout(connection, 5000);
     registerSqlFunctions(connection);
+    watchTransactionStarts(connection);
     // Reading the schema proves the file is a database and not merely a file of that name; it rolls back
     // the journal a write cut short left beside it, or takes in its log.
     try {
-        Statement(connection, QStringLiteral("SELECT count(*) FROM sqlite_master")).exec();
+        Statement(asConnection(connection), QStringLiteral("SELECT count(*) FROM sqlite_master")).exec();
     } catch (const DbError&) {
         if (const QString refusal = unfinishedWriteRefusal(path, connection); !refusal.isEmpty())
             throw DbError(refusal);

@@ -6,6 +6,7 @@
 #include "app/db/expectedopen.h"
 #include "app/db/filekind.h"
 #include "app/db/sqlitecompanions.h"
+#include "app/db/sqlitehandle.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -111,7 +112,7 @@ QString FileView::failure() const {
 }
 
 Connection FileView::connection() const {
-    return Connection(m_handle);
+    return asConnection(m_handle);
 }
 
 bool FileView::look(const QByteArray& name, int flags, const QByteArray& file,
@@ -138,7 +139,7 @@ bool FileView::look(const QByteArray& name, int flags, const QByteArray& file,
         m_words = QString::fromUtf8(sqlite3_errmsg(m_handle));
         return true;
     }
-    m_systemTables = isSystemDatabase(Connection(m_handle));
+    m_systemTables = isSystemDatabase(asConnection(m_handle));
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include "app/db/keptcopy.h"
 #include "app/db/restorerecord.h"
 #include "app/db/sqlitefile.h"
+#include "app/db/sqlitehandle.h"
 #include "app/db/systemschema.h"
 
 #include <QCoreApplication>
@@ -53,8 +54,8 @@ void restoreDatabase(const QString& source, const QDateTime& moment, const FileC
     QString reason;
     bool copied = true;
     try {
-        copyDatabaseInto(file.handle(), Database::connection(), written.isEmpty() ? database : written,
-                         WritePlace::DatabaseFolder);
+        copyDatabaseInto(asConnection(file.handle()), Database::connection(),
+                         written.isEmpty() ? database : written, WritePlace::DatabaseFolder);
     } catch (const DbError& failure) {
         copied = false;
         reason = failure.description() + u'\n';

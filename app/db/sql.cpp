@@ -2,6 +2,7 @@
 
 #include "app/db/database.h"
 #include "app/db/dberror.h"
+#include "app/db/sqlitehandle.h"
 #include "app/db/vbtext.h"
 
 #include <QDateTime>
@@ -16,6 +17,17 @@
 // QByteArray (a blob) or a null QString variant (Null).
 namespace db {
 namespace {
+
+// Whether the statement being prepared on the process's connection opens a transaction.
+bool g_opensTransaction = false;
+
+// SQLite calls a plain BEGIN, and a SAVEPOINT outside a transaction, read-only: it is told here, as the
+// statement is prepared.
+int noteTransactionStart(void*, int action, const char* first, const char*, const char*, const char*) {
+    if ((action == SQLITE_TRANSACTION || action == SQLITE_SAVEPOINT) && std::strcmp(first, "BEGIN") == 0)
+        g_opensTransaction = true;
+    return SQLITE_OK;
+}
 
 QString describeFailure(sqlite3* handle) {
     return failureDescription(sqlite3_extended_errcode(handle), QString::fromUtf8(sqlite3_errmsg(handle)));
@@ -207,12 +219,22 @@ QStringList firstColumn(const RecordSet& rows) {
 
 } // namespace
 
-QString Connection::fileName() const {
-    return QString::fromUtf8(sqlite3_db_filename(m_handle, "main"));
-}
+// The one way into a connection's handle, for the two functions below.
+struct SqliteAccess {
+    static sqlite3* handle(Connection connection) { return connection.m_handle; }
+    static Connection wrap(sqlite3* handle) { return Connection(handle, false); }
+};
 
 sqlite3* sqliteHandle(Connection connection) {
-    return connection.m_handle;
+    return SqliteAccess::handle(connection);
+}
+
+Connection asConnection(sqlite3* handle) {
+    return SqliteAccess::wrap(handle);
+}
+
+void watchTransactionStarts(sqlite3* handle) {
+    sqlite3_set_authorizer(handle, noteTransactionStart, nullptr);
 }
 
 Row::Kind Row::kind(int column) const {
@@ -279,14 +301,17 @@ int exec(const QString& sql, const QVariantList& params) {
 
 Statement::Statement(const QString& sql) : Statement(Database::connection(), sql) {}
 
-Statement::Statement(Connection connection, const QString& sql)
-    : m_statement(prepare(connection, sql)), m_onDatabase(connection.m_isDatabase) {}
+Statement::Statement(Connection connection, const QString& sql) : m_onDatabase(connection.m_isDatabase) {
+    g_opensTransaction = false;
+    m_statement.reset(prepare(connection, sql));
+    m_opensTransaction = m_onDatabase && g_opensTransaction;
+}
 
 void Statement::start(const QVariantList& params) const {
     sqlite3_stmt* statement = m_statement.get();
     checkValueCount(statement, params);
     if (m_onDatabase && sqlite3_get_autocommit(sqlite3_db_handle(statement)) &&
-        !sqlite3_stmt_readonly(statement))
+        (m_opensTransaction || !sqlite3_stmt_readonly(statement)))
         Database::checkFileInPlace();
     run(statement, params);
 }

@@ -43,8 +43,9 @@ public:
 
 private:
     // On the process's connection, a statement that writes outside a transaction is a transaction of its
-    // own: the database file must still be in its place (Database::checkFileInPlace). Binds params once
-    // their count is the statement's.
+    // own, and one that opens a transaction (BEGIN, SAVEPOINT) lets every later write through: before
+    // either runs, the database file must still be in its place (Database::checkFileInPlace). Binds params
+    // once their count is the statement's.
     void start(const QVariantList& params) const;
 
     struct Finalizer {
@@ -52,6 +53,7 @@ private:
     };
     std::unique_ptr<sqlite3_stmt, Finalizer> m_statement;
     bool m_onDatabase = false;
+    bool m_opensTransaction = false;
 };
 
 // count parameter marks for a statement: "?, ?, ?".

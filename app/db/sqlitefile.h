@@ -3,6 +3,7 @@
 #include "app/db/notstockroomfile.h"
 #include "app/db/recordset.h"
 #include "app/db/sql.h"
+#include "app/db/sqlitehandle.h"
 
 #include <QByteArray>
 #include <QString>
@@ -28,10 +29,10 @@ public:
     // The rows of sql (db::query), and the first column's texts of them (db::columnValues); a file that is
     // no database fails here.
     RecordSet rows(const QString& sql, const QVariantList& params = {}) const {
-        return read([&] { return query(m_handle, sql, params); });
+        return read([&] { return query(asConnection(m_handle), sql, params); });
     }
     QStringList column(const QString& sql, const QVariantList& params = {}) const {
-        return read([&] { return columnValues(m_handle, sql, params); });
+        return read([&] { return columnValues(asConnection(m_handle), sql, params); });
     }
 
     // Refuses the file as no database of this system.

@@ -5,6 +5,7 @@
 #include "app/db/notstockroomfile.h"
 #include "app/db/sql.h"
 #include "app/db/sqlitefile.h"
+#include "app/db/sqlitehandle.h"
 #include "app/db/tablenames.h"
 
 #include <QCoreApplication>
@@ -213,7 +214,7 @@ void checkSystemDatabase(const SqliteFile& file, const FileCheck& check) {
     checkStructure(file);
     checkTextColumns(file);
     if (check)
-        check(Connection(file.handle()));
+        check(asConnection(file.handle()));
 }
 
 } // namespace db

@@ -1,6 +1,5 @@
 #include "app/db/transaction.h"
 
-#include "app/db/database.h"
 #include "app/db/datacontrol.h"
 #include "app/db/sql.h"
 
@@ -10,8 +9,6 @@ int g_depth = 0;
 }
 
 Transaction::Transaction() : m_name(QStringLiteral("action_%1").arg(g_depth)) {
-    if (g_depth == 0)
-        Database::checkFileInPlace();
     exec(QStringLiteral("SAVEPOINT ") + m_name);
     ++g_depth;
 }

@@ -4,6 +4,7 @@
 #include "app/db/database.h"
 #include "app/db/databaselock.h"
 #include "app/db/sql.h"
+#include "app/db/sqlitehandle.h"
 #include "app/shell/windowregistry.h"
 #include "program/windowset.h"
 #include "tests/admin/changingwindow.h"

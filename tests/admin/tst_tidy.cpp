@@ -6,6 +6,7 @@
 #include "app/db/entryjournal.h"
 #include "app/db/notstockroomfile.h"
 #include "app/db/sql.h"
+#include "app/db/sqlitehandle.h"
 #include "app/db/transaction.h"
 #include "app/shell/windowregistry.h"
 #include "documents/documentkind.h"
@@ -241,7 +242,7 @@ void TestTidy::documentsDeletedLeaveTheTotals() {
     QCOMPARE(sqlite3_open_v2(backup.toUtf8().constData(), &file, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
     QString refusal;
     try {
-        documents::checkStockTotals(file);
+        documents::checkStockTotals(db::asConnection(file));
     } catch (const db::NotStockroomFile& error) {
         refusal = error.description();
     }

@@ -4,6 +4,7 @@
 #include "app/db/entryjournal.h"
 #include "app/db/restore.h"
 #include "app/db/sql.h"
+#include "app/db/sqlitehandle.h"
 #include "app/db/transaction.h"
 #include "tests/support/hotjournal.h"
 #include "tests/support/testdatabase.h"
@@ -773,6 +774,12 @@ void TestDatabaseLayer::fileReplacedOutsideTheProgramTakesNoWrite_data() {
                                                          << "transaction" << replaced;
     QTest::newRow("a copy moved over it, a statement of its own") << "replaced"
                                                                   << "statement" << replaced;
+    // SQLite calls a plain BEGIN and a SAVEPOINT read-only, and the writes after them run inside the
+    // transaction they open.
+    QTest::newRow("a copy moved over it, BEGIN before the write") << "replaced"
+                                                                  << "begin" << replaced;
+    QTest::newRow("a copy moved over it, a bare SAVEPOINT before the write") << "replaced"
+                                                                             << "savepoint" << replaced;
     QTest::newRow("moved away, a transaction") << "moved"
                                                << "transaction" << replaced;
     QTest::newRow("moved away, a statement of its own") << "moved"
@@ -831,6 +838,14 @@ void TestDatabaseLayer::fileReplacedOutsideTheProgramTakesNoWrite() {
             db::Transaction transaction;
             db::exec("INSERT INTO sys_jldw (jldw) VALUES ('桶')");
             transaction.commit();
+        } else if (write == "begin") {
+            db::exec("BEGIN");
+            db::exec("INSERT INTO sys_jldw (jldw) VALUES ('桶')");
+            db::exec("COMMIT");
+        } else if (write == "savepoint") {
+            db::exec("SAVEPOINT outside");
+            db::exec("INSERT INTO sys_jldw (jldw) VALUES ('桶')");
+            db::exec("RELEASE outside");
         } else {
             db::exec("INSERT INTO sys_jldw (jldw) VALUES ('桶')");
         }

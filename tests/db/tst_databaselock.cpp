@@ -6,6 +6,7 @@
 #include "app/db/restore.h"
 #include "app/db/restorerecord.h"
 #include "app/db/sql.h"
+#include "app/db/sqlitehandle.h"
 #include "tests/support/diskstandin.h"
 #include "tests/support/firststemtaken.h"
 #include "tests/support/testdatabase.h"
@@ -320,7 +321,7 @@ void TestDatabaseLock::lockHoldsAcrossARestore() {
         sqlite3* reader = nullptr;
         QCOMPARE(sqlite3_open_v2(QFile::encodeName(name).constData(), &reader, SQLITE_OPEN_READONLY, nullptr),
                  SQLITE_OK);
-        const int found = db::query(reader, buckets).value("n").toInt();
+        const int found = db::query(db::asConnection(reader), buckets).value("n").toInt();
         sqlite3_close(reader);
         QCOMPARE(found, expected);
     }
@@ -389,7 +390,7 @@ void TestDatabaseLock::failedWriteLeavesTheDatabaseAsItWas() {
         QCOMPARE(sqlite3_open_v2(QFile::encodeName(m_database->path()).constData(), &reader,
                                  SQLITE_OPEN_READONLY, nullptr),
                  SQLITE_OK);
-        const int found = db::query(reader, buckets).value("n").toInt();
+        const int found = db::query(db::asConnection(reader), buckets).value("n").toInt();
         sqlite3_close(reader);
         QCOMPARE(found, 1);
     }

@@ -2,6 +2,7 @@
 #include "app/db/database.h"
 #include "app/db/databaselock.h"
 #include "app/db/sql.h"
+#include "app/db/sqlitehandle.h"
 #include "login/autocopy.h"
 #include "tests/support/accessfile.h"
 #include "tests/support/hotjournal.h"
@@ -137,14 +138,14 @@ void TestAutoCopy::target() {
     {
         sqlite3* connection = nullptr;
         QCOMPARE(sqlite3_open(QFile::encodeName(other).constData(), &connection), SQLITE_OK);
-        db::query(connection, "INSERT INTO sys_gsmc (yymc) VALUES ('五金厂')");
+        db::query(db::asConnection(connection), "INSERT INTO sys_gsmc (yymc) VALUES ('五金厂')");
         sqlite3_close(connection);
     }
     const QString foreign = share.filePath("foreign.mdb");
     {
         sqlite3* connection = nullptr;
         QCOMPARE(sqlite3_open(QFile::encodeName(foreign).constData(), &connection), SQLITE_OK);
-        db::query(connection, "CREATE TABLE notes (text TEXT)");
+        db::query(db::asConnection(connection), "CREATE TABLE notes (text TEXT)");
         sqlite3_close(connection);
     }
     const QString jet = share.filePath("jet.mdb");

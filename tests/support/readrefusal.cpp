@@ -1,6 +1,7 @@
 #include "tests/support/readrefusal.h"
 
 #include "app/db/database.h"
+#include "app/db/sqlitehandle.h"
 
 #include <sqlite3.h>
 
@@ -22,5 +23,5 @@ void ReadRefusal::install() {
 }
 
 ReadRefusal::~ReadRefusal() {
-    sqlite3_set_authorizer(db::sqliteHandle(db::Database::connection()), nullptr, nullptr);
+    db::watchTransactionStarts(db::sqliteHandle(db::Database::connection()));
 }
