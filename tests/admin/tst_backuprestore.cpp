@@ -946,6 +946,13 @@ void TestBackupRestore::stockMatchingItsDocumentsIsRestored_data() {
     QTest::newRow("an edited entry on lines no document holds")
         << chairReceipt + chairTotal("3") + chairsOfNoDocument + openEntry("CK_cprk_Djb", "R2", "edited")
         << true;
+    // A document without a number holds none, the lines under the empty number included.
+    QTest::newRow("a document without a number, lines under the empty number")
+        << chairReceipt + chairTotal("3") +
+               "INSERT INTO ck_cprk_h (rkdh, djrq) VALUES (NULL, '2004-04-19'); "
+               "INSERT INTO ck_cprk_b (cpbh, cpmc, gg, caizh, yanse, dw, sl, rkdh, cplb, ckmc) "
+               "VALUES ('P0001', '椅子', '', '', '', '把', 4, '', '', '成品库'); "
+        << false;
     QTest::newRow("a new document's typed lines") << "INSERT INTO ck_cprk_b (cpbh, cpmc, sl, rkdh, ckmc) "
                                                      "VALUES ('P0001', '椅子', 4, 'R2', '成品库'); " +
                                                          openEntry("CK_cprk_Djb", "R2", "new")
