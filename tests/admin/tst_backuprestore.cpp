@@ -521,13 +521,16 @@ void TestBackupRestore::backupFailureIsShown() {
     QFETCH(QString, folder);
     QFETCH(QString, message);
     const QString parent = m_dir->filePath("备份目录");
+    // The folder's mode keeps a clerk out of it, and its being unchangeable the superuser too.
+    std::optional<Unchangeable> unchangeableFolder;
     if (folder == "file") {
         writeFile(parent, "a file");
     } else if (folder == "read-only") {
-        if (::geteuid() == 0)
-            QSKIP("the superuser writes into any folder");
         QVERIFY(QDir().mkdir(parent));
         QVERIFY(QFile::setPermissions(parent, QFile::ReadOwner | QFile::ExeOwner));
+        unchangeableFolder.emplace(parent);
+        if (::access(QFile::encodeName(parent).constData(), W_OK) == 0)
+            QSKIP("the system does not let this process make a folder unchangeable");
     }
     const QString target = parent + "/备份.mdb";
     std::optional<Unchangeable> unchangeable;

@@ -20,9 +20,12 @@
 #include <QtTest>
 #include <csignal>
 #include <cstdio>
+#include <linux/capability.h>
 #include <optional>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -37,6 +40,39 @@ int lockingProgram(const char* mode, const char* database) {
         for (;;)
             ::pause();
     return 0;
+}
+
+// What a program bound by the modes of files, as a clerk's is, says when it locks path ("locked" when it gets
+// the lock): a child of this process without the superuser's privileges, which let it read any file.
+QString lockedWithoutPrivileges(const QString& path) {
+    int channel[2];
+    if (::pipe(channel) != 0)
+        return QStringLiteral("no pipe");
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(channel[0]);
+        QByteArray said = "privileges kept";
+        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+        __user_cap_data_struct none[_LINUX_CAPABILITY_U32S_3]{};
+        if (::syscall(SYS_capset, &header, none) == 0) {
+            try {
+                const db::DatabaseLock lock(path);
+                said = "locked";
+            } catch (const db::DbError& error) {
+                said = error.description().toUtf8();
+            }
+        }
+        [[maybe_unused]] const ssize_t written = ::write(channel[1], said.constData(), size_t(said.size()));
+        ::_exit(0);
+    }
+    ::close(channel[1]);
+    QByteArray said;
+    char buffer[4096];
+    for (ssize_t read; (read = ::read(channel[0], buffer, sizeof buffer)) > 0;)
+        said.append(buffer, read);
+    ::close(channel[0]);
+    ::waitpid(child, nullptr, 0);
+    return QString::fromUtf8(said);
 }
 
 void writeFile(const QString& path, const QByteArray& content) {
@@ -631,19 +667,26 @@ void TestDatabaseLock::programThatCanOnlyReadTheFile_data() {
     QTest::newRow("both read") << false << false << true;
 }
 
+// The file's mode keeps a clerk's program from writing it; the superuser's only its being unchangeable.
 void TestDatabaseLock::programThatCanOnlyReadTheFile() {
-    if (::geteuid() == 0)
-        QSKIP("the file's mode does not keep root from writing it");
     QFETCH(bool, firstWrites);
     QFETCH(bool, secondWrites);
     QFETCH(bool, secondStarts);
     const QString path = m_database->path();
-    const auto mode = [](bool writes) {
-        return writes ? QFileDevice::ReadOwner | QFileDevice::WriteOwner : QFileDevice::ReadOwner;
+    std::optional<Unchangeable> unchangeable;
+    // Whether the file now refuses this process a write exactly when it is to.
+    const auto letWrite = [&](bool writes) {
+        unchangeable.reset();
+        QFile::setPermissions(path, writes ? QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                           : QFileDevice::ReadOwner);
+        if (!writes)
+            unchangeable.emplace(path);
+        return writes == (::access(QFile::encodeName(path).constData(), W_OK) == 0);
     };
-    QVERIFY(QFile::setPermissions(path, mode(firstWrites)));
+    if (!letWrite(firstWrites))
+        QSKIP("the system does not let this process make a file unchangeable");
     QCOMPARE(answer(start("--hold")), QStringLiteral("held"));
-    QVERIFY(QFile::setPermissions(path, mode(secondWrites)));
+    QVERIFY(letWrite(secondWrites));
     QCOMPARE(db::DatabaseLock::acquire(path), secondStarts);
 }
 
@@ -665,17 +708,11 @@ void TestDatabaseLock::fileThatCannotBeOpenedIsSaidInChinese() {
     if (file == u"folder")
         QVERIFY(QDir().mkdir(path));
     if (file == u"unreadable") {
-        if (::geteuid() == 0)
-            QSKIP("the file's mode does not keep root from reading it");
         TestDatabase::createAt(path);
         QVERIFY(QFile::setPermissions(path, QFileDevice::WriteOwner));
     }
-    try {
-        db::DatabaseLock lock(path);
-        QFAIL("locked");
-    } catch (const db::DbError& error) {
-        QVERIFY2(error.description().startsWith(said), qPrintable(error.description()));
-    }
+    const QString told = lockedWithoutPrivileges(path);
+    QVERIFY2(told.startsWith(said), qPrintable(told));
     QVERIFY(!QFile::exists(path + "-lock"));
 }
 
