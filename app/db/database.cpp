@@ -187,6 +187,11 @@ void Database::open(const QString& path, std::optional<FileIdentity> expected) {
     const bool withoutOwnTables = !canWrite(connection) && !ownTablesMissing(connection).isEmpty();
     if (!withoutOwnTables)
         addOwnTables(connection);
+    // The program's own journal mode, the rollback journal, on a database of this system it can write: one
+    // switched to WAL by hand would keep what is confirmed in its log after the program ends. Setting it
+    // takes the log into the file and removes it.
+    if (canWrite(connection) && systemTablesMissing(tablesOf(connection)).isEmpty())
+        Statement(asConnection(connection), QStringLiteral("PRAGMA journal_mode = DELETE")).exec();
     closing.dismiss();
     g_connection = connection;
     g_path = info.absoluteFilePath();

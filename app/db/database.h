@@ -31,10 +31,12 @@ public:
     // Opens the file read-write, or only to read it when it may not be written; a missing or unreadable
     // file raises DbError and leaves nothing behind. A database of this system made before the program's
     // own tables gets them now, or, when SQLite cannot write it now (the file or its folder refuses),
-    // before the first write that checkFileInPlace lets through. The file SQLite opens must be the one
-    // found at path before it opened it, and, when one is given, the expected file: a file put in its place
-    // meanwhile is refused before the program writes to it (SQLite's first read rolls back a hot journal of a
-    // file put there as it opens it).
+    // before the first write that checkFileInPlace lets through. A database of this system it can write is
+    // set to the program's journal mode, the rollback journal: a file switched to WAL by hand has its log
+    // taken in and removed, and a failure there is raised as any failure to open. The file SQLite opens must
+    // be the one found at path before it opened it, and, when one is given, the expected file: a file put in
+    // its place meanwhile is refused before the program writes to it (SQLite's first read rolls back a hot
+    // journal of a file put there as it opens it).
     static void open(const QString& path, std::optional<FileIdentity> expected = std::nullopt);
     static void close();
     static bool isOpen();

@@ -124,7 +124,8 @@ FinishedEntries finishOpenEntries(const QList<EntryFinisher>& finishers, Finishi
         }
     }
     const QString finished = finishing == Finishing::AtStart
-                                 ? QStringLiteral("系统上次没有正常退出，以下没有完成的录入已按“取消”恢复：")
+                                 ? QStringLiteral("上次运行留下了没有完成的录入（程序没有正常退出，"
+                                                  "或退出时无法写入数据库），以下已按“取消”恢复：")
                                  : QStringLiteral("恢复的数据库中留有没有完成的录入，以下已按“取消”处理：");
     return {withHeading(finished, putRight),
             withHeading(QStringLiteral("以下没有完成的录入无法按“取消”恢复，仍记为没有完成，系统每次启动时"

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -62,43 +63,49 @@ bool isPlainName(const QString& name) {
            });
 }
 
-// Whether name is, in any case, that of the database or of a file SQLite keeps beside it.
-bool isDatabaseName(const QString& name, const QString& databaseName) {
-    return std::any_of(sqliteSuffixes.cbegin(), sqliteSuffixes.cend(), [&](const char* suffix) {
-        return name.compare(databaseName + QLatin1String(suffix), Qt::CaseInsensitive) == 0;
-    });
-}
-
 // Removes the files the record of that name in folder lists, as removeRestoreLeftovers says, and then the
 // record. Only a regular file of one name is read as a record, and only when it is empty (a restore killed
-// before it wrote its heading) or begins with the heading: anything else of that name is a clerk's, and
-// stays. A line is taken only as the restore writes it: its own copy and draft, named by the record's stem,
-// and kept copies' names of their form (isKeptCopyName), each a plain name of the folder that is not the
-// database's nor one of its side files. Any other line was not written by a restore: it is ignored, said on
-// the error output, and keeps the record, as does a name that cannot be removed. Paths are joined as text,
-// never read by Qt, which takes a name beginning with ':' for one of its resources.
-void removeRecorded(const QString& folder, const QString& recordName, const QString& databaseName) {
+// before it wrote its heading) or begins with the heading: anything else of that name is set aside whole,
+// said on the error output, and stays. A line is taken only as the restore writes it: its own copy and
+// draft, named by the record's stem, and kept copies' names of their form (isKeptCopyName), each a plain
+// name of the folder; neither form is ever the database's nor one of its side files. Any other line was not
+// written by a restore: it is ignored, said on the error output, and keeps the record, as does a name that
+// cannot be removed. Paths are joined as text, never read by Qt, which takes a name beginning with ':' for
+// one of its resources.
+void removeRecorded(const QString& folder, const QString& recordName) {
     const auto pathOf = [&folder](const QString& name) { return QFile::encodeName(folder + u'/' + name); };
     const auto entryAt = [&](const QString& name, struct stat& status) {
         return ::lstat(pathOf(name).constData(), &status) == 0;
     };
+    const QString recordPath = QDir::toNativeSeparators(folder + u'/' + recordName);
     struct stat status {};
-    if (!entryAt(recordName, status) || !S_ISREG(status.st_mode) || status.st_nlink != 1 ||
-        status.st_size > (1 << 16))
+    const std::optional<QByteArray> text = [&]() -> std::optional<QByteArray> {
+        if (!entryAt(recordName, status) || !S_ISREG(status.st_mode) || status.st_nlink != 1 ||
+            status.st_size > (1 << 16))
+            return std::nullopt;
+        QFile recordFile(folder + u'/' + recordName);
+        if (!recordFile.open(QIODevice::ReadOnly))
+            return std::nullopt;
+        QByteArray read = recordFile.readAll();
+        if (!read.isEmpty() && !read.startsWith(recordHeading))
+            return std::nullopt;
+        return read;
+    }();
+    if (!text) {
+        if (nameTaken(folder + u'/' + recordName)) // not gone meanwhile
+            qWarning().noquote() << tr("恢复数据库的记录文件 %1 不是本程序恢复数据库时写下的，或者无法读取，"
+                                       "本程序没有按它删除任何文件，并保留了这个记录文件，"
+                                       "请管理员查看后把它删除。")
+                                        .arg(recordPath);
         return;
-    QFile recordFile(folder + u'/' + recordName);
-    if (!recordFile.open(QIODevice::ReadOnly))
-        return;
-    const QByteArray text = recordFile.readAll();
-    if (!text.isEmpty() && !text.startsWith(recordHeading))
-        return;
+    }
     const QString ownCopy = recordName.chopped(recordSuffix().size());
     const QStringList ownCopies{ownCopy, ownCopy + draftSuffix()};
     QStringList copies;
     QStringList kept;   // names an empty file of the restore's took first
     QStringList linked; // names the kept copy took as a second link of the draft
     int ignored = 0;
-    const QList<QByteArray> lines = text.mid(recordHeading.size()).split('\n');
+    const QList<QByteArray> lines = text->mid(recordHeading.size()).split('\n');
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QByteArray& line = lines.at(i);
         if (line.isEmpty() && i == lines.size() - 1) // after the last line's end
@@ -107,8 +114,7 @@ void removeRecorded(const QString& folder, const QString& recordName, const QStr
         const QByteArray kind = line.left(tab);
         const QByteArray bytes = line.mid(tab + 1);
         const QString name = QString::fromUtf8(bytes);
-        const bool plain = tab > 0 && QByteArrayView(bytes).isValidUtf8() && isPlainName(name) &&
-                           !isDatabaseName(name, databaseName);
+        const bool plain = tab > 0 && QByteArrayView(bytes).isValidUtf8() && isPlainName(name);
         const bool keptForm = plain && isKeptCopyName(name);
         if (plain && kind == "copy" && ownCopies.contains(name))
             copies << name;
@@ -146,7 +152,7 @@ void removeRecorded(const QString& folder, const QString& recordName, const QStr
     if (ignored > 0)
         qWarning().noquote() << tr("恢复数据库的记录文件 %1 中有 %2 行不是本程序恢复数据库时写下的，本程序"
                                    "没有按这些行删除任何文件，并保留了这个记录文件，请管理员查看后把它删除。")
-                                    .arg(QDir::toNativeSeparators(folder + u'/' + recordName))
+                                    .arg(recordPath)
                                     .arg(ignored);
     if (removedAll)
         remove(recordName);
@@ -236,7 +242,7 @@ void removeRestoreLeftovers(const QString& database) {
     for (const QString& name : databaseName.absoluteDir().entryList(
              {privateCopyPrefix() + u'*' + recordSuffix()}, QDir::Files | QDir::Hidden))
         if (recordName.match(name).hasMatch())
-            removeRecorded(databaseName.absolutePath(), name, databaseName.fileName());
+            removeRecorded(databaseName.absolutePath(), name);
 }
 
 } // namespace db

@@ -55,7 +55,9 @@ bool isPrivateName(const QString& path);
 // each only while it is a regular file of one name and never the database nor a file SQLite keeps beside
 // it, and then its record; nothing else, whatever its name. A record holding a line a restore does not
 // write (made or changed by hand) is said on the error output and stays, and nothing is removed by that
-// line. Only while this program holds the database's lock alone; a restore does it first.
+// line; a file of a record's name that cannot be read as one (not beginning with its heading, larger than
+// a restore writes one, not a regular file of one name) removes nothing, stays, and is said the same way.
+// Only while this program holds the database's lock alone; a restore does it first.
 void removeRestoreLeftovers(const QString& database);
 
 } // namespace db

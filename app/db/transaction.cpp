@@ -3,9 +3,28 @@
 #include "app/db/datacontrol.h"
 #include "app/db/sql.h"
 
+#include <utility>
+
 namespace db {
 namespace {
+
 int g_depth = 0;
+std::function<void()> g_afterOutermost;
+
+// The outermost transaction has committed or rolled back: what waited for it runs.
+void outermostClosed() {
+    if (const std::function<void()> task = std::exchange(g_afterOutermost, {}))
+        task();
+}
+
+} // namespace
+
+bool inTransaction() {
+    return g_depth > 0;
+}
+
+void afterOutermostTransaction(std::function<void()> task) {
+    g_afterOutermost = std::move(task);
 }
 
 Transaction::Transaction() : m_name(QStringLiteral("action_%1").arg(g_depth)) {
@@ -30,12 +49,15 @@ Transaction::~Transaction() {
     } catch (...) {
         // The connection is gone; there is nothing left to undo on it.
     }
+    if (g_depth == 0)
+        outermostClosed();
 }
 
 void Transaction::commit() {
     exec(QStringLiteral("RELEASE ") + m_name);
     m_open = false;
-    --g_depth;
+    if (--g_depth == 0)
+        outermostClosed();
 }
 
 void restoreOnFailure(const QList<DataControl*>& controls, const std::function<void()>& action) {

@@ -25,6 +25,13 @@ private:
     bool m_open = true;
 };
 
+// Whether a transaction is open on the database.
+bool inTransaction();
+// Calls task once, when the outermost transaction open now has committed or rolled back: for what must not
+// happen amid one (the orderly end of the process would leave its write half done). One task waits at a
+// time, a later one taking its place; task must not throw.
+void afterOutermostTransaction(std::function<void()> task);
+
 // Runs an action on data controls that writes nothing to the file (it appends, moves, reads): when it
 // fails the controls are put back as they were before it and the failure passes on.
 void restoreOnFailure(const QList<DataControl*>& controls, const std::function<void()>& action);

@@ -1,9 +1,11 @@
 #include "app/shell/orderlyend.h"
 
+#include "app/db/transaction.h"
 #include "app/shell/windowregistry.h"
 #include "app/ui/prompter.h"
 
-#include <QGuiApplication>
+#include <QApplication>
+#include <QDialog>
 #include <QSocketNotifier>
 #include <cerrno>
 #include <csignal>
@@ -45,8 +47,10 @@ OrderlyEnd::OrderlyEnd(WindowRegistry& registry, QObject* parent) : QObject(pare
 }
 
 OrderlyEnd::~OrderlyEnd() {
-    if (m_ending)
+    if (m_asked) {
         ui::setNobodyThere(false);
+        db::afterOutermostTransaction({});
+    }
     if (!m_notifier)
         return;
     for (const int number : kSignals)
@@ -68,8 +72,20 @@ void OrderlyEnd::end() {
     // The process is ending: a second signal changes nothing.
     if (m_ending)
         return;
-    m_ending = true;
+    m_asked = true;
     ui::setNobodyThere(true);
+    // An event loop turns within a transaction (a box's, say): ended now, the process would lose what the
+    // transaction wrote and every cancel made within it. The end waits until the outermost transaction has
+    // closed and the action that closed it has finished, and runs from the next turn of an event loop; the
+    // box open now is answered as nobody there answers it, so that the action goes on.
+    if (db::inTransaction()) {
+        db::afterOutermostTransaction(
+            [this] { QMetaObject::invokeMethod(this, &OrderlyEnd::end, Qt::QueuedConnection); });
+        if (auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            box->reject();
+        return;
+    }
+    m_ending = true;
     const bool cancelled = m_registry.abandonChanges();
     // A box may be open (a refusal, a question, a file dialog): the code that opened it must not go on
     // once its change is cancelled, so the process ends here rather than by leaving the event loops. A change

@@ -14,7 +14,8 @@ class WindowRegistry;
 // (ui::setNobodyThere), so a cancel that fails says why on the error output and leaves its entry in the
 // journal for the next start. The handlers only write the signal's number into a pipe, the one thing a
 // signal handler may safely do; the event loop reads it, a modal box's loop as well, and ends the program
-// from there. One instance, for the life of the program.
+// from there; within a transaction, once the outermost one has closed, so that its write is whole or
+// absent. One instance, for the life of the program.
 class OrderlyEnd : public QObject {
     Q_OBJECT
 public:
@@ -22,7 +23,9 @@ public:
     ~OrderlyEnd() override;
 
     // Cancels every open change and ends the process, within whatever box is open; a change that cannot
-    // be cancelled has said why on the error output, and the process ends all the same, with code 1.
+    // be cancelled has said why on the error output, and the process ends all the same, with code 1. Asked
+    // while a transaction is open, it does so once the transaction has committed or rolled back, the box
+    // open meanwhile answered as by nobody.
     void end();
 
 private:
@@ -30,6 +33,7 @@ private:
 
     WindowRegistry& m_registry;
     QSocketNotifier* m_notifier = nullptr;
+    bool m_asked = false; // the end is asked, and waits for a transaction or is under way
     bool m_ending = false;
 };
 

@@ -522,13 +522,16 @@ void TestBackupRestore::backupFailureIsShown() {
     QFETCH(QString, folder);
     QFETCH(QString, message);
     const QString parent = m_dir->filePath("备份目录");
+    // The folder's mode keeps a clerk out of it, and its being unchangeable the superuser too.
+    std::optional<Unchangeable> unchangeableFolder;
     if (folder == "file") {
         writeFile(parent, "a file");
     } else if (folder == "read-only") {
-        if (::geteuid() == 0)
-            QSKIP("the superuser writes into any folder");
         QVERIFY(QDir().mkdir(parent));
         QVERIFY(QFile::setPermissions(parent, QFile::ReadOwner | QFile::ExeOwner));
+        unchangeableFolder.emplace(parent);
+        if (::access(QFile::encodeName(parent).constData(), W_OK) == 0)
+            QSKIP("the system does not let this process make a folder unchangeable");
     }
     const QString target = parent + "/备份.mdb";
     std::optional<Unchangeable> unchangeable;
@@ -947,6 +950,13 @@ void TestBackupRestore::stockMatchingItsDocumentsIsRestored_data() {
     QTest::newRow("an edited entry on lines no document holds")
         << chairReceipt + chairTotal("3") + chairsOfNoDocument + openEntry("CK_cprk_Djb", "R2", "edited")
         << true;
+    // A document without a number holds none, the lines under the empty number included.
+    QTest::newRow("a document without a number, lines under the empty number")
+        << chairReceipt + chairTotal("3") +
+               "INSERT INTO ck_cprk_h (rkdh, djrq) VALUES (NULL, '2004-04-19'); "
+               "INSERT INTO ck_cprk_b (cpbh, cpmc, gg, caizh, yanse, dw, sl, rkdh, cplb, ckmc) "
+               "VALUES ('P0001', '椅子', '', '', '', '把', 4, '', '', '成品库'); "
+        << false;
     QTest::newRow("a new document's typed lines") << "INSERT INTO ck_cprk_b (cpbh, cpmc, sl, rkdh, ckmc) "
                                                      "VALUES ('P0001', '椅子', 4, 'R2', '成品库'); " +
                                                          openEntry("CK_cprk_Djb", "R2", "new")

@@ -33,6 +33,8 @@ private slots:
     void aFilePutInPlaceWhileOpeningIsRefusedUnwritten();
     void olderDatabaseGetsTheOwnTablesWhenOpened_data();
     void olderDatabaseGetsTheOwnTablesWhenOpened();
+    void databaseSwitchedToWalTakesTheRollbackJournal_data();
+    void databaseSwitchedToWalTakesTheRollbackJournal();
     void valIsAvailableToStatements();
     void matchesIsLikeForPatternsOfAnyLength_data();
     void matchesIsLikeForPatternsOfAnyLength();
@@ -326,6 +328,61 @@ void TestDatabaseLayer::olderDatabaseGetsTheOwnTablesWhenOpened() {
         QCOMPARE(definition(), stockroom ? supplied : QString());
         db::Database::close();
     }
+}
+
+void TestDatabaseLayer::databaseSwitchedToWalTakesTheRollbackJournal_data() {
+    QTest::addColumn<bool>("stockroom");
+    QTest::newRow("a stock-room database") << true;
+    QTest::newRow("another SQLite file, left as it is") << false;
+}
+
+// A database switched to WAL by hand, a confirmed document only in its log: opened, it takes the program's
+// rollback journal, its log taken into the file, so that nothing of it stays beside the file however the
+// program ends.
+void TestDatabaseLayer::databaseSwitchedToWalTakesTheRollbackJournal() {
+    QFETCH(bool, stockroom);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("data_link.mdb");
+    TestDatabase::createAt(path);
+    // The first cell of a query, on a connection of its own that leaves the journal mode as it finds it.
+    const auto firstCell = [](const QString& file, const char* sql) {
+        sqlite3* connection = nullptr;
+        sqlite3_open(QFile::encodeName(file).constData(), &connection);
+        sqlite3_stmt* statement = nullptr;
+        QString cell;
+        if (sqlite3_prepare_v2(connection, sql, -1, &statement, nullptr) == SQLITE_OK &&
+            sqlite3_step(statement) == SQLITE_ROW)
+            cell = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
+        sqlite3_finalize(statement);
+        sqlite3_close(connection);
+        return cell;
+    };
+    sqlite3* writer = nullptr;
+    QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &writer), SQLITE_OK);
+    QCOMPARE(sqlite3_exec(writer,
+                          stockroom ? "PRAGMA journal_mode = WAL"
+                                    : "DROP TABLE hn_pass; PRAGMA journal_mode = WAL",
+                          nullptr, nullptr, nullptr),
+             SQLITE_OK);
+    QCOMPARE(sqlite3_db_config(writer, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr), SQLITE_OK);
+    QCOMPARE(sqlite3_exec(
+                 writer,
+                 "INSERT INTO ck_cprk_h (rkdh, djrq, ckmc) VALUES ('R0404190001', '2004-04-19', '成品仓库')",
+                 nullptr, nullptr, nullptr),
+             SQLITE_OK);
+    sqlite3_close(writer);
+    QVERIFY(QFile::exists(path + "-wal"));
+
+    db::Database::open(path);
+    QCOMPARE(QFile::exists(path + "-wal"), !stockroom);
+    // What the file alone holds, as a program that ends now, by any way, leaves it.
+    const QString alone = dir.filePath("alone.mdb");
+    QVERIFY(QFile::copy(path, alone));
+    QCOMPARE(firstCell(alone, "SELECT count(*) FROM ck_cprk_h"), stockroom ? "1" : "0");
+    db::Database::close();
+    QVERIFY(!QFile::exists(path + "-wal"));
+    QCOMPARE(firstCell(path, "PRAGMA journal_mode"), stockroom ? "delete" : "wal");
+    QCOMPARE(firstCell(path, "SELECT rkdh FROM ck_cprk_h"), "R0404190001");
 }
 
 void TestDatabaseLayer::valIsAvailableToStatements() {

@@ -21,9 +21,12 @@
 #include <QtTest>
 #include <csignal>
 #include <cstdio>
+#include <linux/capability.h>
 #include <optional>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -38,6 +41,39 @@ int lockingProgram(const char* mode, const char* database) {
         for (;;)
             ::pause();
     return 0;
+}
+
+// What a program bound by the modes of files, as a clerk's is, says when it locks path ("locked" when it gets
+// the lock): a child of this process without the superuser's privileges, which let it read any file.
+QString lockedWithoutPrivileges(const QString& path) {
+    int channel[2];
+    if (::pipe(channel) != 0)
+        return QStringLiteral("no pipe");
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(channel[0]);
+        QByteArray said = "privileges kept";
+        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+        __user_cap_data_struct none[_LINUX_CAPABILITY_U32S_3]{};
+        if (::syscall(SYS_capset, &header, none) == 0) {
+            try {
+                const db::DatabaseLock lock(path);
+                said = "locked";
+            } catch (const db::DbError& error) {
+                said = error.description().toUtf8();
+            }
+        }
+        [[maybe_unused]] const ssize_t written = ::write(channel[1], said.constData(), size_t(said.size()));
+        ::_exit(0);
+    }
+    ::close(channel[1]);
+    QByteArray said;
+    char buffer[4096];
+    for (ssize_t read; (read = ::read(channel[0], buffer, sizeof buffer)) > 0;)
+        said.append(buffer, read);
+    ::close(channel[0]);
+    ::waitpid(child, nullptr, 0);
+    return QString::fromUtf8(said);
 }
 
 void writeFile(const QString& path, const QByteArray& content) {
@@ -532,39 +568,48 @@ void TestDatabaseLock::killedRestoreLeavesOldOrNewDataWhole() {
 }
 
 // A record made or changed by hand (or copied from another folder) names files that are not the restore's:
-// they all stay, with the record, and the error output says so. The files of the record's own stem go.
+// they all stay, with the record, and the error output says so. The files of the record's own stem go,
+// unless the record as a whole is none a restore writes.
 void TestDatabaseLock::recordNotWrittenByARestoreRemovesNothingElse_data() {
     QTest::addColumn<QByteArray>("line");       // the line added to the record
     QTest::addColumn<QByteArrayList>("clerks"); // the clerk's empty files in the database's folder
+    QTest::addColumn<QString>("whole");         // what makes the whole record no restore's, if anything
     QTest::newRow("a kept copy's line naming a clerk's empty file")
-        << QByteArray("kept\tclerk_empty.txt") << QByteArrayList{"clerk_empty.txt"};
+        << QByteArray("kept\tclerk_empty.txt") << QByteArrayList{"clerk_empty.txt"} << QString();
     QTest::newRow("a kept copy's line naming a clerk's empty file of a like name")
-        << QByteArray("kept\tdata_link_恢复前_x.mdb") << QByteArrayList{"data_link_恢复前_x.mdb"};
+        << QByteArray("kept\tdata_link_恢复前_x.mdb") << QByteArrayList{"data_link_恢复前_x.mdb"}
+        << QString();
     QTest::newRow("a kept copy's line naming the database, empty")
-        << QByteArray("kept\tdata_link.mdb") << QByteArrayList{};
+        << QByteArray("kept\tdata_link.mdb") << QByteArrayList{} << QString();
     QTest::newRow("a kept copy's line naming the database's journal in another case")
-        << QByteArray("kept\tDATA_LINK.MDB-journal") << QByteArrayList{"DATA_LINK.MDB-journal"};
+        << QByteArray("kept\tDATA_LINK.MDB-journal") << QByteArrayList{"DATA_LINK.MDB-journal"} << QString();
     QTest::newRow("a copy's line naming another stem's copy")
         << QByteArray("copy\tdata_link.mdb.恢复中.usr123")
-        << QByteArrayList{"data_link.mdb.恢复中.usr123", "data_link.mdb.恢复中.usr123-journal"};
-    QTest::newRow("a name ending in a CR") << QByteArray("kept\tdata_link_恢复前_20040419_140509_3.mdb\r")
-                                           << QByteArrayList{"data_link_恢复前_20040419_140509_3.mdb\r"};
+        << QByteArrayList{"data_link.mdb.恢复中.usr123", "data_link.mdb.恢复中.usr123-journal"} << QString();
+    QTest::newRow("a name ending in a CR")
+        << QByteArray("kept\tdata_link_恢复前_20040419_140509_3.mdb\r")
+        << QByteArrayList{"data_link_恢复前_20040419_140509_3.mdb\r"} << QString();
     QTest::newRow("a name holding a NUL")
         << QByteArray("kept\tdata_link_恢复前_20040419_140509_3.mdb").append('\0').append(".txt")
-        << QByteArrayList{"data_link_恢复前_20040419_140509_3.mdb"};
+        << QByteArrayList{"data_link_恢复前_20040419_140509_3.mdb"} << QString();
     QTest::newRow("a name holding a C1 control")
         << QByteArray("kept\tdata_link_恢复前_20040419_140509_4\xc2\x85.mdb")
-        << QByteArrayList{"data_link_恢复前_20040419_140509_4\xc2\x85.mdb"};
+        << QByteArrayList{"data_link_恢复前_20040419_140509_4\xc2\x85.mdb"} << QString();
     // Qt would read it as one of its resources, and the removal take place in the working folder.
     QTest::newRow("a name beginning with a colon")
-        << QByteArray("kept\t:clerk_empty.txt") << QByteArrayList{":clerk_empty.txt"};
+        << QByteArray("kept\t:clerk_empty.txt") << QByteArrayList{":clerk_empty.txt"} << QString();
     QTest::newRow("a kind of line a restore does not write")
-        << QByteArray("remove\tclerk_empty.txt") << QByteArrayList{"clerk_empty.txt"};
+        << QByteArray("remove\tclerk_empty.txt") << QByteArrayList{"clerk_empty.txt"} << QString();
+    // Set aside whole, though each line is one a restore writes: the copy of its own stem stays too.
+    const QByteArray taken("taken\tdata_link_恢复前_20040419_140509.mdb");
+    QTest::newRow("a record of 1 MB") << taken << QByteArrayList{} << "1 MB";
+    QTest::newRow("a record with CRLF line ends") << taken << QByteArrayList{} << "CRLF";
 }
 
 void TestDatabaseLock::recordNotWrittenByARestoreRemovesNothingElse() {
     QFETCH(QByteArray, line);
     QFETCH(QByteArrayList, clerks);
+    QFETCH(QString, whole);
     const QString folder = m_database->folder();
     db::Database::close();
     if (line == "kept\tdata_link.mdb")
@@ -582,20 +627,31 @@ void TestDatabaseLock::recordNotWrittenByARestoreRemovesNothingElse() {
                                     QDir::Name);
     };
     const QString stem = "data_link.mdb.恢复中.Ab12Cd";
-    writeFile(folder + '/' + stem, "SQLite format 3"); // the record's own copy, which goes
+    writeFile(folder + '/' + stem, "SQLite format 3"); // the record's own copy, which goes with its record
     const QString record = folder + '/' + stem + ".记录";
-    writeFile(record, "本程序恢复数据库时使用以下临时文件；恢复中断时，程序下次启动时删除它们：\ncopy\t" +
-                          stem.toUtf8() + '\n' + line + '\n');
+    QByteArray text = "本程序恢复数据库时使用以下临时文件；恢复中断时，程序下次启动时删除它们：\ncopy\t" +
+                      stem.toUtf8() + '\n' + line + '\n';
+    if (whole == "1 MB")
+        text += (line + '\n').repeated((1 << 20) / (line.size() + 1));
+    else if (whole == "CRLF")
+        text.replace("\n", "\r\n");
+    writeFile(record, text);
     const QStringList stays = [&] {
         QStringList entries = folderEntries(folder);
-        entries.removeOne(stem);
+        if (whole.isEmpty())
+            entries.removeOne(stem);
         return entries;
     }();
     const QStringList workingEntries = folderEntries(working.path());
     QVERIFY(db::DatabaseLock::acquire(m_database->path()));
-    QTest::ignoreMessage(QtWarningMsg,
-                         QRegularExpression("^恢复数据库的记录文件 " + QRegularExpression::escape(record) +
-                                            " 中有 1 行不是本程序恢复数据库时写下的"));
+    QTest::ignoreMessage(
+        QtWarningMsg,
+        QRegularExpression(
+            "^恢复数据库的记录文件 " + QRegularExpression::escape(record) +
+            (whole.isEmpty()
+                 ? " 中有 1 行不是本程序恢复数据库时写下的"
+                 : " 不是本程序恢复数据库时写下的，或者无法读取，"
+                   "本程序没有按它删除任何文件，并保留了这个记录文件，请管理员查看后把它删除。$")));
     db::removeRestoreLeftovers(m_database->path());
     QCOMPARE(folderEntries(folder), stays);
     QCOMPARE(folderEntries(working.path()), workingEntries);
@@ -612,19 +668,26 @@ void TestDatabaseLock::programThatCanOnlyReadTheFile_data() {
     QTest::newRow("both read") << false << false << true;
 }
 
+// The file's mode keeps a clerk's program from writing it; the superuser's only its being unchangeable.
 void TestDatabaseLock::programThatCanOnlyReadTheFile() {
-    if (::geteuid() == 0)
-        QSKIP("the file's mode does not keep root from writing it");
     QFETCH(bool, firstWrites);
     QFETCH(bool, secondWrites);
     QFETCH(bool, secondStarts);
     const QString path = m_database->path();
-    const auto mode = [](bool writes) {
-        return writes ? QFileDevice::ReadOwner | QFileDevice::WriteOwner : QFileDevice::ReadOwner;
+    std::optional<Unchangeable> unchangeable;
+    // Whether the file now refuses this process a write exactly when it is to.
+    const auto letWrite = [&](bool writes) {
+        unchangeable.reset();
+        QFile::setPermissions(path, writes ? QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                           : QFileDevice::ReadOwner);
+        if (!writes)
+            unchangeable.emplace(path);
+        return writes == (::access(QFile::encodeName(path).constData(), W_OK) == 0);
     };
-    QVERIFY(QFile::setPermissions(path, mode(firstWrites)));
+    if (!letWrite(firstWrites))
+        QSKIP("the system does not let this process make a file unchangeable");
     QCOMPARE(answer(start("--hold")), QStringLiteral("held"));
-    QVERIFY(QFile::setPermissions(path, mode(secondWrites)));
+    QVERIFY(letWrite(secondWrites));
     QCOMPARE(db::DatabaseLock::acquire(path), secondStarts);
 }
 
@@ -646,17 +709,11 @@ void TestDatabaseLock::fileThatCannotBeOpenedIsSaidInChinese() {
     if (file == u"folder")
         QVERIFY(QDir().mkdir(path));
     if (file == u"unreadable") {
-        if (::geteuid() == 0)
-            QSKIP("the file's mode does not keep root from reading it");
         TestDatabase::createAt(path);
         QVERIFY(QFile::setPermissions(path, QFileDevice::WriteOwner));
     }
-    try {
-        db::DatabaseLock lock(path);
-        QFAIL("locked");
-    } catch (const db::DbError& error) {
-        QVERIFY2(error.description().startsWith(said), qPrintable(error.description()));
-    }
+    const QString told = lockedWithoutPrivileges(path);
+    QVERIFY2(told.startsWith(said), qPrintable(told));
     QVERIFY(!QFile::exists(path + "-lock"));
 }
 

@@ -9,6 +9,8 @@
 #include "documents/windows/documentwindow.h"
 #include "posting/stockclass.h"
 #include "program/windowset.h"
+#include "reports/movementkind.h"
+#include "reports/movementqueries.h"
 #include "tests/documents/documentfixture.h"
 #include "tests/documents/olderfile.h"
 #include "tests/documents/stockbalance.h"
@@ -57,6 +59,19 @@ QStringList shownLines(DocumentFixture& f, const QString& field) {
 
 QStringList shownQuantities(DocumentFixture& f) {
     return shownLines(f, "sl");
+}
+
+// The quantities of the lines the movement list of the document kind lists: those its stored documents hold.
+QStringList movementQuantities(const documents::DocumentKind& kind) {
+    QStringList quantities;
+    for (const reports::MovementKind& movement : reports::movementKinds()) {
+        if (movement.document != &kind)
+            continue;
+        const db::RecordSet rows = reports::listMovements(movement);
+        for (int i = 0; i < rows.recordCount(); ++i)
+            quantities << db::vbText(rows.valueAt(i, "sl"));
+    }
+    return quantities;
 }
 
 QString storedLine(const QString& column) {
@@ -888,7 +903,8 @@ void TestDocumentWindow::documentHoldsTheLinesUnderItsStoredNumber_data() {
 }
 
 // Beside the document, lines no header holds: under the empty number, and under the number without its
-// blanks. The window lists, takes out and puts back, or deletes, the lines under the stored number alone.
+// blanks. The window and the movement list list, and the window takes out and puts back, or deletes, the
+// lines under the stored number alone.
 void TestDocumentWindow::documentHoldsTheLinesUnderItsStoredNumber() {
     QFETCH(QString, window);
     QFETCH(QVariant, number);
@@ -906,6 +922,7 @@ void TestDocumentWindow::documentHoldsTheLinesUnderItsStoredNumber() {
     const QStringList unheld = linesNoHeaderHolds(kind);
     m_f->open(window);
     QCOMPARE(shownQuantities(*m_f), number.isNull() ? QStringList() : QStringList{"4"});
+    QCOMPARE(movementQuantities(kind), shownQuantities(*m_f));
     QCOMPARE(DocumentFixture::stock("Table"), held);
 
     m_f->button("Cmdedit")->click();

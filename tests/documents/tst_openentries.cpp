@@ -266,7 +266,8 @@ void TestOpenEntries::startUpGoesOnPastWhatItCannotFinish() {
     QCOMPARE(said.size(), 2);
     QCOMPARE(said.first().icon, ui::Icon::Information);
     QCOMPARE(said.first().text.section(u'\n', 0, 0),
-             QStringLiteral("系统上次没有正常退出，以下没有完成的录入已按“取消”恢复："));
+             QStringLiteral("上次运行留下了没有完成的录入（程序没有正常退出，或退出时无法写入数据库），"
+                            "以下已按“取消”恢复："));
     QCOMPARE(listed(said.first()),
              QStringList{"产品出库单 R0404190002：新增的单据没有确认，已删除录入的 1 条明细"});
     QCOMPARE(said.last().icon, ui::Icon::Exclamation);

@@ -12,7 +12,8 @@ void TestDatabase::createAt(const QString& target) {
         throw std::runtime_error(error.toStdString());
 }
 
-TestDatabase::TestDatabase() : m_path(m_dir.filePath(QStringLiteral("data_link.mdb"))) {
+TestDatabase::TestDatabase()
+    : m_dir(std::in_place), m_path(m_dir->filePath(QStringLiteral("data_link.mdb"))) {
     createAt(m_path);
     db::Database::open(m_path);
 }

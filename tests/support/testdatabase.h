@@ -1,26 +1,29 @@
 #pragma once
 
 #include <QDateTime>
+#include <QFileInfo>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <optional>
 
 // A fresh database made from the schema in a temporary folder, opened as the process's connection for
 // the fixture's lifetime.
 class TestDatabase {
 public:
     TestDatabase();
-    // Opens a database made before, by another process of the test.
+    // Opens a database made before, by another process of the test; it makes no folder, so a process killed
+    // with it open leaves nothing behind.
     explicit TestDatabase(const QString& existing);
     ~TestDatabase();
 
     QString path() const { return m_path; }
-    QString folder() const { return m_dir.path(); }
+    QString folder() const { return QFileInfo(m_path).absolutePath(); }
     // Makes a further database file from the schema at target (for copies and restores).
     static void createAt(const QString& target);
 
 private:
-    QTemporaryDir m_dir;
+    std::optional<QTemporaryDir> m_dir; // a fresh database's, gone with it; none for an existing one
     QString m_path;
 };
 

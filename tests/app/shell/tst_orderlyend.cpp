@@ -1,6 +1,7 @@
 #include "app/appcontext.h"
 #include "app/db/database.h"
 #include "app/db/sql.h"
+#include "app/db/transaction.h"
 #include "app/shell/orderlyend.h"
 #include "app/shell/windowregistry.h"
 #include "app/ui/dialogprompter.h"
@@ -62,6 +63,40 @@ int editingProgram(const QString& path, const QString& box) {
     return QApplication::exec();
 }
 
+// The program in the middle of a write: this executable run with "--write <database> <loop> <ending>"
+// writes a unit, turns an event loop within the transaction (a question's, "box", or one of its own for a
+// second, "loop"), writes a second unit and commits, or leaves the transaction without ("commit",
+// "rollback"). It says "waiting" from within the loop and "closed" once the transaction has closed.
+int writingProgram(const QString& path, const QString& loop, const QString& ending) {
+    dropOffscreenWarnings();
+    ui::DialogPrompter prompter;
+    ui::setPrompter(&prompter);
+    db::Database::open(path);
+    shell::WindowRegistry registry;
+    const shell::OrderlyEnd orderlyEnd(registry);
+    const auto say = [](const char* text) {
+        std::printf("%s\n", text);
+        std::fflush(stdout);
+    };
+    {
+        db::Transaction transaction;
+        db::exec("INSERT INTO sys_jldw (jldw) VALUES ('桶')");
+        QTimer::singleShot(0, [&] { say("waiting"); });
+        if (loop == "box") {
+            ui::question(nullptr, QStringLiteral("是否继续？"));
+        } else {
+            QEventLoop events;
+            QTimer::singleShot(1000, &events, &QEventLoop::quit);
+            events.exec();
+        }
+        db::exec("INSERT INTO sys_jldw (jldw) VALUES ('箱')");
+        if (ending == "commit")
+            transaction.commit();
+    }
+    say("closed");
+    return QApplication::exec();
+}
+
 // What the process writes to its error output while the object lives.
 class ErrorOutput {
 public:
@@ -120,6 +155,8 @@ private slots:
     void endsEvenWhenAChangeCannotBeCancelled();
     void terminatedProgramEndsWithoutWaiting_data();
     void terminatedProgramEndsWithoutWaiting();
+    void signalWithinATransactionEndsOnceItCloses_data();
+    void signalWithinATransactionEndsOnceItCloses();
 };
 
 void TestOrderlyEnd::signalCancelsTheChangesAndEnds_data() {
@@ -254,10 +291,43 @@ void TestOrderlyEnd::terminatedProgramEndsWithoutWaiting() {
     }
 }
 
+void TestOrderlyEnd::signalWithinATransactionEndsOnceItCloses_data() {
+    QTest::addColumn<QString>("loop");
+    QTest::addColumn<QString>("ending");
+    for (const char* loop : {"box", "loop"})
+        for (const char* ending : {"commit", "rollback"})
+            QTest::addRow("%s, %s", loop, ending) << loop << ending;
+}
+
+// A signal while an event loop turns within a transaction ends the process once the transaction has
+// closed: its write is whole, or absent when it rolled back, never half. The box open meanwhile is answered
+// as nobody there answers it.
+void TestOrderlyEnd::signalWithinATransactionEndsOnceItCloses() {
+    QFETCH(QString, loop);
+    QFETCH(QString, ending);
+    TestDatabase database;
+    db::Database::close();
+    QProcess program;
+    program.start(QCoreApplication::applicationFilePath(), {"--write", database.path(), loop, ending});
+    QVERIFY(program.waitForReadyRead(20000));
+    QCOMPARE(program.readLine().trimmed(), QByteArray("waiting"));
+    ::kill(pid_t(program.processId()), SIGTERM);
+    QVERIFY2(program.waitForFinished(5000), "the program waits after SIGTERM");
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
+    QCOMPARE(program.readAllStandardOutput(), QByteArray("closed\n"));
+    db::Database::open(database.path());
+    QCOMPARE(queryRows("SELECT jldw FROM sys_jldw ORDER BY id"),
+             ending == "commit" ? (QStringList{"桶", "箱"}) : QStringList());
+}
+
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     if (argc == 4 && qstrcmp(argv[1], "--edit") == 0)
         return editingProgram(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+    if (argc == 5 && qstrcmp(argv[1], "--write") == 0)
+        return writingProgram(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
+                              QString::fromLocal8Bit(argv[4]));
     TestOrderlyEnd test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -19,7 +19,8 @@ private slots:
 void TestDialogPrompter::messageStaysOnTheScreen_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("question"); // asked Yes or No, and answered No
-    QStringList entries{QStringLiteral("系统上次没有正常退出，以下没有完成的录入已按“取消”恢复：")};
+    QStringList entries{QStringLiteral(
+        "上次运行留下了没有完成的录入（程序没有正常退出，或退出时无法写入数据库），以下已按“取消”恢复：")};
     for (int i = 1; i <= 120; ++i)
         entries << QStringLiteral("产品出库单 C0404190%1：新增的单据没有确认，已删除录入的 2 条明细")
                        .arg(i, 3, 10, QLatin1Char('0'));
