@@ -1,8 +1,8 @@
 #include "admin/backuprestore.h"
 
 #include "admin/operators.h"
-#include "app/db/backup.h"
-#include "app/db/restore.h"
+#include "app/db/copies/backup.h"
+#include "app/db/copies/restore.h"
 #include "documents/stocktotalscheck.h"
 
 namespace admin {

@@ -1,9 +1,9 @@
 #include "admin/operators.h"
 
-#include "app/db/database.h"
-#include "app/db/notstockroomfile.h"
-#include "app/db/sql.h"
-#include "app/db/tablenames.h"
+#include "app/db/file/database.h"
+#include "app/db/file/notstockroomfile.h"
+#include "app/db/statements/sql.h"
+#include "app/db/statements/tablenames.h"
 #include "login/logincheck.h"
 #include "login/rights.h"
 

@@ -1,9 +1,9 @@
 #include "admin/tidy.h"
 
-#include "app/db/heldrows.h"
-#include "app/db/sql.h"
-#include "app/db/tablenames.h"
-#include "app/db/transaction.h"
+#include "app/db/statements/heldrows.h"
+#include "app/db/statements/sql.h"
+#include "app/db/statements/tablenames.h"
+#include "app/db/statements/transaction.h"
 #include "documents/documentkind.h"
 #include "documents/openentries.h"
 #include "posting/stockposting.h"

@@ -1,9 +1,9 @@
 #include "app/companyvalues.h"
 
 #include "app/appcontext.h"
-#include "app/db/sql.h"
-#include "app/db/tablenames.h"
-#include "app/db/vbtext.h"
+#include "app/db/statements/sql.h"
+#include "app/db/statements/tablenames.h"
+#include "app/db/statements/vbtext.h"
 
 namespace app {
 namespace {

@@ -1,6 +1,6 @@
 #include "bench/benchsupport.h"
 
-#include "app/db/database.h"
+#include "app/db/file/database.h"
 #include "tools/schemaloader.h"
 
 #include <QTemporaryDir>

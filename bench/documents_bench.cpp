@@ -2,11 +2,11 @@
 // table, one picker keystroke over a large catalogue, listing one day among many documents, and in the
 // receipt window listing a 1,000-line document and confirming an edit of it.
 #include "app/appcontext.h"
-#include "app/db/database.h"
-#include "app/db/datacontrol.h"
-#include "app/db/recordset.h"
-#include "app/db/sql.h"
-#include "app/db/transaction.h"
+#include "app/db/file/database.h"
+#include "app/db/statements/datacontrol.h"
+#include "app/db/statements/recordset.h"
+#include "app/db/statements/sql.h"
+#include "app/db/statements/transaction.h"
 #include "app/grid/boundgrid.h"
 #include "bench/benchsupport.h"
 #include "documents/cataloguesearch.h"

@@ -1,7 +1,7 @@
 // Times the report engine on long lists: pagination into pages, then writing them as PDF. A list of
 // the catalogue's shape (page furniture, one group per category, seven columns, ruled rows).
 
-#include "app/db/recordset.h"
+#include "app/db/statements/recordset.h"
 #include "app/report/paginator.h"
 #include "app/report/painting.h"
 

@@ -1,10 +1,10 @@
 // Times the stock statistics and movement queries on a stock room of some years: 50,000 stock totals;
 // 10,000 receipts of 100,000 lines over three years, 2,000 items in 6 warehouses (and a tenth of that
 // in a second class, to show how opening a movement window grows with its lines).
-#include "app/db/database.h"
-#include "app/db/notstockroomfile.h"
-#include "app/db/sql.h"
-#include "app/db/transaction.h"
+#include "app/db/file/database.h"
+#include "app/db/file/notstockroomfile.h"
+#include "app/db/statements/sql.h"
+#include "app/db/statements/transaction.h"
 #include "bench/benchsupport.h"
 #include "documents/stocktotalscheck.h"
 #include "reports/filters.h"

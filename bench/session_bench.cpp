@@ -5,7 +5,7 @@
 // checked, and the first that goes wrong ends the run with what it was; so does growth of more than 5 MB
 // after round 100, or a widget left behind.
 #include "app/appcontext.h"
-#include "app/db/datacontrol.h"
+#include "app/db/statements/datacontrol.h"
 #include "app/grid/boundgrid.h"
 #include "app/report/pageset.h"
 #include "app/report/previewdialog.h"

@@ -3,7 +3,7 @@ cmake_minimum_required(VERSION 3.25)
 # header of a Qt module it does not link, or a header of a third-party library that another folder wraps
 # (SQLite's sqlite3.h, wrapped by app/db), and when a library compiles a source from outside its folder.
 # It fails as well when a file outside a folder and the folders below it reaches one of the folder's own
-# headers (app/db/sqlitehandle.h), or, outside a wrapping folder and those below it, holds one of the
+# headers (app/db/statements/sqlitehandle.h), or, outside a wrapping folder and those below it, holds one of the
 # wrapped library's names in its text as a word of its own (sqlite3, sqlite3_exec, SQLITE_OK), in a
 # comment or a string too.
 # A folder's files are every source its library compiles, whatever its name ends in, and every source and

@@ -1,7 +1,7 @@
 #include "documents/cataloguesearch.h"
 
-#include "app/db/sql.h"
-#include "app/db/tablenames.h"
+#include "app/db/statements/sql.h"
+#include "app/db/statements/tablenames.h"
 
 namespace documents {
 namespace {

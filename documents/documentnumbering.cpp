@@ -1,8 +1,8 @@
 #include "documents/documentnumbering.h"
 
-#include "app/db/dates.h"
-#include "app/db/sql.h"
-#include "app/db/vbtext.h"
+#include "app/db/statements/dates.h"
+#include "app/db/statements/sql.h"
+#include "app/db/statements/vbtext.h"
 #include "documents/documentkind.h"
 #include "documents/heldlines.h"
 

@@ -1,6 +1,6 @@
 #include "documents/documentprintrows.h"
 
-#include "app/db/sql.h"
+#include "app/db/statements/sql.h"
 #include "documents/documentkind.h"
 #include "documents/heldlines.h"
 

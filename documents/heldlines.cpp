@@ -1,7 +1,7 @@
 #include "documents/heldlines.h"
 
-#include "app/db/heldrows.h"
-#include "app/db/sql.h"
+#include "app/db/statements/heldrows.h"
+#include "app/db/statements/sql.h"
 #include "documents/documentkind.h"
 
 namespace documents {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/db/recordset.h"
+#include "app/db/statements/recordset.h"
 
 #include <QString>
 #include <QVariant>
@@ -16,7 +16,7 @@ struct DocumentKind;
 // header holds are no document's: never listed as one's, never taken out of the stock totals nor put
 // in. The window's list, the document entry (编辑, 确认, 取消, 删除), the journal of open entries and its
 // finishing at the start, the print, the movement lists, the tidy and the restore's check all go by this
-// one answer, the rule of lines and their headers (app/db/heldrows.h) on the number columns.
+// one answer, the rule of lines and their headers (app/db/statements/heldrows.h) on the number columns.
 
 // The number a header holds its lines under: its number as stored; none when it has none, or when it holds
 // a NUL, which no number the program binds ever does (db::withoutNul), so that no line is found under it.

@@ -1,9 +1,9 @@
 #include "documents/openentries.h"
 
-#include "app/db/dberror.h"
-#include "app/db/recordset.h"
-#include "app/db/sql.h"
-#include "app/db/vbtext.h"
+#include "app/db/statements/dberror.h"
+#include "app/db/statements/recordset.h"
+#include "app/db/statements/sql.h"
+#include "app/db/statements/vbtext.h"
 #include "documents/documentkind.h"
 #include "documents/documentnumbering.h"
 #include "documents/heldlines.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/db/entryjournal.h"
+#include "app/db/statements/entryjournal.h"
 
 #include <QString>
 #include <QVariantList>
@@ -9,7 +9,7 @@ namespace documents {
 
 struct DocumentKind;
 
-// The document windows' entries in the journal of open entries (app/db/entryjournal.h). A new
+// The document windows' entries in the journal of open entries (app/db/statements/entryjournal.h). A new
 // document's lines are stored as they are typed, before its header; an edited document is out of the
 // stock totals for as long as the journal holds it as edited, whatever ended its window: the one rule
 // that edit, confirm, cancel, delete and the start-up keep. Every function here runs inside the caller's

@@ -1,9 +1,9 @@
 #include "documents/stocktotalscheck.h"
 
-#include "app/db/entryjournal.h"
-#include "app/db/notstockroomfile.h"
-#include "app/db/sql.h"
-#include "app/db/vbtext.h"
+#include "app/db/file/notstockroomfile.h"
+#include "app/db/statements/entryjournal.h"
+#include "app/db/statements/sql.h"
+#include "app/db/statements/vbtext.h"
 #include "documents/documentkind.h"
 #include "documents/heldlines.h"
 #include "documents/openentries.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/db/connection.h"
+#include "app/db/statements/connection.h"
 
 namespace documents {
 

@@ -1,12 +1,12 @@
 #include "login/autocopy.h"
 
-#include "app/db/backup.h"
-#include "app/db/database.h"
-#include "app/db/dberror.h"
-#include "app/db/filekind.h"
-#include "app/db/sql.h"
-#include "app/db/tablenames.h"
-#include "app/db/vbtext.h"
+#include "app/db/copies/backup.h"
+#include "app/db/file/database.h"
+#include "app/db/file/filekind.h"
+#include "app/db/statements/dberror.h"
+#include "app/db/statements/sql.h"
+#include "app/db/statements/tablenames.h"
+#include "app/db/statements/vbtext.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,8 +1,8 @@
 #include "login/logincheck.h"
 
-#include "app/db/sql.h"
-#include "app/db/tablenames.h"
-#include "app/db/vbtext.h"
+#include "app/db/statements/sql.h"
+#include "app/db/statements/tablenames.h"
+#include "app/db/statements/vbtext.h"
 
 namespace login {
 

@@ -1,7 +1,7 @@
 #include "login/rights.h"
 
-#include "app/db/recordset.h"
-#include "app/db/vbtext.h"
+#include "app/db/statements/recordset.h"
+#include "app/db/statements/vbtext.h"
 
 namespace login {
 

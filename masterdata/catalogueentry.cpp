@@ -1,10 +1,10 @@
 #include "masterdata/catalogueentry.h"
 
-#include "app/db/datacontrol.h"
-#include "app/db/sql.h"
-#include "app/db/tablenames.h"
-#include "app/db/transaction.h"
-#include "app/db/vbtext.h"
+#include "app/db/statements/datacontrol.h"
+#include "app/db/statements/sql.h"
+#include "app/db/statements/tablenames.h"
+#include "app/db/statements/transaction.h"
+#include "app/db/statements/vbtext.h"
 #include "masterdata/cataloguekind.h"
 #include "masterdata/codenumbering.h"
 

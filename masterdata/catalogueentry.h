@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/db/entryjournal.h"
+#include "app/db/statements/entryjournal.h"
 
 #include <QList>
 #include <QObject>
@@ -26,9 +26,9 @@ struct CatalogueKind;
 //
 // While an item is open a line takes the item's code, class and name as they stand when its size is
 // written; a line stored without a code takes all three as it is stored (lines belong to their item by
-// code alone). A new item's code is recorded in the journal of open entries (app/db/entryjournal.h) by
-// the action that opens it, so that the lines a crash leaves under a code no item holds, a copy's
-// included, are deleted at the next start.
+// code alone). A new item's code is recorded in the journal of open entries
+// (app/db/statements/entryjournal.h) by the action that opens it, so that the lines a crash leaves under a
+// code no item holds, a copy's included, are deleted at the next start.
 class CatalogueEntry : public QObject {
     Q_OBJECT
 public:

@@ -1,6 +1,6 @@
 #include "masterdata/cataloguekind.h"
 
-#include "app/db/tablenames.h"
+#include "app/db/statements/tablenames.h"
 #include "app/kinds/windowkinds.h"
 
 namespace masterdata {

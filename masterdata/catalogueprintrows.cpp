@@ -1,6 +1,6 @@
 #include "masterdata/catalogueprintrows.h"
 
-#include "app/db/sql.h"
+#include "app/db/statements/sql.h"
 #include "masterdata/cataloguekind.h"
 
 namespace masterdata {

@@ -1,6 +1,6 @@
 #include "masterdata/codenumbering.h"
 
-#include "app/db/sql.h"
+#include "app/db/statements/sql.h"
 
 #include <QSet>
 

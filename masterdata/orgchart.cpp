@@ -1,9 +1,9 @@
 #include "masterdata/orgchart.h"
 
-#include "app/db/dberror.h"
-#include "app/db/sql.h"
-#include "app/db/tablenames.h"
-#include "app/db/vbtext.h"
+#include "app/db/statements/dberror.h"
+#include "app/db/statements/sql.h"
+#include "app/db/statements/tablenames.h"
+#include "app/db/statements/vbtext.h"
 
 namespace masterdata {
 namespace {

@@ -1,6 +1,6 @@
 #include "masterdata/recordchecks.h"
 
-#include "app/db/vbtext.h"
+#include "app/db/statements/vbtext.h"
 
 namespace masterdata {
 namespace {

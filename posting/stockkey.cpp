@@ -1,8 +1,8 @@
 #include "posting/stockkey.h"
 
-#include "app/db/recordset.h"
-#include "app/db/row.h"
-#include "app/db/vbtext.h"
+#include "app/db/statements/recordset.h"
+#include "app/db/statements/row.h"
+#include "app/db/statements/vbtext.h"
 
 namespace posting {
 namespace {

@@ -1,9 +1,9 @@
 #include "posting/stockposting.h"
 
-#include "app/db/dberror.h"
-#include "app/db/recordset.h"
-#include "app/db/sql.h"
-#include "app/db/vbtext.h"
+#include "app/db/statements/dberror.h"
+#include "app/db/statements/recordset.h"
+#include "app/db/statements/sql.h"
+#include "app/db/statements/vbtext.h"
 #include "posting/stockkey.h"
 
 #include <cmath>

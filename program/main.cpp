@@ -1,4 +1,4 @@
-#include "app/db/database.h"
+#include "app/db/file/database.h"
 #include "app/report/previewdialog.h"
 #include "app/shell/orderlyend.h"
 #include "app/shell/startup.h"

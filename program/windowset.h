@@ -1,7 +1,7 @@
 #pragma once
 
 #include "admin/windows/adminwindows.h"
-#include "app/db/entryjournal.h"
+#include "app/db/statements/entryjournal.h"
 #include "app/shell/startup.h"
 #include "app/shell/windowregistry.h"
 #include "documents/openentries.h"

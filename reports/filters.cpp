@@ -1,8 +1,8 @@
 #include "reports/filters.h"
 
-#include "app/db/dberror.h"
-#include "app/db/sql.h"
-#include "app/db/vbtext.h"
+#include "app/db/statements/dberror.h"
+#include "app/db/statements/sql.h"
+#include "app/db/statements/vbtext.h"
 
 #include <array>
 

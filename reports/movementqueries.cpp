@@ -1,6 +1,6 @@
 #include "reports/movementqueries.h"
 
-#include "app/db/sql.h"
+#include "app/db/statements/sql.h"
 #include "documents/heldlines.h"
 #include "reports/filters.h"
 

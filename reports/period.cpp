@@ -1,6 +1,6 @@
 #include "reports/period.h"
 
-#include "app/db/dates.h"
+#include "app/db/statements/dates.h"
 
 namespace reports {
 

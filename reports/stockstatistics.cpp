@@ -1,7 +1,7 @@
 #include "reports/stockstatistics.h"
 
-#include "app/db/sql.h"
-#include "app/db/transaction.h"
+#include "app/db/statements/sql.h"
+#include "app/db/statements/transaction.h"
 #include "posting/stockposting.h"
 #include "reports/filters.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/db/recordset.h"
+#include "app/db/statements/recordset.h"
 #include "reports/statisticskind.h"
 
 #include <QStringList>

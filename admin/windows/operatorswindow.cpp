@@ -1,8 +1,8 @@
 #include "admin/windows/operatorswindow.h"
 
 #include "admin/operators.h"
-#include "app/db/datacontrol.h"
-#include "app/db/tablenames.h"
+#include "app/db/statements/datacontrol.h"
+#include "app/db/statements/tablenames.h"
 #include "app/grid/fieldbinding.h"
 #include "app/ui/failures.h"
 #include "app/ui/prompter.h"

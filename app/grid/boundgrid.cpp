@@ -1,8 +1,8 @@
 #include "app/grid/boundgrid.h"
 
-#include "app/db/datacontrol.h"
-#include "app/db/dberror.h"
-#include "app/db/vbtext.h"
+#include "app/db/statements/datacontrol.h"
+#include "app/db/statements/dberror.h"
+#include "app/db/statements/vbtext.h"
 #include "app/grid/listfill.h"
 #include "app/grid/numberedit.h"
 #include "app/ui/failures.h"

@@ -1,7 +1,7 @@
 #include "app/grid/fieldbinding.h"
 
-#include "app/db/datacontrol.h"
-#include "app/db/vbtext.h"
+#include "app/db/statements/datacontrol.h"
+#include "app/db/statements/vbtext.h"
 #include "app/grid/listfill.h"
 
 #include <QCheckBox>

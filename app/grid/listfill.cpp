@@ -1,6 +1,6 @@
 #include "app/grid/listfill.h"
 
-#include "app/db/dberror.h"
+#include "app/db/statements/dberror.h"
 
 #include <QComboBox>
 #include <QKeyEvent>

@@ -1,6 +1,6 @@
 #include "app/grid/nuldropper.h"
 
-#include "app/db/vbtext.h"
+#include "app/db/statements/vbtext.h"
 
 #include <QLineEdit>
 #include <QValidator>

@@ -1,6 +1,6 @@
 #include "app/grid/numberedit.h"
 
-#include "app/db/vbtext.h"
+#include "app/db/statements/vbtext.h"
 
 #include <QInputMethodEvent>
 #include <QKeyEvent>

@@ -1,6 +1,6 @@
 #include "app/grid/recordsetmodel.h"
 
-#include "app/db/vbtext.h"
+#include "app/db/statements/vbtext.h"
 
 namespace grid {
 

@@ -1,8 +1,8 @@
 #include "app/report/paginator.h"
 
-#include "app/db/dates.h"
-#include "app/db/recordset.h"
-#include "app/db/vbtext.h"
+#include "app/db/statements/dates.h"
+#include "app/db/statements/recordset.h"
+#include "app/db/statements/vbtext.h"
 #include "app/report/textblock.h"
 
 #include <algorithm>

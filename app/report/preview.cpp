@@ -1,6 +1,6 @@
 #include "app/report/preview.h"
 
-#include "app/db/vbtext.h"
+#include "app/db/statements/vbtext.h"
 #include "app/report/paginator.h"
 #include "app/ui/prompter.h"
 

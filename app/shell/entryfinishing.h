@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/db/entryjournal.h"
+#include "app/db/statements/entryjournal.h"
 
 #include <functional>
 

@@ -1,6 +1,6 @@
 #include "app/shell/mainwindow.h"
 
-#include "app/db/dberror.h"
+#include "app/db/statements/dberror.h"
 #include "app/shell/changeguard.h"
 #include "app/shell/tooltable.h"
 #include "app/shell/windowregistry.h"

@@ -1,6 +1,6 @@
 #include "app/shell/orderlyend.h"
 
-#include "app/db/transaction.h"
+#include "app/db/statements/transaction.h"
 #include "app/shell/windowregistry.h"
 #include "app/ui/prompter.h"
 

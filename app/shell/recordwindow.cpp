@@ -1,8 +1,8 @@
 #include "app/shell/recordwindow.h"
 
 #include "app/appcontext.h"
-#include "app/db/datacontrol.h"
-#include "app/db/transaction.h"
+#include "app/db/statements/datacontrol.h"
+#include "app/db/statements/transaction.h"
 #include "app/grid/boundgrid.h"
 #include "app/grid/nuldropper.h"
 #include "app/shell/boxcycle.h"

@@ -1,6 +1,6 @@
 #include "app/shell/splashwindow.h"
 
-#include "app/db/vbtext.h"
+#include "app/db/statements/vbtext.h"
 #include "app/ui/twips.h"
 
 #include <QGuiApplication>

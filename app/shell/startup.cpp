@@ -2,8 +2,8 @@
 
 #include "app/appcontext.h"
 #include "app/companyvalues.h"
-#include "app/db/dberror.h"
-#include "app/db/openatstart.h"
+#include "app/db/file/openatstart.h"
+#include "app/db/statements/dberror.h"
 #include "app/shell/mainwindow.h"
 #include "app/shell/splashwindow.h"
 #include "app/shell/windowregistry.h"

@@ -1,6 +1,6 @@
 #include "app/ui/failures.h"
 
-#include "app/db/dberror.h"
+#include "app/db/statements/dberror.h"
 #include "app/ui/prompter.h"
 
 namespace ui {

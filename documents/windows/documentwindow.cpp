@@ -1,8 +1,8 @@
 #include "documents/windows/documentwindow.h"
 
-#include "app/db/datacontrol.h"
-#include "app/db/dates.h"
-#include "app/db/vbtext.h"
+#include "app/db/statements/datacontrol.h"
+#include "app/db/statements/dates.h"
+#include "app/db/statements/vbtext.h"
 #include "app/grid/boundgrid.h"
 #include "app/grid/fieldbinding.h"
 #include "app/grid/listfill.h"

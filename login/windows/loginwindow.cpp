@@ -2,7 +2,7 @@
 
 #include "app/appcontext.h"
 #include "app/bands/activebar.h"
-#include "app/db/dberror.h"
+#include "app/db/statements/dberror.h"
 #include "app/grid/listfill.h"
 #include "app/grid/nuldropper.h"
 #include "app/shell/mainwindow.h"

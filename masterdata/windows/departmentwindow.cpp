@@ -1,8 +1,8 @@
 #include "masterdata/windows/departmentwindow.h"
 
-#include "app/db/datacontrol.h"
-#include "app/db/tablenames.h"
-#include "app/db/vbtext.h"
+#include "app/db/statements/datacontrol.h"
+#include "app/db/statements/tablenames.h"
+#include "app/db/statements/vbtext.h"
 #include "app/grid/fieldbinding.h"
 #include "app/grid/listfill.h"
 #include "app/ui/failures.h"

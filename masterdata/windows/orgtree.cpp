@@ -1,7 +1,7 @@
 #include "masterdata/windows/orgtree.h"
 
-#include "app/db/datacontrol.h"
-#include "app/db/vbtext.h"
+#include "app/db/statements/datacontrol.h"
+#include "app/db/statements/vbtext.h"
 #include "masterdata/orgchart.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "masterdata/windows/orgwindow.h"
 
-#include "app/db/datacontrol.h"
+#include "app/db/statements/datacontrol.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>

@@ -2,8 +2,8 @@
 
 #include "app/appcontext.h"
 #include "app/companyvalues.h"
-#include "app/db/datacontrol.h"
-#include "app/db/tablenames.h"
+#include "app/db/statements/datacontrol.h"
+#include "app/db/statements/tablenames.h"
 #include "app/grid/fieldbinding.h"
 #include "app/ui/prompter.h"
 #include "masterdata/recordchecks.h"

@@ -1,7 +1,7 @@
 #include "masterdata/windows/staffwindow.h"
 
-#include "app/db/datacontrol.h"
-#include "app/db/tablenames.h"
+#include "app/db/statements/datacontrol.h"
+#include "app/db/statements/tablenames.h"
 #include "app/grid/fieldbinding.h"
 #include "app/grid/listfill.h"
 #include "app/ui/failures.h"

@@ -1,6 +1,6 @@
 #include "reports/windows/movementwindow.h"
 
-#include "app/db/dates.h"
+#include "app/db/statements/dates.h"
 #include "app/grid/recordsetmodel.h"
 #include "app/shell/placement.h"
 #include "app/ui/commandbutton.h"

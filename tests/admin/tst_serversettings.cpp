@@ -1,6 +1,6 @@
 #include "admin/servertest.h"
 #include "admin/windows/serversettingswindow.h"
-#include "app/db/sql.h"
+#include "app/db/statements/sql.h"
 #include "tests/support/offscreenwarnings.h"
 #include "tests/support/scriptedprompter.h"
 #include "tests/support/testdatabase.h"

@@ -1,5 +1,5 @@
 #include "app/bands/activebar.h"
-#include "app/db/dberror.h"
+#include "app/db/statements/dberror.h"
 #include "app/shell/changeguard.h"
 #include "app/shell/mainwindow.h"
 #include "app/shell/placement.h"

@@ -1,7 +1,7 @@
-#include "app/db/datacontrol.h"
-#include "app/db/dberror.h"
-#include "app/db/sql.h"
-#include "app/db/transaction.h"
+#include "app/db/statements/datacontrol.h"
+#include "app/db/statements/dberror.h"
+#include "app/db/statements/sql.h"
+#include "app/db/statements/transaction.h"
 #include "tests/support/testdatabase.h"
 
 #include <QAbstractItemModelTester>

@@ -1,4 +1,4 @@
-#include "app/db/vbtext.h"
+#include "app/db/statements/vbtext.h"
 
 #include <QtTest>
 

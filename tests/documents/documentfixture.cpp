@@ -1,7 +1,7 @@
 #include "tests/documents/documentfixture.h"
 
 #include "app/appcontext.h"
-#include "app/db/sql.h"
+#include "app/db/statements/sql.h"
 #include "app/grid/boundgrid.h"
 #include "documents/documentkind.h"
 #include "documents/windows/documentwindow.h"

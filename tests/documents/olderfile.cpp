@@ -1,6 +1,6 @@
 #include "tests/documents/olderfile.h"
 
-#include "app/db/sql.h"
+#include "app/db/statements/sql.h"
 #include "documents/documentkind.h"
 #include "posting/stockposting.h"
 #include "tests/support/testdatabase.h"

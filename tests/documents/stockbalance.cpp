@@ -1,9 +1,9 @@
 #include "tests/documents/stockbalance.h"
 
-#include "app/db/database.h"
-#include "app/db/notstockroomfile.h"
-#include "app/db/sql.h"
-#include "app/db/vbtext.h"
+#include "app/db/file/database.h"
+#include "app/db/file/notstockroomfile.h"
+#include "app/db/statements/sql.h"
+#include "app/db/statements/vbtext.h"
 #include "documents/documentkind.h"
 #include "documents/stocktotalscheck.h"
 

@@ -5,9 +5,9 @@
 // what older versions left: documents without a number, under the empty one, under a blank and with a
 // blank after the number. The test runs itself as the clerk:
 // `tst_crashrecovery --work <database> <window> <seed>`.
-#include "app/db/database.h"
-#include "app/db/datacontrol.h"
-#include "app/db/sql.h"
+#include "app/db/file/database.h"
+#include "app/db/statements/datacontrol.h"
+#include "app/db/statements/sql.h"
 #include "app/grid/boundgrid.h"
 #include "documents/documentkind.h"
 #include "documents/documentnumbering.h"

@@ -1,9 +1,9 @@
 // The document rules through the entry unit alone, without a window: sequences of actions and what
 // they leave stored (headers, lines, stock totals) and open.
-#include "app/db/datacontrol.h"
-#include "app/db/dberror.h"
-#include "app/db/entryjournal.h"
-#include "app/db/sql.h"
+#include "app/db/statements/datacontrol.h"
+#include "app/db/statements/dberror.h"
+#include "app/db/statements/entryjournal.h"
+#include "app/db/statements/sql.h"
 #include "documents/cataloguesearch.h"
 #include "documents/documententry.h"
 #include "documents/openentries.h"

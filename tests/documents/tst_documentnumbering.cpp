@@ -1,4 +1,4 @@
-#include "app/db/sql.h"
+#include "app/db/statements/sql.h"
 #include "documents/documentkind.h"
 #include "documents/documentnumbering.h"
 #include "tests/support/testdatabase.h"

@@ -1,6 +1,6 @@
 #include "app/appcontext.h"
-#include "app/db/sql.h"
-#include "app/db/vbtext.h"
+#include "app/db/statements/sql.h"
+#include "app/db/statements/vbtext.h"
 #include "app/report/pageset.h"
 #include "app/report/painting.h"
 #include "documents/documentkind.h"

@@ -1,5 +1,5 @@
 #include "app/appcontext.h"
-#include "app/db/recordset.h"
+#include "app/db/statements/recordset.h"
 #include "app/report/fonts.h"
 #include "app/report/pageset.h"
 #include "app/report/paginator.h"

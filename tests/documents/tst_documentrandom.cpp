@@ -3,9 +3,9 @@
 // exactly what the stored documents say (one the journal of open entries holds as edited is out of
 // them), and that back in the browse mode no line the walk stored lies under a number that no header
 // holds, and the grid lists the lines the current document holds.
-#include "app/db/datacontrol.h"
-#include "app/db/sql.h"
-#include "app/db/vbtext.h"
+#include "app/db/statements/datacontrol.h"
+#include "app/db/statements/sql.h"
+#include "app/db/statements/vbtext.h"
 #include "app/grid/boundgrid.h"
 #include "documents/documentkind.h"
 #include "documents/windows/documentwindow.h"

@@ -1,4 +1,4 @@
-#include "app/db/sql.h"
+#include "app/db/statements/sql.h"
 #include "app/shell/mainwindow.h"
 #include "app/shell/windowregistry.h"
 #include "documents/windows/documentwindow.h"

@@ -1,8 +1,8 @@
 // The journal of open entries, and what the start-up does with the entries a crash left open.
-#include "app/db/database.h"
-#include "app/db/dberror.h"
-#include "app/db/sql.h"
-#include "app/db/transaction.h"
+#include "app/db/file/database.h"
+#include "app/db/statements/dberror.h"
+#include "app/db/statements/sql.h"
+#include "app/db/statements/transaction.h"
 #include "app/shell/mainwindow.h"
 #include "app/shell/startup.h"
 #include "app/shell/windowregistry.h"

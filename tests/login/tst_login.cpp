@@ -1,6 +1,6 @@
 #include "app/appcontext.h"
 #include "app/bands/activebar.h"
-#include "app/db/sql.h"
+#include "app/db/statements/sql.h"
 #include "app/shell/mainwindow.h"
 #include "app/shell/windowregistry.h"
 #include "login/windows/loginwindow.h"

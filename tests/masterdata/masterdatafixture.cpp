@@ -1,8 +1,8 @@
 #include "tests/masterdata/masterdatafixture.h"
 
 #include "app/appcontext.h"
-#include "app/db/sql.h"
-#include "app/db/vbtext.h"
+#include "app/db/statements/sql.h"
+#include "app/db/statements/vbtext.h"
 #include "app/grid/boundgrid.h"
 #include "app/shell/windowregistry.h"
 #include "masterdata/windows/masterdatawindows.h"

@@ -1,9 +1,9 @@
 // The catalogue rules through the entry unit alone, without a window: copy, stamping, confirm, cancel
 // and delete, and what each leaves stored.
-#include "app/db/datacontrol.h"
-#include "app/db/dberror.h"
-#include "app/db/entryjournal.h"
-#include "app/db/sql.h"
+#include "app/db/statements/datacontrol.h"
+#include "app/db/statements/dberror.h"
+#include "app/db/statements/entryjournal.h"
+#include "app/db/statements/sql.h"
 #include "masterdata/catalogueentry.h"
 #include "masterdata/cataloguekind.h"
 #include "tests/masterdata/masterdatafixture.h"

@@ -1,5 +1,5 @@
-#include "app/db/dberror.h"
-#include "app/db/sql.h"
+#include "app/db/statements/dberror.h"
+#include "app/db/statements/sql.h"
 #include "masterdata/codenumbering.h"
 #include "tests/support/testdatabase.h"
 

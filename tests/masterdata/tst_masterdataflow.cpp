@@ -1,5 +1,5 @@
 #include "app/appcontext.h"
-#include "app/db/sql.h"
+#include "app/db/statements/sql.h"
 #include "app/grid/boundgrid.h"
 #include "app/report/pageset.h"
 #include "app/shell/recordwindow.h"

@@ -1,6 +1,6 @@
 #include "app/appcontext.h"
-#include "app/db/datacontrol.h"
-#include "app/db/sql.h"
+#include "app/db/statements/datacontrol.h"
+#include "app/db/statements/sql.h"
 #include "app/grid/boundgrid.h"
 #include "masterdata/windows/registrationwindow.h"
 #include "masterdata/windows/unitwindow.h"

@@ -1,6 +1,6 @@
 #include "app/appcontext.h"
 #include "app/bands/activebar.h"
-#include "app/db/datacontrol.h"
+#include "app/db/statements/datacontrol.h"
 #include "app/shell/mainwindow.h"
 #include "app/shell/recordwindow.h"
 #include "app/shell/tooltable.h"

@@ -1,6 +1,6 @@
 #include "tests/reports/reportdata.h"
 
-#include "app/db/sql.h"
+#include "app/db/statements/sql.h"
 
 #include <QAbstractItemModel>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "app/db/recordset.h"
+#include "app/db/statements/recordset.h"
 #include "app/report/pageset.h"
 #include "reports/windows/listlayouts.h"
 #include "reports/windows/listprint.h"

@@ -1,5 +1,5 @@
-#include "app/db/sql.h"
-#include "app/db/vbtext.h"
+#include "app/db/statements/sql.h"
+#include "app/db/statements/vbtext.h"
 #include "reports/filters.h"
 #include "reports/movementkind.h"
 #include "reports/movementqueries.h"

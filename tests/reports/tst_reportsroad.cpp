@@ -1,6 +1,6 @@
 // The road a clerk takes: receipts typed into the receipt window and an issue posted, then the stock
 // statistics and the movement queries of their class list, mark, sum and print them.
-#include "app/db/sql.h"
+#include "app/db/statements/sql.h"
 #include "app/report/pageset.h"
 #include "app/shell/windowregistry.h"
 #include "documents/windows/documentwindow.h"

@@ -1,7 +1,7 @@
 #include "tests/support/readrefusal.h"
 
-#include "app/db/database.h"
-#include "app/db/sqlitehandle.h"
+#include "app/db/file/database.h"
+#include "app/db/statements/sqlitehandle.h"
 
 #include <sqlite3.h>
 

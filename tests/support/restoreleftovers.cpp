@@ -1,7 +1,7 @@
 #include "tests/support/restoreleftovers.h"
 
-#include "app/db/database.h"
-#include "app/db/restore.h"
+#include "app/db/copies/restore.h"
+#include "app/db/file/database.h"
 #include "tests/support/testdatabase.h"
 
 #include <QCoreApplication>

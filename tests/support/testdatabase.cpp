@@ -1,7 +1,7 @@
 #include "tests/support/testdatabase.h"
 
-#include "app/db/database.h"
-#include "app/db/sql.h"
+#include "app/db/file/database.h"
+#include "app/db/statements/sql.h"
 #include "tools/schemaloader.h"
 
 #include <stdexcept>

@@ -1,6 +1,6 @@
 #include "tests/support/windowstate.h"
 
-#include "app/db/datacontrol.h"
+#include "app/db/statements/datacontrol.h"
 
 #include <QAbstractButton>
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #include "tests/support/writingwindows.h"
 
-#include "app/db/sql.h"
+#include "app/db/statements/sql.h"
 #include "documents/documentkind.h"
 #include "masterdata/cataloguekind.h"
 

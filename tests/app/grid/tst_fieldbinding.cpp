@@ -1,5 +1,5 @@
-#include "app/db/datacontrol.h"
-#include "app/db/sql.h"
+#include "app/db/statements/datacontrol.h"
+#include "app/db/statements/sql.h"
 #include "app/grid/fieldbinding.h"
 #include "tests/support/testdatabase.h"
 

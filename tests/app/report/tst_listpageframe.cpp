@@ -1,5 +1,5 @@
 #include "app/appcontext.h"
-#include "app/db/recordset.h"
+#include "app/db/statements/recordset.h"
 #include "app/report/listpageframe.h"
 #include "app/report/paginator.h"
 #include "tests/support/scriptedprompter.h"

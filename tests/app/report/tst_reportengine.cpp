@@ -1,4 +1,4 @@
-#include "app/db/recordset.h"
+#include "app/db/statements/recordset.h"
 #include "app/report/fonts.h"
 #include "app/report/paginator.h"
 #include "app/report/painting.h"

@@ -1,0 +1,120 @@
+#include "app/db/copies/companioncopy.h"
+
+#include "app/db/copies/descriptor.h"
+#include "app/db/file/notstockroomfile.h"
+#include "app/db/file/sqlitecompanions.h"
+#include "app/db/statements/dberror.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+
+namespace db {
+namespace {
+
+QString tr(const char* text) {
+    return QCoreApplication::translate("db", text);
+}
+
+// The files SQLite may keep beside a database while it works on it.
+void removeCompanions(const QString& path) {
+    for (const char* suffix : sqliteCompanions)
+        QFile::remove(path + QLatin1String(suffix));
+}
+
+// Copies source to the new file copy, private to this program, and beside it, under the copy's names, what
+// SQLite reads with it: the rollback journal of a transaction that never finished and the log of a file in
+// WAL mode (the log's index, -shm, SQLite rebuilds from the log). Nothing is left when it fails.
+void copyFiles(const QString& source, const QString& copy) {
+    const QString folder = QFileInfo(copy).absolutePath();
+    const Descriptor input = openToRead(source);
+    if (!input.isOpen())
+        throw DbError(fileReadFailure(source, errno));
+    const Descriptor output(
+        ::open(QFile::encodeName(copy).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    if (!output.isOpen())
+        throw DbError(fileWriteFailure(folder, errno, WritePlace::DatabaseFolder));
+    try {
+        copyInto(input, source, output, folder);
+        for (const char* suffix : sqliteLogs) {
+            const QString companion = source + QLatin1String(suffix);
+            const Descriptor from = openToRead(companion);
+            if (!from.isOpen() && errno == ENOENT)
+                continue;
+            if (!from.isOpen())
+                throw DbError(fileReadFailure(companion, errno));
+            const Descriptor to(::open(QFile::encodeName(copy + QLatin1String(suffix)).constData(),
+                                       O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+            if (!to.isOpen())
+                throw DbError(fileWriteFailure(folder, errno, WritePlace::DatabaseFolder));
+            copyInto(from, companion, to, folder);
+        }
+    } catch (...) {
+        removeWithCompanions(copy);
+        throw;
+    }
+}
+
+// Whether source and its companions still hold what copy and its companions hold: none of them has
+// changed since it was copied (a companion that came or went has).
+bool stillAsCopied(const QString& source, const QString& copy) {
+    QByteArray theirs(1 << 20, Qt::Uninitialized);
+    QByteArray ours(theirs.size(), Qt::Uninitialized);
+    for (const char* suffix : sqliteReadFiles) {
+        const QString original = source + QLatin1String(suffix);
+        const QString copied = copy + QLatin1String(suffix);
+        const Descriptor from = openToRead(original);
+        if (!from.isOpen() && errno != ENOENT)
+            throw DbError(fileReadFailure(original, errno));
+        const Descriptor kept(::open(QFile::encodeName(copied).constData(), O_RDONLY | O_CLOEXEC));
+        if (from.isOpen() != kept.isOpen())
+            return false;
+        if (!from.isOpen())
+            continue;
+        for (;;) {
+            const qsizetype length = readInto(theirs, from, original);
+            if (readInto(ours, kept, copied) != length ||
+                std::memcmp(theirs.constData(), ours.constData(), size_t(length)) != 0)
+                return false;
+            if (length < theirs.size())
+                break;
+        }
+    }
+    return true;
+}
+
+// How often a copy is taken again when the chosen file changed while it was copied.
+constexpr int copyAttempts = 3;
+
+} // namespace
+
+void removeWithCompanions(const QString& copy) {
+    QFile::remove(copy);
+    removeCompanions(copy);
+}
+
+void copyWithCompanions(const QString& file, const QString& copy) {
+    // SQLite keeps the companions of a file reached through a symbolic link beside the file it leads to.
+    const QString resolved = QFileInfo(file).canonicalFilePath();
+    const QString source = resolved.isEmpty() ? file : resolved;
+    for (int attempt = 0; attempt < copyAttempts; ++attempt) {
+        copyFiles(source, copy);
+        bool unchanged = false;
+        try {
+            unchanged = stillAsCopied(source, copy);
+        } catch (...) {
+            removeWithCompanions(copy);
+            throw;
+        }
+        if (unchanged)
+            return;
+        removeWithCompanions(copy);
+    }
+    throw NotStockroomFile(tr("所选数据库文件正在被另一个程序写入，无法取得它完整一致的内容，不能恢复。"
+                              "请关闭正在使用该文件的程序，或稍后再试。"));
+}
+
+} // namespace db

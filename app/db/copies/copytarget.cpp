@@ -1,0 +1,77 @@
+#include "app/db/copies/copytarget.h"
+
+#include "app/db/file/database.h"
+#include "app/db/file/filekind.h"
+#include "app/db/file/sqlitecompanions.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <sys/stat.h>
+
+namespace db {
+namespace {
+
+// One file under two names (a link, a mount, another spelling of the path).
+bool sameFile(const QString& a, const QString& b) {
+    struct stat first {};
+    struct stat second {};
+    return ::stat(QFile::encodeName(a).constData(), &first) == 0 &&
+           ::stat(QFile::encodeName(b).constData(), &second) == 0 && first.st_dev == second.st_dev &&
+           first.st_ino == second.st_ino;
+}
+
+// The status of the folder a name lies in; false when there is none.
+bool folderOf(const QFileInfo& name, struct stat& status) {
+    return ::stat(QFile::encodeName(name.absolutePath()).constData(), &status) == 0;
+}
+
+} // namespace
+
+QString resolvedPath(const QString& path) {
+    QFileInfo name(path);
+    for (int links = 0; name.isSymLink(); ++links) {
+        if (links == 40) // as many as the system follows before it gives up
+            return {};
+        name.setFile(name.symLinkTarget());
+    }
+    const QString folder = QFileInfo(name.absolutePath()).canonicalFilePath();
+    return folder.isEmpty() ? name.absoluteFilePath() : QDir(folder).filePath(name.fileName());
+}
+
+bool isDatabaseFile(const QString& path) {
+    if (Database::path().isEmpty())
+        return false;
+    // A folder is told by its identity, not by its path: a folder mounted a second time elsewhere has a
+    // path of its own that no link leads through. The name is compared without regard to case, as a disk
+    // that folds case finds the file by either.
+    const QFileInfo target(resolvedPath(path));
+    struct stat targetFolder {};
+    const bool folderFound = !target.filePath().isEmpty() && folderOf(target, targetFolder);
+    for (const QString& database : {Database::path(), resolvedPath(Database::path())}) {
+        const QFileInfo databaseName(database);
+        struct stat databaseFolder {};
+        const bool sameFolder = folderFound && folderOf(databaseName, databaseFolder) &&
+                                databaseFolder.st_dev == targetFolder.st_dev &&
+                                databaseFolder.st_ino == targetFolder.st_ino;
+        for (const char* suffix : sqliteSuffixes) {
+            const QString name = databaseName.fileName() + QLatin1String(suffix);
+            if ((sameFolder && target.fileName().compare(name, Qt::CaseInsensitive) == 0) ||
+                sameFile(path, database + QLatin1String(suffix)))
+                return true;
+        }
+    }
+    return false;
+}
+
+bool isProgramFile(const QString& path) {
+    const QString program = QCoreApplication::applicationFilePath();
+    return QFileInfo(path).absoluteFilePath() == program || sameFile(path, program);
+}
+
+bool isSqliteFile(const QString& path) {
+    return fileKindAt(path) == FileKind::Sqlite;
+}
+
+} // namespace db

@@ -1,0 +1,103 @@
+#include "app/db/copies/keptcopy.h"
+
+#include "app/db/copies/backup.h"
+#include "app/db/copies/companioncopy.h"
+#include "app/db/copies/descriptor.h"
+#include "app/db/copies/restorerecord.h"
+#include "app/db/file/database.h"
+#include "app/db/statements/dberror.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace db {
+
+// The database as it is now, kept under the first free name beside wanted (wanted, then <name>_2,
+// <name>_3 …): a kept copy never replaces another, and appears under its name only whole. It is written
+// under the restore's draft name first, which a start after a kill removes, and then takes its name at
+// once where the disk can (renameat2 without replacing), or as a second name the draft then gives up
+// (link), or, on a disk without either, over an empty file that took the name first, which the record
+// names for a start after a kill to remove while it is empty.
+QString keepDatabase(const QString& wanted, RestoreRecord& record) {
+    const QFileInfo info(wanted);
+    const QString draft = record.draft();
+    const QByteArray draftName = QFile::encodeName(draft);
+    const auto removeDraft = qScopeGuard([&] { removeWithCompanions(draft); });
+    writeCopy(draft, info.absolutePath(), WritePlace::DatabaseFolder);
+    for (int number = 1;; ++number) {
+        const QString name =
+            number == 1
+                ? info.absoluteFilePath()
+                : info.absoluteDir().filePath(
+                      QStringLiteral("%1_%2.%3").arg(info.completeBaseName()).arg(number).arg(info.suffix()));
+        const QByteArray target = QFile::encodeName(name);
+        const auto failure = [&](int error) {
+            return DbError(fileWriteFailure(name, error, WritePlace::DatabaseFolder));
+        };
+        // Passed over while a file holds it, a link that leads nowhere included, before anything of it is
+        // recorded.
+        struct stat status {};
+        if (::lstat(target.constData(), &status) == 0)
+            continue;
+        if (::renameat2(AT_FDCWD, draftName.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
+            return name;
+        if (errno == EEXIST)
+            continue;
+        if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
+            throw failure(errno);
+        // A disk that cannot rename without replacing (some network folders).
+        record.addLinked(name);
+        if (::link(draftName.constData(), target.constData()) == 0) {
+            ::unlink(draftName.constData());
+            return name;
+        }
+        if (errno == EEXIST)
+            continue;
+        if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS)
+            throw failure(errno);
+        // Nor has hard links (a FAT disk, some network folders).
+        record.addKept(name);
+        {
+            const Descriptor taken(::open(target.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+            if (!taken.isOpen() && errno == EEXIST) {
+                record.dropKept(name);
+                continue;
+            }
+            if (!taken.isOpen())
+                throw failure(errno);
+        }
+        if (std::rename(draftName.constData(), target.constData()) != 0) {
+            const int error = errno;
+            ::unlink(target.constData());
+            throw failure(error);
+        }
+        return name;
+    }
+}
+
+QString keptCopyName(const QDateTime& moment) {
+    const QFileInfo database(Database::fileName());
+    return QStringLiteral("%1_恢复前_%2.%3")
+        .arg(database.completeBaseName(), moment.toString(QStringLiteral("yyyyMMdd_HHmmss")),
+             database.suffix());
+}
+
+bool isKeptCopyName(const QString& name) {
+    const QFileInfo database(Database::fileName());
+    // Numbered from 2 on, as keepDatabase numbers a name that is taken.
+    static const QRegularExpression form(QRegularExpression::anchoredPattern(
+        QStringLiteral("%1_恢复前_[0-9]{8}_[0-9]{6}(_([2-9]|[1-9][0-9]+))?\\.%2")
+            .arg(QRegularExpression::escape(database.completeBaseName()),
+                 QRegularExpression::escape(database.suffix()))));
+    return form.match(name).hasMatch();
+}
+
+} // namespace db

@@ -1,0 +1,83 @@
+#include "app/db/copies/restore.h"
+
+#include "app/db/copies/backup.h"
+#include "app/db/copies/companioncopy.h"
+#include "app/db/copies/keptcopy.h"
+#include "app/db/copies/restorerecord.h"
+#include "app/db/file/database.h"
+#include "app/db/file/filekind.h"
+#include "app/db/file/sqlitefile.h"
+#include "app/db/file/systemschema.h"
+#include "app/db/statements/dberror.h"
+#include "app/db/statements/sqlitehandle.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
+#include <sqlite3.h>
+
+namespace db {
+namespace {
+
+QString tr(const char* text) {
+    return QCoreApplication::translate("db", text);
+}
+
+} // namespace
+
+void restoreDatabase(const QString& source, const QDateTime& moment, const FileCheck& check) {
+    // SQLite would call it no database at all.
+    if (fileKindAt(source) == FileKind::Access)
+        throw NotStockroomFile(accessFileChosenReason());
+    const QString database = Database::path();
+    Database::checkFileInPlace();
+    // The file in use, which takes the data in place and is opened again: no file put at its name meanwhile.
+    const std::optional<FileIdentity> inUse = fileIdentityAt(database);
+    removeRestoreLeftovers(database);
+    RestoreRecord record(QFileInfo(database).absolutePath());
+    copyWithCompanions(source, record.copy());
+    const auto removeCopyAtEnd = qScopeGuard([&] { removeWithCompanions(record.copy()); });
+    const SqliteFile file(QFile::encodeName(record.copy()), SQLITE_OPEN_READWRITE);
+    checkSystemDatabase(file, check);
+    // The program's own journal mode: the file on disk is whole between transactions and nothing stays
+    // beside it. A file in WAL mode is turned over once, here.
+    if (file.column(QStringLiteral("PRAGMA journal_mode")) != QStringList{QStringLiteral("delete")} &&
+        file.column(QStringLiteral("PRAGMA journal_mode = DELETE")) != QStringList{QStringLiteral("delete")})
+        throw DbError(tr("所选数据库无法转换为本系统的日志方式，不能恢复。"));
+    const QString kept =
+        keepDatabase(QFileInfo(database).absolutePath() + u'/' + keptCopyName(moment), record);
+    // Written into the file a link names, where SQLite keeps its journal; a kill leaves a hot journal
+    // there, which the next opening of the file rolls back.
+    const QString written = QFileInfo(database).canonicalFilePath();
+    QString reason;
+    bool copied = true;
+    try {
+        copyDatabaseInto(asConnection(file.handle()), Database::connection(),
+                         written.isEmpty() ? database : written, WritePlace::DatabaseFolder);
+    } catch (const DbError& failure) {
+        copied = false;
+        reason = failure.description() + u'\n';
+    }
+    // Opened again in any case: the restored file may lack the program's tables of its own, which opening
+    // adds, and a transaction SQLite could not roll back in place is rolled back as the file opens. The
+    // database then holds the data it had, and the kept copy is no more than a copy of them; while it
+    // cannot be rolled back (the file made unchangeable during the write), the kept copy is where they can
+    // be read.
+    try {
+        Database::open(database, inUse);
+        if (!copied)
+            QFile::remove(kept);
+    } catch (const DbError& openFailure) {
+        reason += tr("数据库 %1 无法再打开（%2），请退出并重新启动本程序。")
+                      .arg(QDir::toNativeSeparators(database), openFailure.description());
+        if (!copied)
+            reason += tr("恢复前的数据库另存在 %1。").arg(QDir::toNativeSeparators(kept));
+        reason += u'\n';
+    }
+    if (!reason.isEmpty())
+        throw DbError(reason.chopped(1));
+}
+
+} // namespace db

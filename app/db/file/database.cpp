@@ -1,0 +1,261 @@
+#include "app/db/file/database.h"
+
+#include "app/db/file/expectedopen.h"
+#include "app/db/file/filekind.h"
+#include "app/db/file/singlename.h"
+#include "app/db/file/sqlitecompanions.h"
+#include "app/db/file/systemschema.h"
+#include "app/db/statements/dberror.h"
+#include "app/db/statements/sql.h"
+#include "app/db/statements/sqlfunctions.h"
+#include "app/db/statements/sqlitehandle.h"
+#include "app/db/statements/tablenames.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
+#include <QSet>
+#include <cerrno>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sqlite3.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+
+namespace db {
+namespace {
+
+sqlite3* g_connection = nullptr;
+QString g_path;
+FileIdentity g_file;
+// Whether the database lacks the program's own tables, which it could not take when it was opened.
+bool g_ownTablesMissing = false;
+
+bool fileAt(const QString& path, struct stat& status) {
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0;
+}
+
+// The tables of the file connection has open, by lower-case name.
+QSet<QString> tablesOf(sqlite3* connection) {
+    const QStringList names =
+        columnValues(asConnection(connection),
+                     QStringLiteral("SELECT lower(name) FROM sqlite_master WHERE type = 'table'"));
+    return QSet<QString>(names.cbegin(), names.cend());
+}
+
+// The tables of wanted that are not among held (lower-case names).
+QStringList missingFrom(const QSet<QString>& held, const QStringList& wanted) {
+    QStringList missing;
+    for (const QString& table : wanted)
+        if (!held.contains(table.toLower()))
+            missing << table;
+    return missing;
+}
+
+QStringList ownTablesMissing(sqlite3* connection) {
+    const QSet<QString> held = tablesOf(connection);
+    // A file without the supplied tables is no database of this system and is left as it is.
+    if (!systemTablesMissing(held).isEmpty())
+        return {};
+    return missingFrom(held, tables::ownTables());
+}
+
+// A database made before the program's tables of its own gets them, as the supplied schema defines
+// them, all in one transaction. The write lock is taken only when one is missing, so a file that has
+// them all opens without writing.
+void addOwnTables(sqlite3* connection) {
+    if (ownTablesMissing(connection).isEmpty())
+        return;
+    const auto run = [connection](const QString& sql) { Statement(asConnection(connection), sql).exec(); };
+    run(QStringLiteral("BEGIN IMMEDIATE"));
+    try {
+        // Read again under the lock: another program may have added them meanwhile.
+        for (const QString& table : ownTablesMissing(connection))
+            run(suppliedTableDefinition(table));
+        run(QStringLiteral("COMMIT"));
+    } catch (const DbError&) {
+        sqlite3_exec(connection, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+}
+
+// The folder SQLite keeps the journal of the database connection has open in: beside the file a link
+// leads to.
+QString journalFolder(sqlite3* connection) {
+    return QFileInfo(QFile::decodeName(sqlite3_db_filename(connection, "main"))).absolutePath();
+}
+
+// Why folder refuses a new file and its removal, as an error number; 0 when it takes them. access() lets
+// the superuser through a folder made unchangeable (chattr +i) or append-only (chattr +a), which refuse
+// the journal, or its removal, all the same: the folder's attributes are read too, where its disk has them.
+int folderRefusal(const QString& folder) {
+    const QByteArray name = QFile::encodeName(folder);
+    if (::access(name.constData(), W_OK | X_OK) != 0)
+        return errno;
+    const int descriptor = ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
+    if (descriptor < 0)
+        return 0;
+    int attributes = 0;
+    const bool read = ::ioctl(descriptor, FS_IOC_GETFLAGS, &attributes) == 0;
+    ::close(descriptor);
+    return read && (attributes & (FS_IMMUTABLE_FL | FS_APPEND_FL)) != 0 ? EPERM : 0;
+}
+
+// Why the journal or log that a write cut short left beside the database at path, which connection has open,
+// cannot be rolled back or taken in: the folder SQLite keeps them in refuses their removal, said as the
+// folder's reason, as a write is; empty when nothing lies beside it or the folder takes it.
+QString unfinishedWriteRefusal(const QString& path, sqlite3* connection) {
+    const QStringList left = sqliteLogsBeside(path);
+    const QString folder = journalFolder(connection);
+    const int refusal = left.isEmpty() ? 0 : folderRefusal(folder);
+    if (refusal == 0)
+        return {};
+    return QCoreApplication::translate("db",
+                                       "数据库文件旁留有一次没有完成的写入的日志（%1），要先把它撤回到"
+                                       "数据库文件中才能使用，但%2不要删除那个日志文件，否则数据会损坏。")
+        .arg(left.join(QStringLiteral("、")), fileWriteFailure(folder, refusal, WritePlace::DatabaseFolder));
+}
+
+// Whether SQLite can write the database connection has open: it opened the file to write, and the folder
+// it keeps the file's journal in takes a new file.
+bool canWrite(sqlite3* connection) {
+    return sqlite3_db_readonly(connection, "main") == 0 && folderRefusal(journalFolder(connection)) == 0;
+}
+
+} // namespace
+
+QStringList systemTablesMissing(const QSet<QString>& tablesHeld) {
+    return missingFrom(tablesHeld, tables::all());
+}
+
+bool isSystemDatabase(Connection connection) {
+    return systemTablesMissing(tablesOf(sqliteHandle(connection))).isEmpty();
+}
+
+QString Database::defaultPath() {
+    return QDir(QCoreApplication::applicationDirPath()).filePath(fileName());
+}
+
+void Database::open(const QString& path, std::optional<FileIdentity> expected) {
+    close();
+    const QFileInfo info(path);
+    struct stat found {};
+    if (!fileAt(info.absoluteFilePath(), found) || !S_ISREG(found.st_mode))
+        throw DbError(missingFileReason(path)); // the caller names the file
+    const FileIdentity file = FileIdentity::of(found);
+    if (expected && file != *expected)
+        throw DbError(replacedWhileOpeningReason());
+
+    sqlite3* connection = nullptr;
+    int opened = SQLITE_OK;
+    const QByteArray name = QFile::encodeName(info.absoluteFilePath());
+    // Without SQLITE_OPEN_CREATE a missing file fails, and SQLite makes no empty one in its place. The
+    // connection serves one thread: SQLite keeps no mutex round each call.
+    const bool openedTheFile = openedOnlyIfExpected(name, file, [&] {
+        opened = sqlite3_open_v2(name.constData(), &connection, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+                                 nullptr);
+    });
+    auto closing = qScopeGuard([connection] { sqlite3_close_v2(connection); });
+    // The file SQLite holds is the one found at the name, which still leads to it: nothing of another file
+    // has been read, and no journal beside it rolled back.
+    if (!openedTheFile || fileIdentityAt(info.absoluteFilePath()) != file)
+        throw DbError(replacedWhileOpeningReason());
+    if (opened != SQLITE_OK)
+        throw DbError(failureDescription(opened, QString::fromUtf8(sqlite3_errmsg(connection))));
+    sqlite3_extended_result_codes(connection, 1);
+    sqlite3_busy_timeout(connection, 5000);
+    registerSqlFunctions(connection);
+    watchTransactionStarts(connection);
+    // Reading the schema proves the file is a database and not merely a file of that name; it rolls back
+    // the journal a write cut short left beside it, or takes in its log.
+    try {
+        Statement(asConnection(connection), QStringLiteral("SELECT count(*) FROM sqlite_master")).exec();
+    } catch (const DbError&) {
+        if (const QString refusal = unfinishedWriteRefusal(path, connection); !refusal.isEmpty())
+            throw DbError(refusal);
+        throw;
+    }
+    // A stock room's tables fit in memory; a larger page cache keeps posting off the disk.
+    sqlite3_exec(connection, "PRAGMA cache_size = -32000", nullptr, nullptr, nullptr);
+    // A file the program may only read opens without them: the journal of open entries reads none there,
+    // and every write is refused with the file's reason before it begins (checkFileInPlace), which adds
+    // them first once the file can be written.
+    const bool withoutOwnTables = !canWrite(connection) && !ownTablesMissing(connection).isEmpty();
+    if (!withoutOwnTables)
+        addOwnTables(connection);
+    // The program's own journal mode, the rollback journal, on a database of this system it can write: one
+    // switched to WAL by hand would keep what is confirmed in its log after the program ends. Setting it
+    // takes the log into the file and removes it.
+    if (canWrite(connection) && systemTablesMissing(tablesOf(connection)).isEmpty())
+        Statement(asConnection(connection), QStringLiteral("PRAGMA journal_mode = DELETE")).exec();
+    closing.dismiss();
+    g_connection = connection;
+    g_path = info.absoluteFilePath();
+    g_file = file;
+    g_ownTablesMissing = withoutOwnTables;
+}
+
+void Database::close() {
+    // A statement still prepared on the connection ends it when the statement is finalized.
+    sqlite3_close_v2(std::exchange(g_connection, nullptr));
+    g_path.clear();
+    g_file = {};
+}
+
+bool Database::isOpen() {
+    return g_connection != nullptr;
+}
+
+QString Database::path() {
+    return g_path;
+}
+
+void Database::checkFileInPlace() {
+    if (g_path.isEmpty())
+        return;
+    struct stat now {};
+    if (!fileAt(g_path, now) || FileIdentity::of(now) != g_file)
+        throw DbError(QCoreApplication::translate(
+                          "db", "数据库文件 %1 已在本程序之外被替换、移走或删除，这次操作没有保存。"
+                                "请退出并重新启动本程序。")
+                          .arg(QDir::toNativeSeparators(g_path)));
+    // A name given to the file while the program runs: a kill in the middle of this write would leave the
+    // journal beside one name only, as at the start (checkSingleName).
+    if (now.st_nlink > 1)
+        throw DbError(QCoreApplication::translate("db", "无法写入 %1，这次操作没有保存：%2")
+                          .arg(QDir::toNativeSeparators(g_path), secondNamesReason(now.st_nlink)));
+    if (::access(QFile::encodeName(g_path).constData(), W_OK) != 0)
+        throw DbError(fileWriteFailure(g_path, errno, WritePlace::DatabaseFolder));
+    // The journal is made beside the file first: a folder that refuses it is said as the folder's reason,
+    // not as SQLite's failure to open its journal.
+    const QString folder = journalFolder(g_connection);
+    if (const int refusal = folderRefusal(folder); refusal != 0)
+        throw DbError(fileWriteFailure(folder, refusal, WritePlace::DatabaseFolder));
+    // Opened when it could only be read, the file stays so to the connection (and the program's lock on it
+    // shared) until the program starts again.
+    if (sqlite3_db_readonly(g_connection, "main") == 1)
+        throw DbError(QCoreApplication::translate("db",
+                                                  "本程序启动时只能读取数据库文件 %1，这次运行中不能写入，"
+                                                  "这次操作没有保存。请退出并重新启动本程序。")
+                          .arg(QDir::toNativeSeparators(g_path)));
+    if (g_ownTablesMissing) {
+        addOwnTables(g_connection);
+        g_ownTablesMissing = false;
+    }
+}
+
+sqlite3* Database::handle() {
+    if (!g_connection)
+        throw DbError(QCoreApplication::translate("db", "数据库没有打开"));
+    return g_connection;
+}
+
+Connection Database::connection() {
+    return Connection(handle(), true);
+}
+
+} // namespace db
