@@ -3,6 +3,7 @@
 #include "app/db/copies/backup.h"
 #include "app/db/file/database.h"
 #include "app/db/file/filekind.h"
+#include "app/db/file/systemschema.h"
 #include "app/db/statements/dberror.h"
 #include "app/db/statements/sql.h"
 #include "app/db/statements/tablenames.h"

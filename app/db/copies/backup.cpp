@@ -41,16 +41,14 @@ bool writtenInPlace(Connection from, const QString& file, const QString& said, c
     if (view->isNoDatabase() || view->isDamaged())
         return false;
     if (!view->isReadable())
-        throw DbError(QCoreApplication::translate("db", "无法写入 %1：%2")
-                          .arg(QDir::toNativeSeparators(said), view->failure()));
+        throw DbError(tr("无法写入 %1：%2").arg(QDir::toNativeSeparators(said), view->failure()));
     if (check)
         check(view->connection());
     view.reset();
     if (!lock.takeForUse(file))
-        throw RefusedCopyTarget(
-            QCoreApplication::translate("db", "%1 是另一个正在运行的本系统程序的数据库，不能用来保存副本，"
-                                              "请另选文件名。")
-                .arg(QDir::toNativeSeparators(said)));
+        throw RefusedCopyTarget(tr("%1 是另一个正在运行的本系统程序的数据库，不能用来保存副本，"
+                                   "请另选文件名。")
+                                    .arg(QDir::toNativeSeparators(said)));
     if (::access(QFile::encodeName(file).constData(), W_OK) != 0)
         throw DbError(fileWriteFailure(said, errno));
     sqlite3* copy = nullptr;
@@ -68,12 +66,9 @@ bool writtenInPlace(Connection from, const QString& file, const QString& said, c
 } // namespace
 
 void snapshotTo(const QString& target, const EarlierCopyCheck& check) {
-    const auto refused = [](const char* text) {
-        return RefusedCopyTarget(QCoreApplication::translate("db", text));
-    };
+    const auto refused = [](const char* text) { return RefusedCopyTarget(tr(text)); };
     const auto refusedName = [&](const char* text) {
-        return RefusedCopyTarget(
-            QCoreApplication::translate("db", text).arg(QDir::toNativeSeparators(target)));
+        return RefusedCopyTarget(tr(text).arg(QDir::toNativeSeparators(target)));
     };
     // The system reads a name only up to a NUL: the copy would land under another name than the one given.
     if (target.contains(QChar(0)))

@@ -15,10 +15,6 @@
 namespace db {
 namespace {
 
-QString tr(const char* text) {
-    return QCoreApplication::translate("db", text);
-}
-
 // The files SQLite may keep beside a database while it works on it.
 void removeCompanions(const QString& path) {
     for (const char* suffix : sqliteCompanions)

@@ -11,14 +11,6 @@
 #include <unistd.h>
 
 namespace db {
-namespace {
-
-QString tr(const char* text) {
-    return QCoreApplication::translate("db", text);
-}
-
-} // namespace
-
 // Reads from file until buffer is full or the file ends; returns how much it read. The error names path.
 qsizetype readInto(QByteArray& buffer, const Descriptor& file, const QString& path) {
     qsizetype filled = 0;

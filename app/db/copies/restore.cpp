@@ -19,14 +19,6 @@
 #include <sqlite3.h>
 
 namespace db {
-namespace {
-
-QString tr(const char* text) {
-    return QCoreApplication::translate("db", text);
-}
-
-} // namespace
-
 void restoreDatabase(const QString& source, const QDateTime& moment, const FileCheck& check) {
     // SQLite would call it no database at all.
     if (fileKindAt(source) == FileKind::Access)

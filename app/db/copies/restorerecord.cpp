@@ -23,10 +23,6 @@
 namespace db {
 namespace {
 
-QString tr(const char* text) {
-    return QCoreApplication::translate("db", text);
-}
-
 // Whether a file of that name is there, a link that leads nowhere included, or may be.
 bool nameTaken(const QString& name) {
     struct stat status {};

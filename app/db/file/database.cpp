@@ -39,42 +39,17 @@ bool fileAt(const QString& path, struct stat& status) {
     return ::stat(QFile::encodeName(path).constData(), &status) == 0;
 }
 
-// The tables of the file connection has open, by lower-case name.
-QSet<QString> tablesOf(sqlite3* connection) {
-    const QStringList names =
-        columnValues(asConnection(connection),
-                     QStringLiteral("SELECT lower(name) FROM sqlite_master WHERE type = 'table'"));
-    return QSet<QString>(names.cbegin(), names.cend());
-}
-
-// The tables of wanted that are not among held (lower-case names).
-QStringList missingFrom(const QSet<QString>& held, const QStringList& wanted) {
-    QStringList missing;
-    for (const QString& table : wanted)
-        if (!held.contains(table.toLower()))
-            missing << table;
-    return missing;
-}
-
-QStringList ownTablesMissing(sqlite3* connection) {
-    const QSet<QString> held = tablesOf(connection);
-    // A file without the supplied tables is no database of this system and is left as it is.
-    if (!systemTablesMissing(held).isEmpty())
-        return {};
-    return missingFrom(held, tables::ownTables());
-}
-
 // A database made before the program's tables of its own gets them, as the supplied schema defines
 // them, all in one transaction. The write lock is taken only when one is missing, so a file that has
 // them all opens without writing.
 void addOwnTables(sqlite3* connection) {
-    if (ownTablesMissing(connection).isEmpty())
+    if (ownTablesMissing(asConnection(connection)).isEmpty())
         return;
     const auto run = [connection](const QString& sql) { Statement(asConnection(connection), sql).exec(); };
     run(QStringLiteral("BEGIN IMMEDIATE"));
     try {
         // Read again under the lock: another program may have added them meanwhile.
-        for (const QString& table : ownTablesMissing(connection))
+        for (const QString& table : ownTablesMissing(asConnection(connection)))
             run(suppliedTableDefinition(table));
         run(QStringLiteral("COMMIT"));
     } catch (const DbError&) {
@@ -114,9 +89,8 @@ QString unfinishedWriteRefusal(const QString& path, sqlite3* connection) {
     const int refusal = left.isEmpty() ? 0 : folderRefusal(folder);
     if (refusal == 0)
         return {};
-    return QCoreApplication::translate("db",
-                                       "数据库文件旁留有一次没有完成的写入的日志（%1），要先把它撤回到"
-                                       "数据库文件中才能使用，但%2不要删除那个日志文件，否则数据会损坏。")
+    return tr("数据库文件旁留有一次没有完成的写入的日志（%1），要先把它撤回到"
+              "数据库文件中才能使用，但%2不要删除那个日志文件，否则数据会损坏。")
         .arg(left.join(QStringLiteral("、")), fileWriteFailure(folder, refusal, WritePlace::DatabaseFolder));
 }
 
@@ -127,14 +101,6 @@ bool canWrite(sqlite3* connection) {
 }
 
 } // namespace
-
-QStringList systemTablesMissing(const QSet<QString>& tablesHeld) {
-    return missingFrom(tablesHeld, tables::all());
-}
-
-bool isSystemDatabase(Connection connection) {
-    return systemTablesMissing(tablesOf(sqliteHandle(connection))).isEmpty();
-}
 
 QString Database::defaultPath() {
     return QDir(QCoreApplication::applicationDirPath()).filePath(fileName());
@@ -184,13 +150,14 @@ void Database::open(const QString& path, std::optional<FileIdentity> expected) {
     // A file the program may only read opens without them: the journal of open entries reads none there,
     // and every write is refused with the file's reason before it begins (checkFileInPlace), which adds
     // them first once the file can be written.
-    const bool withoutOwnTables = !canWrite(connection) && !ownTablesMissing(connection).isEmpty();
+    const bool withoutOwnTables =
+        !canWrite(connection) && !ownTablesMissing(asConnection(connection)).isEmpty();
     if (!withoutOwnTables)
         addOwnTables(connection);
     // The program's own journal mode, the rollback journal, on a database of this system it can write: one
     // switched to WAL by hand would keep what is confirmed in its log after the program ends. Setting it
     // takes the log into the file and removes it.
-    if (canWrite(connection) && systemTablesMissing(tablesOf(connection)).isEmpty())
+    if (canWrite(connection) && isSystemDatabase(asConnection(connection)))
         Statement(asConnection(connection), QStringLiteral("PRAGMA journal_mode = DELETE")).exec();
     closing.dismiss();
     g_connection = connection;
@@ -219,14 +186,13 @@ void Database::checkFileInPlace() {
         return;
     struct stat now {};
     if (!fileAt(g_path, now) || FileIdentity::of(now) != g_file)
-        throw DbError(QCoreApplication::translate(
-                          "db", "数据库文件 %1 已在本程序之外被替换、移走或删除，这次操作没有保存。"
-                                "请退出并重新启动本程序。")
+        throw DbError(tr("数据库文件 %1 已在本程序之外被替换、移走或删除，这次操作没有保存。"
+                         "请退出并重新启动本程序。")
                           .arg(QDir::toNativeSeparators(g_path)));
     // A name given to the file while the program runs: a kill in the middle of this write would leave the
     // journal beside one name only, as at the start (checkSingleName).
     if (now.st_nlink > 1)
-        throw DbError(QCoreApplication::translate("db", "无法写入 %1，这次操作没有保存：%2")
+        throw DbError(tr("无法写入 %1，这次操作没有保存：%2")
                           .arg(QDir::toNativeSeparators(g_path), secondNamesReason(now.st_nlink)));
     if (::access(QFile::encodeName(g_path).constData(), W_OK) != 0)
         throw DbError(fileWriteFailure(g_path, errno, WritePlace::DatabaseFolder));
@@ -238,9 +204,8 @@ void Database::checkFileInPlace() {
     // Opened when it could only be read, the file stays so to the connection (and the program's lock on it
     // shared) until the program starts again.
     if (sqlite3_db_readonly(g_connection, "main") == 1)
-        throw DbError(QCoreApplication::translate("db",
-                                                  "本程序启动时只能读取数据库文件 %1，这次运行中不能写入，"
-                                                  "这次操作没有保存。请退出并重新启动本程序。")
+        throw DbError(tr("本程序启动时只能读取数据库文件 %1，这次运行中不能写入，"
+                         "这次操作没有保存。请退出并重新启动本程序。")
                           .arg(QDir::toNativeSeparators(g_path)));
     if (g_ownTablesMissing) {
         addOwnTables(g_connection);
@@ -250,7 +215,7 @@ void Database::checkFileInPlace() {
 
 sqlite3* Database::handle() {
     if (!g_connection)
-        throw DbError(QCoreApplication::translate("db", "数据库没有打开"));
+        throw DbError(tr("数据库没有打开"));
     return g_connection;
 }
 

@@ -4,7 +4,6 @@
 #include "app/db/statements/connection.h"
 #include "app/db/statements/dberror.h"
 
-#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -12,13 +11,6 @@
 struct sqlite3;
 
 namespace db {
-
-// The tables of the supplied schema (db::tables::all()) that a database lacks, given the lower-case names
-// of the tables it holds: none for a database of this system.
-QStringList systemTablesMissing(const QSet<QString>& tablesHeld);
-// True when connection has open a database of this system: one that holds every table of the supplied
-// schema.
-bool isSystemDatabase(Connection connection);
 
 // The one connection of the process to the database file. The file is supplied with its tables in
 // place; opening never creates it.

@@ -20,10 +20,6 @@ namespace {
 // locks mandatory.
 constexpr off_t lockedByte = off_t(1) << 62;
 
-QString tr(const char* text) {
-    return QCoreApplication::translate("db", text);
-}
-
 // Why the file at path cannot be locked, said for the clerk, the system's own words following in brackets.
 DbError failure(const QString& path, int error) {
     const QString system = QString::fromLocal8Bit(std::strerror(error));

@@ -1,4 +1,5 @@
 #include "app/db/file/filekind.h"
+#include "app/db/statements/dberror.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -12,10 +13,6 @@
 
 namespace db {
 namespace {
-
-QString tr(const char* text) {
-    return QCoreApplication::translate("db", text);
-}
 
 // Jet and ACE begin a file with the bytes 00 01 00 00 and the engine's name, ended by a NUL.
 bool isAccessHeader(const QByteArray& header) {

@@ -1,10 +1,10 @@
 #include "app/db/file/fileview.h"
 
 #include "app/db/copies/companioncopy.h"
-#include "app/db/file/database.h"
 #include "app/db/file/expectedopen.h"
 #include "app/db/file/filekind.h"
 #include "app/db/file/sqlitecompanions.h"
+#include "app/db/file/systemschema.h"
 #include "app/db/statements/dberror.h"
 #include "app/db/statements/sqlitehandle.h"
 
@@ -23,10 +23,6 @@
 
 namespace db {
 namespace {
-
-QString tr(const char* text) {
-    return QCoreApplication::translate("db", text);
-}
 
 // A private copy's name in the temporary folder: the program's mark, the process that made it, and six
 // letters or digits of its own.

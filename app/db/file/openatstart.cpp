@@ -6,16 +6,13 @@
 #include "app/db/file/filekind.h"
 #include "app/db/file/fileview.h"
 #include "app/db/file/singlename.h"
+#include "app/db/statements/dberror.h"
 
 #include <QCoreApplication>
 #include <QDir>
 
 namespace db {
 namespace {
-
-QString tr(const char* text) {
-    return QCoreApplication::translate("db", text);
-}
 
 DatabaseInUse inUse(const QString& path) {
     return DatabaseInUse(tr("数据库 %1 正由另一个程序使用。同一个数据库文件同时只能由一个程序使用，"

@@ -7,14 +7,6 @@
 #include <sys/stat.h>
 
 namespace db {
-namespace {
-
-QString tr(const char* text) {
-    return QCoreApplication::translate("db", text);
-}
-
-} // namespace
-
 void checkSingleName(const QString& path) {
     struct stat status {};
     if (::stat(QFile::encodeName(path).constData(), &status) == 0 && status.st_nlink > 1)

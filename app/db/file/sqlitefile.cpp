@@ -1,4 +1,5 @@
 #include "app/db/file/sqlitefile.h"
+#include "app/db/statements/dberror.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -8,10 +9,6 @@
 
 namespace db {
 namespace {
-
-QString tr(const char* text) {
-    return QCoreApplication::translate("db", text);
-}
 
 NotStockroomFile notStockroom() {
     return NotStockroomFile(tr("所选文件不是本系统的数据库，不能恢复。"));

@@ -20,10 +20,6 @@
 namespace db {
 namespace {
 
-QString tr(const char* text) {
-    return QCoreApplication::translate("db", text);
-}
-
 // The supplied schema, as the build makes every new database from it.
 const SqliteFile& suppliedSchema() {
     static const std::unique_ptr<SqliteFile> schema = [] {
@@ -192,7 +188,38 @@ void checkTextColumns(const SqliteFile& file) {
     }
 }
 
+// The tables of the file connection has open, by lower-case name.
+QSet<QString> tablesOf(Connection connection) {
+    const QStringList names = columnValues(
+        connection, QStringLiteral("SELECT lower(name) FROM sqlite_master WHERE type = 'table'"));
+    return QSet<QString>(names.cbegin(), names.cend());
+}
+
+// The tables of wanted that are not among held (lower-case names).
+QStringList missingFrom(const QSet<QString>& held, const QStringList& wanted) {
+    QStringList missing;
+    for (const QString& table : wanted)
+        if (!held.contains(table.toLower()))
+            missing << table;
+    return missing;
+}
+
 } // namespace
+
+QStringList systemTablesMissing(const QSet<QString>& tablesHeld) {
+    return missingFrom(tablesHeld, tables::all());
+}
+
+bool isSystemDatabase(Connection connection) {
+    return systemTablesMissing(tablesOf(connection)).isEmpty();
+}
+
+QStringList ownTablesMissing(Connection connection) {
+    const QSet<QString> held = tablesOf(connection);
+    if (!systemTablesMissing(held).isEmpty())
+        return {};
+    return missingFrom(held, tables::ownTables());
+}
 
 QStringList suppliedTableNames() {
     return suppliedSchema().column(

@@ -2,6 +2,7 @@
 
 #include "app/db/statements/connection.h"
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -13,6 +14,16 @@ class SqliteFile;
 // What the layers above require of a database before its data replace those in use (its operators):
 // given a connection to the file, raises NotStockroomFile with the reason to refuse it.
 using FileCheck = std::function<void(Connection file)>;
+
+// The tables of the supplied schema (db::tables::all()) that a database lacks, given the lower-case names
+// of the tables it holds: none for a database of this system.
+QStringList systemTablesMissing(const QSet<QString>& tablesHeld);
+// True when connection has open a database of this system: one that holds every table of the supplied
+// schema.
+bool isSystemDatabase(Connection connection);
+// The program's tables of its own (db::tables::ownTables()) that the database connection has open lacks;
+// none for a file that lacks the supplied tables, which is no database of this system and is left as it is.
+QStringList ownTablesMissing(Connection connection);
 
 // The CREATE statement of a table of the supplied schema; raises DbError when the schema has no such
 // table.

@@ -68,14 +68,14 @@ int DataControl::fieldIndex(const QString& field) const {
 int DataControl::requireField(const QString& field) const {
     const int index = fieldIndex(field);
     if (index < 0)
-        throw DbError(QCoreApplication::translate("db", "找不到字段 %1").arg(field));
+        throw DbError(tr("找不到字段 %1").arg(field));
     return index;
 }
 
 QVariant DataControl::valueAt(int row, const QString& field) const {
     const int column = requireField(field);
     if (row < 0 || row >= m_rows.size())
-        throw DbError(QCoreApplication::translate("db", "当前记录不存在"));
+        throw DbError(tr("当前记录不存在"));
     return m_rows.at(row).values.at(column);
 }
 
@@ -93,7 +93,7 @@ void DataControl::setValueAt(int row, const QString& field, const QVariant& give
     const QVariant value = hasNul ? QVariant(withoutNul(given.toString())) : given;
     const int column = requireField(field);
     if (row < 0 || row >= m_rows.size())
-        throw DbError(QCoreApplication::translate("db", "当前记录不存在"));
+        throw DbError(tr("当前记录不存在"));
     Row& target = m_rows[row];
     if (target.values.at(column) == value && target.values.at(column).isNull() == value.isNull())
         return;
@@ -136,7 +136,7 @@ bool DataControl::hasPendingChanges() const {
 
 void DataControl::writeRow(int index) {
     if (!m_writable)
-        throw DbError(QCoreApplication::translate("db", "没有在新增或编辑记录，改动不能保存。"));
+        throw DbError(tr("没有在新增或编辑记录，改动不能保存。"));
     if (m_writeCheck)
         m_writeCheck(index);
     emit aboutToWrite(index);
@@ -256,7 +256,7 @@ void DataControl::cancelBatch() {
 
 void DataControl::deleteCurrent() {
     if (!hasCurrent())
-        throw DbError(QCoreApplication::translate("db", "当前记录不存在"));
+        throw DbError(tr("当前记录不存在"));
     const int row = m_current;
     if (m_rows.at(row).state != RowState::Appended)
         exec(QStringLiteral("DELETE FROM %1 WHERE id = ?").arg(m_table), {m_rows.at(row).id});

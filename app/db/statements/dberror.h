@@ -1,11 +1,17 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 #include <stdexcept>
 
 struct sqlite3;
 
 namespace db {
+
+// A text of the database layer as the operator reads it, in the program's language.
+inline QString tr(const char* text) {
+    return QCoreApplication::translate("db", text);
+}
 
 // A failure of the database, carrying the description the database gave. The data layer raises it and
 // never swallows it; each window decides what the operator sees.

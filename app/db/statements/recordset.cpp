@@ -31,9 +31,9 @@ int RecordSet::columnIndex(const QString& column) const {
 QVariant RecordSet::valueAt(int row, const QString& column) const {
     const int index = columnIndex(column);
     if (index < 0)
-        throw DbError(QCoreApplication::translate("db", "找不到字段 %1").arg(column));
+        throw DbError(tr("找不到字段 %1").arg(column));
     if (row < 0 || row >= m_rows.size())
-        throw DbError(QCoreApplication::translate("db", "当前记录不存在"));
+        throw DbError(tr("当前记录不存在"));
     return m_rows.at(row).at(index);
 }
 

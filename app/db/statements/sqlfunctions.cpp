@@ -123,7 +123,7 @@ void registerSqlFunctions(sqlite3* connection) {
             SQLITE_OK ||
         sqlite3_create_function(connection, "decimal_sum", 1, flags, nullptr, nullptr, decimalSumStep,
                                 decimalSumFinal) != SQLITE_OK)
-        throw DbError(QCoreApplication::translate("db", "无法为数据库登记 val、matches 和 decimal_sum 函数"));
+        throw DbError(tr("无法为数据库登记 val、matches 和 decimal_sum 函数"));
 }
 
 } // namespace db
