@@ -42,6 +42,7 @@ private slots:
     void ownFileStartsAsSqliteReadsIt_data();
     void ownFileStartsAsSqliteReadsIt();
     void viewsAKilledStartLeftGoAtTheNextStart();
+    void aTemporaryFolderNamedRelativelyIsNotTheWorkingFolder();
     void unfinishedWriteInAFolderThatRefusesItIsSaid_data();
     void unfinishedWriteInAFolderThatRefusesItIsSaid();
     void logInRunsOverTheShownMainWindow();
@@ -218,7 +219,7 @@ void TestStartup::missingDatabaseEndsWithAMessageNamingTheFile_data() {
         << "%DIR%/moved/data_link.mdb"
         << "：这个名称是符号链接，它指向的 %DIR%/moved/data_link.mdb 不存在。";
     QTest::newRow("links in a loop") << "%DIR%/data_link.mdb"
-                                     << "：这个名称是符号链接，但链接绕成了一个圈";
+                                     << "：这个名称或它所在的路径中的符号链接绕成了一个圈";
 }
 
 void TestStartup::missingDatabaseEndsWithAMessageNamingTheFile() {
@@ -386,13 +387,12 @@ void TestStartup::fileThatCannotBeJudgedIsLeftAsItIs() {
     QVERIFY(!startsOn(path));
     QCOMPARE(prompter.messages.size(), 1);
     const QString text = prompter.last().text;
-    QVERIFY2(
-        text.startsWith("无法使用数据库 " + path +
-                        "：按这个文件现在的样子读不出本系统的数据表，而它旁边留有一次没有完成的写入的日志"
-                        "（data_link.mdb" +
-                        companion + "）"),
-        qPrintable(text));
-    QVERIFY2(text.contains("无法写入 " + folder + "：" + said), qPrintable(text));
+    QVERIFY2(text.startsWith("无法使用数据库 " + path +
+                             "：按这个文件现在的样子读不出本系统的数据表，而它旁边有日志文件（data_link.mdb" +
+                             companion + "）"),
+             qPrintable(text));
+    // The temporary folder, or the copy's own folder in it, is named with what it lacked.
+    QVERIFY2(text.contains("无法写入 " + folder) && text.contains(said), qPrintable(text));
     QVERIFY(text.contains("本程序没有使用也没有改动这个文件和它的日志。"));
     QVERIFY(!db::Database::isOpen());
     QCOMPARE(contentsOf(path) + "|" + contentsOf(path + companion), before);
@@ -447,8 +447,8 @@ void TestStartup::ownFileStartsAsSqliteReadsIt() {
     QCOMPARE(folderEntries(scratch.path()), QStringList{});
 }
 
-// A start killed while it looked into a copy leaves the copy in the temporary folder: the next start removes
-// it, and only the copies of programs that are gone.
+// A start killed while it looked into a copy leaves the copy's folder in the temporary folder: the next start
+// removes the copy and the folder, and only those of programs that are gone.
 void TestStartup::viewsAKilledStartLeftGoAtTheNextStart() {
     ScriptedPrompter prompter;
     TestDatabase database;
@@ -457,14 +457,46 @@ void TestStartup::viewsAKilledStartLeftGoAtTheNextStart() {
     const TemporaryFolder temporary(scratch.path());
     const QString killed = QStringLiteral("stockroom-look-%1-Ab12Cd").arg(endedProcess());
     const QString running = QStringLiteral("stockroom-look-%1-Ef34Gh").arg(::getpid());
-    const QStringList kept{running, running + "-journal", "stockroom-look-notes.txt", killed + ".bak",
-                           "stockroom-look-1-short"};
-    for (const QString& name : kept + QStringList{killed, killed + "-journal", killed + "-wal"})
-        writeFile(scratch.filePath(name), "copy");
+    const QString withNotes = QStringLiteral("stockroom-look-%1-Ij56Kl").arg(endedProcess());
+    for (const QString& folder : {killed, running, withNotes})
+        QVERIFY(QDir(scratch.path()).mkdir(folder));
+    const QStringList copy{"look.mdb", "look.mdb-journal", "look.mdb-wal"};
+    for (const QString& name : copy) {
+        writeFile(scratch.filePath(killed + "/" + name), "copy");
+        writeFile(scratch.filePath(running + "/" + name), "copy");
+        writeFile(scratch.filePath(withNotes + "/" + name), "copy");
+    }
+    writeFile(scratch.filePath(withNotes + "/notes.txt"), "notes");
+    // A file of a view's name, and folders of names no view takes.
+    writeFile(scratch.filePath(killed + ".mdb"), "copy");
+    QVERIFY(QDir(scratch.path()).mkdir("stockroom-look-notes"));
     QVERIFY(startsOn(database.path()));
-    QStringList left = kept;
+    QStringList left{running, withNotes, killed + ".mdb", "stockroom-look-notes"};
     left.sort();
     QCOMPARE(folderEntries(scratch.path()), left);
+    QCOMPARE(folderEntries(scratch.filePath(running)), copy);
+    QCOMPARE(folderEntries(scratch.filePath(withNotes)), QStringList{"notes.txt"});
+}
+
+// TMPDIR naming a folder relative to the working folder names none: the copy goes to /tmp, and nothing is
+// made in the working folder.
+void TestStartup::aTemporaryFolderNamedRelativelyIsNotTheWorkingFolder() {
+    ScriptedPrompter prompter;
+    QTemporaryDir dir;
+    const QString path = dir.filePath("data_link.mdb");
+    QVERIFY(writeForeignDatabase(path, Leftover::HotJournal));
+    QTemporaryDir working;
+    const QString before = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(working.path()));
+    const auto back = qScopeGuard([&] { QDir::setCurrent(before); });
+    // Named "." for the program; the object tells when the working folder changed, and puts TMPDIR back.
+    const TemporaryFolder workingFolder(working.path());
+    const QByteArray changed = workingFolder.changed();
+    qputenv("TMPDIR", ".");
+    QVERIFY(!startsOn(path));
+    QVERIFY2(prompter.last().text.contains("该文件不是本系统的数据库（它缺少本系统的数据表）"),
+             qPrintable(prompter.last().text));
+    QCOMPARE(workingFolder.changed(), changed);
 }
 
 // The program's own file with what a write cut short left beside it, in a folder that does not let that be
@@ -495,14 +527,13 @@ void TestStartup::unfinishedWriteInAFolderThatRefusesItIsSaid() {
         QSKIP("the system does not let this process make a folder unchangeable");
     QVERIFY(!startsOn(path));
     QCOMPARE(prompter.messages.size(), 1);
-    QCOMPARE(
-        prompter.last().text,
-        "无法使用数据库 " + path +
-            "：数据库文件旁留有一次没有完成的写入的日志（data_link.mdb-journal），要先把它撤回到数据库文件中"
-            "才能使用，但无法写入 " +
-            folder.filePath("kept") +
-            "：没有写入该文件夹的权限，请管理员开放写入权限后再试。（Operation not permitted）"
-            "不要删除那个日志文件，否则数据会损坏。");
+    QCOMPARE(prompter.last().text,
+             "无法使用数据库 " + path +
+                 "：数据库文件旁留有日志文件（data_link.mdb-journal），要先用它把数据库文件恢复完整才能使用，"
+                 "但无法写入 " +
+                 folder.filePath("kept") +
+                 "：没有写入该文件夹的权限，请管理员开放写入权限后再试。（Operation not permitted）"
+                 "不要删除那个日志文件，否则数据会损坏。");
     QCOMPARE(contentsOf(file + "-journal"), journal);
 }
 

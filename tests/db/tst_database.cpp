@@ -164,14 +164,16 @@ void TestDatabaseLayer::openingAFileThatIsNoDatabaseFails() {
 
 namespace {
 
-// SQLite's file system, which puts another file in the database's place the moment it has opened it, or
-// the moment before.
+// SQLite's file system, which puts another file in the database's place the moment it has opened it, the
+// moment before, or the moment before and the first file back the moment after (from where it is kept).
 class SwapOnOpen {
 public:
-    SwapOnOpen(const QString& database, const QString& other, bool before = false) {
+    enum class When { After, Before, ThereAndBack };
+    SwapOnOpen(const QString& database, const QString& other, When when, const QString& kept) {
         s_database = QFile::encodeName(database);
         s_other = QFile::encodeName(other);
-        s_before = before;
+        s_kept = QFile::encodeName(kept);
+        s_when = when;
         s_base = copyDefaultVfs(m_vfs, "swap-on-open");
         m_vfs.xOpen = open;
         sqlite3_vfs_register(&m_vfs, 1);
@@ -184,11 +186,13 @@ public:
 private:
     static int open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
         const bool database = (flags & SQLITE_OPEN_MAIN_DB) && name && s_database == name;
-        if (database && s_before)
+        if (database && s_when != When::After)
             ::rename(s_other.constData(), s_database.constData());
         const int opened = s_base->xOpen(s_base, name, file, flags, outFlags);
-        if (opened == SQLITE_OK && database && !s_before)
+        if (database && s_when == When::After && opened == SQLITE_OK)
             ::rename(s_other.constData(), s_database.constData());
+        if (database && s_when == When::ThereAndBack)
+            ::rename(s_kept.constData(), s_database.constData());
         return opened;
     }
 
@@ -196,7 +200,8 @@ private:
     static inline sqlite3_vfs* s_base = nullptr;
     static inline QByteArray s_database;
     static inline QByteArray s_other;
-    static inline bool s_before = false;
+    static inline QByteArray s_kept;
+    static inline When s_when = When::After;
 };
 
 } // namespace
@@ -210,6 +215,14 @@ void TestDatabaseLayer::aFilePutInPlaceWhileOpeningIsRefusedUnwritten_data() {
     QTest::newRow("as SQLite opens it") << "while";
     // What SQLite opens is refused before it reads it: its first read would roll the journal back.
     QTest::newRow("as SQLite opens it, a write of it cut short") << "before, hot journal";
+    // SQLite resolves the link in the name it opens: the watch knows the name by SQLite's own resolving.
+    QTest::newRow("as SQLite opens it through a linked folder, a write of it cut short")
+        << "before, linked, hot journal";
+    // The name leads to the first file again once SQLite has opened the other: only what SQLite opened tells.
+    QTest::newRow("there as SQLite opens it and back, a write of it cut short")
+        << "there and back, hot journal";
+    QTest::newRow("there as SQLite opens it through a linked folder and back, a write of it cut short")
+        << "there and back, linked, hot journal";
 }
 
 void TestDatabaseLayer::aFilePutInPlaceWhileOpeningIsRefusedUnwritten() {
@@ -239,7 +252,8 @@ void TestDatabaseLayer::aFilePutInPlaceWhileOpeningIsRefusedUnwritten() {
         return reading.open(QIODevice::ReadOnly) ? reading.readAll() : QByteArray();
     };
     const QByteArray before = contents(path);
-    const QByteArray placed = contents(other) + "|" + contents(path + "-journal");
+    const QByteArray journal = contents(path + "-journal");
+    const QByteArray placed = contents(other) + "|" + journal;
     const auto identity = [](const QString& file) {
         struct stat status {};
         return ::stat(QFile::encodeName(file).constData(), &status) == 0
@@ -255,8 +269,14 @@ void TestDatabaseLayer::aFilePutInPlaceWhileOpeningIsRefusedUnwritten() {
         if (put == "before") {
             db::Database::open(path, second);
         } else {
-            const SwapOnOpen swapping(path, other, put.startsWith("before"));
-            db::Database::open(path, first);
+            const SwapOnOpen swapping(path, other,
+                                      put.startsWith("before")  ? SwapOnOpen::When::Before
+                                      : put.startsWith("there") ? SwapOnOpen::When::ThereAndBack
+                                                                : SwapOnOpen::When::After,
+                                      kept);
+            const QString linked = dir.filePath("linked");
+            QVERIFY(QFile::link(dir.path(), linked));
+            db::Database::open(put.contains("linked") ? linked + "/data_link.mdb" : path, first);
         }
         QFAIL("opened");
     } catch (const db::DbError& error) {
@@ -265,6 +285,13 @@ void TestDatabaseLayer::aFilePutInPlaceWhileOpeningIsRefusedUnwritten() {
                          "请重新启动本程序。"));
     }
     QVERIFY(!db::Database::isOpen());
+    if (put.startsWith("there")) {
+        // The first file is back at the name; the other's journal stays as it was, not rolled back.
+        QCOMPARE(identity(path), first);
+        QCOMPARE(contents(path), before);
+        QCOMPARE(contents(path + "-journal"), journal);
+        return;
+    }
     QCOMPARE(identity(path), put == "before" ? first : second);
     QCOMPARE(contents(put == "before" ? other : path) + "|" + contents(path + "-journal"), placed);
     QCOMPARE(contents(kept), before);

@@ -4,6 +4,8 @@
 #include "app/db/copies/restorerecord.h"
 #include "app/db/file/database.h"
 #include "app/db/file/databaselock.h"
+#include "app/db/file/expectedopen.h"
+#include "app/db/file/filekind.h"
 #include "app/db/file/fileview.h"
 #include "app/db/statements/sql.h"
 #include "app/db/statements/sqlitehandle.h"
@@ -23,6 +25,12 @@
 namespace db {
 namespace {
 
+// A database another program of the system runs on is no copy: that factory's data would be lost.
+RefusedCopyTarget heldByAnotherProgram(const QString& target) {
+    return RefusedCopyTarget(tr("%1 是另一个正在运行的本系统程序的数据库，不能用来保存副本，请另选文件名。")
+                                 .arg(QDir::toNativeSeparators(target)));
+}
+
 // Writes the database of from into the earlier copy at file, in place (copyDatabaseInto); false, with
 // nothing written, when SQLite cannot read the file as a database (a copy torn off, or only begun), which
 // is then no copy worth keeping. The file is judged first by a view that writes nothing (FileView), under
@@ -32,30 +40,44 @@ namespace {
 // than that.
 bool writtenInPlace(Connection from, const QString& file, const QString& said, const EarlierCopyCheck& check,
                     DatabaseLock& lock) {
+    const QString shown = QDir::toNativeSeparators(said);
+    const auto replaced = [&] {
+        return DbError(tr("%1 在本程序查看它之后被另一个文件替换，这次没有备份，请再试一次。").arg(shown));
+    };
     std::optional<FileView> view;
     try {
-        view.emplace(file);
+        view.emplace(file, lock.file());
+    } catch (const FileReplaced&) {
+        throw replaced();
     } catch (const DbError& failure) {
-        throw DbError(QStringLiteral("%1：%2").arg(QDir::toNativeSeparators(said), failure.description()));
+        throw DbError(QStringLiteral("%1：%2").arg(shown, failure.description()));
     }
     if (view->isNoDatabase() || view->isDamaged())
         return false;
     if (!view->isReadable())
-        throw DbError(tr("无法写入 %1：%2").arg(QDir::toNativeSeparators(said), view->failure()));
+        throw DbError(tr("无法读取 %1：%2").arg(shown, view->failure()));
     if (check)
         check(view->connection());
     view.reset();
-    if (!lock.takeForUse(file))
-        throw RefusedCopyTarget(tr("%1 是另一个正在运行的本系统程序的数据库，不能用来保存副本，"
-                                   "请另选文件名。")
-                                    .arg(QDir::toNativeSeparators(said)));
+    switch (lock.takeForUse(file)) {
+    case DatabaseLock::Taking::Taken:
+        break;
+    case DatabaseLock::Taking::HeldByAnother:
+        throw heldByAnotherProgram(said);
+    case DatabaseLock::Taking::Replaced:
+        throw replaced();
+    }
     if (::access(QFile::encodeName(file).constData(), W_OK) != 0)
         throw DbError(fileWriteFailure(said, errno));
     sqlite3* copy = nullptr;
-    const int opened =
-        sqlite3_open_v2(QFile::encodeName(file).constData(), &copy, SQLITE_OPEN_READWRITE, nullptr);
+    int opened = SQLITE_OK;
+    const bool expected = openedOnlyIfExpected(file, lock.file(), [&] {
+        opened = sqlite3_open_v2(QFile::encodeName(file).constData(), &copy, SQLITE_OPEN_READWRITE, nullptr);
+    });
     // Closed before the caller's lock goes: closing the lock's descriptor drops SQLite's locks on the file.
     const auto closing = qScopeGuard([copy] { sqlite3_close(copy); });
+    if (!expected)
+        throw replaced();
     if (opened != SQLITE_OK)
         throw DbError(databaseWriteFailure(said, copy));
     sqlite3_busy_timeout(copy, 5000);
@@ -93,7 +115,7 @@ void snapshotTo(const QString& target, const EarlierCopyCheck& check) {
         // it while it is judged and written.
         DatabaseLock lock(file, DatabaseLock::Purpose::Judging);
         if (!lock.isHeld())
-            throw refusedName("%1 是另一个正在运行的本系统程序的数据库，不能用来保存副本，请另选文件名。");
+            throw heldByAnotherProgram(target);
         if (writtenInPlace(Database::connection(), file, target, check, lock))
             return;
     }

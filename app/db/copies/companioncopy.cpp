@@ -1,6 +1,7 @@
 #include "app/db/copies/companioncopy.h"
 
 #include "app/db/copies/descriptor.h"
+#include "app/db/file/filekind.h"
 #include "app/db/file/notstockroomfile.h"
 #include "app/db/file/sqlitecompanions.h"
 #include "app/db/statements/dberror.h"
@@ -11,6 +12,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 
 namespace db {
 namespace {
@@ -24,11 +26,14 @@ void removeCompanions(const QString& path) {
 // Copies source to the new file copy, private to this program, and beside it, under the copy's names, what
 // SQLite reads with it: the rollback journal of a transaction that never finished and the log of a file in
 // WAL mode (the log's index, -shm, SQLite rebuilds from the log). Nothing is left when it fails.
-void copyFiles(const QString& source, const QString& copy) {
+void copyFiles(const QString& source, const QString& copy, const std::optional<FileIdentity>& expected) {
     const QString folder = QFileInfo(copy).absolutePath();
     const Descriptor input = openToRead(source);
     if (!input.isOpen())
         throw DbError(fileReadFailure(source, errno));
+    struct stat status {};
+    if (expected && (::fstat(input.get(), &status) != 0 || FileIdentity::of(status) != *expected))
+        throw FileReplaced();
     const Descriptor output(
         ::open(QFile::encodeName(copy).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
     if (!output.isOpen())
@@ -92,12 +97,11 @@ void removeWithCompanions(const QString& copy) {
     removeCompanions(copy);
 }
 
-void copyWithCompanions(const QString& file, const QString& copy) {
-    // SQLite keeps the companions of a file reached through a symbolic link beside the file it leads to.
-    const QString resolved = QFileInfo(file).canonicalFilePath();
-    const QString source = resolved.isEmpty() ? file : resolved;
+void copyWithCompanions(const QString& file, const QString& copy,
+                        const std::optional<FileIdentity>& expected) {
+    const QString source = sqliteFileAt(file);
     for (int attempt = 0; attempt < copyAttempts; ++attempt) {
-        copyFiles(source, copy);
+        copyFiles(source, copy, expected);
         bool unchanged = false;
         try {
             unchanged = stillAsCopied(source, copy);

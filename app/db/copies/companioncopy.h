@@ -1,6 +1,9 @@
 #pragma once
 
+#include "app/db/file/fileidentity.h"
+
 #include <QString>
+#include <optional>
 
 namespace db {
 
@@ -14,8 +17,10 @@ namespace db {
 // the copy taken again when any of them changed, so that it holds them as they were at one moment, which
 // SQLite reads whole; a file that keeps changing is refused (NotStockroomFile). A restore copies the chosen
 // file beside the database so; a view of a file that cannot be read as it lies copies it into the temporary
-// folder.
-void copyWithCompanions(const QString& source, const QString& copy);
+// folder. Where expected is given, the file copied must be that one (else DbError with
+// replacedWhileOpeningReason).
+void copyWithCompanions(const QString& source, const QString& copy,
+                        const std::optional<FileIdentity>& expected = std::nullopt);
 // Removes such a copy and what SQLite kept beside it.
 void removeWithCompanions(const QString& copy);
 

@@ -89,8 +89,8 @@ QString unfinishedWriteRefusal(const QString& path, sqlite3* connection) {
     const int refusal = left.isEmpty() ? 0 : folderRefusal(folder);
     if (refusal == 0)
         return {};
-    return tr("数据库文件旁留有一次没有完成的写入的日志（%1），要先把它撤回到"
-              "数据库文件中才能使用，但%2不要删除那个日志文件，否则数据会损坏。")
+    return tr("数据库文件旁留有日志文件（%1），要先用它把数据库文件恢复完整才能使用，但%2"
+              "不要删除那个日志文件，否则数据会损坏。")
         .arg(left.join(QStringLiteral("、")), fileWriteFailure(folder, refusal, WritePlace::DatabaseFolder));
 }
 
@@ -106,30 +106,31 @@ QString Database::defaultPath() {
     return QDir(QCoreApplication::applicationDirPath()).filePath(fileName());
 }
 
-void Database::open(const QString& path, std::optional<FileIdentity> expected) {
+void Database::open(const QString& path, std::optional<HeldFile> expected) {
     close();
     const QFileInfo info(path);
     struct stat found {};
-    if (!fileAt(info.absoluteFilePath(), found) || !S_ISREG(found.st_mode))
+    if (!fileAt(info.absoluteFilePath(), found))
         throw DbError(missingFileReason(path)); // the caller names the file
+    if (!S_ISREG(found.st_mode))
+        throw DbError(notRegularFileReason());
     const FileIdentity file = FileIdentity::of(found);
-    if (expected && file != *expected)
-        throw DbError(replacedWhileOpeningReason());
+    if (expected && file != expected->identity)
+        throw FileReplaced();
 
     sqlite3* connection = nullptr;
     int opened = SQLITE_OK;
-    const QByteArray name = QFile::encodeName(info.absoluteFilePath());
     // Without SQLITE_OPEN_CREATE a missing file fails, and SQLite makes no empty one in its place. The
     // connection serves one thread: SQLite keeps no mutex round each call.
-    const bool openedTheFile = openedOnlyIfExpected(name, file, [&] {
-        opened = sqlite3_open_v2(name.constData(), &connection, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
-                                 nullptr);
-    });
+    const bool openedTheFile =
+        openedOnlyIfExpected(info.absoluteFilePath(), expected.value_or(HeldFile(file)), [&] {
+            opened = sqlite3_open_v2(QFile::encodeName(info.absoluteFilePath()).constData(), &connection,
+                                     SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+        });
     auto closing = qScopeGuard([connection] { sqlite3_close_v2(connection); });
-    // The file SQLite holds is the one found at the name, which still leads to it: nothing of another file
-    // has been read, and no journal beside it rolled back.
-    if (!openedTheFile || fileIdentityAt(info.absoluteFilePath()) != file)
-        throw DbError(replacedWhileOpeningReason());
+    // Nothing of another file has been read, and no journal beside it rolled back.
+    if (!openedTheFile)
+        throw FileReplaced();
     if (opened != SQLITE_OK)
         throw DbError(failureDescription(opened, QString::fromUtf8(sqlite3_errmsg(connection))));
     sqlite3_extended_result_codes(connection, 1);

@@ -25,11 +25,12 @@ public:
     // own tables gets them now, or, when SQLite cannot write it now (the file or its folder refuses),
     // before the first write that checkFileInPlace lets through. A database of this system it can write is
     // set to the program's journal mode, the rollback journal: a file switched to WAL by hand has its log
-    // taken in and removed, and a failure there is raised as any failure to open. The file SQLite opens must
-    // be the one found at path before it opened it, and, when one is given, the expected file: a file put in
-    // its place meanwhile is refused before the program writes to it (SQLite's first read rolls back a hot
-    // journal of a file put there as it opens it).
-    static void open(const QString& path, std::optional<FileIdentity> expected = std::nullopt);
+    // taken in and removed, and a failure there is raised as any failure to open. The file SQLite opens is
+    // the one found at path before it opened it, and, when one is given, the expected file, opened again
+    // through the program's descriptor of it where there is one (openedOnlyIfExpected); another file put in
+    // its place meanwhile is refused before SQLite reads a byte of it (its first read would roll back a hot
+    // journal beside it).
+    static void open(const QString& path, std::optional<HeldFile> expected = std::nullopt);
     static void close();
     static bool isOpen();
     static QString path();

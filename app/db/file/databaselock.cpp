@@ -42,9 +42,20 @@ DbError failure(const QString& path, int error) {
     }
 }
 
+// Takes the lock of that type on the locked byte of the file descriptor has open; false, errno saying why,
+// when it cannot.
+bool lockByte(int descriptor, short type) {
+    struct flock range {};
+    range.l_type = type;
+    range.l_whence = SEEK_SET;
+    range.l_start = lockedByte;
+    range.l_len = 1;
+    return ::fcntl(descriptor, F_OFD_SETLK, &range) == 0;
+}
+
 } // namespace
 
-DatabaseLock::DatabaseLock(const QString& path, Purpose purpose) : m_purpose(purpose), m_path(path) {
+DatabaseLock::DatabaseLock(const QString& path, Purpose purpose) : m_purpose(purpose) {
     const QByteArray name = QFile::encodeName(path);
     struct stat status {};
     if (::stat(name.constData(), &status) != 0)
@@ -63,12 +74,7 @@ DatabaseLock::DatabaseLock(const QString& path, Purpose purpose) : m_purpose(pur
     if (descriptor < 0)
         throw failure(path, errno);
     // An exclusive lock wants a descriptor open for writing.
-    struct flock range {};
-    range.l_type = writable ? F_WRLCK : F_RDLCK;
-    range.l_whence = SEEK_SET;
-    range.l_start = lockedByte;
-    range.l_len = 1;
-    if (::fcntl(descriptor, F_OFD_SETLK, &range) != 0) {
+    if (!lockByte(descriptor, writable ? F_WRLCK : F_RDLCK)) {
         const int error = errno;
         ::close(descriptor);
         if (error == EAGAIN || error == EACCES)
@@ -83,7 +89,7 @@ DatabaseLock::DatabaseLock(const QString& path, Purpose purpose) : m_purpose(pur
 
 DatabaseLock::DatabaseLock(DatabaseLock&& other) noexcept
     : m_descriptor(std::exchange(other.m_descriptor, -1)), m_exclusive(other.m_exclusive),
-      m_purpose(other.m_purpose), m_path(other.m_path), m_file(other.m_file) {}
+      m_purpose(other.m_purpose), m_file(other.m_file) {}
 
 DatabaseLock& DatabaseLock::operator=(DatabaseLock&& other) noexcept {
     if (this != &other) {
@@ -91,7 +97,6 @@ DatabaseLock& DatabaseLock::operator=(DatabaseLock&& other) noexcept {
         m_descriptor = std::exchange(other.m_descriptor, -1);
         m_exclusive = other.m_exclusive;
         m_purpose = other.m_purpose;
-        m_path = other.m_path;
         m_file = other.m_file;
     }
     return *this;
@@ -110,16 +115,39 @@ bool DatabaseLock::isOn(const QString& path) const {
     return isHeld() && fileIdentityAt(path) == m_file;
 }
 
-bool DatabaseLock::takeForUse(const QString& path) {
+DatabaseLock::Taking DatabaseLock::takeForUse(const QString& path) {
+    // The descriptor's name is a link the system resolves to the file itself.
+    const QByteArray held = "/proc/self/fd/" + QByteArray::number(m_descriptor);
+    const int descriptor = ::open(held.constData(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (descriptor < 0 && errno != ENOENT) {
+        if (errno != EACCES && errno != EPERM && errno != EROFS)
+            throw failure(path, errno);
+        m_purpose = Purpose::Using; // the file may only be read: the shared lock is the one to hold
+        return Taking::Taken;
+    }
     const FileIdentity judged = m_file;
     // Two locks of one process on one file stand in each other's way, as two programs' do: the one held
     // for judging goes first.
     release();
-    DatabaseLock taken(path, Purpose::Using);
-    if (taken.isHeld() && taken.m_file != judged)
-        throw DbError(replacedWhileOpeningReason());
-    *this = std::move(taken);
-    return isHeld();
+    if (descriptor < 0) {
+        DatabaseLock taken(path, Purpose::Using);
+        if (taken.isHeld() && taken.m_file != judged)
+            return Taking::Replaced;
+        *this = std::move(taken);
+        return isHeld() ? Taking::Taken : Taking::HeldByAnother;
+    }
+    if (!lockByte(descriptor, F_WRLCK)) {
+        const int error = errno;
+        ::close(descriptor);
+        if (error == EAGAIN || error == EACCES)
+            return Taking::HeldByAnother;
+        throw failure(path, error);
+    }
+    m_descriptor = descriptor;
+    m_exclusive = true;
+    m_purpose = Purpose::Using;
+    m_file = judged;
+    return Taking::Taken;
 }
 
 DatabaseLock& DatabaseLock::programLock() {
@@ -130,13 +158,17 @@ DatabaseLock& DatabaseLock::programLock() {
 
 bool DatabaseLock::acquire(const QString& databasePath, Purpose purpose) {
     DatabaseLock& lock = programLock();
-    if (lock.isOn(databasePath) && (lock.m_purpose == purpose || lock.m_purpose == Purpose::Using))
+    const bool on = lock.isOn(databasePath);
+    if (on && (lock.m_purpose == purpose || lock.m_purpose == Purpose::Using))
         return true;
-    if (lock.isHeld() && lock.m_purpose == Purpose::Judging) {
-        if (purpose == Purpose::Using && lock.m_path == databasePath)
-            return lock.takeForUse(databasePath);
-        lock.release(); // it would stand in the way of a lock of this process on the same file
+    if (on && purpose == Purpose::Using) {
+        const Taking taking = lock.takeForUse(databasePath);
+        if (taking == Taking::Replaced)
+            throw FileReplaced();
+        return taking == Taking::Taken;
     }
+    if (lock.m_purpose == Purpose::Judging)
+        lock.release(); // it would stand in the way of a lock of this process on the same file
     DatabaseLock taken(databasePath, purpose);
     if (!taken.isHeld())
         return false;
@@ -144,10 +176,10 @@ bool DatabaseLock::acquire(const QString& databasePath, Purpose purpose) {
     return true;
 }
 
-std::optional<FileIdentity> DatabaseLock::lockedFile() {
+std::optional<HeldFile> DatabaseLock::lockedFile() {
     if (!programLock().isHeld())
         return std::nullopt;
-    return programLock().m_file;
+    return programLock().file();
 }
 
 bool DatabaseLock::heldAloneOn(const QString& path) {

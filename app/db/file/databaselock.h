@@ -42,22 +42,27 @@ public:
     ~DatabaseLock();
 
     bool isHeld() const { return m_descriptor >= 0; }
-    // Takes the lock held for judging the file again for using it, on the file at path, which must be the one
-    // judged: false when another program took it meanwhile, DbError (replacedWhileOpeningReason) when
-    // another file took the name.
-    bool takeForUse(const QString& path);
+    // The file locked, with the lock's descriptor to open it again through (expectedopen).
+    HeldFile file() const { return HeldFile(m_file, m_descriptor); }
+
+    enum class Taking { Taken, HeldByAnother, Replaced };
+    // Takes the lock held for judging the file again for using it, on the very file judged, opened again to
+    // write through the descriptor that holds it (where the system shows descriptors as files, else at path,
+    // which must still lead to it): HeldByAnother when another program took the lock meanwhile, Replaced
+    // when another file took the name. A file that refuses to be written keeps its shared lock.
+    Taking takeForUse(const QString& path);
 
     // Takes the program's lock, held for the life of the process, on the database file at databasePath;
     // false when another program holds it. A process holds one: taking another releases the one held. Raises
     // DbError as the constructor does. To judge the file, it is taken for Judging; taken for Using on the
-    // file it holds for judging, it is taken over as takeForUse says; held for using that file already (under
-    // any name), it stays.
+    // file it holds for judging, it is taken over (takeForUse; replacedWhileOpeningReason when another file
+    // took the name); held for using that file already (under any name), it stays.
     static bool acquire(const QString& databasePath, Purpose purpose = Purpose::Using);
     // True when the program's lock is on the file at path (under any name) and held alone, not shared
     // with programs that can only read: no other program of the system has the file open.
     static bool heldAloneOn(const QString& path);
     // The file the program's lock is on; none when it holds none.
-    static std::optional<FileIdentity> lockedFile();
+    static std::optional<HeldFile> lockedFile();
 
 private:
     DatabaseLock() = default;
@@ -68,7 +73,6 @@ private:
     int m_descriptor = -1;
     bool m_exclusive = false;
     Purpose m_purpose = Purpose::Using;
-    QString m_path; // the name it was taken by
     FileIdentity m_file;
 };
 

@@ -85,12 +85,21 @@ QString missingFileReason(const QString& path) {
     const QByteArray name = QFile::encodeName(path);
     struct stat status {};
     if (::stat(name.constData(), &status) != 0 && errno == ELOOP)
-        return tr("这个名称是符号链接，但链接绕成了一个圈（一个指向另一个，最后又指回来），不指向任何文件。"
-                  "请把它换成本系统的数据库文件，或者换成指向数据库文件的链接。");
-    if (::lstat(name.constData(), &status) == 0 && S_ISLNK(status.st_mode))
-        return tr("这个名称是符号链接，它指向的 %1 不存在。请把本系统的数据库文件放到那里，或者把这个链接"
-                  "换成数据库文件本身。")
-            .arg(QDir::toNativeSeparators(QFileInfo(path).symLinkTarget()));
+        return tr(
+            "这个名称或它所在的路径中的符号链接绕成了一个圈（一个指向另一个，最后又指回来），不指向任何文件。"
+            "请把它换成本系统的数据库文件，或者换成指向数据库文件的链接。");
+    // Along a chain of links, the first name where nothing is.
+    QString link = path;
+    for (int links = 0;
+         links < 40 && ::lstat(QFile::encodeName(link).constData(), &status) == 0 && S_ISLNK(status.st_mode);
+         ++links) {
+        const QString target = QFileInfo(link).symLinkTarget();
+        if (::lstat(QFile::encodeName(target).constData(), &status) != 0)
+            return tr("这个名称是符号链接，它指向的 %1 不存在。请把本系统的数据库文件放到那里，或者把这个链接"
+                      "换成数据库文件本身。")
+                .arg(QDir::toNativeSeparators(target));
+        link = target;
+    }
     return tr("文件不存在");
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/db/statements/dberror.h"
+
 #include <QString>
 
 namespace db {
@@ -32,6 +34,11 @@ QString missingFileReason(const QString& path);
 // Why a database is not used when another file took its name after it was judged, while the program
 // opened it.
 QString replacedWhileOpeningReason();
+// Another file took the name of the one judged, said as replacedWhileOpeningReason.
+class FileReplaced : public DbError {
+public:
+    FileReplaced() : DbError(replacedWhileOpeningReason()) {}
+};
 // What the operator is told of an Access database chosen to be restored.
 QString accessFileChosenReason();
 

@@ -3,12 +3,12 @@
 #include "app/db/copies/companioncopy.h"
 #include "app/db/file/expectedopen.h"
 #include "app/db/file/filekind.h"
+#include "app/db/file/notstockroomfile.h"
 #include "app/db/file/sqlitecompanions.h"
 #include "app/db/file/systemschema.h"
 #include "app/db/statements/dberror.h"
 #include "app/db/statements/sqlitehandle.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -17,71 +17,65 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace db {
 namespace {
 
-// A private copy's name in the temporary folder: the program's mark, the process that made it, and six
-// letters or digits of its own.
+// A private folder's name in the temporary folder: the program's mark, the process that made it, and six
+// letters or digits of its own; the copy in it.
 const QString viewPrefix = QStringLiteral("stockroom-look-");
+const QString copyName = QStringLiteral("look.mdb");
 
-// The folder the private copies are made in: the one the environment names (TMPDIR), as it is named, a
-// missing one included, or else /tmp.
+// The folder the private copies are made in: the one the environment names (TMPDIR) when it names one by
+// its full path, a missing one included (never one relative to the working folder), or else /tmp.
 QString temporaryFolder() {
     const QString named = qEnvironmentVariable("TMPDIR");
-    return QDir::cleanPath(named.isEmpty() ? QStringLiteral("/tmp") : named);
+    return QDir::cleanPath(QDir::isAbsolutePath(named) ? named : QStringLiteral("/tmp"));
 }
 
-// Why the file at path, whose companions are those named, could not be judged: what stood in the way.
+// Takes or asks after (F_OFD_GETLK) the lock of a view's private folder on descriptor.
+bool folderLock(int descriptor, int command, short type, struct flock& range) {
+    range = {};
+    range.l_type = type;
+    range.l_whence = SEEK_SET;
+    range.l_len = 1;
+    return ::fcntl(descriptor, command, &range) == 0;
+}
+
+// Why the file, with those companions beside it, could not be judged: what stood in the way.
 DbError cannotJudge(const QStringList& companions, const QString& reason) {
     return DbError(
-        tr("按这个文件现在的样子读不出本系统的数据表，而它旁边留有一次没有完成的写入的日志（%1）；"
-           "要判断它是不是本系统的数据库，需要在临时文件夹中复制一份来查看，但复制没有成功：%2"
-           "本程序没有使用也没有改动这个文件和它的日志。请处理好上面的问题后再试（也可以用环境变量 "
+        tr("按这个文件现在的样子读不出本系统的数据表，而它旁边有日志文件（%1），SQLite 读它时要用上"
+           "这些日志；要判断它是不是本系统的数据库，需要在临时文件夹中复制一份来查看，但复制没有成功："
+           "%2本程序没有使用也没有改动这个文件和它的日志。请处理好上面的问题后再试（也可以用环境变量 "
            "TMPDIR 指定另一个临时文件夹）。")
             .arg(companions.join(QStringLiteral("、")), reason));
 }
 
-// Whether SQLite failed for want of room where it wrote: it keeps no error number for a full disk, and one
-// met sizing a log's index comes as an input/output error with the system's.
-bool outOfRoom(sqlite3* handle) {
-    const int code = sqlite3_errcode(handle);
-    const int systemError = sqlite3_system_errno(handle);
-    return code == SQLITE_FULL || (code == SQLITE_IOERR && (systemError == ENOSPC || systemError == EDQUOT));
+DbError beingWritten() {
+    return DbError(tr("这个文件在本程序查看它的时候正被另一个程序改写，无法判断它是不是本系统的数据库。"
+                      "本程序没有使用也没有改动它。请等那个程序写完后再试。"));
+}
+
+// What tells a file's content changed: its size and when it was last written.
+bool sameContent(const struct stat& before, const struct stat& after) {
+    return before.st_ino == after.st_ino && before.st_size == after.st_size &&
+           before.st_mtim.tv_sec == after.st_mtim.tv_sec && before.st_mtim.tv_nsec == after.st_mtim.tv_nsec;
 }
 
 } // namespace
 
-FileView::FileView(const QString& path, std::optional<FileIdentity> expected) {
-    const QString file = QFileInfo(path).absoluteFilePath();
-    look("file:" + QFile::encodeName(file).toPercentEncoding("/") + "?immutable=1",
-         SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, QFile::encodeName(file), expected);
-    const QStringList companions = sqliteLogsBeside(path);
-    if (m_systemTables || companions.isEmpty())
-        return;
-    close();
-    m_code = 0;
-    m_words.clear();
-    const QString folder = temporaryFolder();
-    QByteArray name = QFile::encodeName(
-        QDir(folder).filePath(QStringLiteral("%1%2-XXXXXX").arg(viewPrefix).arg(::getpid())));
-    const int reserved = ::mkstemp(name.data());
-    if (reserved < 0)
-        throw cannotJudge(companions, fileWriteFailure(folder, errno, WritePlace::DatabaseFolder));
-    ::close(reserved);
-    ::unlink(name.constData());
+FileView::FileView(const QString& path, std::optional<HeldFile> expected) {
     try {
-        copyWithCompanions(path, QFile::decodeName(name));
-    } catch (const DbError& failure) {
-        throw cannotJudge(companions, failure.description());
-    }
-    m_copy = QFile::decodeName(name);
-    if (!look(name, SQLITE_OPEN_READWRITE, name, std::nullopt)) {
+        judge(path, expected);
+    } catch (...) {
         close();
-        throw cannotJudge(companions, fileWriteFailure(folder, ENOSPC, WritePlace::DatabaseFolder));
+        throw;
     }
 }
 
@@ -89,10 +83,68 @@ FileView::~FileView() {
     close();
 }
 
+void FileView::judge(const QString& path, const std::optional<HeldFile>& expected) {
+    const QString file = QFileInfo(path).absoluteFilePath();
+    struct stat before {};
+    struct stat after {};
+    const bool seen = ::stat(QFile::encodeName(file).constData(), &before) == 0;
+    look("file:" + QFile::encodeName(file).toPercentEncoding("/") + "?immutable=1",
+         SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, file, expected);
+    if (m_systemTables)
+        return;
+    // Read without a lock: a file another program wrote meanwhile may have read as damaged or foreign.
+    if (seen && (::stat(QFile::encodeName(file).constData(), &after) != 0 || !sameContent(before, after)))
+        throw beingWritten();
+    if (!sqliteLogsBeside(path).isEmpty())
+        lookIntoCopy(path, expected);
+}
+
+void FileView::lookIntoCopy(const QString& path, const std::optional<HeldFile>& expected) {
+    const QStringList companions = sqliteLogsBeside(path);
+    close();
+    m_code = 0;
+    m_words.clear();
+    const QString temporary = temporaryFolder();
+    QByteArray folder = QFile::encodeName(
+        QDir(temporary).filePath(QStringLiteral("%1%2-XXXXXX").arg(viewPrefix).arg(::getpid())));
+    if (!::mkdtemp(folder.data()))
+        throw cannotJudge(companions, fileWriteFailure(temporary, errno, WritePlace::DatabaseFolder));
+    m_folder = QFile::decodeName(folder);
+    struct flock range {};
+    m_folderLock = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (m_folderLock >= 0)
+        folderLock(m_folderLock, F_OFD_SETLK, F_RDLCK, range);
+    const QString copy = QDir(m_folder).filePath(copyName);
+    try {
+        copyWithCompanions(path, copy, expected ? std::optional(expected->identity) : std::nullopt);
+    } catch (const NotStockroomFile&) {
+        throw beingWritten();
+    } catch (const FileReplaced&) {
+        throw;
+    } catch (const DbError& failure) {
+        throw cannotJudge(companions, failure.description());
+    }
+    const QByteArray name = QFile::encodeName(copy);
+    // Locked for this connection alone, SQLite keeps a log's index in memory rather than in a file beside.
+    if (sqlite3_open_v2(name.constData(), &m_handle, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK ||
+        sqlite3_exec(m_handle, "PRAGMA locking_mode = EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK)
+        throw cannotJudge(companions, databaseWriteFailure(m_folder, m_handle, WritePlace::DatabaseFolder));
+    look({}, 0, copy, std::nullopt);
+    // Only what the file holds makes it no database or a damaged one; anything else failed in the copy's
+    // folder.
+    if (!isReadable() && !isNoDatabase() && !isDamaged())
+        throw cannotJudge(companions, databaseWriteFailure(m_folder, m_handle, WritePlace::DatabaseFolder));
+}
+
 void FileView::close() {
-    sqlite3_close(std::exchange(m_handle, nullptr));
-    if (!m_copy.isEmpty())
-        removeWithCompanions(std::exchange(m_copy, QString()));
+    sqlite3_close_v2(std::exchange(m_handle, nullptr));
+    if (!m_folder.isEmpty()) {
+        const QString copy = QDir(m_folder).filePath(copyName);
+        removeWithCompanions(copy);
+        QDir().rmdir(std::exchange(m_folder, QString()));
+    }
+    if (m_folderLock >= 0)
+        ::close(std::exchange(m_folderLock, -1));
 }
 
 bool FileView::isNoDatabase() const {
@@ -111,17 +163,17 @@ Connection FileView::connection() const {
     return asConnection(m_handle);
 }
 
-bool FileView::look(const QByteArray& name, int flags, const QByteArray& file,
-                    std::optional<FileIdentity> expected) {
+void FileView::look(const QByteArray& name, int flags, const QString& file,
+                    const std::optional<HeldFile>& expected) {
     int opened = SQLITE_OK;
-    const auto opening = [&] { opened = sqlite3_open_v2(name.constData(), &m_handle, flags, nullptr); };
-    if (expected) {
-        if (!openedOnlyIfExpected(file, *expected, opening)) {
-            close();
-            throw DbError(replacedWhileOpeningReason());
+    if (!m_handle) {
+        const auto opening = [&] { opened = sqlite3_open_v2(name.constData(), &m_handle, flags, nullptr); };
+        if (expected) {
+            if (!openedOnlyIfExpected(file, *expected, opening))
+                throw FileReplaced();
+        } else {
+            opening();
         }
-    } else {
-        opening();
     }
     // A table whose definition a write cut short left pointing past the end of the file as it lies leaves
     // the other tables to be read: SQLite, told the schema may be written, reads the definitions it can.
@@ -129,32 +181,45 @@ bool FileView::look(const QByteArray& name, int flags, const QByteArray& file,
         opened = sqlite3_exec(m_handle, "PRAGMA writable_schema = ON; SELECT count(*) FROM sqlite_master",
                               nullptr, nullptr, nullptr);
     if (opened != SQLITE_OK) {
-        if (outOfRoom(m_handle))
-            return false;
         m_code = sqlite3_extended_errcode(m_handle);
         m_words = QString::fromUtf8(sqlite3_errmsg(m_handle));
-        return true;
+        return;
     }
-    m_systemTables = isSystemDatabase(asConnection(m_handle));
-    return true;
+    try {
+        m_systemTables = isSystemDatabase(asConnection(m_handle));
+    } catch (const DbError&) {
+        m_code = sqlite3_extended_errcode(m_handle);
+        m_words = QString::fromUtf8(sqlite3_errmsg(m_handle));
+    }
 }
 
 void removeLeftViews() {
-    static const QRegularExpression viewName(
-        QStringLiteral("^%1(\\d+)-[A-Za-z0-9]{6}(-journal|-wal|-shm)?$").arg(viewPrefix));
-    const QDir folder(temporaryFolder());
+    static const QRegularExpression viewName(QStringLiteral("^%1(\\d+)-[A-Za-z0-9]{6}$").arg(viewPrefix));
+    const QDir temporary(temporaryFolder());
     for (const QString& name :
-         folder.entryList({viewPrefix + u'*'}, QDir::Files | QDir::Hidden | QDir::System)) {
+         temporary.entryList({viewPrefix + u'*'}, QDir::Dirs | QDir::Hidden | QDir::System)) {
         const QRegularExpressionMatch match = viewName.match(name);
         if (!match.hasMatch())
             continue;
-        const QByteArray path = QFile::encodeName(folder.filePath(name));
+        const QByteArray path = QFile::encodeName(temporary.filePath(name));
         struct stat status {};
         const pid_t maker = pid_t(match.captured(1).toLongLong());
-        // Only a copy of this user's, whose program is gone: one at work is never taken from under it.
-        if (::lstat(path.constData(), &status) == 0 && S_ISREG(status.st_mode) && status.st_nlink == 1 &&
-            status.st_uid == ::geteuid() && maker > 0 && ::kill(maker, 0) != 0 && errno == ESRCH)
-            ::unlink(path.constData());
+        // Only a folder of this user's whose program is gone: one at work is never taken from under it.
+        if (::lstat(path.constData(), &status) != 0 || !S_ISDIR(status.st_mode) ||
+            status.st_uid != ::geteuid() || maker <= 0 || ::kill(maker, 0) == 0 || errno != ESRCH)
+            continue;
+        // Nor one another program holds, a program of another process namespace whose number says nothing
+        // here.
+        const int folder = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        struct flock range {};
+        const bool free =
+            folder >= 0 && folderLock(folder, F_OFD_GETLK, F_WRLCK, range) && range.l_type == F_UNLCK;
+        if (folder >= 0)
+            ::close(folder);
+        if (!free)
+            continue;
+        removeWithCompanions(QFile::decodeName(path) + u'/' + copyName);
+        ::rmdir(path.constData()); // a folder holding anything else stays
     }
 }
 

@@ -17,14 +17,14 @@ namespace db {
 // The file is read as it lies (SQLite told it is immutable), which is all it takes for a database of this
 // system: its tables lie in the file itself. Only when that view shows no database of this system (or none
 // SQLite can read) and a rollback journal or WAL log lies beside the file would SQLite read it otherwise: a
-// private copy of the file with them is then read instead, made in the temporary folder and read as SQLite
-// reads the file (the journal rolled back, the log taken in, there), and removed with the view. Raises
-// DbError, saying which folder lacked what and that the file was left as it is, when that copy cannot be
-// made or read for want of room; and replacedWhileOpeningReason when expected is given and SQLite would
-// read another file.
+// private copy of the file with them is then read instead, made in a folder of its own in the temporary
+// folder and read as SQLite reads the file (the journal rolled back, the log taken in, there), and removed
+// with the view. Raises DbError, saying what stood in the way and that the file was left as it is, when that
+// copy cannot be made or read, or when the file changed while it was read; and replacedWhileOpeningReason
+// when expected is given and the file at path is another.
 class FileView {
 public:
-    FileView(const QString& path, std::optional<FileIdentity> expected = std::nullopt);
+    FileView(const QString& path, std::optional<HeldFile> expected = std::nullopt);
     ~FileView();
     FileView(const FileView&) = delete;
     FileView& operator=(const FileView&) = delete;
@@ -41,21 +41,23 @@ public:
     Connection connection() const;
 
 private:
-    // Opens the view on name (file: the file it names, which must be expected when given) and reads it;
-    // returns false when SQLite ran out of room to write what it read (a private copy's journal rolled back).
-    bool look(const QByteArray& name, int flags, const QByteArray& file,
-              std::optional<FileIdentity> expected);
+    void judge(const QString& path, const std::optional<HeldFile>& expected);
+    // Opens the view on name (file: the file it names, which must be expected when given) and reads it.
+    void look(const QByteArray& name, int flags, const QString& file,
+              const std::optional<HeldFile>& expected);
+    void lookIntoCopy(const QString& path, const std::optional<HeldFile>& expected);
     void close();
 
     sqlite3* m_handle = nullptr;
     int m_code = 0;  // SQLite's extended result code of the reading
     QString m_words; // and its words
     bool m_systemTables = false;
-    QString m_copy; // the private copy read instead of the file, when one was made
+    QString m_folder;      // the private folder of the copy read instead of the file, when one was made
+    int m_folderLock = -1; // a descriptor of it, locked while the copy is in use
 };
 
-// Removes the private copies of views that a killed program left in the temporary folder: only this user's,
-// and only those whose program is gone.
+// Removes the private folders of views that a killed program left in the temporary folder: only this user's,
+// only those whose program is gone and that no program holds, and only what a view puts there.
 void removeLeftViews();
 
 } // namespace db

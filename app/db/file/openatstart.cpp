@@ -62,10 +62,13 @@ void openAtStart(const QString& path) {
     // and before anything beside it is removed.
     checkSingleName(path);
     checkKind(path);
+    const std::optional<HeldFile> judged = DatabaseLock::lockedFile();
     judge(path);
     // The judged file, and no other, now taken to be written.
     if (!DatabaseLock::acquire(path))
         throw inUse(path);
+    if (DatabaseLock::lockedFile()->identity != judged->identity)
+        throw FileReplaced();
     removeRestoreLeftovers(path);
     Database::open(path, DatabaseLock::lockedFile());
 }

@@ -4,9 +4,13 @@
 
 namespace db {
 
-QStringList sqliteLogsBeside(const QString& path) {
+QString sqliteFileAt(const QString& path) {
     const QString resolved = QFileInfo(path).canonicalFilePath();
-    const QString file = resolved.isEmpty() ? QFileInfo(path).absoluteFilePath() : resolved;
+    return resolved.isEmpty() ? QFileInfo(path).absoluteFilePath() : resolved;
+}
+
+QStringList sqliteLogsBeside(const QString& path) {
+    const QString file = sqliteFileAt(path);
     QStringList present;
     for (const char* suffix : sqliteLogs)
         if (QFileInfo::exists(file + QLatin1String(suffix)))

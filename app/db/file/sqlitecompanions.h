@@ -17,6 +17,9 @@ inline constexpr std::span<const char* const> sqliteReadFiles = std::span(sqlite
 // The journal and the log, which SQLite rolls back or takes into the file when it opens it to write.
 inline constexpr std::span<const char* const> sqliteLogs = std::span(sqliteSuffixes).subspan<1, 2>();
 
+// The file SQLite opens for path, whose companions lie beside it: the file a link leads to, or path itself
+// where it leads to none.
+QString sqliteFileAt(const QString& path);
 // The names of the journal and the log that lie beside the file path leads to (beside the file a link leads
 // to, where SQLite keeps them), which opening it to write would roll back or take in.
 QStringList sqliteLogsBeside(const QString& path);
