@@ -1,6 +1,7 @@
 #include "app/db/copies/copytarget.h"
 
 #include "app/db/file/database.h"
+#include "app/db/file/fileidentity.h"
 #include "app/db/file/filekind.h"
 #include "app/db/file/sqlitecompanions.h"
 
@@ -15,11 +16,8 @@ namespace {
 
 // One file under two names (a link, a mount, another spelling of the path).
 bool sameFile(const QString& a, const QString& b) {
-    struct stat first {};
-    struct stat second {};
-    return ::stat(QFile::encodeName(a).constData(), &first) == 0 &&
-           ::stat(QFile::encodeName(b).constData(), &second) == 0 && first.st_dev == second.st_dev &&
-           first.st_ino == second.st_ino;
+    const std::optional<FileIdentity> first = fileIdentityAt(a);
+    return first && first == fileIdentityAt(b);
 }
 
 // The status of the folder a name lies in; false when there is none.
@@ -53,8 +51,7 @@ bool isDatabaseFile(const QString& path) {
         const QFileInfo databaseName(database);
         struct stat databaseFolder {};
         const bool sameFolder = folderFound && folderOf(databaseName, databaseFolder) &&
-                                databaseFolder.st_dev == targetFolder.st_dev &&
-                                databaseFolder.st_ino == targetFolder.st_ino;
+                                FileIdentity::of(databaseFolder) == FileIdentity::of(targetFolder);
         for (const char* suffix : sqliteSuffixes) {
             const QString name = databaseName.fileName() + QLatin1String(suffix);
             if ((sameFolder && target.fileName().compare(name, Qt::CaseInsensitive) == 0) ||

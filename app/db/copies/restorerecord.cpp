@@ -59,49 +59,34 @@ bool isPlainName(const QString& name) {
            });
 }
 
-// Removes the files the record of that name in folder lists, as removeRestoreLeftovers says, and then the
-// record. Only a regular file of one name is read as a record, and only when it is empty (a restore killed
-// before it wrote its heading) or begins with the heading: anything else of that name is set aside whole,
-// said on the error output, and stays. A line is taken only as the restore writes it: its own copy and
-// draft, named by the record's stem, and kept copies' names of their form (isKeptCopyName), each a plain
-// name of the folder; neither form is ever the database's nor one of its side files. Any other line was not
-// written by a restore: it is ignored, said on the error output, and keeps the record, as does a name that
-// cannot be removed. Paths are joined as text, never read by Qt, which takes a name beginning with ':' for
-// one of its resources.
-void removeRecorded(const QString& folder, const QString& recordName) {
-    const auto pathOf = [&folder](const QString& name) { return QFile::encodeName(folder + u'/' + name); };
-    const auto entryAt = [&](const QString& name, struct stat& status) {
-        return ::lstat(pathOf(name).constData(), &status) == 0;
-    };
-    const QString recordPath = QDir::toNativeSeparators(folder + u'/' + recordName);
-    struct stat status {};
-    const std::optional<QByteArray> text = [&]() -> std::optional<QByteArray> {
-        if (!entryAt(recordName, status) || !S_ISREG(status.st_mode) || status.st_nlink != 1 ||
-            status.st_size > (1 << 16))
-            return std::nullopt;
-        QFile recordFile(folder + u'/' + recordName);
-        if (!recordFile.open(QIODevice::ReadOnly))
-            return std::nullopt;
-        QByteArray read = recordFile.readAll();
-        if (!read.isEmpty() && !read.startsWith(recordHeading))
-            return std::nullopt;
-        return read;
-    }();
-    if (!text) {
-        if (nameTaken(folder + u'/' + recordName)) // not gone meanwhile
-            qWarning().noquote() << tr("恢复数据库的记录文件 %1 不是本程序恢复数据库时写下的，或者无法读取，"
-                                       "本程序没有按它删除任何文件，并保留了这个记录文件，"
-                                       "请管理员查看后把它删除。")
-                                        .arg(recordPath);
-        return;
-    }
-    const QString ownCopy = recordName.chopped(recordSuffix().size());
-    const QStringList ownCopies{ownCopy, ownCopy + draftSuffix()};
-    QStringList copies;
+// What a restore's record says is the restore's own, read as a restore writes it.
+struct RecordedFiles {
+    QStringList copies; // its own copy and draft, named by the record's stem
     QStringList kept;   // names an empty file of the restore's took first
     QStringList linked; // names the kept copy took as a second link of the draft
-    int ignored = 0;
-    const QList<QByteArray> lines = text->mid(recordHeading.size()).split('\n');
+    int ignored = 0;    // lines a restore does not write
+};
+
+// Reads the record of that name in folder. Only a regular file of one name is read as a record, and only
+// when it is empty (a restore killed before it wrote its heading) or begins with the heading: anything else
+// of that name is none (a clerk's, a link, a file of two names, one too large to be a restore's). A line is
+// taken only as the restore writes it: its own copy and draft, named by the record's stem, and kept copies'
+// names of their form (isKeptCopyName), each a plain name of the folder; any other line is ignored.
+std::optional<RecordedFiles> readRecord(const QString& folder, const QString& recordName) {
+    struct stat status {};
+    if (::lstat(QFile::encodeName(folder + u'/' + recordName).constData(), &status) != 0 ||
+        !S_ISREG(status.st_mode) || status.st_nlink != 1 || status.st_size > (1 << 16))
+        return std::nullopt;
+    QFile recordFile(folder + u'/' + recordName);
+    if (!recordFile.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray text = recordFile.readAll();
+    if (!text.isEmpty() && !text.startsWith(recordHeading))
+        return std::nullopt;
+    const QString ownCopy = recordName.chopped(recordSuffix().size());
+    const QStringList ownCopies{ownCopy, ownCopy + draftSuffix()};
+    RecordedFiles files;
+    const QList<QByteArray> lines = text.mid(recordHeading.size()).split('\n');
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QByteArray& line = lines.at(i);
         if (line.isEmpty() && i == lines.size() - 1) // after the last line's end
@@ -113,28 +98,41 @@ void removeRecorded(const QString& folder, const QString& recordName) {
         const bool plain = tab > 0 && QByteArrayView(bytes).isValidUtf8() && isPlainName(name);
         const bool keptForm = plain && isKeptCopyName(name);
         if (plain && kind == "copy" && ownCopies.contains(name))
-            copies << name;
+            files.copies << name;
         else if (keptForm && kind == "kept")
-            kept << name;
+            files.kept << name;
         else if (keptForm && kind == "linked")
-            linked << name;
+            files.linked << name;
         else if (keptForm && kind == "taken")
-            kept.removeAll(name);
+            files.kept.removeAll(name);
         else
-            ++ignored;
+            ++files.ignored;
     }
-    bool removedAll = ignored == 0;
+    return files;
+}
+
+// Removes, of the files in folder, what a record lists as the restore's own (its copy and draft with what
+// SQLite kept beside them, each while a regular file of one name; a kept copy's name while the empty file
+// that took it holds it); false when one of them could not be removed. Paths are joined as text, never read
+// by Qt, which takes a name beginning with ':' for one of its resources.
+bool removeRecordedFiles(const QString& folder, const RecordedFiles& files) {
+    const auto pathOf = [&folder](const QString& name) { return QFile::encodeName(folder + u'/' + name); };
+    const auto entryAt = [&](const QString& name, struct stat& status) {
+        return ::lstat(pathOf(name).constData(), &status) == 0;
+    };
+    bool removedAll = true;
     const auto remove = [&](const QString& name) {
         if (::unlink(pathOf(name).constData()) != 0 && errno != ENOENT)
             removedAll = false;
     };
+    struct stat status {};
     // A kept copy may share its file with the draft it was linked from, when the restore was killed before
     // the draft gave its name up: the draft's name goes, the kept copy stays.
     QList<ino_t> keptFiles;
-    for (const QString& name : kept + linked)
+    for (const QString& name : files.kept + files.linked)
         if (entryAt(name, status) && S_ISREG(status.st_mode) && status.st_size > 0)
             keptFiles << status.st_ino;
-    for (const QString& copy : std::as_const(copies))
+    for (const QString& copy : files.copies)
         for (const char* suffix : sqliteSuffixes) {
             const QString name = copy + QLatin1String(suffix);
             if (entryAt(name, status) && S_ISREG(status.st_mode) &&
@@ -142,16 +140,34 @@ void removeRecorded(const QString& folder, const QString& recordName) {
                 remove(name);
         }
     // A kept copy's name still held by the empty file that took it; the copy, once renamed over it, stays.
-    for (const QString& name : std::as_const(kept))
+    for (const QString& name : files.kept)
         if (entryAt(name, status) && S_ISREG(status.st_mode) && status.st_nlink == 1 && status.st_size == 0)
             remove(name);
-    if (ignored > 0)
+    return removedAll;
+}
+
+// Removes what the record of that name in folder lists as the restore's own, and then the record. A record
+// that is none, or that holds a line a restore does not write, is said on the error output and kept, and
+// nothing is removed by what it does not say as a restore does; so is a record whose files could not all go.
+void removeRecorded(const QString& folder, const QString& recordName) {
+    const QString recordPath = folder + u'/' + recordName;
+    const std::optional<RecordedFiles> files = readRecord(folder, recordName);
+    if (!files) {
+        if (nameTaken(recordPath)) // not gone meanwhile
+            qWarning().noquote() << tr("恢复数据库的记录文件 %1 不是本程序恢复数据库时写下的，或者无法读取，"
+                                       "本程序没有按它删除任何文件，并保留了这个记录文件，"
+                                       "请管理员查看后把它删除。")
+                                        .arg(QDir::toNativeSeparators(recordPath));
+        return;
+    }
+    const bool removedAll = removeRecordedFiles(folder, *files);
+    if (files->ignored > 0)
         qWarning().noquote() << tr("恢复数据库的记录文件 %1 中有 %2 行不是本程序恢复数据库时写下的，本程序"
                                    "没有按这些行删除任何文件，并保留了这个记录文件，请管理员查看后把它删除。")
-                                    .arg(recordPath)
-                                    .arg(ignored);
-    if (removedAll)
-        remove(recordName);
+                                    .arg(QDir::toNativeSeparators(recordPath))
+                                    .arg(files->ignored);
+    if (removedAll && files->ignored == 0)
+        ::unlink(QFile::encodeName(recordPath).constData());
 }
 
 } // namespace
