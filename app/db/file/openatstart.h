@@ -12,21 +12,14 @@ public:
     using DbError::DbError;
 };
 
-// Opens the database at path as the program starts, in the one safe order, and opens nothing to write
-// before it is judged a database of this system:
-// - what a killed program left of its views in the temporary folder goes (removeLeftViews);
-// - the program's lock, before anything of the file is read, taken shared on the file opened only to read
-//   (DatabaseInUse when another program holds it);
-// - the refusal of a file of two names (checkSingleName);
-// - the refusal of a name that is no database of this system, said as what it is: a name that leads to no
-//   file, a folder, pipe or device, an Access database of the original program, an empty file, a file that
-//   is no SQLite database, a damaged one, another program's SQLite file, told by a view that writes nothing
-//   (FileView), which says why when it cannot judge;
-// - the lock taken for writing, on the judged file only;
-// - what a killed restore left (removeRestoreLeftovers);
-// - the connection (Database::open), which must hold the very file the lock is on.
-// Any refusal raises DbError with the reason and what to do, and leaves no connection open and the file
-// and what lies beside it as they were.
+// Opens the database at path as the program starts, and opens nothing to write before it is judged a
+// database of this system by a view that writes nothing (FileView): anything else at the name (another
+// program's file, an Access database of the original program, an empty or damaged file, a folder, pipe or
+// device, a name that leads to no file) is refused, said as what it is, and left as it lies. The program's
+// lock is taken before the file is read, shared on the file opened only to read (DatabaseInUse when another
+// program holds it), and for writing on the judged file alone; the connection (Database::open) holds that
+// very file. Any refusal raises DbError with the reason and what to do and leaves no connection open. The
+// order is the point: SQLite's opening to write rolls back a journal beside the file, whosever file it is.
 void openAtStart(const QString& path);
 
 } // namespace db
