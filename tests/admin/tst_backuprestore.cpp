@@ -13,6 +13,7 @@
 #include "tests/support/diskstandin.h"
 #include "tests/support/hotjournal.h"
 #include "tests/support/offscreenwarnings.h"
+#include "tests/support/privatemount.h"
 #include "tests/support/restoreleftovers.h"
 #include "tests/support/scriptedprompter.h"
 #include "tests/support/testdatabase.h"
@@ -33,9 +34,7 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
-#include <sched.h>
 #include <sqlite3.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -115,33 +114,6 @@ QMap<QString, QByteArray> folderContents(const QString& folder) {
         files.insert(name, contents(QDir(folder).filePath(name)));
     return files;
 }
-
-// The folder at folder mounted a second time at mountPoint (made for it) for the object's lifetime, where
-// the system lets this process mount: in a mount namespace of this thread's own, which no other process
-// sees.
-class SecondMount {
-public:
-    SecondMount(const QString& folder, const QString& mountPoint)
-        : m_mountPoint(QFile::encodeName(mountPoint)) {
-        m_mounted = ::unshare(CLONE_NEWNS) == 0 &&
-                    ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
-                    QDir().mkpath(mountPoint) &&
-                    ::mount(QFile::encodeName(folder).constData(), m_mountPoint.constData(), nullptr, MS_BIND,
-                            nullptr) == 0;
-    }
-    ~SecondMount() {
-        if (m_mounted)
-            ::umount2(m_mountPoint.constData(), MNT_DETACH);
-    }
-    SecondMount(const SecondMount&) = delete;
-    SecondMount& operator=(const SecondMount&) = delete;
-
-    bool isMounted() const { return m_mounted; }
-
-private:
-    QByteArray m_mountPoint;
-    bool m_mounted = false;
-};
 
 // SQLite's own file system, but a write to any database file of the database's folder other than the
 // database itself fails as on a full disk; with logIndex, so does the making of its log's index, which
@@ -463,8 +435,9 @@ void TestBackupRestore::backupRefusesTheDatabaseItself() {
     const QString privateLink = m_dir->filePath("private.mdb");
     QVERIFY(QFile::link(m_database->folder() + "/data_link.mdb.恢复中.Ab12Cd", privateLink));
     const QString mountPoint = m_dir->filePath("mounted");
-    std::optional<SecondMount> mounted;
-    if (target.contains("%MOUNTED%") && !mounted.emplace(m_database->folder(), mountPoint).isMounted())
+    std::optional<PrivateMount> mounted;
+    if (target.contains("%MOUNTED%") &&
+        !mounted.emplace(PrivateMount::folderAgain(m_database->folder(), mountPoint)).isMounted())
         QSKIP("the system does not let this process mount a folder a second time");
     const QStringList entries = folderEntries(m_database->folder());
     const auto resolve = [&](QString text) {

@@ -9,6 +9,7 @@
 #include "tests/support/accessfile.h"
 #include "tests/support/hotjournal.h"
 #include "tests/support/offscreenwarnings.h"
+#include "tests/support/privatemount.h"
 #include "tests/support/restoreleftovers.h"
 #include "tests/support/scriptedprompter.h"
 #include "tests/support/testdatabase.h"
@@ -19,9 +20,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <optional>
-#include <sched.h>
 #include <sqlite3.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -132,30 +131,6 @@ public:
 private:
     QByteArray m_before;
     QString m_path;
-};
-
-// A small file system of its own mounted at mountPoint (made for it) for the object's lifetime, where the
-// system lets this process mount: in a mount namespace of this process's own, which no other process sees.
-class SmallDisk {
-public:
-    SmallDisk(const QString& mountPoint, const char* options) : m_mountPoint(QFile::encodeName(mountPoint)) {
-        m_mounted = ::unshare(CLONE_NEWNS) == 0 &&
-                    ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
-                    QDir().mkpath(mountPoint) &&
-                    ::mount("tmpfs", m_mountPoint.constData(), "tmpfs", 0, options) == 0;
-    }
-    ~SmallDisk() {
-        if (m_mounted)
-            ::umount2(m_mountPoint.constData(), MNT_DETACH);
-    }
-    SmallDisk(const SmallDisk&) = delete;
-    SmallDisk& operator=(const SmallDisk&) = delete;
-
-    bool isMounted() const { return m_mounted; }
-
-private:
-    QByteArray m_mountPoint;
-    bool m_mounted = false;
 };
 
 // Starts the program on the database at path; whether it got as far as the log-in.
@@ -374,12 +349,13 @@ void TestStartup::fileThatCannotBeJudgedIsLeftAsItIs() {
     QTemporaryDir scratch;
     const QString folder = scratch.filePath("temporary");
     std::optional<Unchangeable> unchangeable;
-    std::optional<SmallDisk> disk;
+    std::optional<PrivateMount> disk;
     if (temporary == "unchangeable") {
         QVERIFY(QDir().mkpath(folder));
         if (!unchangeable.emplace(folder).isSet())
             QSKIP("the system does not let this process make a folder unchangeable");
-    } else if (temporary != "missing" && !disk.emplace(folder, qPrintable(temporary)).isMounted()) {
+    } else if (temporary != "missing" &&
+               !disk.emplace(PrivateMount::memoryDisk(folder, qPrintable(temporary))).isMounted()) {
         QSKIP("the system does not let this process mount a file system");
     }
     const TemporaryFolder temporaryFolder(folder);
