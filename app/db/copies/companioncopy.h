@@ -8,17 +8,12 @@
 namespace db {
 
 // Copies the file source to the new file copy, readable by this user alone, and beside it, under the copy's
-// names, what SQLite reads the file with: the rollback journal of a transaction that never finished and the
-// log of a file in WAL mode. Opened, the copy reads as SQLite reads the file. Source and its companions are
-// only read; nothing is left when it fails (a DbError naming the folder that refused the copy, or the file
-// that could not be read).
-//
-// Another program may be writing the file: the file and its companions are read again after the copy, and
-// the copy taken again when any of them changed, so that it holds them as they were at one moment, which
-// SQLite reads whole; a file that keeps changing is refused (NotStockroomFile). A restore copies the chosen
-// file beside the database so; a view of a file that cannot be read as it lies copies it into the temporary
-// folder. Where expected is given, the file copied must be that one (else DbError with
-// replacedWhileOpeningReason).
+// names, what SQLite reads the file with (the rollback journal of an unfinished transaction, the WAL log):
+// opened, the copy reads as SQLite reads the file. Source and its companions are only read. Raises DbError
+// naming the file that could not be read or the folder that refused the copy, FileReplaced when expected is
+// given and the file is another, and NotStockroomFile when the file kept changing while it was copied;
+// nothing is left then. Another program may be writing the file, so it is read again after the copy and
+// copied again when it changed: the copy holds the file and its companions as they were at one moment.
 void copyWithCompanions(const QString& source, const QString& copy,
                         const std::optional<FileIdentity>& expected = std::nullopt);
 // Removes such a copy and what SQLite kept beside it.

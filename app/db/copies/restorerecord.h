@@ -7,15 +7,11 @@
 
 namespace db {
 
-// What a restore records beside the database of the files it makes there, before it makes each: a start
-// after the restore was killed removes those and nothing else, so that a clerk's file of a like name stays.
-// The record is a file of its own, named by the restore's stem and made first, with O_EXCL, so that no two
-// restores share a stem; it lists a name on each line after its heading, "copy" for a file of the restore's
-// own (with the files SQLite keeps beside it), "linked" for a name the kept copy takes as a second link of
-// the draft, "kept" for a name an empty file of the restore's takes first, and "taken" for such a name that
-// another file took first after all. A name is listed before the restore makes a file of it, and only while
-// no file holds it: every name of a stem is free when the stem is taken, and a kept copy's name when it is
-// tried. The restore removes its files, and then the record goes with the object.
+// The record a restore keeps beside the database of the files it makes there, each name written onto the
+// disk before its file is made and only while no file holds it: a start after the restore was killed
+// removes those and nothing else, so that a clerk's file of a like name stays. Made in folder under a stem
+// of its own (O_EXCL: no two restores share one) whose names no file holds; raises DbError when the folder
+// refuses it. The record goes with the object; the files it names are the restore's to remove.
 class RestoreRecord {
 public:
     explicit RestoreRecord(const QString& folder);
@@ -49,15 +45,13 @@ private:
 // start after a killed restore removes the files of such names that the restore recorded.
 bool isPrivateName(const QString& path);
 
-// Removes what a restore that was killed left beside the database at database: the files it recorded as
-// its own (its private copy and the draft of the kept copy, named by the record's own stem, the files
-// SQLite kept beside them, and a name of a kept copy's form, isKeptCopyName, still held by an empty file),
-// each only while it is a regular file of one name and never the database nor a file SQLite keeps beside
-// it, and then its record; nothing else, whatever its name. A record holding a line a restore does not
-// write (made or changed by hand) is said on the error output and stays, and nothing is removed by that
-// line; a file of a record's name that cannot be read as one (not beginning with its heading, larger than
-// a restore writes one, not a regular file of one name) removes nothing, stays, and is said the same way.
-// Only while this program holds the database's lock alone; a restore does it first.
+// Removes what a killed restore left beside the database at database: what its records name as its own
+// (its copy and the draft of the kept copy, with what SQLite kept beside them, each while a regular file of
+// no other name than a kept copy's; a kept copy's name while an empty file still holds it), then each
+// record; nothing else, whatever its name. A record, or a line of one, that a restore would not have written
+// removes nothing, stays, and is said on the error output; a record whose files could not all go stays.
+// Does nothing unless this program holds the database's lock alone, as otherwise another program's restore
+// may be under way.
 void removeRestoreLeftovers(const QString& database);
 
 } // namespace db

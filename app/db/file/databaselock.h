@@ -7,24 +7,16 @@
 
 namespace db {
 
-// One program of the system per database file: two programs on one file would each take an edited
-// document out of the totals and put it back, and number two new documents alike. The lock is on the
-// database file itself, not on a name: every path or link that reaches the file meets it, and there is
-// no file beside the database that could be deleted or replaced to lose it, nor one to create in a
-// folder the program may not write to. It is an open file description lock (fcntl F_OFD_SETLK) on one
-// byte far past anything SQLite writes or locks:
-// - the kernel drops it with the process, so a crash, a kill or a power loss never leaves it behind;
-// - unlike a POSIX lock it belongs to its own descriptor, so SQLite closing its descriptors of the file
-//   leaves it in place;
-// - unlike flock(), which NFS and SMB turn into a lock on the whole file, it stays off the bytes SQLite
-//   reads and locks on a network folder too.
-// A program that may only read the file takes it shared: it is refused while a program that can write
-// holds the file, and keeps such a program out; programs that can only read change nothing. A file not yet
-// judged to be a database of this system is locked shared too, opened only to read (Judging): a file of
-// another program is never opened to write.
-// Its descriptor is a descriptor of the database file, and closing any descriptor of a file releases
-// every POSIX lock the process holds on it, SQLite's included: a lock is released, and a refused one
-// given up, only while the process has no connection to its file open.
+// One program of the system per database file. The lock is on the file itself, so every name or link that
+// reaches the file meets it, and the kernel drops it with the process, a crash or a kill included. Using
+// holds it exclusive, or shared when the file refuses to be written; Judging holds it shared, on the file
+// opened only to read, so that another program's file is never opened to write. A shared lock keeps out a
+// program that writes; programs that can only read change nothing.
+// It is an open file description lock (F_OFD_SETLK) on one byte past anything SQLite writes or locks: unlike
+// a POSIX lock it stays when SQLite closes its descriptors of the file, and unlike flock() it stays off
+// SQLite's bytes on a network folder. Yet its descriptor is one of the file's, and closing any of them drops
+// SQLite's POSIX locks: a lock is released, and a refused one given up, only while the process has no
+// connection to its file open.
 class DatabaseLock {
 public:
     enum class Purpose {
@@ -33,7 +25,7 @@ public:
     };
 
     // Locks the file at path; isHeld() is false when another program holds it. Raises DbError, with the
-    // reason and what to do, when the file cannot be opened for it.
+    // reason and what to do, when no regular file lies there or it cannot be opened or locked.
     explicit DatabaseLock(const QString& path, Purpose purpose = Purpose::Using);
     DatabaseLock(DatabaseLock&& other) noexcept;
     DatabaseLock& operator=(DatabaseLock&& other) noexcept;
@@ -46,17 +38,17 @@ public:
     HeldFile file() const { return HeldFile(m_file, m_descriptor); }
 
     enum class Taking { Taken, HeldByAnother, Replaced };
-    // Takes the lock held for judging the file again for using it, on the very file judged, opened again to
-    // write through the descriptor that holds it (where the system shows descriptors as files, else at path,
-    // which must still lead to it): HeldByAnother when another program took the lock meanwhile, Replaced
-    // when another file took the name. A file that refuses to be written keeps its shared lock.
+    // Turns the lock held for Judging into one for Using on the very file judged, opened again to write
+    // through the lock's descriptor (else at path, which must still lead to it): Taken, a file that refuses
+    // to be written keeping its shared lock; HeldByAnother when another program took the lock meanwhile, and
+    // Replaced when another file took the name, no lock held then. Raises DbError as the constructor does.
     Taking takeForUse(const QString& path);
 
-    // Takes the program's lock, held for the life of the process, on the database file at databasePath;
-    // false when another program holds it. A process holds one: taking another releases the one held. Raises
-    // DbError as the constructor does. To judge the file, it is taken for Judging; taken for Using on the
-    // file it holds for judging, it is taken over (takeForUse; replacedWhileOpeningReason when another file
-    // took the name); held for using that file already (under any name), it stays.
+    // Takes the program's lock, held for the life of the process, on the file at databasePath; false when
+    // another program holds it. Held on that file already (under any name) for the purpose or for Using, it
+    // stays; held there for Judging and taken for Using, it is taken over (takeForUse), raising FileReplaced
+    // when another file took the name. The process holds one: a lock taken on another file replaces it.
+    // Raises DbError as the constructor does.
     static bool acquire(const QString& databasePath, Purpose purpose = Purpose::Using);
     // True when the program's lock is on the file at path (under any name) and held alone, not shared
     // with programs that can only read: no other program of the system has the file open.

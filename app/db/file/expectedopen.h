@@ -8,13 +8,11 @@
 namespace db {
 
 // Runs opening, in which SQLite opens the database file at path (the file's own path, also where SQLite is
-// given a URI), and returns whether SQLite got the expected file and the name still leads to it once it has:
-// false when another file took the name. SQLite opens a file by its name, and its first read rolls back a
-// journal beside it: a file put in the judged one's place must never get that far. So SQLite's call of the
-// system's open() of that name is taken over (through SQLite's own means of replacing its system calls):
-// where the program holds the file (expected.descriptor), that very file is opened again through the
-// descriptor, with SQLite's mode, and nothing at the name is opened at all; otherwise the file opened at the
-// name is closed again, unread, unless it is the expected one.
+// given a URI), and returns whether SQLite got the expected file and the name still leads to it: false when
+// another file took the name, which SQLite then has not read. Where the program holds the file
+// (expected.descriptor), SQLite's open() of the name opens that very file again through the descriptor;
+// otherwise a file opened at the name that is not the expected one is closed again unread. Checked as SQLite
+// opens, not after: its first read rolls back a journal beside whatever file it got.
 bool openedOnlyIfExpected(const QString& path, const HeldFile& expected,
                           const std::function<void()>& opening);
 

@@ -15,8 +15,11 @@ struct sqlite3;
 
 namespace db {
 
-// A look into a file that may be anything, or into the supplied schema held in memory; closed when it
-// goes out of scope. What SQLite cannot read of it is a NotStockroomFile, said with the database's words.
+// A connection, opened with SQLite's flags, to a file that may be anything, or to the supplied schema held in
+// memory; it owns the connection and closes it when it goes out of scope. What SQLite cannot open or read
+// there raises NotStockroomFile: no database, a damaged one, one not read whole (the last two with the
+// database's words). A full disk raises DbError, said as the full disk of the file's folder: SQLite writes
+// the file as it reads it (a journal rolled back, a log taken in), and that is no fault of the file's own.
 class SqliteFile {
 public:
     SqliteFile(const QByteArray& name, int flags);
