@@ -151,14 +151,14 @@ void Database::open(const QString& path, std::optional<HeldFile> expected) {
     // A file the program may only read opens without them: the journal of open entries reads none there,
     // and every write is refused with the file's reason before it begins (checkFileInPlace), which adds
     // them first once the file can be written.
-    const bool withoutOwnTables =
-        !canWrite(connection) && !ownTablesMissing(asConnection(connection)).isEmpty();
+    const bool writable = canWrite(connection);
+    const bool withoutOwnTables = !writable && !ownTablesMissing(asConnection(connection)).isEmpty();
     if (!withoutOwnTables)
         addOwnTables(connection);
     // The program's own journal mode, the rollback journal, on a database of this system it can write: one
     // switched to WAL by hand would keep what is confirmed in its log after the program ends. Setting it
     // takes the log into the file and removes it.
-    if (canWrite(connection) && isSystemDatabase(asConnection(connection)))
+    if (writable && isSystemDatabase(asConnection(connection)))
         Statement(asConnection(connection), QStringLiteral("PRAGMA journal_mode = DELETE")).exec();
     closing.dismiss();
     g_connection = connection;

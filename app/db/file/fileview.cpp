@@ -95,12 +95,12 @@ void FileView::judge(const QString& path, const std::optional<HeldFile>& expecte
     // Read without a lock: a file another program wrote meanwhile may have read as damaged or foreign.
     if (seen && (::stat(QFile::encodeName(file).constData(), &after) != 0 || !sameContent(before, after)))
         throw beingWritten();
-    if (!sqliteLogsBeside(path).isEmpty())
-        lookIntoCopy(path, expected);
+    if (const QStringList companions = sqliteLogsBeside(path); !companions.isEmpty())
+        lookIntoCopy(path, companions, expected);
 }
 
-void FileView::lookIntoCopy(const QString& path, const std::optional<HeldFile>& expected) {
-    const QStringList companions = sqliteLogsBeside(path);
+void FileView::lookIntoCopy(const QString& path, const QStringList& companions,
+                            const std::optional<HeldFile>& expected) {
     close();
     m_code = 0;
     m_words.clear();

@@ -4,6 +4,7 @@
 #include "app/db/statements/connection.h"
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 struct sqlite3;
@@ -45,7 +46,9 @@ private:
     // Opens the view on name (file: the file it names, which must be expected when given) and reads it.
     void look(const QByteArray& name, int flags, const QString& file,
               const std::optional<HeldFile>& expected);
-    void lookIntoCopy(const QString& path, const std::optional<HeldFile>& expected);
+    // Reads a private copy of the file with its companions (their names) instead.
+    void lookIntoCopy(const QString& path, const QStringList& companions,
+                      const std::optional<HeldFile>& expected);
     void close();
 
     sqlite3* m_handle = nullptr;
