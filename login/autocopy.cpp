@@ -50,16 +50,23 @@ std::optional<QString> registeredFactory(db::Connection connection) {
     return row.text(QStringLiteral("yymc"));
 }
 
+// A registration's name as the note shows it.
+QString shownFactory(const std::optional<QString>& factory) {
+    return factory ? QStringLiteral("“%1”").arg(*factory) : QStringLiteral("（没有登记）");
+}
+
 // The copy is made unasked at every log-in: it replaces only what it can tell is a copy of this factory's
 // data, never another program's database, nor another factory's whose program is not running. earlier is
 // a view of the file named name.
 void checkCopyOfThisFactory(const QString& name, db::Connection earlier) {
     if (!db::isSystemDatabase(earlier))
         throw db::RefusedCopyTarget(QStringLiteral("%1 不是本系统的数据库，自动备份不替换它。").arg(name));
-    if (registeredFactory(earlier) != registeredFactory(db::Database::connection()))
-        throw db::RefusedCopyTarget(
-            QStringLiteral("%1 登记的工厂与正在使用的数据库不同，不是本厂数据的副本，自动备份不替换它。")
-                .arg(name));
+    const std::optional<QString> theirs = registeredFactory(earlier);
+    const std::optional<QString> ours = registeredFactory(db::Database::connection());
+    if (theirs != ours)
+        throw db::RefusedCopyTarget(QStringLiteral("%1 登记的工厂%2与正在使用的数据库登记的工厂%3不同，"
+                                                   "不是本厂数据的副本，自动备份不替换它。")
+                                        .arg(name, shownFactory(theirs), shownFactory(ours)));
 }
 
 } // namespace

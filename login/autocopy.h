@@ -12,7 +12,8 @@ QString autoCopyTarget();
 // a failure, or a target the copy may not take (db::snapshotTo: the database, the database
 // another program runs on …, or an earlier SQLite file that is no copy of this factory's database: not a
 // database of this system, or one whose registration names another factory than the database in use, the
-// first registration's name or none in both), is only noted on stderr, and the previous copy survives it.
+// first registration's name or none in both; read as SQLite reads the file, with a journal or log beside it),
+// is only noted on stderr, naming the other registration, and the previous copy survives it.
 void autoCopy();
 
 } // namespace login

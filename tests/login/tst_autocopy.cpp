@@ -16,9 +16,12 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <csignal>
+#include <fcntl.h>
 #include <optional>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -32,6 +35,65 @@ ino_t inode(const QString& path) {
     struct stat status {};
     return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_ino : 0;
 }
+
+// The first registration's name of the database at path, read as the file lies, without its journal.
+QString registrationAsItLies(const QString& path) {
+    sqlite3* reader = nullptr;
+    const QByteArray name = "file:" + QFile::encodeName(path) + "?immutable=1";
+    if (sqlite3_open_v2(name.constData(), &reader, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) !=
+        SQLITE_OK) {
+        sqlite3_close(reader);
+        return {};
+    }
+    // The definition of a table the cut-short write made may point past the end of the file as it lies.
+    sqlite3_exec(reader, "PRAGMA writable_schema = ON", nullptr, nullptr, nullptr);
+    const QString factory =
+        db::query(db::asConnection(reader), "SELECT yymc FROM sys_gsmc ORDER BY id LIMIT 1").text("yymc");
+    sqlite3_close(reader);
+    return factory;
+}
+
+// Another program writing the SQLite file at path, as SQLite's exclusive lock shows it (its readers' bytes
+// locked for writing): a child process holding that lock until the object goes.
+class SqliteWriting {
+public:
+    explicit SqliteWriting(const QString& path) {
+        int ready[2];
+        if (::pipe(ready) != 0)
+            return;
+        const QByteArray name = QFile::encodeName(path);
+        m_child = ::fork();
+        if (m_child == 0) {
+            struct flock range {};
+            range.l_type = F_WRLCK;
+            range.l_whence = SEEK_SET;
+            range.l_start = 0x40000000 + 2; // past SQLite's pending and reserved bytes
+            range.l_len = 510;
+            const int file = ::open(name.constData(), O_RDWR);
+            const char locked = file >= 0 && ::fcntl(file, F_SETLK, &range) == 0;
+            if (::write(ready[1], &locked, 1) == 1)
+                ::pause();
+            ::_exit(0);
+        }
+        char locked = 0;
+        m_writing = m_child > 0 && ::read(ready[0], &locked, 1) == 1 && locked;
+        ::close(ready[0]);
+        ::close(ready[1]);
+    }
+    ~SqliteWriting() {
+        if (m_child > 0) {
+            ::kill(m_child, SIGKILL);
+            ::waitpid(m_child, nullptr, 0);
+        }
+    }
+    SqliteWriting(const SqliteWriting&) = delete;
+    SqliteWriting& operator=(const SqliteWriting&) = delete;
+    bool isWriting() const { return m_writing; }
+
+private:
+    pid_t m_child = -1;
+    bool m_writing = false;
+};
 
 } // namespace
 
@@ -92,7 +154,8 @@ void TestAutoCopy::target_data() {
     QTest::newRow("an earlier copy torn off") << QVariantList{"%TORN%"} << "%TORN%" << true << "";
     // Replaced unasked, they would be lost although their programs are not running.
     QTest::newRow("another factory's database")
-        << QVariantList{"%OTHER%"} << QString() << true << "登记的工厂与正在使用的数据库不同";
+        << QVariantList{"%OTHER%"} << QString() << true
+        << "登记的工厂“五金厂”与正在使用的数据库登记的工厂“木器厂”不同";
     QTest::newRow("another program's database")
         << QVariantList{"%FOREIGN%"} << QString() << true << "不是本系统的数据库";
     // The original program's database, which a factory moving from it keeps.
@@ -226,9 +289,10 @@ void TestAutoCopy::target() {
 }
 
 // An earlier file at the copy's path with a journal or log beside it, which opening it to write would roll
-// back or take in: judged by a view that writes nothing, in a private copy in the temporary folder where
-// the file as it lies does not show this system's tables. Another program's file is left as it is, and so
-// it is when no private copy can be made; a copy of ours is written in place.
+// back or take in: judged by a view that writes nothing, as SQLite would read it, in a private copy in the
+// temporary folder. Another program's or another factory's file is left as it is, and so it is when no
+// private copy can be made, or when it is no database even so; a copy of ours is written in place. A file
+// the view finds no database is replaced only when SQLite, under its own lock, finds none either.
 void TestAutoCopy::earlierFileIsJudgedBeforeItIsWritten_data() {
     QTest::addColumn<QString>("earlier");
     QTest::addColumn<bool>("unchangeableTemporaryFolder");
@@ -241,7 +305,15 @@ void TestAutoCopy::earlierFileIsJudgedBeforeItIsWritten_data() {
         << "journal" << true << unjudged;
     QTest::newRow("another program's database, its log not taken in, no room for a view")
         << "log" << true << unjudged;
-    QTest::newRow("an earlier copy of ours, a write of it cut short") << "ours" << true << "";
+    QTest::newRow("another factory's database, a write naming this factory cut short")
+        << "renamed" << false << " 登记的工厂“别的工厂”与正在使用的数据库登记的工厂“木器厂”不同";
+    QTest::newRow("an earlier copy torn off, a journal beside it")
+        << "torn journal" << false << " 无法作为数据库读出，而它旁边留有日志文件（copy.mdb-journal）";
+    QTest::newRow("an earlier copy torn off, another program writing it")
+        << "torn busy" << false << " 在本程序查看它的时候正被另一个程序改写";
+    QTest::newRow("an earlier copy of ours, a write of it cut short") << "ours" << false << "";
+    QTest::newRow("an earlier copy of ours, a write of it cut short, no room for a view")
+        << "ours" << true << unjudged;
 }
 
 void TestAutoCopy::earlierFileIsJudgedBeforeItIsWritten() {
@@ -254,14 +326,41 @@ void TestAutoCopy::earlierFileIsJudgedBeforeItIsWritten() {
     QTemporaryDir share;
     const QString target = share.filePath("copy.mdb");
     const QString companion = target + (earlier == "log" ? "-wal" : "-journal");
-    if (earlier == "ours") {
+    std::optional<SqliteWriting> anotherProgram;
+    if (earlier == "ours" || earlier == "renamed") {
         const QString written = share.filePath("written.mdb");
-        db::snapshotTo(written);
+        QByteArray spill = spilledRows;
+        if (earlier == "renamed") {
+            // Another factory's database, whose write renaming its registration to this factory's was cut
+            // short after it reached the file: as it lies, the file names this factory.
+            TestDatabase::createAt(written);
+            spill = "UPDATE sys_gsmc SET yymc = '木器厂'; " + spill;
+        } else {
+            db::snapshotTo(written);
+        }
         sqlite3* writer = nullptr;
         QCOMPARE(sqlite3_open(QFile::encodeName(written).constData(), &writer), SQLITE_OK);
-        QVERIFY(copyWithHotJournal(writer, written, target, spilledRows));
+        if (earlier == "renamed")
+            db::query(db::asConnection(writer), "INSERT INTO sys_gsmc (yymc) VALUES ('别的工厂')");
+        QVERIFY(copyWithHotJournal(writer, written, target, spill));
         sqlite3_close(writer);
         QVERIFY(QFile::remove(written));
+        if (earlier == "renamed")
+            QCOMPARE(registrationAsItLies(target), QString("木器厂"));
+    } else if (earlier.startsWith("torn")) {
+        const QString written = share.filePath("written.mdb");
+        db::snapshotTo(written);
+        QFile torn(target);
+        QVERIFY(torn.open(QIODevice::WriteOnly) && torn.write(contents(written).left(2000)) == 2000);
+        torn.close();
+        QVERIFY(QFile::remove(written));
+        if (earlier == "torn journal") {
+            QFile journal(companion);
+            QVERIFY(journal.open(QIODevice::WriteOnly) && journal.write("a journal") == 9);
+        } else {
+            anotherProgram.emplace(target);
+            QVERIFY(anotherProgram->isWriting());
+        }
     } else {
         QVERIFY(writeForeignDatabase(target, earlier == "log" ? Leftover::Log : Leftover::HotJournal));
     }

@@ -7,6 +7,7 @@
 #include "app/db/file/expectedopen.h"
 #include "app/db/file/filekind.h"
 #include "app/db/file/fileview.h"
+#include "app/db/file/sqlitecompanions.h"
 #include "app/db/statements/sql.h"
 #include "app/db/statements/sqlitehandle.h"
 
@@ -33,11 +34,11 @@ RefusedCopyTarget heldByAnotherProgram(const QString& target) {
 
 // Writes the database of from into the earlier copy at file, in place (copyDatabaseInto); false, with
 // nothing written, when SQLite cannot read the file as a database (a copy torn off, or only begun), which
-// is then no copy worth keeping. The file is judged first by a view that writes nothing (FileView), under
-// lock, held on it for judging, and check is asked of that view: nothing is opened to write it, nor is its
-// journal rolled back, before it is accepted. The lock is then taken for writing. A file that refuses the
-// write (read-only, made unchangeable) is said as such, as SQLite would open it only to read and say no more
-// than that.
+// is then no copy worth keeping. The file is judged first by a view that writes nothing (FileView), as SQLite
+// would read it with a journal or log beside it, under lock, held on it for judging, and check is asked of
+// that view: nothing is opened to write it, nor is its journal rolled back, before it is accepted. The lock
+// is then taken for writing. A file that refuses the write (read-only, made unchangeable) is said as such, as
+// SQLite would open it only to read and say no more than that.
 bool writtenInPlace(Connection from, const QString& file, const QString& said, const EarlierCopyCheck& check,
                     DatabaseLock& lock) {
     const QString shown = QDir::toNativeSeparators(said);
@@ -45,15 +46,33 @@ bool writtenInPlace(Connection from, const QString& file, const QString& said, c
         return DbError(tr("%1 在本程序查看它之后被另一个文件替换，这次没有备份，请再试一次。").arg(shown));
     };
     std::optional<FileView> view;
-    try {
-        view.emplace(file, lock.file());
-    } catch (const FileReplaced&) {
-        throw replaced();
-    } catch (const DbError& failure) {
-        throw DbError(QStringLiteral("%1：%2").arg(shown, failure.description()));
+    const auto judge = [&](FileView::Reading reading) {
+        try {
+            view.reset();
+            view.emplace(file, lock.file(), reading);
+        } catch (const FileReplaced&) {
+            throw replaced();
+        } catch (const DbError& failure) {
+            throw DbError(QStringLiteral("%1：%2").arg(shown, failure.description()));
+        }
+        return view->isNoDatabase() || view->isDamaged();
+    };
+    if (judge(FileView::Reading::WithJournal)) {
+        // No database, even with its journal: replaced by a new file, which the journal, left beside it,
+        // would be rolled back into.
+        if (const QStringList left = sqliteLogsBeside(file); !left.isEmpty())
+            throw DbError(
+                tr("%1 无法作为数据库读出，而它旁边留有日志文件（%2），它可能是另一个程序没有写完的数据库。"
+                   "本程序没有替换它，这次没有备份。请另选文件名，或请管理员查看这个文件。")
+                    .arg(shown, left.join(QStringLiteral("、"))));
+        // The view took no lock, and a file another program is writing reads as damaged: it is replaced only
+        // when SQLite, holding its own lock on it, finds no database there either.
+        if (judge(FileView::Reading::UnderLock))
+            return false;
+        throw DbError(tr("%1 在本程序查看它的时候正被另一个程序改写，本程序没有替换它，这次没有备份。"
+                         "请稍后再试，或另选文件名。")
+                          .arg(shown));
     }
-    if (view->isNoDatabase() || view->isDamaged())
-        return false;
     if (!view->isReadable())
         throw DbError(tr("无法读取 %1：%2").arg(shown, view->failure()));
     if (check)

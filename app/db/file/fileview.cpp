@@ -70,9 +70,9 @@ bool sameContent(const struct stat& before, const struct stat& after) {
 
 } // namespace
 
-FileView::FileView(const QString& path, std::optional<HeldFile> expected) {
+FileView::FileView(const QString& path, std::optional<HeldFile> expected, Reading reading) {
     try {
-        judge(path, expected);
+        judge(path, expected, reading);
     } catch (...) {
         close();
         throw;
@@ -83,19 +83,25 @@ FileView::~FileView() {
     close();
 }
 
-void FileView::judge(const QString& path, const std::optional<HeldFile>& expected) {
+void FileView::judge(const QString& path, const std::optional<HeldFile>& expected, Reading reading) {
     const QString file = QFileInfo(path).absoluteFilePath();
+    const QStringList companions = sqliteLogsBeside(path);
+    if (reading == Reading::WithJournal && !companions.isEmpty()) {
+        lookIntoCopy(path, companions, expected);
+        return;
+    }
     struct stat before {};
     struct stat after {};
     const bool seen = ::stat(QFile::encodeName(file).constData(), &before) == 0;
-    look("file:" + QFile::encodeName(file).toPercentEncoding("/") + "?immutable=1",
+    look("file:" + QFile::encodeName(file).toPercentEncoding("/") +
+             (reading == Reading::UnderLock ? "?mode=ro" : "?immutable=1"),
          SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, file, expected);
-    if (m_systemTables)
+    if (m_systemTables || reading == Reading::UnderLock)
         return;
     // Read without a lock: a file another program wrote meanwhile may have read as damaged or foreign.
     if (seen && (::stat(QFile::encodeName(file).constData(), &after) != 0 || !sameContent(before, after)))
         throw beingWritten();
-    if (const QStringList companions = sqliteLogsBeside(path); !companions.isEmpty())
+    if (!companions.isEmpty())
         lookIntoCopy(path, companions, expected);
 }
 

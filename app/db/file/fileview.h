@@ -15,17 +15,23 @@ namespace db {
 // is opened to write, since that opening rolls back a journal beside it, or takes a log into it, whosever
 // file it is.
 //
-// The file is read as it lies (SQLite told it is immutable), which is all it takes for a database of this
-// system: its tables lie in the file itself. Only when that view shows no database of this system (or none
+// Read AsItLies, the file is read as it lies (SQLite told it is immutable), which is all it takes to find a
+// database of this system: its tables lie in the file itself. Only when that view shows none (or no database
 // SQLite can read) and a rollback journal or WAL log lies beside the file would SQLite read it otherwise: a
 // private copy of the file with them is then read instead, made in a folder of its own in the temporary
 // folder and read as SQLite reads the file (the journal rolled back, the log taken in, there), and removed
-// with the view. Raises DbError, saying what stood in the way and that the file was left as it is, when that
-// copy cannot be made or read, or when the file changed while it was read; and replacedWhileOpeningReason
+// with the view. Read WithJournal, that copy is read whenever a journal or log lies beside the file, since
+// what the file holds besides its tables counts too. Read UnderLock, the file itself is read, under SQLite's
+// own shared lock (a program writing it makes the view unreadable, busy) and without its journal (a hot
+// one makes it unreadable too). Raises DbError, saying what stood in the way and that the file was left as
+// it is, when a copy cannot be made or read, or when the file changed while it was read; and FileReplaced
 // when expected is given and the file at path is another.
 class FileView {
 public:
-    FileView(const QString& path, std::optional<HeldFile> expected = std::nullopt);
+    enum class Reading { AsItLies, WithJournal, UnderLock };
+
+    FileView(const QString& path, std::optional<HeldFile> expected = std::nullopt,
+             Reading reading = Reading::AsItLies);
     ~FileView();
     FileView(const FileView&) = delete;
     FileView& operator=(const FileView&) = delete;
@@ -42,7 +48,7 @@ public:
     Connection connection() const;
 
 private:
-    void judge(const QString& path, const std::optional<HeldFile>& expected);
+    void judge(const QString& path, const std::optional<HeldFile>& expected, Reading reading);
     // Opens the view on name (file: the file it names, which must be expected when given) and reads it.
     void look(const QByteArray& name, int flags, const QString& file,
               const std::optional<HeldFile>& expected);
