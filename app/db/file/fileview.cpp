@@ -1,9 +1,8 @@
 #include "app/db/file/fileview.h"
 
-#include "app/db/copies/companioncopy.h"
+#include "app/db/file/companioncopy.h"
 #include "app/db/file/expectedopen.h"
-#include "app/db/file/filekind.h"
-#include "app/db/file/notstockroomfile.h"
+#include "app/db/file/fileerrors.h"
 #include "app/db/file/sqlitecompanions.h"
 #include "app/db/file/systemschema.h"
 #include "app/db/statements/dberror.h"
@@ -117,7 +116,7 @@ void FileView::lookIntoCopy(const QString& path, const QStringList& companions,
     const QString copy = QDir(m_folder).filePath(copyName);
     try {
         copyWithCompanions(path, copy, expected ? std::optional(expected->identity) : std::nullopt);
-    } catch (const NotStockroomFile&) {
+    } catch (const FileKeptChanging&) {
         throw beingWritten();
     } catch (const FileReplaced&) {
         throw;

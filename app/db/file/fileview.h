@@ -21,8 +21,8 @@ namespace db {
 // private copy of the file with them is then read instead, made in a folder of its own in the temporary
 // folder and read as SQLite reads the file (the journal rolled back, the log taken in, there), and removed
 // with the view. Raises DbError, saying what stood in the way and that the file was left as it is, when that
-// copy cannot be made or read, or when the file changed while it was read; and replacedWhileOpeningReason
-// when expected is given and the file at path is another.
+// copy cannot be made or read, or when the file changed while it was read; FileReplaced when expected is
+// given and the file at path is another.
 class FileView {
 public:
     FileView(const QString& path, std::optional<HeldFile> expected = std::nullopt);
