@@ -2,7 +2,7 @@
 // 10,000 receipts of 100,000 lines over three years, 2,000 items in 6 warehouses (and a tenth of that
 // in a second class, to show how opening a movement window grows with its lines).
 #include "app/db/file/database.h"
-#include "app/db/file/notstockroomfile.h"
+#include "app/db/file/fileerrors.h"
 #include "app/db/statements/sql.h"
 #include "app/db/statements/transaction.h"
 #include "bench/benchsupport.h"

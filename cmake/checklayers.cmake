@@ -2,7 +2,8 @@ cmake_minimum_required(VERSION 3.25)
 # Fails when a folder's source or header reaches a header of a folder its library does not link, a
 # header of a Qt module it does not link, or a header of a third-party library that another folder wraps
 # (SQLite's sqlite3.h, wrapped by app/db), and when a library compiles a source from outside its folder.
-# It fails as well when a file outside a folder and the folders below it reaches one of the folder's own
+# It fails as well when a file reaches a header of the sources that lies in no layer (tests/support/...),
+# when a file outside a folder and the folders below it reaches one of the folder's own
 # headers (app/db/statements/sqlitehandle.h), or, outside a wrapping folder and those below it, holds one of the
 # wrapped library's names in its text as a word of its own (sqlite3, sqlite3_exec, SQLITE_OK), in a
 # comment or a string too.
@@ -271,6 +272,15 @@ foreach(n IN LISTS jobs)
         if(NOT into STREQUAL "" AND NOT into STREQUAL folder AND NOT into IN_LIST allowed_${folder})
             shown_as(${header} named)
             crossing("${into}" "${named}")
+        endif()
+        # A header of the sources that no layer holds (the tests' support, a tool's) is no library's to
+        # build on; a wrapped header lying there is judged below.
+        cmake_path(GET header FILENAME name)
+        if(into STREQUAL "" AND "${header}" MATCHES "^${in_sources}/" AND NOT "${header}" MATCHES "^${in_build}/"
+           AND NOT name IN_LIST wrapped_headers)
+            shown_as(${header} named)
+            message("${shown}: reaches ${named}, which lies in no layer")
+            math(EXPR breaches "${breaches} + 1")
         endif()
     endforeach()
     # The third-party headers that another folder wraps.

@@ -1,6 +1,6 @@
 #include "documents/stocktotalscheck.h"
 
-#include "app/db/file/notstockroomfile.h"
+#include "app/db/file/fileerrors.h"
 #include "app/db/statements/entryjournal.h"
 #include "app/db/statements/sql.h"
 #include "app/db/statements/vbtext.h"

@@ -5,7 +5,7 @@
 #include "app/appcontext.h"
 #include "app/companyvalues.h"
 #include "app/db/copies/backup.h"
-#include "app/db/file/notstockroomfile.h"
+#include "app/db/file/fileerrors.h"
 #include "app/db/statements/dberror.h"
 #include "app/db/statements/vbtext.h"
 #include "app/shell/windowregistry.h"

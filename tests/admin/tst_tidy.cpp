@@ -2,7 +2,7 @@
 #include "admin/windows/tidywindow.h"
 #include "app/db/copies/backup.h"
 #include "app/db/file/database.h"
-#include "app/db/file/notstockroomfile.h"
+#include "app/db/file/fileerrors.h"
 #include "app/db/statements/dberror.h"
 #include "app/db/statements/entryjournal.h"
 #include "app/db/statements/sql.h"

@@ -14,16 +14,19 @@
 #include "tests/support/scriptedprompter.h"
 #include "tests/support/testdatabase.h"
 #include "tests/support/unchangeable.h"
+#include "tests/support/vfsstandin.h"
 #include "tests/support/writeopenings.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <fcntl.h>
 #include <optional>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 
 class TestStartup : public QObject {
     Q_OBJECT
@@ -144,6 +147,55 @@ bool startsOn(const QString& path) {
     return startup.run() && loggedIn;
 }
 
+// SQLite's file system, under which the file at path is left, the moment SQLite first reads it, as another
+// program that wrote back the bytes that were there leaves it: only the time of its last write, a second
+// later, tells.
+class WrittenAsRead {
+public:
+    explicit WrittenAsRead(const QString& path) {
+        s_path = QFile::encodeName(QFileInfo(path).canonicalFilePath());
+        s_written = false;
+        s_base = copyDefaultVfs(s_vfs, "written as read");
+        s_vfs.xOpen = open;
+        sqlite3_vfs_register(&s_vfs, 1);
+    }
+    ~WrittenAsRead() {
+        sqlite3_vfs_register(s_base, 1);
+        sqlite3_vfs_unregister(&s_vfs);
+    }
+    WrittenAsRead(const WrittenAsRead&) = delete;
+    WrittenAsRead& operator=(const WrittenAsRead&) = delete;
+
+private:
+    static int open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
+        const int opened = s_base->xOpen(s_base, name, file, flags, outFlags);
+        if (opened == SQLITE_OK && file->pMethods && (flags & SQLITE_OPEN_MAIN_DB) && name &&
+            s_path == name) {
+            s_baseMethods = file->pMethods;
+            s_methods = *file->pMethods;
+            s_methods.xRead = read;
+            file->pMethods = &s_methods;
+        }
+        return opened;
+    }
+    static int read(sqlite3_file* file, void* data, int amount, sqlite3_int64 offset) {
+        struct stat status {};
+        if (!std::exchange(s_written, true) && ::stat(s_path.constData(), &status) == 0) {
+            const struct timespec times[2] = {{0, UTIME_OMIT},
+                                              {status.st_mtim.tv_sec + 1, status.st_mtim.tv_nsec}};
+            ::utimensat(AT_FDCWD, s_path.constData(), times, 0);
+        }
+        return s_baseMethods->xRead(file, data, amount, offset);
+    }
+
+    static inline sqlite3_vfs s_vfs{};
+    static inline sqlite3_vfs* s_base = nullptr;
+    static inline sqlite3_io_methods s_methods{};
+    static inline const sqlite3_io_methods* s_baseMethods = nullptr;
+    static inline QByteArray s_path;
+    static inline bool s_written = false;
+};
+
 // The process id of a process that has ended.
 pid_t endedProcess() {
     const pid_t child = ::fork();
@@ -250,6 +302,15 @@ void TestStartup::wrongFileEndsTheStartSayingWhatItIs_data() {
     QTest::newRow("another program's SQLite database, a change of its tables cut short")
         << "foreign, tables changed, hot journal"
         << "：该文件不是本系统的数据库（它缺少本系统的数据表）。" + foreign;
+    // Read without a lock while another program writes it: what was read may be torn, and tells nothing.
+    const QString beingWritten =
+        "：这个文件在本程序查看它的时候正被另一个程序改写，无法判断它是不是本系统的数据库。"
+        "本程序没有使用也没有改动它。请等那个程序写完后再试。";
+    QTest::newRow("another program's SQLite database, written as it is read")
+        << "foreign, written as read" << beingWritten;
+    // The log another at every read (the count of what this process has read): no copy holds it whole.
+    QTest::newRow("another program's SQLite database, its log written as it is copied")
+        << "foreign, log changing" << beingWritten;
     QTest::newRow("an empty file") << "empty"
                                    << "：该文件是空文件（0 字节），不是本系统的数据库。" + foreign;
     const QString notSqlite =
@@ -270,6 +331,11 @@ void TestStartup::wrongFileEndsTheStartSayingWhatItIs() {
         writeAccessFile(path, kind);
     } else if (kind.startsWith("foreign")) {
         QVERIFY(writeForeignDatabase(path, leftoverOf(kind)));
+        if (kind.endsWith("log changing")) {
+            if (!QFile("/proc/self/io").open(QIODevice::ReadOnly))
+                QSKIP("the system does not show what a process has read");
+            QVERIFY(QFile::link("/proc/self/io", path + "-wal"));
+        }
     } else if (kind == "empty") {
         QFile empty(path);
         QVERIFY(empty.open(QIODevice::WriteOnly));
@@ -292,6 +358,9 @@ void TestStartup::wrongFileEndsTheStartSayingWhatItIs() {
     const QByteArray before = contents();
     const QStringList entries = folderEntries(dir.path());
     WriteOpenings openings(dir.path());
+    std::optional<WrittenAsRead> writer;
+    if (kind.endsWith("written as read"))
+        writer.emplace(path);
     bool loggedIn = false;
     shell::WindowRegistry registry;
     shell::Startup startup(registry, {.databasePath = path, .pauseMs = 0, .logIn = [&](shell::MainWindow&) {
@@ -313,32 +382,42 @@ void TestStartup::wrongFileEndsTheStartSayingWhatItIs() {
 }
 
 // Another program's file that a view of it as it lies does not show to be this system's, with a journal or
-// log beside it: read in a private copy in the temporary folder, and where none can be made there, refused
-// with what the folder lacked, the file and what lies beside it untouched.
+// log beside it: read in a private copy in the temporary folder, and where none can be made or opened
+// there, refused with what the folder lacked, the file and what lies beside it untouched.
 void TestStartup::fileThatCannotBeJudgedIsLeftAsItIs_data() {
     QTest::addColumn<int>("leftover");
     QTest::addColumn<QString>("temporary"); // what the temporary folder is
+    QTest::addColumn<QString>("named");     // what comes before the folder's name
     QTest::addColumn<QString>("said");
+    QTest::addColumn<bool>("made"); // whether the copy's folder was made in the temporary folder
     const int journal = int(Leftover::HotJournal);
     const int log = int(Leftover::Log);
-    QTest::newRow("a write cut short, no temporary folder") << journal << "missing"
-                                                            << "文件夹不存在";
-    QTest::newRow("a write cut short, an unchangeable temporary folder") << journal << "unchangeable"
-                                                                         << "没有写入该文件夹的权限";
-    QTest::newRow("a write cut short, a full temporary folder") << journal << "size=4k"
-                                                                << "磁盘已满";
-    QTest::newRow("a write cut short, a read-only temporary folder") << journal << "ro"
-                                                                     << "该位置是只读的";
-    QTest::newRow("its log not taken in, a full temporary folder") << log << "size=4k"
-                                                                   << "磁盘已满";
-    QTest::newRow("its log not taken in, an unchangeable temporary folder") << log << "unchangeable"
-                                                                            << "没有写入该文件夹的权限";
+    const QString write = "无法写入 ";
+    QTest::newRow("a write cut short, no temporary folder")
+        << journal << "missing" << write << "文件夹不存在" << false;
+    QTest::newRow("a write cut short, an unchangeable temporary folder")
+        << journal << "unchangeable" << write << "没有写入该文件夹的权限" << false;
+    QTest::newRow("a write cut short, a full temporary folder")
+        << journal << "size=4k" << write << "磁盘已满" << true;
+    QTest::newRow("a write cut short, a read-only temporary folder")
+        << journal << "ro" << write << "该位置是只读的" << false;
+    QTest::newRow("its log not taken in, a full temporary folder")
+        << log << "size=4k" << write << "磁盘已满" << true;
+    QTest::newRow("its log not taken in, an unchangeable temporary folder")
+        << log << "unchangeable" << write << "没有写入该文件夹的权限" << false;
+    // A path SQLite cannot open a file by, though the folder takes the copy: nothing is copied for nothing.
+    QTest::newRow("a write cut short, a temporary folder of too long a path")
+        << journal << "long path"
+        << "临时文件夹 "
+        << "的路径太长，数据库无法打开其中的文件：在那里复制的文件，完整路径有" << false;
 }
 
 void TestStartup::fileThatCannotBeJudgedIsLeftAsItIs() {
     QFETCH(int, leftover);
     QFETCH(QString, temporary);
+    QFETCH(QString, named);
     QFETCH(QString, said);
+    QFETCH(bool, made);
     ScriptedPrompter prompter;
     QTemporaryDir dir;
     const QString path = dir.filePath("data_link.mdb");
@@ -347,10 +426,16 @@ void TestStartup::fileThatCannotBeJudgedIsLeftAsItIs() {
     const QByteArray before = contentsOf(path) + "|" + contentsOf(path + companion);
     const QStringList entries = folderEntries(dir.path());
     QTemporaryDir scratch;
-    const QString folder = scratch.filePath("temporary");
+    // A long path: longer, with the copy's folder and name, than SQLite opens a file by, in names of 150
+    // bytes.
+    const QString folder = scratch.filePath(temporary == "long path"
+                                                ? QStringList(3, QString(150, u'd')).join(u'/') + "/temporary"
+                                                : "temporary");
     std::optional<Unchangeable> unchangeable;
     std::optional<PrivateMount> disk;
-    if (temporary == "unchangeable") {
+    if (temporary == "long path") {
+        QVERIFY(QDir().mkpath(folder));
+    } else if (temporary == "unchangeable") {
         QVERIFY(QDir().mkpath(folder));
         if (!unchangeable.emplace(folder).isSet())
             QSKIP("the system does not let this process make a folder unchangeable");
@@ -359,6 +444,7 @@ void TestStartup::fileThatCannotBeJudgedIsLeftAsItIs() {
         QSKIP("the system does not let this process mount a file system");
     }
     const TemporaryFolder temporaryFolder(folder);
+    const QByteArray changed = temporaryFolder.changed();
     WriteOpenings openings(dir.path());
     QVERIFY(!startsOn(path));
     QCOMPARE(prompter.messages.size(), 1);
@@ -368,7 +454,8 @@ void TestStartup::fileThatCannotBeJudgedIsLeftAsItIs() {
                              companion + "）"),
              qPrintable(text));
     // The temporary folder, or the copy's own folder in it, is named with what it lacked.
-    QVERIFY2(text.contains("无法写入 " + folder) && text.contains(said), qPrintable(text));
+    QVERIFY2(text.contains(named + folder) && text.contains(said), qPrintable(text));
+    QCOMPARE(temporaryFolder.changed() != changed, made);
     QVERIFY(text.contains("本程序没有使用也没有改动这个文件和它的日志。"));
     QVERIFY(!db::Database::isOpen());
     QCOMPARE(contentsOf(path) + "|" + contentsOf(path + companion), before);
@@ -424,7 +511,7 @@ void TestStartup::ownFileStartsAsSqliteReadsIt() {
 }
 
 // A start killed while it looked into a copy leaves the copy's folder in the temporary folder: the next start
-// removes the copy and the folder, and only those of programs that are gone.
+// removes the copy and the folder, and only those of this user's programs that are gone and hold it no more.
 void TestStartup::viewsAKilledStartLeftGoAtTheNextStart() {
     ScriptedPrompter prompter;
     TestDatabase database;
@@ -434,23 +521,34 @@ void TestStartup::viewsAKilledStartLeftGoAtTheNextStart() {
     const QString killed = QStringLiteral("stockroom-look-%1-Ab12Cd").arg(endedProcess());
     const QString running = QStringLiteral("stockroom-look-%1-Ef34Gh").arg(::getpid());
     const QString withNotes = QStringLiteral("stockroom-look-%1-Ij56Kl").arg(endedProcess());
-    for (const QString& folder : {killed, running, withNotes})
-        QVERIFY(QDir(scratch.path()).mkdir(folder));
+    // Held by a program whose number says nothing here (one of another process namespace).
+    const QString held = QStringLiteral("stockroom-look-%1-Mn78Op").arg(endedProcess());
+    const QString othersUsers = QStringLiteral("stockroom-look-%1-Qr90St").arg(endedProcess());
     const QStringList copy{"look.mdb", "look.mdb-journal", "look.mdb-wal"};
-    for (const QString& name : copy) {
-        writeFile(scratch.filePath(killed + "/" + name), "copy");
-        writeFile(scratch.filePath(running + "/" + name), "copy");
-        writeFile(scratch.filePath(withNotes + "/" + name), "copy");
+    for (const QString& folder : {killed, running, withNotes, held, othersUsers}) {
+        QVERIFY(QDir(scratch.path()).mkdir(folder));
+        for (const QString& name : copy)
+            writeFile(scratch.filePath(folder + "/" + name), "copy");
     }
     writeFile(scratch.filePath(withNotes + "/notes.txt"), "notes");
+    const int holding = ::open(QFile::encodeName(scratch.filePath(held)).constData(), O_RDONLY | O_DIRECTORY);
+    QVERIFY(holding >= 0);
+    const auto release = qScopeGuard([holding] { ::close(holding); });
+    struct flock range {};
+    range.l_type = F_RDLCK;
+    range.l_whence = SEEK_SET;
+    range.l_len = 1;
+    QCOMPARE(::fcntl(holding, F_OFD_SETLK, &range), 0);
+    QCOMPARE(::chown(QFile::encodeName(scratch.filePath(othersUsers)).constData(), 65534, 65534), 0);
     // A file of a view's name, and folders of names no view takes.
     writeFile(scratch.filePath(killed + ".mdb"), "copy");
     QVERIFY(QDir(scratch.path()).mkdir("stockroom-look-notes"));
     QVERIFY(startsOn(database.path()));
-    QStringList left{running, withNotes, killed + ".mdb", "stockroom-look-notes"};
+    QStringList left{running, withNotes, held, othersUsers, killed + ".mdb", "stockroom-look-notes"};
     left.sort();
     QCOMPARE(folderEntries(scratch.path()), left);
-    QCOMPARE(folderEntries(scratch.filePath(running)), copy);
+    for (const QString& folder : {running, held, othersUsers})
+        QCOMPARE(folderEntries(scratch.filePath(folder)), copy);
     QCOMPARE(folderEntries(scratch.filePath(withNotes)), QStringList{"notes.txt"});
 }
 

@@ -1,10 +1,11 @@
 cmake_minimum_required(VERSION 3.25)
 # The layer check on a small tree (layersfixture): every include that crosses the layers is refused,
 # however it is spelled, whatever the file's name ends in and wherever below its folder the file lies, as
-# is a third-party header that another folder wraps, and a source that a library compiles from outside
-# its folder; outside the wrapping folder and the layer below it, so are the wrapped library's names,
-# declared by a file itself, and the wrapping folder's own header; the clean files pass. Run by the test `checklayers` with SOURCE_DIR (the project),
-# BINARY_DIR (where the tree is configured), GENERATOR, CXX and Qt6_DIR.
+# is a third-party header that another folder wraps, a header of a folder that is no layer (the tests'),
+# and a source that a library compiles from outside its folder; outside the wrapping folder and the layer
+# below it, so are the wrapped library's names, declared by a file itself, and the wrapping folder's own
+# headers; the clean files pass. Run by the test `checklayers` with SOURCE_DIR (the project), BINARY_DIR
+# (where the tree is configured), GENERATOR, CXX and Qt6_DIR.
 set(fixture ${CMAKE_CURRENT_LIST_DIR}/layersfixture)
 # What the check must say of each file that crosses the layers.
 set(crosses ", which rules does not link")
@@ -27,12 +28,14 @@ set(refused
     "rules/vendorname.h: reaches vendor.h, of Vendor${crosses}"
     "rules/windows/vendored.cpp: reaches vendor.h, of Vendor, which rules/windows does not link"
     "rules/windows/internal.cpp: reaches store/handle.h, which is store's own"
+    "rules/windows/internal.cpp: reaches store/detail/query.h, which is store's own"
     "rules/forged.cpp: names vendor_conn, of Vendor, which store wraps"
     "rules/windows/named.h: names VENDOR_OK, of Vendor, which store wraps"
-    "shared/helper.cpp: compiled into fixture_rules, of rules, from outside its folder")
+    "shared/helper.cpp: compiled into fixture_rules, of rules, from outside its folder"
+    "rules/standin.cpp: reaches tests/support/standin.h, which lies in no layer")
 set(clean rules/clean.cpp rules/clean.h rules/plain.cc rules/plain.hpp rules/detail/part.cpp
     rules/detail/part.h rules/windows/view.cpp rules/windows/view.h store/store.cpp
-    store/vendorcall.cpp store/detail/count.h store/handle.h store/inner/inner.cpp
+    store/vendorcall.cpp store/detail/count.h store/detail/query.h store/handle.h store/inner/inner.cpp
     ${BINARY_DIR}/rules/generated.cpp)
 
 file(REMOVE_RECURSE ${BINARY_DIR})

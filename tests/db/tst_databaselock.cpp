@@ -3,7 +3,7 @@
 #include "app/db/copies/restorerecord.h"
 #include "app/db/file/database.h"
 #include "app/db/file/databaselock.h"
-#include "app/db/file/notstockroomfile.h"
+#include "app/db/file/fileerrors.h"
 #include "app/db/statements/dberror.h"
 #include "app/db/statements/sql.h"
 #include "app/db/statements/sqlitehandle.h"

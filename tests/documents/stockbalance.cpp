@@ -1,7 +1,7 @@
 #include "tests/documents/stockbalance.h"
 
 #include "app/db/file/database.h"
-#include "app/db/file/notstockroomfile.h"
+#include "app/db/file/fileerrors.h"
 #include "app/db/statements/sql.h"
 #include "app/db/statements/vbtext.h"
 #include "documents/documentkind.h"

@@ -1,5 +1,5 @@
 #include "app/db/file/database.h"
-#include "app/db/file/notstockroomfile.h"
+#include "app/db/file/fileerrors.h"
 #include "app/db/statements/dberror.h"
 #include "app/db/statements/recordset.h"
 #include "app/db/statements/sql.h"

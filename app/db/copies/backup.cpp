@@ -5,7 +5,7 @@
 #include "app/db/file/database.h"
 #include "app/db/file/databaselock.h"
 #include "app/db/file/expectedopen.h"
-#include "app/db/file/filekind.h"
+#include "app/db/file/fileerrors.h"
 #include "app/db/file/fileview.h"
 #include "app/db/file/sqlitecompanions.h"
 #include "app/db/statements/sql.h"

@@ -1,10 +1,10 @@
 #include "app/db/copies/keptcopy.h"
 
 #include "app/db/copies/backup.h"
-#include "app/db/copies/companioncopy.h"
-#include "app/db/copies/descriptor.h"
 #include "app/db/copies/restorerecord.h"
+#include "app/db/file/companioncopy.h"
 #include "app/db/file/database.h"
+#include "app/db/file/descriptor.h"
 #include "app/db/statements/dberror.h"
 
 #include <QDir>

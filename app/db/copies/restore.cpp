@@ -1,10 +1,11 @@
 #include "app/db/copies/restore.h"
 
 #include "app/db/copies/backup.h"
-#include "app/db/copies/companioncopy.h"
 #include "app/db/copies/keptcopy.h"
 #include "app/db/copies/restorerecord.h"
+#include "app/db/file/companioncopy.h"
 #include "app/db/file/database.h"
+#include "app/db/file/fileerrors.h"
 #include "app/db/file/filekind.h"
 #include "app/db/file/sqlitefile.h"
 #include "app/db/file/systemschema.h"
@@ -29,7 +30,12 @@ void restoreDatabase(const QString& source, const QDateTime& moment, const FileC
     const std::optional<FileIdentity> inUse = fileIdentityAt(database);
     removeRestoreLeftovers(database);
     RestoreRecord record(QFileInfo(database).absolutePath());
-    copyWithCompanions(source, record.copy());
+    try {
+        copyWithCompanions(source, record.copy());
+    } catch (const FileKeptChanging&) {
+        throw NotStockroomFile(tr("所选数据库文件正在被另一个程序写入，无法取得它完整一致的内容，不能恢复。"
+                                  "请关闭正在使用该文件的程序，或稍后再试。"));
+    }
     const auto removeCopyAtEnd = qScopeGuard([&] { removeWithCompanions(record.copy()); });
     const SqliteFile file(QFile::encodeName(record.copy()), SQLITE_OPEN_READWRITE);
     checkSystemDatabase(file, check);

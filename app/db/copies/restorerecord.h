@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/db/copies/descriptor.h"
+#include "app/db/file/descriptor.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,6 +1,7 @@
 #include "app/db/file/database.h"
 
 #include "app/db/file/expectedopen.h"
+#include "app/db/file/fileerrors.h"
 #include "app/db/file/filekind.h"
 #include "app/db/file/singlename.h"
 #include "app/db/file/sqlitecompanions.h"

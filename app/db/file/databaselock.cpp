@@ -1,5 +1,6 @@
 #include "app/db/file/databaselock.h"
 
+#include "app/db/file/fileerrors.h"
 #include "app/db/file/filekind.h"
 #include "app/db/statements/dberror.h"
 

@@ -103,10 +103,6 @@ QString missingFileReason(const QString& path) {
     return tr("文件不存在");
 }
 
-QString replacedWhileOpeningReason() {
-    return tr("数据库文件在本程序打开它的过程中被另一个文件替换，本程序没有使用它。请重新启动本程序。");
-}
-
 QString accessFileChosenReason() {
     return tr("所选文件是原系统的 Access 格式数据库，不能恢复。") + accessAdvice();
 }

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "app/db/statements/dberror.h"
-
 #include <QString>
 
 namespace db {
@@ -31,14 +29,6 @@ QString foreignDatabaseReason(FileKind kind);
 // Why no file is found at path, said after the file's name: nothing there, a symbolic link to a name where
 // nothing is, or links that lead round in a loop.
 QString missingFileReason(const QString& path);
-// Why a database is not used when another file took its name after it was judged, while the program
-// opened it.
-QString replacedWhileOpeningReason();
-// Another file took the name of the one judged, said as replacedWhileOpeningReason.
-class FileReplaced : public DbError {
-public:
-    FileReplaced() : DbError(replacedWhileOpeningReason()) {}
-};
 // What the operator is told of an Access database chosen to be restored.
 QString accessFileChosenReason();
 

@@ -1,9 +1,9 @@
 #include "app/db/file/fileview.h"
 
-#include "app/db/copies/companioncopy.h"
+#include "app/db/file/companioncopy.h"
+#include "app/db/file/descriptor.h"
 #include "app/db/file/expectedopen.h"
-#include "app/db/file/filekind.h"
-#include "app/db/file/notstockroomfile.h"
+#include "app/db/file/fileerrors.h"
 #include "app/db/file/sqlitecompanions.h"
 #include "app/db/file/systemschema.h"
 #include "app/db/statements/dberror.h"
@@ -17,6 +17,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -57,13 +58,31 @@ DbError cannotJudge(const QStringList& companions, const QString& reason) {
             .arg(companions.join(QStringLiteral("、")), reason));
 }
 
+// The longest path of a database file SQLite opens: the path of its rollback journal, the file's path
+// with "-journal", must fit in what its file system takes for a name.
+qsizetype longestSqlitePath() {
+    return sqlite3_vfs_find(nullptr)->mxPathname - qsizetype(std::strlen("-journal"));
+}
+
+// Why a copy in the temporary folder could not be opened: its path, of length bytes, is longer than
+// longestSqlitePath.
+QString folderPathTooLong(const QString& folder, qsizetype length) {
+    return tr("临时文件夹 %1 的路径太长，数据库无法打开其中的文件：在那里复制的文件，完整路径有 %2 个字节，"
+              "而数据库只能打开完整路径不超过 %3 个字节的文件。请用环境变量 TMPDIR 指定一个路径较短的临时"
+              "文件夹。")
+        .arg(QDir::toNativeSeparators(folder))
+        .arg(length)
+        .arg(longestSqlitePath());
+}
+
 DbError beingWritten() {
     return DbError(tr("这个文件在本程序查看它的时候正被另一个程序改写，无法判断它是不是本系统的数据库。"
                       "本程序没有使用也没有改动它。请等那个程序写完后再试。"));
 }
 
-// What tells a file's content changed: its size and when it was last written.
-bool sameContent(const struct stat& before, const struct stat& after) {
+// Whether the file system shows the same file, of the same size, last written at the same moment: what is
+// known of a file read without a lock, which another program may have written meanwhile.
+bool sameFileSizeAndWriteTime(const struct stat& before, const struct stat& after) {
     return before.st_ino == after.st_ino && before.st_size == after.st_size &&
            before.st_mtim.tv_sec == after.st_mtim.tv_sec && before.st_mtim.tv_nsec == after.st_mtim.tv_nsec;
 }
@@ -99,7 +118,8 @@ void FileView::judge(const QString& path, const std::optional<HeldFile>& expecte
     if (m_systemTables || reading == Reading::UnderLock)
         return;
     // Read without a lock: a file another program wrote meanwhile may have read as damaged or foreign.
-    if (seen && (::stat(QFile::encodeName(file).constData(), &after) != 0 || !sameContent(before, after)))
+    if (seen && (::stat(QFile::encodeName(file).constData(), &after) != 0 ||
+                 !sameFileSizeAndWriteTime(before, after)))
         throw beingWritten();
     if (!companions.isEmpty())
         lookIntoCopy(path, companions, expected);
@@ -111,19 +131,29 @@ void FileView::lookIntoCopy(const QString& path, const QStringList& companions,
     m_code = 0;
     m_words.clear();
     const QString temporary = temporaryFolder();
-    QByteArray folder = QFile::encodeName(
-        QDir(temporary).filePath(QStringLiteral("%1%2-XXXXXX").arg(viewPrefix).arg(::getpid())));
+    const QString folderName = QStringLiteral("%1%2-XXXXXX").arg(viewPrefix).arg(::getpid());
+    // Refused before a byte is copied: SQLite opens the copy by the path of the folder without links.
+    const QString resolved = QFileInfo(temporary).canonicalFilePath();
+    const qsizetype pathLength =
+        QFile::encodeName(
+            QDir(resolved.isEmpty() ? temporary : resolved).filePath(folderName + u'/' + copyName))
+            .size();
+    if (pathLength > longestSqlitePath())
+        throw cannotJudge(companions, folderPathTooLong(temporary, pathLength));
+    QByteArray folder = QFile::encodeName(QDir(temporary).filePath(folderName));
     if (!::mkdtemp(folder.data()))
         throw cannotJudge(companions, fileWriteFailure(temporary, errno, WritePlace::DatabaseFolder));
     m_folder = QFile::decodeName(folder);
     struct flock range {};
     m_folderLock = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (m_folderLock >= 0)
-        folderLock(m_folderLock, F_OFD_SETLK, F_RDLCK, range);
+    if (m_folderLock < 0)
+        throw cannotJudge(companions, fileReadFailure(m_folder, errno));
+    // Where the file system keeps no such lock, the process's number alone keeps the folder from removal.
+    folderLock(m_folderLock, F_OFD_SETLK, F_RDLCK, range);
     const QString copy = QDir(m_folder).filePath(copyName);
     try {
         copyWithCompanions(path, copy, expected ? std::optional(expected->identity) : std::nullopt);
-    } catch (const NotStockroomFile&) {
+    } catch (const FileKeptChanging&) {
         throw beingWritten();
     } catch (const FileReplaced&) {
         throw;
@@ -144,13 +174,12 @@ void FileView::lookIntoCopy(const QString& path, const QStringList& companions,
 
 void FileView::close() {
     sqlite3_close_v2(std::exchange(m_handle, nullptr));
-    if (!m_folder.isEmpty()) {
-        const QString copy = QDir(m_folder).filePath(copyName);
-        removeWithCompanions(copy);
-        QDir().rmdir(std::exchange(m_folder, QString()));
-    }
-    if (m_folderLock >= 0)
+    if (m_folderLock >= 0) {
+        removeWithCompanions(copyName, m_folderLock);
         ::close(std::exchange(m_folderLock, -1));
+    }
+    if (!m_folder.isEmpty())
+        ::rmdir(QFile::encodeName(std::exchange(m_folder, QString())).constData());
 }
 
 bool FileView::isNoDatabase() const {
@@ -181,10 +210,14 @@ void FileView::look(const QByteArray& name, int flags, const QString& file,
             opening();
         }
     }
-    // A table whose definition a write cut short left pointing past the end of the file as it lies leaves
-    // the other tables to be read: SQLite, told the schema may be written, reads the definitions it can.
+    // Read through the file system, never mapped into memory: another program may change or shorten the
+    // file meanwhile. A table whose definition a write cut short left pointing past the end of the file as
+    // it lies leaves the other tables to be read: SQLite, told the schema may be written, reads the
+    // definitions it can.
     if (opened == SQLITE_OK)
-        opened = sqlite3_exec(m_handle, "PRAGMA writable_schema = ON; SELECT count(*) FROM sqlite_master",
+        opened = sqlite3_exec(m_handle,
+                              "PRAGMA mmap_size = 0; PRAGMA writable_schema = ON; "
+                              "SELECT count(*) FROM sqlite_master",
                               nullptr, nullptr, nullptr);
     if (opened != SQLITE_OK) {
         m_code = sqlite3_extended_errcode(m_handle);
@@ -201,31 +234,32 @@ void FileView::look(const QByteArray& name, int flags, const QString& file,
 
 void removeLeftViews() {
     static const QRegularExpression viewName(QStringLiteral("^%1(\\d+)-[A-Za-z0-9]{6}$").arg(viewPrefix));
-    const QDir temporary(temporaryFolder());
+    const QString path = temporaryFolder();
+    const Descriptor temporary(
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!temporary.isOpen())
+        return;
     for (const QString& name :
-         temporary.entryList({viewPrefix + u'*'}, QDir::Dirs | QDir::Hidden | QDir::System)) {
+         QDir(path).entryList({viewPrefix + u'*'}, QDir::Dirs | QDir::Hidden | QDir::System)) {
         const QRegularExpressionMatch match = viewName.match(name);
         if (!match.hasMatch())
             continue;
-        const QByteArray path = QFile::encodeName(temporary.filePath(name));
+        const QByteArray entry = QFile::encodeName(name);
+        const Descriptor folder(
+            ::openat(temporary.get(), entry.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
         struct stat status {};
         const pid_t maker = pid_t(match.captured(1).toLongLong());
         // Only a folder of this user's whose program is gone: one at work is never taken from under it.
-        if (::lstat(path.constData(), &status) != 0 || !S_ISDIR(status.st_mode) ||
-            status.st_uid != ::geteuid() || maker <= 0 || ::kill(maker, 0) == 0 || errno != ESRCH)
+        if (!folder.isOpen() || ::fstat(folder.get(), &status) != 0 || status.st_uid != ::geteuid() ||
+            maker <= 0 || ::kill(maker, 0) == 0 || errno != ESRCH)
             continue;
         // Nor one another program holds, a program of another process namespace whose number says nothing
         // here.
-        const int folder = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         struct flock range {};
-        const bool free =
-            folder >= 0 && folderLock(folder, F_OFD_GETLK, F_WRLCK, range) && range.l_type == F_UNLCK;
-        if (folder >= 0)
-            ::close(folder);
-        if (!free)
+        if (!folderLock(folder.get(), F_OFD_GETLK, F_WRLCK, range) || range.l_type != F_UNLCK)
             continue;
-        removeWithCompanions(QFile::decodeName(path) + u'/' + copyName);
-        ::rmdir(path.constData()); // a folder holding anything else stays
+        removeWithCompanions(copyName, folder.get());
+        ::unlinkat(temporary.get(), entry.constData(), AT_REMOVEDIR); // a folder holding anything else stays
     }
 }
 

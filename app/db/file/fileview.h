@@ -24,8 +24,8 @@ namespace db {
 // what the file holds besides its tables counts too. Read UnderLock, the file itself is read, under SQLite's
 // own shared lock (a program writing it makes the view unreadable, busy) and without its journal (a hot
 // one makes it unreadable too). Raises DbError, saying what stood in the way and that the file was left as
-// it is, when a copy cannot be made or read, or when the file changed while it was read; and FileReplaced
-// when expected is given and the file at path is another.
+// it is, when a copy cannot be made or read, or when the file changed while it was read; FileReplaced when
+// expected is given and the file at path is another.
 class FileView {
 public:
     enum class Reading { AsItLies, WithJournal, UnderLock };

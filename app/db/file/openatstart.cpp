@@ -1,5 +1,6 @@
 #include "app/db/file/openatstart.h"
 
+// The one use of copies/ from file/: what a killed restore left beside the file goes before it is opened.
 #include "app/db/copies/restorerecord.h"
 #include "app/db/file/database.h"
 #include "app/db/file/databaselock.h"

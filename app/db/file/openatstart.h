@@ -1,16 +1,10 @@
 #pragma once
 
-#include "app/db/statements/dberror.h"
+#include "app/db/file/fileerrors.h"
 
 #include <QString>
 
 namespace db {
-
-// The database's file is held by another program of the system: said with what to do.
-class DatabaseInUse : public DbError {
-public:
-    using DbError::DbError;
-};
 
 // Opens the database at path as the program starts, and opens nothing to write before it is judged a
 // database of this system by a view that writes nothing (FileView): anything else at the name (another

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/db/file/notstockroomfile.h"
+#include "app/db/file/fileerrors.h"
 #include "app/db/statements/recordset.h"
 #include "app/db/statements/sql.h"
 #include "app/db/statements/sqlitehandle.h"

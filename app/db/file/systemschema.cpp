@@ -1,7 +1,7 @@
 #include "app/db/file/systemschema.h"
 
 #include "app/db/file/database.h"
-#include "app/db/file/notstockroomfile.h"
+#include "app/db/file/fileerrors.h"
 #include "app/db/file/sqlitefile.h"
 #include "app/db/statements/dberror.h"
 #include "app/db/statements/sql.h"

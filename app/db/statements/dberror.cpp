@@ -1,5 +1,7 @@
 #include "app/db/statements/dberror.h"
 
+#include "app/db/statements/sqlitehandle.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>

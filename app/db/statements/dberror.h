@@ -4,8 +4,6 @@
 #include <QString>
 #include <stdexcept>
 
-struct sqlite3;
-
 namespace db {
 
 // A text of the database layer as the operator reads it, in the program's language.
@@ -60,7 +58,5 @@ QString fileReadFailure(const QString& path, int systemError);
 // fileWriteFailure says them; anything else as failureDescription says it, after the file's name.
 QString databaseWriteFailure(const QString& path, int code, int systemError, const QString& databaseText,
                              WritePlace place = WritePlace::Chosen);
-// The same of the last failure of connection, whose database is the file at path.
-QString databaseWriteFailure(const QString& path, sqlite3* connection, WritePlace place = WritePlace::Chosen);
 
 } // namespace db

@@ -1,5 +1,6 @@
-// A layer below the wrapping folder: it includes the folder's own header and names the vendor's
+// A layer below the wrapping folder: it includes the folder's own headers and names the vendor's
 // connection.
+#include "store/detail/query.h"
 #include "store/handle.h"
 
 bool innerConnected() {

@@ -1,27 +1,20 @@
-#include "app/db/copies/companioncopy.h"
+#include "app/db/file/companioncopy.h"
 
-#include "app/db/copies/descriptor.h"
-#include "app/db/file/filekind.h"
-#include "app/db/file/notstockroomfile.h"
+#include "app/db/file/descriptor.h"
+#include "app/db/file/fileerrors.h"
 #include "app/db/file/sqlitecompanions.h"
 #include "app/db/statements/dberror.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace db {
 namespace {
-
-// The files SQLite may keep beside a database while it works on it.
-void removeCompanions(const QString& path) {
-    for (const char* suffix : sqliteCompanions)
-        QFile::remove(path + QLatin1String(suffix));
-}
 
 // Copies source to the new file copy, private to this program, and beside it, under the copy's names, what
 // SQLite reads with it: the rollback journal of a transaction that never finished and the log of a file in
@@ -92,9 +85,9 @@ constexpr int copyAttempts = 3;
 
 } // namespace
 
-void removeWithCompanions(const QString& copy) {
-    QFile::remove(copy);
-    removeCompanions(copy);
+void removeWithCompanions(const QString& copy, int folder) {
+    for (const char* suffix : sqliteSuffixes)
+        ::unlinkat(folder, QFile::encodeName(copy + QLatin1String(suffix)).constData(), 0);
 }
 
 void copyWithCompanions(const QString& file, const QString& copy,
@@ -113,8 +106,7 @@ void copyWithCompanions(const QString& file, const QString& copy,
             return;
         removeWithCompanions(copy);
     }
-    throw NotStockroomFile(tr("所选数据库文件正在被另一个程序写入，无法取得它完整一致的内容，不能恢复。"
-                              "请关闭正在使用该文件的程序，或稍后再试。"));
+    throw FileKeptChanging();
 }
 
 } // namespace db
