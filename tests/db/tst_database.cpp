@@ -188,7 +188,7 @@ public:
 private:
     static int open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
         const bool database = (flags & SQLITE_OPEN_MAIN_DB) && name && s_database == name;
-        if (database && s_when != When::After)
+        if (database && (s_when == When::Before || s_when == When::ThereAndBack))
             ::rename(s_other.constData(), s_database.constData());
         const int opened = s_base->xOpen(s_base, name, file, flags, outFlags);
         if (database && s_when == When::After && opened == SQLITE_OK)
@@ -311,7 +311,7 @@ void TestDatabaseLayer::aFilePutInPlaceWhileOpeningIsRefusedUnwritten() {
     }
     QVERIFY(!db::Database::isOpen());
     if (put.startsWith("before the first read")) {
-        // The other file lies at the name as it came; its journal has gone into the file first there.
+        // The other file lies at the name as it came; SQLite has played its journal into the file it holds.
         QCOMPARE(identity(path), second);
         QCOMPARE(contents(path), newcomer);
         return;
