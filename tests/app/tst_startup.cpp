@@ -44,6 +44,7 @@ private slots:
     void ownFileStartsAsSqliteReadsIt();
     void fileSwappedInWhileItIsJudgedIsNeverOpenedToWrite_data();
     void fileSwappedInWhileItIsJudgedIsNeverOpenedToWrite();
+    void withoutProcTheJudgedFileIsNotOpenedToWrite();
     void viewsAKilledStartLeftGoAtTheNextStart();
     void aTemporaryFolderNamedRelativelyIsNotTheWorkingFolder();
     void unfinishedWriteInAFolderThatRefusesItIsSaid_data();
@@ -539,6 +540,27 @@ void TestStartup::fileSwappedInWhileItIsJudgedIsNeverOpenedToWrite() {
     QVERIFY(!db::Database::isOpen());
     QVERIFY2(!openings.names().contains("data_link.mdb"), qPrintable(openings.names().join(", ")));
     QCOMPARE(contentsOf(path), placed);
+}
+
+// Without /proc the system shows no descriptor through which the file judged is opened again: the start
+// says so, and opens no name to write in its place.
+void TestStartup::withoutProcTheJudgedFileIsNotOpenedToWrite() {
+    ScriptedPrompter prompter;
+    TestDatabase database;
+    db::Database::close();
+    WriteOpenings openings(database.folder());
+    {
+        const PrivateMount noProc = PrivateMount::memoryDisk("/proc", "size=4k");
+        if (!noProc.isMounted())
+            QSKIP("the system does not let this process mount a file system");
+        QVERIFY(!startsOn(database.path()));
+    }
+    QCOMPARE(prompter.messages.size(), 1);
+    QVERIFY2(prompter.last().text.startsWith("无法使用数据库 " + database.path() +
+                                             "：这台计算机没有挂载 /proc 文件系统，本程序无法确认要写入的正是"
+                                             "刚才检查过的数据库文件，所以没有打开它写入。"),
+             qPrintable(prompter.last().text));
+    QCOMPARE(openings.names(), QStringList{});
 }
 
 // A start killed while it looked into a copy leaves the copy's folder in the temporary folder: the next start
