@@ -143,30 +143,20 @@ private:
 // judged goes aside to judged.mdb.
 class SwapAfterLook {
 public:
-    SwapAfterLook(const QString& database, const QString& other) {
+    SwapAfterLook(const QString& database, const QString& other)
+        : m_standIn("swap-after-look", open, s_base) {
         s_database = QFile::encodeName(QFileInfo(database).canonicalFilePath());
         s_other = QFile::encodeName(other);
         s_closed = false;
-        s_base = copyDefaultVfs(m_vfs, "swap-after-look");
-        m_vfs.xOpen = open;
-        sqlite3_vfs_register(&m_vfs, 1);
     }
-    ~SwapAfterLook() {
-        sqlite3_vfs_register(s_base, 1);
-        sqlite3_vfs_unregister(&m_vfs);
-    }
-    SwapAfterLook(const SwapAfterLook&) = delete;
-    SwapAfterLook& operator=(const SwapAfterLook&) = delete;
 
 private:
     static int open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
         const int opened = s_base->xOpen(s_base, name, file, flags, outFlags);
         if (opened == SQLITE_OK && file->pMethods && !s_closed && (flags & SQLITE_OPEN_MAIN_DB) &&
             (flags & SQLITE_OPEN_READONLY) && name && s_database == name) {
-            s_baseMethods = file->pMethods;
-            s_methods = *file->pMethods;
+            s_baseMethods = copyFileMethods(file, s_methods);
             s_methods.xClose = close;
-            file->pMethods = &s_methods;
         }
         return opened;
     }
@@ -182,7 +172,7 @@ private:
         return closed;
     }
 
-    sqlite3_vfs m_vfs{};
+    DefaultVfsStandIn m_standIn;
     static inline sqlite3_vfs* s_base = nullptr;
     static inline sqlite3_io_methods s_methods{};
     static inline const sqlite3_io_methods* s_baseMethods = nullptr;

@@ -171,18 +171,12 @@ namespace {
 class SwapOnOpen {
 public:
     enum class When { After, Before, ThereAndBack, BeforeFirstRead };
-    SwapOnOpen(const QString& database, const QString& other, When when, const QString& kept) {
+    SwapOnOpen(const QString& database, const QString& other, When when, const QString& kept)
+        : m_standIn("swap-on-open", open, s_base) {
         s_database = QFile::encodeName(database);
         s_other = QFile::encodeName(other);
         s_kept = QFile::encodeName(kept);
         s_when = when;
-        s_base = copyDefaultVfs(m_vfs, "swap-on-open");
-        m_vfs.xOpen = open;
-        sqlite3_vfs_register(&m_vfs, 1);
-    }
-    ~SwapOnOpen() {
-        sqlite3_vfs_register(s_base, 1);
-        sqlite3_vfs_unregister(&m_vfs);
     }
 
 private:
@@ -196,10 +190,8 @@ private:
         if (database && s_when == When::ThereAndBack)
             ::rename(s_kept.constData(), s_database.constData());
         if (database && s_when == When::BeforeFirstRead && opened == SQLITE_OK && file->pMethods) {
-            s_baseMethods = file->pMethods;
-            s_methods = *file->pMethods;
+            s_baseMethods = copyFileMethods(file, s_methods);
             s_methods.xLock = lock;
-            file->pMethods = &s_methods;
         }
         return opened;
     }
@@ -211,7 +203,7 @@ private:
         return s_baseMethods->xLock(file, level);
     }
 
-    sqlite3_vfs m_vfs{};
+    DefaultVfsStandIn m_standIn;
     static inline sqlite3_vfs* s_base = nullptr;
     static inline QByteArray s_database;
     static inline QByteArray s_other;
