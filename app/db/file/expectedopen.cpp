@@ -47,10 +47,10 @@ int watchedOpen(const char* name, int flags, int mode) {
 }
 
 // Installs the watch on SQLite's call of open() in its file system for files on disk, once, and returns
-// that file system; none where it cannot be watched. Only a file system of version 3 or later has the
-// calls to replace a system call, which SQLite's header says may change between its releases: a test holds
-// that the watch is in force on the SQLite the program is built with.
-sqlite3_vfs* watchingFiles() {
+// that file system; none where it cannot be installed: only a file system of version 3 or later has the
+// calls that replace a system call, which SQLite's header says may change between its releases. Unwatched,
+// the file at the name is only compared with the expected one once SQLite has opened it.
+sqlite3_vfs* installOpenWatch() {
     sqlite3_vfs* const files = sqlite3_vfs_find("unix");
     if (!g_systemOpen && files && files->iVersion >= 3 && files->xGetSystemCall && files->xSetSystemCall) {
         const auto systemOpen = reinterpret_cast<SystemOpen>(files->xGetSystemCall(files, "open"));
@@ -67,7 +67,7 @@ bool openedOnlyIfExpected(const QString& path, const HeldFile& expected,
                           const std::function<void()>& opening) {
     Watch watch{{}, expected, g_watch};
     // SQLite opens the file by the full name it makes of the one given, links resolved (then saying so).
-    if (sqlite3_vfs* const files = watchingFiles()) {
+    if (sqlite3_vfs* const files = installOpenWatch()) {
         watch.name.resize(files->mxPathname + 1);
         const int made = files->xFullPathname(files, QFile::encodeName(path).constData(),
                                               int(watch.name.size()), watch.name.data());
