@@ -43,6 +43,9 @@ private slots:
     void fileThatCannotBeJudgedIsLeftAsItIs();
     void ownFileStartsAsSqliteReadsIt_data();
     void ownFileStartsAsSqliteReadsIt();
+    void fileSwappedInWhileItIsJudgedIsNeverOpenedToWrite_data();
+    void fileSwappedInWhileItIsJudgedIsNeverOpenedToWrite();
+    void withoutProcTheJudgedFileIsNotOpenedToWrite();
     void viewsAKilledStartLeftGoAtTheNextStart();
     void aTemporaryFolderNamedRelativelyIsNotTheWorkingFolder();
     void unfinishedWriteInAFolderThatRefusesItIsSaid_data();
@@ -134,6 +137,49 @@ public:
 private:
     QByteArray m_before;
     QString m_path;
+};
+
+// SQLite's file system, which swaps the file at database, with what lies beside it, for the one at other
+// (moved to database's name) once the first view of the database that only reads it is closed: the file
+// judged goes aside to judged.mdb.
+class SwapAfterLook {
+public:
+    SwapAfterLook(const QString& database, const QString& other)
+        : m_standIn("swap-after-look", open, s_base) {
+        s_database = QFile::encodeName(QFileInfo(database).canonicalFilePath());
+        s_other = QFile::encodeName(other);
+        s_closed = false;
+    }
+
+private:
+    static int open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
+        const int opened = s_base->xOpen(s_base, name, file, flags, outFlags);
+        if (opened == SQLITE_OK && file->pMethods && !s_closed && (flags & SQLITE_OPEN_MAIN_DB) &&
+            (flags & SQLITE_OPEN_READONLY) && name && s_database == name) {
+            s_baseMethods = copyFileMethods(file, s_methods);
+            s_methods.xClose = close;
+        }
+        return opened;
+    }
+    static int close(sqlite3_file* file) {
+        const int closed = s_baseMethods->xClose(file);
+        if (!std::exchange(s_closed, true)) {
+            const QByteArray aside = s_database.left(s_database.lastIndexOf('/') + 1) + "judged.mdb";
+            for (const QByteArray suffix : {"", "-journal", "-wal"}) {
+                ::rename((s_database + suffix).constData(), (aside + suffix).constData());
+                ::rename((s_other + suffix).constData(), (s_database + suffix).constData());
+            }
+        }
+        return closed;
+    }
+
+    DefaultVfsStandIn m_standIn;
+    static inline sqlite3_vfs* s_base = nullptr;
+    static inline sqlite3_io_methods s_methods{};
+    static inline const sqlite3_io_methods* s_baseMethods = nullptr;
+    static inline QByteArray s_database;
+    static inline QByteArray s_other;
+    static inline bool s_closed = false;
 };
 
 // Starts the program on the database at path; whether it got as far as the log-in.
@@ -465,19 +511,24 @@ void TestStartup::fileThatCannotBeJudgedIsLeftAsItIs() {
 
 void TestStartup::ownFileStartsAsSqliteReadsIt_data() {
     QTest::addColumn<QString>("beside");
-    QTest::addColumn<bool>("viewCopied"); // whether telling it needs a private copy in the temporary folder
+    QTest::addColumn<bool>("viewCopied");  // whether telling it needs a private copy in the temporary folder
+    QTest::addColumn<bool>("throughLink"); // named by a path through a linked folder and ".."
     // A write of the program's own cut short: its journal is rolled back into the file, which then holds
     // what it held before that write, whole. The file is told as it lies: its tables are in it.
-    QTest::newRow("a hot journal") << "-journal" << false;
+    QTest::newRow("a hot journal") << "-journal" << false << false;
     // Killed before it wrote the journal's heading: a journal SQLite does not roll back.
-    QTest::newRow("a journal not begun") << "-journal, not begun" << false;
+    QTest::newRow("a journal not begun") << "-journal, not begun" << false << false;
     // A copy made by a tool that left the tables in the log: the file is read with its log.
-    QTest::newRow("its tables only in its log") << "-wal" << true;
+    QTest::newRow("its tables only in its log") << "-wal" << true << false;
+    // The ".." leads out of the folder the link leads to, as the system resolves it, wherever Qt's text
+    // would have it lead.
+    QTest::newRow("a hot journal, named through a linked folder and ..") << "-journal" << false << true;
 }
 
 void TestStartup::ownFileStartsAsSqliteReadsIt() {
     QFETCH(QString, beside);
     QFETCH(bool, viewCopied);
+    QFETCH(bool, throughLink);
     ScriptedPrompter prompter;
     TestDatabase database;
     db::exec("INSERT INTO sys_jldw (jldw) VALUES ('桶')");
@@ -485,7 +536,14 @@ void TestStartup::ownFileStartsAsSqliteReadsIt() {
     QTemporaryDir folder;
     const QString written = folder.filePath("data_link.mdb");
     QString path = database.path();
-    if (beside == "-journal") {
+    if (throughLink) {
+        QVERIFY(QDir().mkpath(folder.filePath("shared/inner")));
+        QVERIFY(QFile::link(folder.filePath("shared/inner"), folder.filePath("link")));
+        QVERIFY(QFile::copy(database.path(), written));
+        leaveHotJournal(written, folder.filePath("shared/data_link.mdb"));
+        QVERIFY(QFile::remove(written));
+        path = folder.filePath("link/../data_link.mdb");
+    } else if (beside == "-journal") {
         QVERIFY(QFile::copy(database.path(), written));
         leaveHotJournal(written, path);
     } else if (beside == "-wal") {
@@ -508,6 +566,76 @@ void TestStartup::ownFileStartsAsSqliteReadsIt() {
     // Nothing was made in the temporary folder but what telling the file took, and nothing is left there.
     QCOMPARE(temporary.changed() != changed, viewCopied);
     QCOMPARE(folderEntries(scratch.path()), QStringList{});
+}
+
+// Another file put at the database's name while the start judges the one there, with what lies beside it:
+// after the look and before the file judged is taken for use, which then opens no name to write (nor does
+// SQLite, watched as it opens the file, on the SQLite the program is built with); or after the look as the
+// file lies and before its private copy is made, which is made of no other file. Refused as replaced, and
+// the file put there is never opened to write.
+void TestStartup::fileSwappedInWhileItIsJudgedIsNeverOpenedToWrite_data() {
+    QTest::addColumn<QString>("judged");
+    QTest::addColumn<QString>("put");
+    QTest::newRow("after the look, before it is taken for use") << "own"
+                                                                << "own";
+    QTest::newRow("after the look as it lies, before its private copy") << "own, tables in its log"
+                                                                        << "foreign";
+}
+
+void TestStartup::fileSwappedInWhileItIsJudgedIsNeverOpenedToWrite() {
+    QFETCH(QString, judged);
+    QFETCH(QString, put);
+    ScriptedPrompter prompter;
+    TestDatabase database;
+    db::Database::close();
+    QTemporaryDir folder;
+    const QString path = folder.filePath("data_link.mdb");
+    const QString other = folder.filePath("other.mdb");
+    if (judged.endsWith("log"))
+        leaveTablesInLog(database.path(), path);
+    else
+        QVERIFY(QFile::copy(database.path(), path));
+    if (put == "foreign")
+        QVERIFY(writeForeignDatabase(other, Leftover::None));
+    else
+        QVERIFY(QFile::copy(database.path(), other));
+    const QByteArray placed = contentsOf(other);
+    QTemporaryDir scratch;
+    const TemporaryFolder temporary(scratch.path());
+    WriteOpenings openings(folder.path());
+    {
+        const SwapAfterLook swapping(path, other);
+        QVERIFY(!startsOn(path));
+    }
+    QCOMPARE(prompter.messages.size(), 1);
+    QCOMPARE(prompter.last().text,
+             "无法使用数据库 " + path +
+                 "：数据库文件在本程序打开它的过程中被另一个文件替换，本程序没有使用它。"
+                 "请重新启动本程序。");
+    QVERIFY(!db::Database::isOpen());
+    QVERIFY2(!openings.names().contains("data_link.mdb"), qPrintable(openings.names().join(", ")));
+    QCOMPARE(contentsOf(path), placed);
+}
+
+// Without /proc the system shows no descriptor through which the file judged is opened again: the start
+// says so, and opens no name to write in its place.
+void TestStartup::withoutProcTheJudgedFileIsNotOpenedToWrite() {
+    ScriptedPrompter prompter;
+    TestDatabase database;
+    db::Database::close();
+    WriteOpenings openings(database.folder());
+    {
+        const PrivateMount noProc = PrivateMount::memoryDisk("/proc", "size=4k");
+        if (!noProc.isMounted())
+            QSKIP("the system does not let this process mount a file system");
+        QVERIFY(!startsOn(database.path()));
+    }
+    QCOMPARE(prompter.messages.size(), 1);
+    QVERIFY2(prompter.last().text.startsWith("无法使用数据库 " + database.path() +
+                                             "：这台计算机没有挂载 /proc 文件系统，本程序无法确认要写入的正是"
+                                             "刚才检查过的数据库文件，所以没有打开它写入。"),
+             qPrintable(prompter.last().text));
+    QCOMPARE(openings.names(), QStringList{});
 }
 
 // A start killed while it looked into a copy leaves the copy's folder in the temporary folder: the next start
@@ -573,8 +701,9 @@ void TestStartup::aTemporaryFolderNamedRelativelyIsNotTheWorkingFolder() {
     QCOMPARE(workingFolder.changed(), changed);
 }
 
-// The program's own file with what a write cut short left beside it, in a folder that does not let that be
-// rolled back: said as the folder's reason, as a write is; the journal stays for a start that can.
+// The program's own file with the journal of a write cut short beside it, in a folder that refuses the
+// journal's removal: SQLite puts the file back whole from the journal before it fails to remove it, which is
+// said with the folder's reason, as a write is; the journal stays for a start that can remove it.
 void TestStartup::unfinishedWriteInAFolderThatRefusesItIsSaid_data() {
     QTest::addColumn<bool>("throughLink"); // the database's name a link to the file in that folder
     QTest::newRow("the file itself") << false;
@@ -596,18 +725,22 @@ void TestStartup::unfinishedWriteInAFolderThatRefusesItIsSaid() {
     if (throughLink)
         QVERIFY(QFile::link(file, path));
     const QByteArray journal = contentsOf(file + "-journal");
+    const QByteArray whole = contentsOf(written);
+    QVERIFY(contentsOf(file) != whole);
     const Unchangeable unchangeable(folder.filePath("kept"));
     if (!unchangeable.isSet())
         QSKIP("the system does not let this process make a folder unchangeable");
     QVERIFY(!startsOn(path));
     QCOMPARE(prompter.messages.size(), 1);
-    QCOMPARE(prompter.last().text,
-             "无法使用数据库 " + path +
-                 "：数据库文件旁留有日志文件（data_link.mdb-journal），要先用它把数据库文件恢复完整才能使用，"
-                 "但无法写入 " +
-                 folder.filePath("kept") +
-                 "：没有写入该文件夹的权限，请管理员开放写入权限后再试。（Operation not permitted）"
-                 "不要删除那个日志文件，否则数据会损坏。");
+    QCOMPARE(
+        prompter.last().text,
+        "无法使用数据库 " + path +
+            "：数据库文件旁的日志文件（data_link.mdb-journal）记录着一次没有完成的写入，数据库文件已经按它"
+            "恢复成那次写入之前的完整内容，但无法删除这个日志文件：无法写入 " +
+            folder.filePath("kept") +
+            "：没有写入该文件夹的权限，请管理员开放写入权限后再试。（Operation not permitted）"
+            "该文件夹可以写入后重新启动本程序，本程序会删除它。");
+    QCOMPARE(contentsOf(file), whole);
     QCOMPARE(contentsOf(file + "-journal"), journal);
 }
 

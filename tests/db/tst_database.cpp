@@ -20,6 +20,7 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 class TestDatabaseLayer : public QObject {
     Q_OBJECT
@@ -165,43 +166,51 @@ void TestDatabaseLayer::openingAFileThatIsNoDatabaseFails() {
 namespace {
 
 // SQLite's file system, which puts another file in the database's place the moment it has opened it, the
-// moment before, or the moment before and the first file back the moment after (from where it is kept).
+// moment before, or the moment before and the first file back the moment after (from where it is kept); or,
+// with the other file's journal, the moment before SQLite first reads the file it opened (its first lock).
 class SwapOnOpen {
 public:
-    enum class When { After, Before, ThereAndBack };
-    SwapOnOpen(const QString& database, const QString& other, When when, const QString& kept) {
+    enum class When { After, Before, ThereAndBack, BeforeFirstRead };
+    SwapOnOpen(const QString& database, const QString& other, When when, const QString& kept)
+        : m_standIn("swap-on-open", open, s_base) {
         s_database = QFile::encodeName(database);
         s_other = QFile::encodeName(other);
         s_kept = QFile::encodeName(kept);
         s_when = when;
-        s_base = copyDefaultVfs(m_vfs, "swap-on-open");
-        m_vfs.xOpen = open;
-        sqlite3_vfs_register(&m_vfs, 1);
-    }
-    ~SwapOnOpen() {
-        sqlite3_vfs_register(s_base, 1);
-        sqlite3_vfs_unregister(&m_vfs);
     }
 
 private:
     static int open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
         const bool database = (flags & SQLITE_OPEN_MAIN_DB) && name && s_database == name;
-        if (database && s_when != When::After)
+        if (database && (s_when == When::Before || s_when == When::ThereAndBack))
             ::rename(s_other.constData(), s_database.constData());
         const int opened = s_base->xOpen(s_base, name, file, flags, outFlags);
         if (database && s_when == When::After && opened == SQLITE_OK)
             ::rename(s_other.constData(), s_database.constData());
         if (database && s_when == When::ThereAndBack)
             ::rename(s_kept.constData(), s_database.constData());
+        if (database && s_when == When::BeforeFirstRead && opened == SQLITE_OK && file->pMethods) {
+            s_baseMethods = copyFileMethods(file, s_methods);
+            s_methods.xLock = lock;
+        }
         return opened;
     }
+    static int lock(sqlite3_file* file, int level) {
+        if (std::exchange(s_methods.xLock, s_baseMethods->xLock) == lock) {
+            ::rename((s_other + "-journal").constData(), (s_database + "-journal").constData());
+            ::rename(s_other.constData(), s_database.constData());
+        }
+        return s_baseMethods->xLock(file, level);
+    }
 
-    sqlite3_vfs m_vfs{};
+    DefaultVfsStandIn m_standIn;
     static inline sqlite3_vfs* s_base = nullptr;
     static inline QByteArray s_database;
     static inline QByteArray s_other;
     static inline QByteArray s_kept;
     static inline When s_when = When::After;
+    static inline sqlite3_io_methods s_methods{};
+    static inline const sqlite3_io_methods* s_baseMethods = nullptr;
 };
 
 } // namespace
@@ -223,6 +232,10 @@ void TestDatabaseLayer::aFilePutInPlaceWhileOpeningIsRefusedUnwritten_data() {
         << "there and back, hot journal";
     QTest::newRow("there as SQLite opens it through a linked folder and back, a write of it cut short")
         << "there and back, linked, hot journal";
+    // SQLite finds the journal by the name at its first read, and plays the other file's into the one it
+    // holds: nothing keeps that from happening, and it is said as the file replaced, not as damage.
+    QTest::newRow("with its journal as SQLite first reads it, a write of it cut short")
+        << "before the first read, hot journal";
 }
 
 void TestDatabaseLayer::aFilePutInPlaceWhileOpeningIsRefusedUnwritten() {
@@ -243,7 +256,8 @@ void TestDatabaseLayer::aFilePutInPlaceWhileOpeningIsRefusedUnwritten() {
         QCOMPARE(sqlite3_open(QFile::encodeName(written).constData(), &writer), SQLITE_OK);
         QVERIFY(copyWithHotJournal(writer, written, other, spilledRows));
         sqlite3_close(writer);
-        QVERIFY(QFile::rename(other + "-journal", path + "-journal"));
+        if (!put.startsWith("before the first read"))
+            QVERIFY(QFile::rename(other + "-journal", path + "-journal"));
     } else {
         QVERIFY(QFile::copy(path, other));
     }
@@ -252,8 +266,9 @@ void TestDatabaseLayer::aFilePutInPlaceWhileOpeningIsRefusedUnwritten() {
         return reading.open(QIODevice::ReadOnly) ? reading.readAll() : QByteArray();
     };
     const QByteArray before = contents(path);
-    const QByteArray journal = contents(path + "-journal");
-    const QByteArray placed = contents(other) + "|" + journal;
+    const QByteArray journal = contents(path + "-journal") + contents(other + "-journal");
+    const QByteArray newcomer = contents(other);
+    const QByteArray placed = newcomer + "|" + journal;
     const auto identity = [](const QString& file) {
         struct stat status {};
         return ::stat(QFile::encodeName(file).constData(), &status) == 0
@@ -270,9 +285,11 @@ void TestDatabaseLayer::aFilePutInPlaceWhileOpeningIsRefusedUnwritten() {
             db::Database::open(path, second);
         } else {
             const SwapOnOpen swapping(path, other,
-                                      put.startsWith("before")  ? SwapOnOpen::When::Before
-                                      : put.startsWith("there") ? SwapOnOpen::When::ThereAndBack
-                                                                : SwapOnOpen::When::After,
+                                      put.startsWith("before the first read")
+                                          ? SwapOnOpen::When::BeforeFirstRead
+                                      : put.startsWith("before") ? SwapOnOpen::When::Before
+                                      : put.startsWith("there")  ? SwapOnOpen::When::ThereAndBack
+                                                                 : SwapOnOpen::When::After,
                                       kept);
             const QString linked = dir.filePath("linked");
             QVERIFY(QFile::link(dir.path(), linked));
@@ -285,6 +302,12 @@ void TestDatabaseLayer::aFilePutInPlaceWhileOpeningIsRefusedUnwritten() {
                          "请重新启动本程序。"));
     }
     QVERIFY(!db::Database::isOpen());
+    if (put.startsWith("before the first read")) {
+        // The other file lies at the name as it came; SQLite has played its journal into the file it holds.
+        QCOMPARE(identity(path), second);
+        QCOMPARE(contents(path), newcomer);
+        return;
+    }
     if (put.startsWith("there")) {
         // The first file is back at the name; the other's journal stays as it was, not rolled back.
         QCOMPARE(identity(path), first);

@@ -12,3 +12,35 @@ inline sqlite3_vfs* copyDefaultVfs(sqlite3_vfs& copy, const char* name) {
     copy.pNext = nullptr;
     return base;
 }
+
+// SQLite's default file system replaced, for the object's lifetime, by a copy of it named name whose opening
+// is open; base is set to the default it copied, which open calls on to. The default comes back as the
+// object goes.
+class DefaultVfsStandIn {
+public:
+    using Open = int (*)(sqlite3_vfs*, sqlite3_filename, sqlite3_file*, int, int*);
+    DefaultVfsStandIn(const char* name, Open open, sqlite3_vfs*& base) : m_base(copyDefaultVfs(m_vfs, name)) {
+        base = m_base;
+        m_vfs.xOpen = open;
+        sqlite3_vfs_register(&m_vfs, 1);
+    }
+    ~DefaultVfsStandIn() {
+        sqlite3_vfs_register(m_base, 1);
+        sqlite3_vfs_unregister(&m_vfs);
+    }
+    DefaultVfsStandIn(const DefaultVfsStandIn&) = delete;
+    DefaultVfsStandIn& operator=(const DefaultVfsStandIn&) = delete;
+
+private:
+    sqlite3_vfs m_vfs{};
+    sqlite3_vfs* m_base;
+};
+
+// Gives file opened a copy of its methods, for a test to replace some of them; returns the methods it copied,
+// which the replaced ones call on to.
+inline const sqlite3_io_methods* copyFileMethods(sqlite3_file* file, sqlite3_io_methods& copy) {
+    const sqlite3_io_methods* const base = file->pMethods;
+    copy = *base;
+    file->pMethods = &copy;
+    return base;
+}

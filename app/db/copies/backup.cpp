@@ -78,14 +78,8 @@ bool writtenInPlace(Connection from, const QString& file, const QString& said, c
     if (check)
         check(view->connection());
     view.reset();
-    switch (lock.takeForUse(file)) {
-    case DatabaseLock::Taking::Taken:
-        break;
-    case DatabaseLock::Taking::HeldByAnother:
+    if (!lock.takeForUse())
         throw heldByAnotherProgram(said);
-    case DatabaseLock::Taking::Replaced:
-        throw replaced();
-    }
     if (::access(QFile::encodeName(file).constData(), W_OK) != 0)
         throw DbError(fileWriteFailure(said, errno));
     sqlite3* copy = nullptr;

@@ -34,8 +34,7 @@ QString resolvedPath(const QString& path) {
             return {};
         name.setFile(name.symLinkTarget());
     }
-    const QString folder = QFileInfo(name.absolutePath()).canonicalFilePath();
-    return folder.isEmpty() ? name.absoluteFilePath() : QDir(folder).filePath(name.fileName());
+    return systemPath(name.filePath());
 }
 
 bool isDatabaseFile(const QString& path) {

@@ -82,17 +82,25 @@ int folderRefusal(const QString& folder) {
 }
 
 // Why the journal or log that a write cut short left beside the database at path, which connection has open,
-// cannot be rolled back or taken in: the folder SQLite keeps them in refuses their removal, said as the
-// folder's reason, as a write is; empty when nothing lies beside it or the folder takes it.
+// keeps the file from being read: the folder SQLite keeps them in refuses their removal, said as the
+// folder's reason, as a write is; empty when nothing lies beside it or the folder takes it. SQLite puts the
+// file back whole from a journal before it removes it: a failed removal leaves the file whole.
 QString unfinishedWriteRefusal(const QString& path, sqlite3* connection) {
     const QStringList left = sqliteLogsBeside(path);
     const QString folder = journalFolder(connection);
     const int refusal = left.isEmpty() ? 0 : folderRefusal(folder);
     if (refusal == 0)
         return {};
+    const QString names = left.join(QStringLiteral("、"));
+    const QString reason = fileWriteFailure(folder, refusal, WritePlace::DatabaseFolder);
+    if (sqlite3_extended_errcode(connection) == SQLITE_IOERR_DELETE)
+        return tr("数据库文件旁的日志文件（%1）记录着一次没有完成的写入，数据库文件已经按它恢复成"
+                  "那次写入之前的完整内容，但无法删除这个日志文件：%2"
+                  "该文件夹可以写入后重新启动本程序，本程序会删除它。")
+            .arg(names, reason);
     return tr("数据库文件旁留有日志文件（%1），要先用它把数据库文件恢复完整才能使用，但%2"
               "不要删除那个日志文件，否则数据会损坏。")
-        .arg(left.join(QStringLiteral("、")), fileWriteFailure(folder, refusal, WritePlace::DatabaseFolder));
+        .arg(names, reason);
 }
 
 // Whether SQLite can write the database connection has open: it opened the file to write, and the folder
@@ -107,27 +115,24 @@ QString Database::defaultPath() {
     return QDir(QCoreApplication::applicationDirPath()).filePath(fileName());
 }
 
-void Database::open(const QString& path, std::optional<HeldFile> expected) {
+void Database::open(const QString& given, std::optional<HeldFile> expected) {
     close();
-    const QFileInfo info(path);
+    const QString path = systemPath(given);
     struct stat found {};
-    if (!fileAt(info.absoluteFilePath(), found))
-        throw DbError(missingFileReason(path)); // the caller names the file
-    if (!S_ISREG(found.st_mode))
+    if (!expected && !fileAt(path, found))
+        throw DbError(missingFileReason(given)); // the caller names the file
+    if (!expected && !S_ISREG(found.st_mode))
         throw DbError(notRegularFileReason());
-    const FileIdentity file = FileIdentity::of(found);
-    if (expected && file != expected->identity)
-        throw FileReplaced();
+    const HeldFile file = expected.value_or(HeldFile(FileIdentity::of(found)));
 
     sqlite3* connection = nullptr;
     int opened = SQLITE_OK;
     // Without SQLITE_OPEN_CREATE a missing file fails, and SQLite makes no empty one in its place. The
     // connection serves one thread: SQLite keeps no mutex round each call.
-    const bool openedTheFile =
-        openedOnlyIfExpected(info.absoluteFilePath(), expected.value_or(HeldFile(file)), [&] {
-            opened = sqlite3_open_v2(QFile::encodeName(info.absoluteFilePath()).constData(), &connection,
-                                     SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
-        });
+    const bool openedTheFile = openedOnlyIfExpected(path, file, [&] {
+        opened = sqlite3_open_v2(QFile::encodeName(path).constData(), &connection,
+                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    });
     auto closing = qScopeGuard([connection] { sqlite3_close_v2(connection); });
     // Nothing of another file has been read, and no journal beside it rolled back.
     if (!openedTheFile)
@@ -139,14 +144,21 @@ void Database::open(const QString& path, std::optional<HeldFile> expected) {
     registerSqlFunctions(connection);
     watchTransactionStarts(connection);
     // Reading the schema proves the file is a database and not merely a file of that name; it rolls back
-    // the journal a write cut short left beside it, or takes in its log.
+    // the journal a write cut short left beside it, or takes in its log. SQLite finds that journal by the
+    // name: a file put at it with its journal meanwhile has had that journal played into the file held,
+    // which nothing here can keep from happening; it is said as the file replaced, not as damage.
+    const auto replaced = [&] { return fileIdentityAt(path) != file.identity; };
     try {
         Statement(asConnection(connection), QStringLiteral("SELECT count(*) FROM sqlite_master")).exec();
     } catch (const DbError&) {
+        if (replaced())
+            throw FileReplaced();
         if (const QString refusal = unfinishedWriteRefusal(path, connection); !refusal.isEmpty())
             throw DbError(refusal);
         throw;
     }
+    if (replaced())
+        throw FileReplaced();
     // A stock room's tables fit in memory; a larger page cache keeps posting off the disk.
     sqlite3_exec(connection, "PRAGMA cache_size = -32000", nullptr, nullptr, nullptr);
     // A file the program may only read opens without them: the journal of open entries reads none there,
@@ -163,8 +175,8 @@ void Database::open(const QString& path, std::optional<HeldFile> expected) {
         Statement(asConnection(connection), QStringLiteral("PRAGMA journal_mode = DELETE")).exec();
     closing.dismiss();
     g_connection = connection;
-    g_path = info.absoluteFilePath();
-    g_file = file;
+    g_path = path;
+    g_file = file.identity;
     g_ownTablesMissing = withoutOwnTables;
 }
 

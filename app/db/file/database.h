@@ -20,14 +20,16 @@ public:
     // The database file in the application folder.
     static QString defaultPath();
 
-    // Opens the database file at path, closing any connection open before: read-write, or only to read when
-    // it may not be written. A database of this system gets the program's own tables and the rollback
-    // journal (a WAL log taken in) now, or, when it cannot be written, the tables before the first write
-    // checkFileInPlace lets through. Raises DbError, leaving no connection open, when no regular
-    // file lies at path, SQLite cannot open or read it (a journal its folder keeps from being rolled back is
-    // said as the folder's reason) or those writes fail; FileReplaced when the file is not the one found at
-    // path, or not expected. The file is checked as SQLite opens it (openedOnlyIfExpected), not after:
-    // SQLite's first read rolls back a hot journal beside whatever file it got.
+    // Opens the database file at path (resolved as the system resolves it, systemPath), closing any
+    // connection open before: read-write, or only to read when it may not be written. A database of this
+    // system gets the program's own tables and the rollback journal (a WAL log taken in) now, or, when it
+    // cannot be written, the tables before the first write checkFileInPlace lets through. Raises DbError,
+    // leaving no connection open, when no regular file lies at path, SQLite cannot open or read it (a journal
+    // or log its folder keeps from being removed is said as the folder's reason) or those writes fail;
+    // FileReplaced when SQLite got another file than expected (or than the one at path), or the name leads
+    // to another once SQLite has first read the file. The file is checked as SQLite opens it
+    // (openedOnlyIfExpected), not after: SQLite's first read rolls back a hot journal beside whatever file
+    // it got.
     static void open(const QString& path, std::optional<HeldFile> expected = std::nullopt);
     static void close();
     static bool isOpen();

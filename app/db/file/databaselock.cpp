@@ -58,22 +58,25 @@ bool lockByte(int descriptor, short type) {
 
 DatabaseLock::DatabaseLock(const QString& path, Purpose purpose) : m_purpose(purpose) {
     const QByteArray name = QFile::encodeName(path);
-    struct stat status {};
-    if (::stat(name.constData(), &status) != 0)
-        throw failure(path, errno);
-    // A folder, pipe or device of that name is no database, and is not opened at all.
-    if (!S_ISREG(status.st_mode))
-        throw DbError(notRegularFileReason());
+    constexpr int flags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
     bool writable = purpose == Purpose::Using;
     int descriptor = -1;
     if (writable) {
-        descriptor = ::open(name.constData(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+        descriptor = ::open(name.constData(), O_RDWR | flags);
         writable = descriptor >= 0 || (errno != EACCES && errno != EPERM && errno != EROFS);
     }
     if (!writable)
-        descriptor = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (descriptor < 0)
+        descriptor = ::open(name.constData(), O_RDONLY | flags);
+    // A folder, pipe or device of that name is no database; told by what was opened, whatever lies at the
+    // name by now.
+    struct stat status {};
+    if (descriptor < 0 && errno != EISDIR && errno != ENXIO)
         throw failure(path, errno);
+    if (descriptor < 0 || ::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+        if (descriptor >= 0)
+            ::close(descriptor);
+        throw DbError(notRegularFileReason());
+    }
     // An exclusive lock wants a descriptor open for writing.
     if (!lockByte(descriptor, writable ? F_WRLCK : F_RDLCK)) {
         const int error = errno;
@@ -82,7 +85,6 @@ DatabaseLock::DatabaseLock(const QString& path, Purpose purpose) : m_purpose(pur
             return; // another program holds it
         throw failure(path, error);
     }
-    ::fstat(descriptor, &status); // the file opened, should another have taken the name meanwhile
     m_descriptor = descriptor;
     m_exclusive = writable;
     m_file = FileIdentity::of(status);
@@ -116,39 +118,34 @@ bool DatabaseLock::isOn(const QString& path) const {
     return isHeld() && fileIdentityAt(path) == m_file;
 }
 
-DatabaseLock::Taking DatabaseLock::takeForUse(const QString& path) {
-    // The descriptor's name is a link the system resolves to the file itself.
-    const QByteArray held = "/proc/self/fd/" + QByteArray::number(m_descriptor);
-    const int descriptor = ::open(held.constData(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (descriptor < 0 && errno != ENOENT) {
+bool DatabaseLock::takeForUse() {
+    const int descriptor = file().reopen(O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (descriptor < 0 && errno == ENOENT)
+        throw DbError(
+            tr("这台计算机没有挂载 /proc 文件系统，本程序无法确认要写入的正是刚才检查过的数据库文件，"
+               "所以没有打开它写入。请让管理员挂载 /proc 后再试。"));
+    if (descriptor < 0) {
         if (errno != EACCES && errno != EPERM && errno != EROFS)
-            throw failure(path, errno);
+            throw failure(QString(), errno);
         m_purpose = Purpose::Using; // the file may only be read: the shared lock is the one to hold
-        return Taking::Taken;
+        return true;
     }
-    const FileIdentity judged = m_file;
     // Two locks of one process on one file stand in each other's way, as two programs' do: the one held
     // for judging goes first.
+    const FileIdentity judged = m_file;
     release();
-    if (descriptor < 0) {
-        DatabaseLock taken(path, Purpose::Using);
-        if (taken.isHeld() && taken.m_file != judged)
-            return Taking::Replaced;
-        *this = std::move(taken);
-        return isHeld() ? Taking::Taken : Taking::HeldByAnother;
-    }
     if (!lockByte(descriptor, F_WRLCK)) {
         const int error = errno;
         ::close(descriptor);
         if (error == EAGAIN || error == EACCES)
-            return Taking::HeldByAnother;
-        throw failure(path, error);
+            return false;
+        throw failure(QString(), error);
     }
     m_descriptor = descriptor;
     m_exclusive = true;
     m_purpose = Purpose::Using;
     m_file = judged;
-    return Taking::Taken;
+    return true;
 }
 
 DatabaseLock& DatabaseLock::programLock() {
@@ -157,24 +154,30 @@ DatabaseLock& DatabaseLock::programLock() {
     return *lock;
 }
 
-bool DatabaseLock::acquire(const QString& databasePath, Purpose purpose) {
+bool DatabaseLock::take(const QString& path, Purpose purpose) {
     DatabaseLock& lock = programLock();
-    const bool on = lock.isOn(databasePath);
-    if (on && (lock.m_purpose == purpose || lock.m_purpose == Purpose::Using))
+    if (lock.isOn(path) && (lock.m_purpose == purpose || lock.m_purpose == Purpose::Using))
         return true;
-    if (on && purpose == Purpose::Using) {
-        const Taking taking = lock.takeForUse(databasePath);
-        if (taking == Taking::Replaced)
-            throw FileReplaced();
-        return taking == Taking::Taken;
-    }
     if (lock.m_purpose == Purpose::Judging)
         lock.release(); // it would stand in the way of a lock of this process on the same file
-    DatabaseLock taken(databasePath, purpose);
+    DatabaseLock taken(path, purpose);
     if (!taken.isHeld())
         return false;
     lock = std::move(taken);
     return true;
+}
+
+bool DatabaseLock::acquire(const QString& databasePath) {
+    return take(databasePath, Purpose::Using);
+}
+
+bool DatabaseLock::takeForJudging(const QString& databasePath) {
+    return take(databasePath, Purpose::Judging);
+}
+
+bool DatabaseLock::takeJudgedForUse() {
+    DatabaseLock& lock = programLock();
+    return lock.isHeld() && (lock.m_purpose == Purpose::Using || lock.takeForUse());
 }
 
 std::optional<HeldFile> DatabaseLock::lockedFile() {

@@ -37,19 +37,21 @@ public:
     // The file locked, with the lock's descriptor to open it again through (expectedopen).
     HeldFile file() const { return HeldFile(m_file, m_descriptor); }
 
-    enum class Taking { Taken, HeldByAnother, Replaced };
     // Turns the lock held for Judging into one for Using on the very file judged, opened again to write
-    // through the lock's descriptor (else at path, which must still lead to it): Taken, a file that refuses
-    // to be written keeping its shared lock; HeldByAnother when another program took the lock meanwhile, and
-    // Replaced when another file took the name, no lock held then. Raises DbError as the constructor does.
-    Taking takeForUse(const QString& path);
+    // through the lock's descriptor and never by a name, whatever lies at it now: true, a file that refuses
+    // to be written keeping its shared lock; false, no lock held, when another program took the lock
+    // meanwhile. Raises DbError as the constructor does, and where the system shows no descriptors as files.
+    bool takeForUse();
 
-    // Takes the program's lock, held for the life of the process, on the file at databasePath; false when
-    // another program holds it. Held on that file already (under any name) for the purpose or for Using, it
-    // stays; held there for Judging and taken for Using, it is taken over (takeForUse), raising FileReplaced
-    // when another file took the name. The process holds one: a lock taken on another file replaces it.
-    // Raises DbError as the constructor does.
-    static bool acquire(const QString& databasePath, Purpose purpose = Purpose::Using);
+    // Takes the program's lock, held for the life of the process, for Using on the file at databasePath;
+    // false when another program holds it. Held on that file already (under any name) for Using, it stays.
+    // The process holds one: a lock taken on another file replaces it. Raises DbError as the constructor
+    // does.
+    static bool acquire(const QString& databasePath);
+    // The start's two steps. The program's lock for Judging on the file at databasePath, unless it is held
+    // there already; false when another program holds it. Then that very file taken for use (takeForUse).
+    static bool takeForJudging(const QString& databasePath);
+    static bool takeJudgedForUse();
     // True when the program's lock is on the file at path (under any name) and held alone, not shared
     // with programs that can only read: no other program of the system has the file open.
     static bool heldAloneOn(const QString& path);
@@ -59,6 +61,9 @@ public:
 private:
     DatabaseLock() = default;
     static DatabaseLock& programLock();
+    // The program's lock for purpose on the file at path, kept when it is held there already for it or for
+    // Using; false when another program holds it.
+    static bool take(const QString& path, Purpose purpose);
     bool isOn(const QString& path) const;
     void release();
 

@@ -17,46 +17,42 @@ using SystemOpen = int (*)(const char*, int, int);
 // SQLite's own call of the system's open(), which the watch below stands in front of.
 SystemOpen g_systemOpen = nullptr;
 
+// A watch for as long as an opening lasts, over the one it is nested in.
 struct Watch {
     QByteArray name; // as SQLite names the file
     HeldFile expected;
+    Watch* outer = nullptr;
     bool refused = false;
 };
 thread_local Watch* g_watch = nullptr;
 
-// The file the watch expects, opened again through the program's descriptor of it; -1 with errno ENOENT
-// where there is none, or the system shows no descriptors as files (/proc).
-int reopened(const HeldFile& file, int flags, int mode) {
-    if (file.descriptor < 0) {
-        errno = ENOENT;
-        return -1;
-    }
-    // The descriptor's name is a link the system resolves to the file itself: it must be followed.
-    const QByteArray name = "/proc/self/fd/" + QByteArray::number(file.descriptor);
-    return g_systemOpen(name.constData(), flags & ~(O_NOFOLLOW | O_CREAT | O_EXCL), mode);
-}
-
 int watchedOpen(const char* name, int flags, int mode) {
-    if (!g_watch || g_watch->name != name)
+    Watch* watch = g_watch;
+    while (watch && watch->name != name)
+        watch = watch->outer;
+    if (!watch)
         return g_systemOpen(name, flags, mode);
-    int descriptor = reopened(g_watch->expected, flags, mode);
+    int descriptor = watch->expected.reopen(flags);
     if (descriptor >= 0 || errno != ENOENT)
         return descriptor;
     descriptor = g_systemOpen(name, flags, mode);
     struct stat status {};
     if (descriptor < 0 ||
-        (::fstat(descriptor, &status) == 0 && FileIdentity::of(status) == g_watch->expected.identity))
+        (::fstat(descriptor, &status) == 0 && FileIdentity::of(status) == watch->expected.identity))
         return descriptor;
     ::close(descriptor);
-    g_watch->refused = true;
+    watch->refused = true;
     errno = EACCES;
     return -1;
 }
 
-// SQLite's file system for files on disk, its call of open() watched; none where it cannot be.
-sqlite3_vfs* watchedFiles() {
+// Installs the watch on SQLite's call of open() in its file system for files on disk, once, and returns
+// that file system; none where it cannot be installed: only a file system of version 3 or later has the
+// calls that replace a system call, which SQLite's header says may change between its releases. Unwatched,
+// the file at the name is only compared with the expected one once SQLite has opened it.
+sqlite3_vfs* installOpenWatch() {
     sqlite3_vfs* const files = sqlite3_vfs_find("unix");
-    if (!g_systemOpen && files && files->xGetSystemCall && files->xSetSystemCall) {
+    if (!g_systemOpen && files && files->iVersion >= 3 && files->xGetSystemCall && files->xSetSystemCall) {
         const auto systemOpen = reinterpret_cast<SystemOpen>(files->xGetSystemCall(files, "open"));
         if (systemOpen && files->xSetSystemCall(
                               files, "open", reinterpret_cast<sqlite3_syscall_ptr>(watchedOpen)) == SQLITE_OK)
@@ -69,9 +65,9 @@ sqlite3_vfs* watchedFiles() {
 
 bool openedOnlyIfExpected(const QString& path, const HeldFile& expected,
                           const std::function<void()>& opening) {
-    Watch watch{{}, expected};
+    Watch watch{{}, expected, g_watch};
     // SQLite opens the file by the full name it makes of the one given, links resolved (then saying so).
-    if (sqlite3_vfs* const files = watchedFiles()) {
+    if (sqlite3_vfs* const files = installOpenWatch()) {
         watch.name.resize(files->mxPathname + 1);
         const int made = files->xFullPathname(files, QFile::encodeName(path).constData(),
                                               int(watch.name.size()), watch.name.data());
@@ -80,7 +76,7 @@ bool openedOnlyIfExpected(const QString& path, const HeldFile& expected,
             g_watch = &watch;
         }
     }
-    const auto unwatched = qScopeGuard([] { g_watch = nullptr; });
+    const auto unwatched = qScopeGuard([&watch] { g_watch = watch.outer; });
     opening();
     return !watch.refused && fileIdentityAt(path) == expected.identity;
 }

@@ -4,6 +4,7 @@
 #include "app/db/copies/restorerecord.h"
 #include "app/db/file/database.h"
 #include "app/db/file/databaselock.h"
+#include "app/db/file/fileidentity.h"
 #include "app/db/file/filekind.h"
 #include "app/db/file/fileview.h"
 #include "app/db/file/singlename.h"
@@ -53,23 +54,23 @@ void judge(const QString& path) {
 
 } // namespace
 
-void openAtStart(const QString& path) {
+void openAtStart(const QString& given) {
+    // Each step below reaches the file by this one name: Qt cleans ".." by the text, the system resolves it.
+    const QString path = systemPath(given);
     removeLeftViews();
     // Taken before the file is read, to judge it: a second program reads nothing of it, above all not the
     // entries the first one has open. Shared and on the file opened only to read, until the file is judged.
-    if (!DatabaseLock::acquire(path, DatabaseLock::Purpose::Judging))
-        throw inUse(path);
+    if (!DatabaseLock::takeForJudging(path))
+        throw inUse(given);
     // A file of two names loses its journal to the other name after a crash: refused before it is opened,
     // and before anything beside it is removed.
     checkSingleName(path);
     checkKind(path);
-    const std::optional<HeldFile> judged = DatabaseLock::lockedFile();
     judge(path);
-    // The judged file, and no other, now taken to be written.
-    if (!DatabaseLock::acquire(path))
-        throw inUse(path);
-    if (DatabaseLock::lockedFile()->identity != judged->identity)
-        throw FileReplaced();
+    // The judged file, and no other, now taken to be written: the connection refuses it unless the name still
+    // leads to it.
+    if (!DatabaseLock::takeJudgedForUse())
+        throw inUse(given);
     removeRestoreLeftovers(path);
     Database::open(path, DatabaseLock::lockedFile());
 }

@@ -12,7 +12,8 @@ namespace db {
 // device, a name that leads to no file) is refused, said as what it is, and left as it lies. The program's
 // lock is taken before the file is read, shared on the file opened only to read (DatabaseInUse when another
 // program holds it), and for writing on the judged file alone; the connection (Database::open) holds that
-// very file. Any refusal raises DbError with the reason and what to do and leaves no connection open. The
+// very file. Every step reaches the file by one name, path resolved as the system resolves it (systemPath).
+// Any refusal raises DbError with the reason and what to do and leaves no connection open. The
 // order is the point: SQLite's opening to write rolls back a journal beside the file, whosever file it is.
 void openAtStart(const QString& path);
 
