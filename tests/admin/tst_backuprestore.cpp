@@ -830,7 +830,7 @@ void TestBackupRestore::restoresTheFileAsSqliteReadsIt() {
     QStringList lookAlikes;
     if (meanwhile == "leftovers") {
         QVERIFY(!leaveKilledRestore(m_database->path()).isEmpty());
-        QVERIFY(db::DatabaseLock::acquire(m_database->path())); // as the program holds it
+        QVERIFY(lockAsTheStartDoes(m_database->path())); // as the program holds it
         lookAlikes = placeRestoreLeftovers(m_database->folder());
     }
 

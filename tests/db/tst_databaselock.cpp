@@ -34,7 +34,7 @@ namespace {
 // The second program: this executable run with "--hold <database>" (takes the lock and keeps it until
 // killed) or "--try <database>" (says whether it got the lock, and ends).
 int lockingProgram(const char* mode, const char* database) {
-    const bool got = db::DatabaseLock::acquire(QString::fromLocal8Bit(database));
+    const bool got = lockAsTheStartDoes(QString::fromLocal8Bit(database));
     std::printf("%s\n", got ? "held" : "busy");
     std::fflush(stdout);
     if (got && qstrcmp(mode, "--hold") == 0)
@@ -164,7 +164,7 @@ int killedRestore(int argc, char* argv[]) {
     QCoreApplication application(argc, argv);
     const QString database = QString::fromLocal8Bit(argv[3]);
     db::Database::open(database);
-    if (!db::DatabaseLock::acquire(database))
+    if (!lockAsTheStartDoes(database))
         return 1;
     const QString moment = QString::fromLocal8Bit(argv[2]);
     const FaultyVfs vfs(database, moment);
@@ -241,11 +241,11 @@ private:
 void TestDatabaseLock::heldByAnotherProgramIsRefusedUntilItIsKilled() {
     QProcess* holder = start("--hold");
     QCOMPARE(answer(holder), QStringLiteral("held"));
-    QVERIFY(!db::DatabaseLock::acquire(m_database->path()));
+    QVERIFY(!lockAsTheStartDoes(m_database->path()));
     // A crash frees it: the kernel drops the lock with the process.
     ::kill(pid_t(holder->processId()), SIGKILL);
     QVERIFY(holder->waitForFinished());
-    QVERIFY(db::DatabaseLock::acquire(m_database->path()));
+    QVERIFY(lockAsTheStartDoes(m_database->path()));
 }
 
 // Whatever name the second program reaches the file by, and whatever became of the lock file that an
@@ -277,7 +277,7 @@ void TestDatabaseLock::secondProgramIsRefused() {
     const QString oldLock = m_database->path() + "-lock";
     if (!oldLockFile.isEmpty())
         writeFile(oldLock, {});
-    QVERIFY(db::DatabaseLock::acquire(m_database->path()));
+    QVERIFY(lockAsTheStartDoes(m_database->path()));
 
     QTemporaryDir otherFolder;
     QString second = m_database->path();
@@ -298,7 +298,7 @@ void TestDatabaseLock::secondProgramIsRefused() {
         writeFile(oldLock, {});
     QCOMPARE(answer(start("--try", second)), QStringLiteral("busy"));
     // This program holds the file under any of its names.
-    QVERIFY(db::DatabaseLock::acquire(second));
+    QVERIFY(lockAsTheStartDoes(second));
 }
 
 // A restore writes into the database file, which a factory may keep on a share and reach through a link
@@ -329,7 +329,7 @@ void TestDatabaseLock::lockHoldsAcrossARestore() {
     if (route == u"symbolic")
         QVERIFY(QFile::link(shared, program));
     db::Database::open(program);
-    QVERIFY(db::DatabaseLock::acquire(program));
+    QVERIFY(lockAsTheStartDoes(program));
     const QString backup = m_database->folder() + "/backup.mdb";
     db::snapshotTo(backup);
     db::exec(QStringLiteral("INSERT INTO sys_jldw (jldw) VALUES ('桶')")); // what only the database holds
@@ -398,7 +398,7 @@ void TestDatabaseLock::failedWriteLeavesTheDatabaseAsItWas_data() {
 void TestDatabaseLock::failedWriteLeavesTheDatabaseAsItWas() {
     QFETCH(QString, fault);
     QFETCH(QString, said);
-    QVERIFY(db::DatabaseLock::acquire(m_database->path()));
+    QVERIFY(lockAsTheStartDoes(m_database->path()));
     const QString backup = m_database->folder() + "/backup.mdb";
     db::snapshotTo(backup);
     db::exec(QStringLiteral("INSERT INTO sys_jldw (jldw) VALUES ('桶')")); // what only the database holds
@@ -442,7 +442,7 @@ void TestDatabaseLock::failedWriteLeavesTheDatabaseAsItWas() {
 // reads, until the file can be written again and the journal is rolled back into it. The restore says so,
 // and the kept copy holds the database as it was meanwhile.
 void TestDatabaseLock::fileMadeUnchangeableDuringTheWriteKeepsItsJournal() {
-    QVERIFY(db::DatabaseLock::acquire(m_database->path()));
+    QVERIFY(lockAsTheStartDoes(m_database->path()));
     const QString backup = m_database->folder() + "/backup.mdb";
     db::snapshotTo(backup);
     if (!Unchangeable(backup).isSet())
@@ -544,7 +544,7 @@ void TestDatabaseLock::killedRestoreLeavesOldOrNewDataWhole() {
     QCOMPARE(db::query(QStringLiteral("PRAGMA integrity_check")).row(0).first().toString(), QString("ok"));
     const QString buckets = QStringLiteral("SELECT count(*) AS n FROM sys_jldw WHERE jldw = '桶'");
     QCOMPARE(db::query(buckets).value("n").toInt(), restored ? 0 : 1);
-    QVERIFY(db::DatabaseLock::acquire(m_database->path()));
+    QVERIFY(lockAsTheStartDoes(m_database->path()));
     db::removeRestoreLeftovers(m_database->path());
     if (clerk == u"first stem") {
         const QStringList clerksFiles = folder.entryList({"data_link.mdb.恢复中.*"});
@@ -643,7 +643,7 @@ void TestDatabaseLock::recordNotWrittenByARestoreRemovesNothingElse() {
         return entries;
     }();
     const QStringList workingEntries = folderEntries(working.path());
-    QVERIFY(db::DatabaseLock::acquire(m_database->path()));
+    QVERIFY(lockAsTheStartDoes(m_database->path()));
     QTest::ignoreMessage(
         QtWarningMsg,
         QRegularExpression(
@@ -688,7 +688,7 @@ void TestDatabaseLock::programThatCanOnlyReadTheFile() {
         QSKIP("the system does not let this process make a file unchangeable");
     QCOMPARE(answer(start("--hold")), QStringLiteral("held"));
     QVERIFY(letWrite(secondWrites));
-    QCOMPARE(db::DatabaseLock::acquire(path), secondStarts);
+    QCOMPARE(lockAsTheStartDoes(path), secondStarts);
 }
 
 void TestDatabaseLock::fileThatCannotBeOpenedIsSaidInChinese_data() {

@@ -1,6 +1,7 @@
 #include "tests/support/testdatabase.h"
 
 #include "app/db/file/database.h"
+#include "app/db/file/databaselock.h"
 #include "app/db/statements/sql.h"
 #include "tools/schemaloader.h"
 
@@ -53,4 +54,8 @@ QString databaseFault(const QString& words) {
 
 QDateTime restoreMoment() {
     return QDateTime(QDate(2004, 4, 19), QTime(14, 5, 9));
+}
+
+bool lockAsTheStartDoes(const QString& path) {
+    return db::DatabaseLock::takeForJudging(path) && db::DatabaseLock::takeJudgedForUse();
 }

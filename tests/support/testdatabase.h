@@ -27,6 +27,10 @@ private:
     QString m_path;
 };
 
+// Takes the program's lock on the database file at path as the start takes it (for judging, then the judged
+// file for use); false when another program holds it.
+bool lockAsTheStartDoes(const QString& path);
+
 // The rows of a query, each as its values joined by "|", a Null written NULL: a table's content to
 // compare at a glance.
 QStringList queryRows(const QString& sql);

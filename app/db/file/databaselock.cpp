@@ -154,25 +154,17 @@ DatabaseLock& DatabaseLock::programLock() {
     return *lock;
 }
 
-bool DatabaseLock::take(const QString& path, Purpose purpose) {
+bool DatabaseLock::takeForJudging(const QString& databasePath) {
     DatabaseLock& lock = programLock();
-    if (lock.isOn(path) && (lock.m_purpose == purpose || lock.m_purpose == Purpose::Using))
+    if (lock.isOn(databasePath))
         return true;
     if (lock.m_purpose == Purpose::Judging)
         lock.release(); // it would stand in the way of a lock of this process on the same file
-    DatabaseLock taken(path, purpose);
+    DatabaseLock taken(databasePath, Purpose::Judging);
     if (!taken.isHeld())
         return false;
     lock = std::move(taken);
     return true;
-}
-
-bool DatabaseLock::acquire(const QString& databasePath) {
-    return take(databasePath, Purpose::Using);
-}
-
-bool DatabaseLock::takeForJudging(const QString& databasePath) {
-    return take(databasePath, Purpose::Judging);
 }
 
 bool DatabaseLock::takeJudgedForUse() {

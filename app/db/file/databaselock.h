@@ -43,13 +43,10 @@ public:
     // meanwhile. Raises DbError as the constructor does, and where the system shows no descriptors as files.
     bool takeForUse();
 
-    // Takes the program's lock, held for the life of the process, for Using on the file at databasePath;
-    // false when another program holds it. Held on that file already (under any name) for Using, it stays.
-    // The process holds one: a lock taken on another file replaces it. Raises DbError as the constructor
-    // does.
-    static bool acquire(const QString& databasePath);
-    // The start's two steps. The program's lock for Judging on the file at databasePath, unless it is held
-    // there already; false when another program holds it. Then that very file taken for use (takeForUse).
+    // The start's two steps on the program's lock, held for the life of the process. First the lock for
+    // Judging on the file at databasePath, unless it is held there already (under any name); false when
+    // another program holds it. The process holds one: a lock taken on another file replaces it. Then that
+    // very file taken for use (takeForUse). Each raises DbError as the constructor does.
     static bool takeForJudging(const QString& databasePath);
     static bool takeJudgedForUse();
     // True when the program's lock is on the file at path (under any name) and held alone, not shared
@@ -61,9 +58,6 @@ public:
 private:
     DatabaseLock() = default;
     static DatabaseLock& programLock();
-    // The program's lock for purpose on the file at path, kept when it is held there already for it or for
-    // Using; false when another program holds it.
-    static bool take(const QString& path, Purpose purpose);
     bool isOn(const QString& path) const;
     void release();
 
