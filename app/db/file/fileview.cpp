@@ -68,8 +68,7 @@ qsizetype longestSqlitePath() {
 // longestSqlitePath.
 QString folderPathTooLong(const QString& folder, qsizetype length) {
     return tr("临时文件夹 %1 的路径太长，数据库无法打开其中的文件：在那里复制的文件，完整路径有 %2 个字节，"
-              "而数据库只能打开完整路径不超过 %3 个字节的文件。请用环境变量 TMPDIR 指定一个路径较短的临时"
-              "文件夹。")
+              "而数据库只能打开完整路径不超过 %3 个字节的文件。")
         .arg(QDir::toNativeSeparators(folder))
         .arg(length)
         .arg(longestSqlitePath());
