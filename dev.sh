@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Set-up, build and run on a Debian machine:  ./dev.sh run   builds and starts the program
-#                                            ./dev.sh test  builds and runs every test headless
+# Set-up, build and run on a Debian machine:  ./dev.sh run   builds and starts the program (build/)
+#                                            ./dev.sh test  builds the checked build (build-check/) and
+#                                                           runs every test in it headless
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -24,6 +25,14 @@ build() {
     cmake --build build -j "$(nproc)"
 }
 
+# The tests run with Qt's assertions (a Debug build) and under AddressSanitizer, its leak detection on, and
+# UndefinedBehaviorSanitizer (their runtimes come with g++); the build stops a test at its first fault.
+check_build() {
+    export UBSAN_OPTIONS=print_stacktrace=1
+    cmake -S . -B build-check -DCMAKE_BUILD_TYPE=Debug -DSTOCKROOM_SANITIZE=ON >/dev/null
+    cmake --build build-check -j "$(nproc)"
+}
+
 case "${1:-}" in
 run)
     install_missing
@@ -32,8 +41,8 @@ run)
     ;;
 test)
     install_missing
-    build
-    cd build
+    check_build
+    cd build-check
     QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)"
     ;;
 *)

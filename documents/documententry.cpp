@@ -83,7 +83,7 @@ std::pair<QString, QVariantList> DocumentEntry::linesCondition() const {
         return {QStringLiteral("id IN (%1)").arg(db::placeholders(m_newLines.size())), ids(m_newLines)};
     if (const auto number = linesNumber())
         return {heldUnder(m_kind), {*number}};
-    return {QStringLiteral("0"), {}}; // a document without a number holds no line
+    return {QStringLiteral("0"), {}}; // no document, or a number holding a NUL: no line
 }
 
 void DocumentEntry::execOnLines(const QString& statement, const QVariantList& values) {

@@ -106,7 +106,7 @@ private:
     // Runs an action in one transaction; on failure puts the data and the entry's state back.
     void writeWhole(const std::function<void()>& action);
     // The number the lines of the current document lie under: an open document's as the journal holds
-    // it, otherwise the one the header holds them under; none for a document without a number.
+    // it, otherwise the one the header holds them under (holdingNumber); none without a current document.
     std::optional<QString> linesNumber() const;
     // The current document's lines: an SQL condition on the lines table and its values. A new document's
     // are the lines written for it, found by their ids.

@@ -14,8 +14,6 @@ QString qualified(const QString& table, const QString& column) {
 } // namespace
 
 std::optional<QString> holdingNumber(const QVariant& headerNumber) {
-    if (headerNumber.isNull())
-        return std::nullopt;
     QString number = headerNumber.toString();
     if (number.contains(QChar(0)))
         return std::nullopt;

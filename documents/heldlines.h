@@ -18,8 +18,9 @@ struct DocumentKind;
 // finishing at the start, the print, the movement lists, the tidy and the restore's check all go by this
 // one answer, the rule of lines and their headers (app/db/statements/heldrows.h) on the number columns.
 
-// The number a header holds its lines under: its number as stored; none when it has none, or when it holds
-// a NUL, which no number the program binds ever does (db::withoutNul), so that no line is found under it.
+// The number a header holds its lines under: its number as stored, a Null one as a null string, which
+// binds as Null and so meets no line; none when it holds a NUL, which no number the program binds ever
+// does (db::withoutNul), so that no line is found under it.
 std::optional<QString> holdingNumber(const QVariant& headerNumber);
 
 // The rows of kind held under a number: an SQL condition on the lines table (or, for whether a header

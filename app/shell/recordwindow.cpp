@@ -55,6 +55,11 @@ RecordWindow::RecordWindow(const QString& name, const QString& caption, const Re
         addBrowseOnly(b);
 }
 
+RecordWindow::~RecordWindow() {
+    for (QObject* child : findChildren<QObject*>())
+        child->disconnect(this);
+}
+
 QPushButton* RecordWindow::makeButton(const QString& objectName, const QString& caption) {
     return ui::commandButton(this, objectName, caption, ui::ButtonWidth::Shared);
 }

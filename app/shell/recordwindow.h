@@ -68,6 +68,11 @@ class RecordWindow : public QWidget, public ChangeGuard {
 public:
     enum class Mode { Browse, Adding, Editing };
 
+    // Cuts the signals of every object of the window from its slots. ~QWidget closes the window once the
+    // destructors of the window's own classes have run, and a box losing the focus then (editingFinished, a
+    // date box's dateChanged) would run a slot on a window no longer whole.
+    ~RecordWindow() override;
+
     Mode mode() const { return m_mode; }
     // The change mode: a record is being added or edited.
     bool isChanging() const override { return m_mode != Mode::Browse; }

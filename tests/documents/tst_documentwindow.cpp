@@ -768,30 +768,45 @@ void TestDocumentWindow::numberTypedKeyByKeyIsCheckedOnLeaving_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("shown"); // the number the new document holds once the box is left
     QTest::addColumn<QStringList>("said");
+    QTest::addColumn<bool>("destroyed"); // the window is deleted with the focus still in the box
     QTest::newRow("a stored number") << "R0404190001"
-                                     << "" << QStringList{QStringLiteral("入库单编码，不能重复，请核对！")};
+                                     << "" << QStringList{QStringLiteral("入库单编码，不能重复，请核对！")}
+                                     << false;
     QTest::newRow("a longer number passing a stored one") << "R04041900012"
-                                                          << "R04041900012" << QStringList{};
+                                                          << "R04041900012" << QStringList{} << false;
+    QTest::newRow("a stored number, the window deleted") << "R0404190001"
+                                                         << "" << QStringList{} << true;
 }
 
 // Typed key by key, a number is checked when the clerk leaves the box: on its way it may pass a stored
-// number, and no key of it is refused.
+// number, and no key of it is refused. A window deleted meanwhile checks nothing: the box loses the focus
+// as the window is torn down.
 void TestDocumentWindow::numberTypedKeyByKeyIsCheckedOnLeaving() {
     QFETCH(QString, typed);
     QFETCH(QString, shown);
     QFETCH(QStringList, said);
+    QFETCH(bool, destroyed);
     m_f->open();
     m_f->enterDocument("Tab", 3);
     m_f->button("Cmdadd")->click();
     QLineEdit* box = m_f->numberBox();
+    m_f->window()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_f->window()));
+    box->setFocus();
+    QVERIFY(box->hasFocus());
     box->selectAll();
     QTest::keyClick(box, Qt::Key_Backspace);
     QTest::keyClicks(box, typed);
     QCOMPARE(box->text(), typed);
     QVERIFY(m_f->prompter.messages.isEmpty());
-    QFocusEvent focusOut(QEvent::FocusOut, Qt::TabFocusReason);
-    QCoreApplication::sendEvent(box, &focusOut);
-    QCOMPARE(box->text(), shown);
+    if (destroyed) {
+        delete m_f->window();
+        QVERIFY(!m_f->window());
+    } else {
+        QFocusEvent focusOut(QEvent::FocusOut, Qt::TabFocusReason);
+        QCoreApplication::sendEvent(box, &focusOut);
+        QCOMPARE(box->text(), shown);
+    }
     QCOMPARE(m_f->prompter.texts(), said);
 }
 
