@@ -311,6 +311,7 @@ void TestAutoCopy::earlierFileIsJudgedBeforeItIsWritten_data() {
         << "torn journal" << false << " 无法作为数据库读出，而它旁边留有日志文件（copy.mdb-journal）";
     QTest::newRow("an earlier copy torn off, another program writing it")
         << "torn busy" << false << " 在本程序查看它的时候正被另一个程序改写";
+    QTest::newRow("an earlier copy torn off, in WAL mode") << "torn wal" << false << "";
     QTest::newRow("an earlier copy of ours, a write of it cut short") << "ours" << false << "";
     QTest::newRow("an earlier copy of ours, a write of it cut short, no room for a view")
         << "ours" << true << unjudged;
@@ -350,14 +351,18 @@ void TestAutoCopy::earlierFileIsJudgedBeforeItIsWritten() {
     } else if (earlier.startsWith("torn")) {
         const QString written = share.filePath("written.mdb");
         db::snapshotTo(written);
+        QByteArray bytes = contents(written).left(2000);
+        // The file's header says it is in WAL mode (its read and write versions).
+        if (earlier == "torn wal")
+            bytes[18] = bytes[19] = 2;
         QFile torn(target);
-        QVERIFY(torn.open(QIODevice::WriteOnly) && torn.write(contents(written).left(2000)) == 2000);
+        QVERIFY(torn.open(QIODevice::WriteOnly) && torn.write(bytes) == 2000);
         torn.close();
         QVERIFY(QFile::remove(written));
         if (earlier == "torn journal") {
             QFile journal(companion);
             QVERIFY(journal.open(QIODevice::WriteOnly) && journal.write("a journal") == 9);
-        } else {
+        } else if (earlier == "torn busy") {
             anotherProgram.emplace(target);
             QVERIFY(anotherProgram->isWriting());
         }
@@ -381,7 +386,8 @@ void TestAutoCopy::earlierFileIsJudgedBeforeItIsWritten() {
     login::autoCopy();
     QVERIFY(prompter.messages.isEmpty());
     if (note.isEmpty()) {
-        QVERIFY(!QFile::exists(companion));
+        for (const char* suffix : {"-journal", "-wal", "-shm"})
+            QVERIFY2(!QFile::exists(target + suffix), suffix);
         db::Database::open(target);
         QCOMPARE(db::query("SELECT jldw FROM sys_jldw").text("jldw"), QString("箱"));
     } else {

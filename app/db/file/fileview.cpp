@@ -86,6 +86,42 @@ bool sameFileSizeAndWriteTime(const struct stat& before, const struct stat& afte
            before.st_mtim.tv_sec == after.st_mtim.tv_sec && before.st_mtim.tv_nsec == after.st_mtim.tv_nsec;
 }
 
+// SQLite's shared lock on a file, as a connection that reads it takes it on the bytes SQLite's file system
+// locks (a read lock on its pending byte and on the readers' range past it), here on the open file
+// description of descriptor and released with the object. A program writing the file through SQLite holds
+// those bytes for writing while it changes the file, so while the lock is held the file stays as it is; it is
+// not held while such a program is at work.
+class SqliteReadLock {
+public:
+    explicit SqliteReadLock(int descriptor) : m_descriptor(descriptor) {
+        m_held = lockBytes(F_RDLCK, pendingByte, 1) && lockBytes(F_RDLCK, readersByte, readersBytes);
+    }
+    ~SqliteReadLock() {
+        lockBytes(F_UNLCK, pendingByte, 1);
+        lockBytes(F_UNLCK, readersByte, readersBytes);
+    }
+    SqliteReadLock(const SqliteReadLock&) = delete;
+    SqliteReadLock& operator=(const SqliteReadLock&) = delete;
+    bool isHeld() const { return m_held; }
+
+private:
+    static constexpr off_t pendingByte = 0x40000000;
+    static constexpr off_t readersByte = pendingByte + 2;
+    static constexpr off_t readersBytes = 510;
+
+    bool lockBytes(short type, off_t start, off_t length) const {
+        struct flock range {};
+        range.l_type = type;
+        range.l_whence = SEEK_SET;
+        range.l_start = start;
+        range.l_len = length;
+        return ::fcntl(m_descriptor, F_OFD_SETLK, &range) == 0;
+    }
+
+    int m_descriptor;
+    bool m_held = false;
+};
+
 } // namespace
 
 FileView::FileView(const QString& path, std::optional<HeldFile> expected, Reading reading) {
@@ -108,13 +144,22 @@ void FileView::judge(const QString& path, const std::optional<HeldFile>& expecte
         lookIntoCopy(path, companions, expected);
         return;
     }
+    const QByteArray asItLies = "file:" + QFile::encodeName(file).toPercentEncoding("/") + "?immutable=1";
+    if (reading == Reading::UnderLock) {
+        const SqliteReadLock locked(expected ? expected->descriptor : -1);
+        if (!locked.isHeld()) {
+            m_code = SQLITE_BUSY;
+            m_words = QStringLiteral("database is locked");
+            return;
+        }
+        look(asItLies, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, file, expected);
+        return;
+    }
     struct stat before {};
     struct stat after {};
     const bool seen = ::stat(QFile::encodeName(file).constData(), &before) == 0;
-    look("file:" + QFile::encodeName(file).toPercentEncoding("/") +
-             (reading == Reading::UnderLock ? "?mode=ro" : "?immutable=1"),
-         SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, file, expected);
-    if (m_systemTables || reading == Reading::UnderLock)
+    look(asItLies, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, file, expected);
+    if (m_systemTables)
         return;
     // Read without a lock: a file another program wrote meanwhile may have read as damaged or foreign.
     if (seen && (::stat(QFile::encodeName(file).constData(), &after) != 0 ||

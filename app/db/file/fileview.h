@@ -21,11 +21,11 @@ namespace db {
 // private copy of the file with them is then read instead, made in a folder of its own in the temporary
 // folder and read as SQLite reads the file (the journal rolled back, the log taken in, there), and removed
 // with the view. Read WithJournal, that copy is read whenever a journal or log lies beside the file, since
-// what the file holds besides its tables counts too. Read UnderLock, the file itself is read, under SQLite's
-// own shared lock (a program writing it makes the view unreadable, busy) and without its journal (a hot
-// one makes it unreadable too). Raises DbError, saying what stood in the way and that the file was left as
-// it is, when a copy cannot be made or read, or when the file changed while it was read; FileReplaced when
-// expected is given and the file at path is another.
+// what the file holds besides its tables counts too. Read UnderLock, the file itself is read as it lies while
+// SQLite's own shared lock is held on it through expected's descriptor, which it needs: a program writing it
+// with SQLite makes the view unreadable, busy. Raises DbError, saying what stood in the way and that the file
+// was left as it is, when a copy cannot be made or read, or when the file changed while it was read;
+// FileReplaced when expected is given and the file at path is another.
 class FileView {
 public:
     enum class Reading { AsItLies, WithJournal, UnderLock };
