@@ -20,9 +20,11 @@
 #include <QApplication>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <climits>
 #include <fcntl.h>
 #include <optional>
 #include <sqlite3.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -407,6 +409,15 @@ void TestStartup::wrongFileEndsTheStartSayingWhatItIs() {
     std::optional<WrittenAsRead> writer;
     if (kind.endsWith("written as read"))
         writer.emplace(path);
+    // The system's notices of the pipe opened: a program writing into it waits for a reader, which the start
+    // must not be.
+    const int pipeOpenings = kind == "pipe" ? ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC) : -1;
+    if (kind == "pipe")
+        QVERIFY(::inotify_add_watch(pipeOpenings, QFile::encodeName(path).constData(), IN_OPEN) >= 0);
+    const auto noticesGone = qScopeGuard([&] {
+        if (pipeOpenings >= 0)
+            ::close(pipeOpenings);
+    });
     bool loggedIn = false;
     shell::WindowRegistry registry;
     shell::Startup startup(registry, {.databasePath = path, .pauseMs = 0, .logIn = [&](shell::MainWindow&) {
@@ -425,6 +436,10 @@ void TestStartup::wrongFileEndsTheStartSayingWhatItIs() {
     QCOMPARE(contents(), before);
     QCOMPARE(folderEntries(dir.path()), entries);
     QCOMPARE(openings.names(), QStringList{});
+    if (pipeOpenings >= 0) {
+        char notice[sizeof(inotify_event) + NAME_MAX + 1];
+        QCOMPARE(::read(pipeOpenings, notice, sizeof notice), ssize_t(-1)); // none to read
+    }
 }
 
 // Another program's file that a view of it as it lies does not show to be this system's, with a journal or

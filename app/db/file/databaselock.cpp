@@ -43,33 +43,50 @@ DbError failure(const QString& path, int error) {
     }
 }
 
-// Takes the lock of that type on the locked byte of the file descriptor has open; false, errno saying why,
-// when it cannot.
-bool lockByte(int descriptor, short type) {
+// How the lock's descriptors open the file.
+constexpr int openFlags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+
+// Whether an error opening a file to write says the file may only be read.
+bool refusesWriting(int error) {
+    return error == EACCES || error == EPERM || error == EROFS;
+}
+
+// Takes the lock of that type on the locked byte of the file descriptor has open; false, the descriptor
+// closed, when another program holds it. Raises failure for path, the descriptor closed, when it cannot.
+bool lockByte(int descriptor, short type, const QString& path) {
     struct flock range {};
     range.l_type = type;
     range.l_whence = SEEK_SET;
     range.l_start = lockedByte;
     range.l_len = 1;
-    return ::fcntl(descriptor, F_OFD_SETLK, &range) == 0;
+    if (::fcntl(descriptor, F_OFD_SETLK, &range) == 0)
+        return true;
+    const int error = errno;
+    ::close(descriptor);
+    if (error == EAGAIN || error == EACCES)
+        return false;
+    throw failure(path, error);
 }
 
 } // namespace
 
 DatabaseLock::DatabaseLock(const QString& path, Purpose purpose) : m_purpose(purpose) {
     const QByteArray name = QFile::encodeName(path);
-    constexpr int flags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+    // A folder, pipe or device of that name is no database, and is not opened: a pipe's writer would meet
+    // a reader. Told again by what was opened, whatever lies at the name by then.
+    struct stat status {};
+    if (::stat(name.constData(), &status) != 0)
+        throw failure(path, errno);
+    if (!S_ISREG(status.st_mode))
+        throw DbError(notRegularFileReason());
     bool writable = purpose == Purpose::Using;
     int descriptor = -1;
     if (writable) {
-        descriptor = ::open(name.constData(), O_RDWR | flags);
-        writable = descriptor >= 0 || (errno != EACCES && errno != EPERM && errno != EROFS);
+        descriptor = ::open(name.constData(), O_RDWR | openFlags);
+        writable = descriptor >= 0 || !refusesWriting(errno);
     }
     if (!writable)
-        descriptor = ::open(name.constData(), O_RDONLY | flags);
-    // A folder, pipe or device of that name is no database; told by what was opened, whatever lies at the
-    // name by now.
-    struct stat status {};
+        descriptor = ::open(name.constData(), O_RDONLY | openFlags);
     if (descriptor < 0 && errno != EISDIR && errno != ENXIO)
         throw failure(path, errno);
     if (descriptor < 0 || ::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
@@ -78,13 +95,8 @@ DatabaseLock::DatabaseLock(const QString& path, Purpose purpose) : m_purpose(pur
         throw DbError(notRegularFileReason());
     }
     // An exclusive lock wants a descriptor open for writing.
-    if (!lockByte(descriptor, writable ? F_WRLCK : F_RDLCK)) {
-        const int error = errno;
-        ::close(descriptor);
-        if (error == EAGAIN || error == EACCES)
-            return; // another program holds it
-        throw failure(path, error);
-    }
+    if (!lockByte(descriptor, writable ? F_WRLCK : F_RDLCK, path))
+        return; // another program holds it
     m_descriptor = descriptor;
     m_exclusive = writable;
     m_file = FileIdentity::of(status);
@@ -119,13 +131,13 @@ bool DatabaseLock::isOn(const QString& path) const {
 }
 
 bool DatabaseLock::takeForUse() {
-    const int descriptor = file().reopen(O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    const int descriptor = file().reopen(O_RDWR | openFlags);
     if (descriptor < 0 && errno == ENOENT)
         throw DbError(
             tr("这台计算机没有挂载 /proc 文件系统，本程序无法确认要写入的正是刚才检查过的数据库文件，"
                "所以没有打开它写入。请让管理员挂载 /proc 后再试。"));
     if (descriptor < 0) {
-        if (errno != EACCES && errno != EPERM && errno != EROFS)
+        if (!refusesWriting(errno))
             throw failure(QString(), errno);
         m_purpose = Purpose::Using; // the file may only be read: the shared lock is the one to hold
         return true;
@@ -134,13 +146,8 @@ bool DatabaseLock::takeForUse() {
     // for judging goes first.
     const FileIdentity judged = m_file;
     release();
-    if (!lockByte(descriptor, F_WRLCK)) {
-        const int error = errno;
-        ::close(descriptor);
-        if (error == EAGAIN || error == EACCES)
-            return false;
-        throw failure(QString(), error);
-    }
+    if (!lockByte(descriptor, F_WRLCK, QString()))
+        return false;
     m_descriptor = descriptor;
     m_exclusive = true;
     m_purpose = Purpose::Using;
@@ -158,8 +165,6 @@ bool DatabaseLock::takeForJudging(const QString& databasePath) {
     DatabaseLock& lock = programLock();
     if (lock.isOn(databasePath))
         return true;
-    if (lock.m_purpose == Purpose::Judging)
-        lock.release(); // it would stand in the way of a lock of this process on the same file
     DatabaseLock taken(databasePath, Purpose::Judging);
     if (!taken.isHeld())
         return false;
