@@ -15,9 +15,11 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <climits>
 #include <functional>
 #include <optional>
 #include <sqlite3.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -59,6 +61,7 @@ private slots:
     void aCommitRefusedByAReaderLeavesNoTransactionOpen();
     void snapshotReplacesTheTargetWhole();
     void restoreKeepsTheDatabasesAccess();
+    void aFilePutInPlaceAsARestoreReopensIsNotOpened();
     void fileReplacedOutsideTheProgramTakesNoWrite_data();
     void fileReplacedOutsideTheProgramTakesNoWrite();
 };
@@ -862,6 +865,31 @@ void TestDatabaseLayer::restoreKeepsTheDatabasesAccess() {
                   QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther),
              shared);
     QVERIFY(db::Database::isOpen());
+}
+
+// The restore opens the database again once it has written it, through the program's lock on it: a file put
+// at its name meanwhile is not opened at all, and the restore says the database was replaced.
+void TestDatabaseLayer::aFilePutInPlaceAsARestoreReopensIsNotOpened() {
+    TestDatabase database;
+    QVERIFY(lockAsTheStartDoes(database.path()));
+    const QString backup = database.folder() + "/backup.mdb";
+    db::snapshotTo(backup);
+    const QString other = database.folder() + "/other.mdb";
+    TestDatabase::createAt(other);
+    // The system's notices of the other file opened, whatever its name.
+    const int openings = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    QVERIFY(::inotify_add_watch(openings, QFile::encodeName(other).constData(), IN_OPEN) >= 0);
+    const auto noticesGone = qScopeGuard([&] { ::close(openings); });
+    try {
+        const SwapOnOpen swapping(database.path(), other, SwapOnOpen::When::Before, QString());
+        db::restoreDatabase(backup, restoreMoment());
+        QFAIL("restored");
+    } catch (const db::DbError& error) {
+        QVERIFY2(error.description().contains("数据库文件在本程序打开它的过程中被另一个文件替换"),
+                 qPrintable(error.description()));
+    }
+    char notice[sizeof(inotify_event) + NAME_MAX + 1];
+    QCOMPARE(::read(openings, notice, sizeof notice), ssize_t(-1)); // none to read
 }
 
 // Another file moved over the database, or the database moved away, while the program runs: what it

@@ -5,6 +5,7 @@
 #include "app/db/copies/restorerecord.h"
 #include "app/db/file/companioncopy.h"
 #include "app/db/file/database.h"
+#include "app/db/file/databaselock.h"
 #include "app/db/file/fileerrors.h"
 #include "app/db/file/filekind.h"
 #include "app/db/file/sqlitefile.h"
@@ -26,8 +27,12 @@ void restoreDatabase(const QString& source, const QDateTime& moment, const FileC
         throw NotStockroomFile(accessFileChosenReason());
     const QString database = Database::path();
     Database::checkFileInPlace();
-    // The file in use, which takes the data in place and is opened again: no file put at its name meanwhile.
+    // The file in use, which takes the data in place and is opened again: through the program's lock on it,
+    // where the program holds one there, so that no file put at its name meanwhile is opened at all.
     const std::optional<FileIdentity> inUse = fileIdentityAt(database);
+    std::optional<HeldFile> reopened = DatabaseLock::lockedFile();
+    if (!reopened || !inUse || reopened->identity != *inUse)
+        reopened = inUse ? std::optional(HeldFile(*inUse)) : std::nullopt;
     removeRestoreLeftovers(database);
     RestoreRecord record(QFileInfo(database).absolutePath());
     try {
@@ -64,7 +69,7 @@ void restoreDatabase(const QString& source, const QDateTime& moment, const FileC
     // cannot be rolled back (the file made unchangeable during the write), the kept copy is where they can
     // be read.
     try {
-        Database::open(database, inUse);
+        Database::open(database, reopened);
         if (!copied)
             QFile::remove(kept);
     } catch (const DbError& openFailure) {

@@ -118,11 +118,17 @@ QString Database::defaultPath() {
 void Database::open(const QString& given, std::optional<HeldFile> expected) {
     close();
     const QString path = systemPath(given);
+    // A file held open is opened again through its descriptor, whatever lies at the name; any other is
+    // opened at the name, which must lead to a regular file, the one expected.
     struct stat found {};
-    if (!expected && !fileAt(path, found))
-        throw DbError(missingFileReason(given)); // the caller names the file
-    if (!expected && !S_ISREG(found.st_mode))
-        throw DbError(notRegularFileReason());
+    if (!expected || expected->descriptor < 0) {
+        if (!fileAt(path, found))
+            throw DbError(missingFileReason(given)); // the caller names the file
+        if (!S_ISREG(found.st_mode))
+            throw DbError(notRegularFileReason());
+        if (expected && FileIdentity::of(found) != expected->identity)
+            throw FileReplaced();
+    }
     const HeldFile file = expected.value_or(HeldFile(FileIdentity::of(found)));
 
     sqlite3* connection = nullptr;
