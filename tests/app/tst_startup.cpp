@@ -510,8 +510,7 @@ void TestStartup::fileThatCannotBeJudgedIsLeftAsItIs() {
     QVERIFY(!startsOn(path));
     QCOMPARE(prompter.messages.size(), 1);
     const QString text = prompter.last().text;
-    QVERIFY2(text.startsWith("无法使用数据库 " + path +
-                             "：按这个文件现在的样子读不出本系统的数据表，而它旁边有日志文件（data_link.mdb" +
+    QVERIFY2(text.startsWith("无法使用数据库 " + path + "：这个文件旁边有日志文件（data_link.mdb" +
                              companion + "）"),
              qPrintable(text));
     // The temporary folder, or the copy's own folder in it, is named with what it lacked.

@@ -298,7 +298,7 @@ void TestAutoCopy::earlierFileIsJudgedBeforeItIsWritten_data() {
     QTest::addColumn<bool>("unchangeableTemporaryFolder");
     QTest::addColumn<QString>("note"); // empty when the copy is made
     const QString foreign = " 不是本系统的数据库，自动备份不替换它。";
-    const QString unjudged = "：按这个文件现在的样子读不出本系统的数据表，而它旁边有日志文件";
+    const QString unjudged = "：这个文件旁边有日志文件";
     QTest::newRow("another program's database, a write of it cut short") << "journal" << false << foreign;
     QTest::newRow("another program's database, its log not taken in") << "log" << false << foreign;
     QTest::newRow("another program's database, a write of it cut short, no room for a view")

@@ -151,8 +151,8 @@ void Database::open(const QString& given, std::optional<HeldFile> expected) {
     watchTransactionStarts(connection);
     // Reading the schema proves the file is a database and not merely a file of that name; it rolls back
     // the journal a write cut short left beside it, or takes in its log. SQLite finds that journal by the
-    // name: a file put at it with its journal meanwhile has had that journal played into the file held,
-    // which nothing here can keep from happening; it is said as the file replaced, not as damage.
+    // name: a file put at it with its journal meanwhile has had that journal played into the file held, and
+    // removed, which nothing here can keep from happening; it is said as the file replaced, not as damage.
     const auto replaced = [&] { return fileIdentityAt(path) != file.identity; };
     try {
         Statement(asConnection(connection), QStringLiteral("SELECT count(*) FROM sqlite_master")).exec();

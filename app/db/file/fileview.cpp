@@ -48,11 +48,12 @@ bool folderLock(int descriptor, int command, short type, struct flock& range) {
     return ::fcntl(descriptor, command, &range) == 0;
 }
 
-// Why the file, with those companions beside it, could not be judged: what stood in the way.
+// Why the file, with those companions beside it, could not be judged in a private copy: what stood in the
+// way.
 DbError cannotJudge(const QStringList& companions, const QString& reason) {
     return DbError(
-        tr("按这个文件现在的样子读不出本系统的数据表，而它旁边有日志文件（%1），SQLite 读它时要用上"
-           "这些日志；要判断它是不是本系统的数据库，需要在临时文件夹中复制一份来查看，但复制没有成功："
+        tr("这个文件旁边有日志文件（%1），SQLite 读它时要用上这些日志；要判断它是不是本系统的数据库，"
+           "需要在临时文件夹中连同日志复制一份来查看，但复制没有成功："
            "%2本程序没有使用也没有改动这个文件和它的日志。请处理好上面的问题后再试（也可以用环境变量 "
            "TMPDIR 指定另一个临时文件夹）。")
             .arg(companions.join(QStringLiteral("、")), reason));
