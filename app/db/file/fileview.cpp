@@ -178,13 +178,12 @@ void FileView::lookIntoCopy(const QString& path, const QStringList& companions,
     const QString temporary = temporaryFolder();
     const QString folderName = QStringLiteral("%1%2-XXXXXX").arg(viewPrefix).arg(::getpid());
     // Refused before a byte is copied: SQLite opens the copy by the path of the folder without links.
-    const QString resolved = QFileInfo(temporary).canonicalFilePath();
+    const QString canonical = QFileInfo(temporary).canonicalFilePath();
+    const QString opened = canonical.isEmpty() ? temporary : canonical;
     const qsizetype pathLength =
-        QFile::encodeName(
-            QDir(resolved.isEmpty() ? temporary : resolved).filePath(folderName + u'/' + copyName))
-            .size();
+        QFile::encodeName(QDir(opened).filePath(folderName + u'/' + copyName)).size();
     if (pathLength > longestSqlitePath())
-        throw cannotJudge(companions, folderPathTooLong(temporary, pathLength));
+        throw cannotJudge(companions, folderPathTooLong(opened, pathLength));
     QByteArray folder = QFile::encodeName(QDir(temporary).filePath(folderName));
     if (!::mkdtemp(folder.data()))
         throw cannotJudge(companions, fileWriteFailure(temporary, errno, WritePlace::DatabaseFolder));
