@@ -33,12 +33,14 @@ RefusedCopyTarget heldByAnotherProgram(const QString& target) {
 }
 
 // Writes the database of from into the earlier copy at file, in place (copyDatabaseInto); false, with
-// nothing written, when SQLite cannot read the file as a database (a copy torn off, or only begun), which
-// is then no copy worth keeping. The file is judged first by a view that writes nothing (FileView), as SQLite
-// would read it with a journal or log beside it, under lock, held on it for judging, and check is asked of
-// that view: nothing is opened to write it, nor is its journal rolled back, before it is accepted. The lock
-// is then taken for writing. A file that refuses the write (read-only, made unchangeable) is said as such, as
-// SQLite would open it only to read and say no more than that.
+// nothing written, when the file is surely no database (a copy torn off, or only begun: no journal or log
+// beside it, and SQLite finds none there under its own lock either), which is then no copy worth keeping;
+// raises DbError, nothing written, when it is no database only as far as a view without a lock can tell.
+// The file is judged first by a view that writes nothing (FileView), as SQLite would read it with a journal
+// or log beside it, under lock, held on it for judging, and check is asked of that view: nothing is opened
+// to write it, nor is its journal rolled back, before it is accepted. The lock is then taken for writing. A
+// file that refuses the write (read-only, made unchangeable) is said as such, as SQLite would open it only
+// to read and say no more than that.
 bool writtenInPlace(Connection from, const QString& file, const QString& said, const EarlierCopyCheck& check,
                     DatabaseLock& lock) {
     const QString shown = QDir::toNativeSeparators(said);
@@ -48,7 +50,6 @@ bool writtenInPlace(Connection from, const QString& file, const QString& said, c
     std::optional<FileView> view;
     const auto judge = [&](FileView::Reading reading) {
         try {
-            view.reset();
             view.emplace(file, lock.file(), reading);
         } catch (const FileReplaced&) {
             throw replaced();
@@ -58,8 +59,8 @@ bool writtenInPlace(Connection from, const QString& file, const QString& said, c
         return view->isNoDatabase() || view->isDamaged();
     };
     if (judge(FileView::Reading::WithJournal)) {
-        // No database, even with its journal: replaced by a new file, which the journal, left beside it,
-        // would be rolled back into.
+        // No database even with its journal: a new file put in its place would have that journal, left
+        // beside it, rolled back into it.
         if (const QStringList left = sqliteLogsBeside(file); !left.isEmpty())
             throw DbError(
                 tr("%1 无法作为数据库读出，而它旁边留有日志文件（%2），它可能是另一个程序没有写完的数据库。"
