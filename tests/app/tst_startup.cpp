@@ -200,29 +200,18 @@ bool startsOn(const QString& path) {
 // later, tells.
 class WrittenAsRead {
 public:
-    explicit WrittenAsRead(const QString& path) {
+    explicit WrittenAsRead(const QString& path) : m_standIn("written as read", open, s_base) {
         s_path = QFile::encodeName(QFileInfo(path).canonicalFilePath());
         s_written = false;
-        s_base = copyDefaultVfs(s_vfs, "written as read");
-        s_vfs.xOpen = open;
-        sqlite3_vfs_register(&s_vfs, 1);
     }
-    ~WrittenAsRead() {
-        sqlite3_vfs_register(s_base, 1);
-        sqlite3_vfs_unregister(&s_vfs);
-    }
-    WrittenAsRead(const WrittenAsRead&) = delete;
-    WrittenAsRead& operator=(const WrittenAsRead&) = delete;
 
 private:
     static int open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
         const int opened = s_base->xOpen(s_base, name, file, flags, outFlags);
         if (opened == SQLITE_OK && file->pMethods && (flags & SQLITE_OPEN_MAIN_DB) && name &&
             s_path == name) {
-            s_baseMethods = file->pMethods;
-            s_methods = *file->pMethods;
+            s_baseMethods = copyFileMethods(file, s_methods);
             s_methods.xRead = read;
-            file->pMethods = &s_methods;
         }
         return opened;
     }
@@ -236,7 +225,7 @@ private:
         return s_baseMethods->xRead(file, data, amount, offset);
     }
 
-    static inline sqlite3_vfs s_vfs{};
+    DefaultVfsStandIn m_standIn;
     static inline sqlite3_vfs* s_base = nullptr;
     static inline sqlite3_io_methods s_methods{};
     static inline const sqlite3_io_methods* s_baseMethods = nullptr;
@@ -356,7 +345,7 @@ void TestStartup::wrongFileEndsTheStartSayingWhatItIs_data() {
         "本程序没有使用也没有改动它。请等那个程序写完后再试。";
     QTest::newRow("another program's SQLite database, written as it is read")
         << "foreign, written as read" << beingWritten;
-    // The log another at every read (the count of what this process has read): no copy holds it whole.
+    // A log that differs at every read (the count of what this process has read): no copy holds it whole.
     QTest::newRow("another program's SQLite database, its log written as it is copied")
         << "foreign, log changing" << beingWritten;
     QTest::newRow("an empty file") << "empty"
