@@ -2,7 +2,7 @@
 
 #include "app/appcontext.h"
 #include "app/companyvalues.h"
-#include "app/db/file/openatstart.h"
+#include "app/db/start/openatstart.h"
 #include "app/db/statements/dberror.h"
 #include "app/shell/mainwindow.h"
 #include "app/shell/splashwindow.h"

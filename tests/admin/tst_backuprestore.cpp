@@ -426,8 +426,8 @@ void TestBackupRestore::backupRefusesTheDatabaseItself() {
     QVERIFY(QFile::link(QCoreApplication::applicationFilePath(), programLink));
     const QString held = m_dir->filePath("held.mdb");
     TestDatabase::createAt(held);
-    const db::DatabaseLock otherProgram(held);
-    QVERIFY(otherProgram.isHeld());
+    db::DatabaseLock otherProgram(held);
+    QVERIFY(otherProgram.takeForUse());
     const QString walLink = m_dir->filePath("log.mdb");
     QVERIFY(QFile::link(m_database->path() + "-wal", walLink));
     const QString folderLink = m_dir->filePath("linked folder");
@@ -473,15 +473,19 @@ void TestBackupRestore::backupRefusesTheDatabaseItself() {
 void TestBackupRestore::backupFailureIsShown_data() {
     QTest::addColumn<QString>("folder"); // what stands where the copy goes
     QTest::addColumn<QString>("message");
+    // The copy is made beside the chosen name first: a folder that refuses it is said as the folder's.
     QTest::newRow("no such folder") << "none"
-                                    << "无法写入 %TARGET%：文件夹不存在，请另选一个文件夹。（";
+                                    << "无法写入 %FOLDER%：文件夹不存在，请另选一个文件夹。（";
     QTest::newRow("a file where the folder should be")
         << "file"
         << "无法写入 %TARGET%：路径中有一部分不是文件夹，请另选一个文件夹。（";
-    QTest::newRow("a folder without write permission")
-        << "read-only"
-        << "无法写入 "
-           "%TARGET%：没有写入该文件夹的权限，请另选一个可以写入的文件夹，或请管理员开放写入权限。（";
+    // Its mode keeps a clerk out of it, its being unchangeable the superuser too, which no right mends.
+    const QString unchangeableFolder =
+        "无法写入 %FOLDER%：该文件夹不允许写入新文件（它可能被设为不可更改或只能"
+        "追加），请另选一个可以写入的文件夹，或请管理员解除这个设置。（";
+    QTest::newRow("an unchangeable folder") << "read-only" << unchangeableFolder;
+    QTest::newRow("an unchangeable file in an unchangeable folder")
+        << "unchangeable file, unchangeable folder" << unchangeableFolder;
     // The folder takes a new file; the file of that name refuses to be written or replaced.
     const QString unchangeable =
         "无法写入 "
@@ -489,48 +493,68 @@ void TestBackupRestore::backupFailureIsShown_data() {
         "：该文件是只读的或被设为不可更改，请另选文件名，或请管理员解除该文件的只读或不可更改设置。（";
     QTest::newRow("an unchangeable file") << "unchangeable file" << unchangeable;
     QTest::newRow("an unchangeable earlier copy") << "unchangeable copy" << unchangeable;
+    // What a database killed mid-write leaves once it is moved away, or beside a clerk's file: SQLite would
+    // play it into a copy put at the name.
+    QTest::newRow("another program's journal beside the name")
+        << "journal"
+        << "%TARGET% 还不存在，而这个名称旁边留有日志文件（备份.mdb-journal）";
+    QTest::newRow("another program's log beside a clerk's file")
+        << "log, clerk's file"
+        << "%TARGET% 无法作为数据库读出，而它旁边留有日志文件（备份.mdb-wal）";
 }
 
 void TestBackupRestore::backupFailureIsShown() {
     QFETCH(QString, folder);
     QFETCH(QString, message);
     const QString parent = m_dir->filePath("备份目录");
-    // The folder's mode keeps a clerk out of it, and its being unchangeable the superuser too.
+    const QString target = parent + "/备份.mdb";
+    std::optional<Unchangeable> unchangeable;
     std::optional<Unchangeable> unchangeableFolder;
     if (folder == "file") {
         writeFile(parent, "a file");
-    } else if (folder == "read-only") {
+    } else if (folder != "none") {
         QVERIFY(QDir().mkdir(parent));
+        if (folder.endsWith("copy"))
+            TestDatabase::createAt(target);
+        else if (folder.startsWith("unchangeable file") || folder.endsWith("clerk's file"))
+            writeFile(target, "a clerk's file");
+        if (folder.startsWith("journal") || folder.startsWith("log")) {
+            const QString torn = parent + "/torn.mdb";
+            QVERIFY(
+                writeForeignDatabase(torn, folder.startsWith("log") ? Leftover::Log : Leftover::HotJournal));
+            const QString suffix = folder.startsWith("log") ? "-wal" : "-journal";
+            QVERIFY(QFile::rename(torn + suffix, target + suffix));
+            QVERIFY(QFile::remove(torn));
+            QFile::remove(torn + "-shm");
+        }
+        if (folder.startsWith("unchangeable") && !unchangeable.emplace(target).isSet())
+            QSKIP("the system does not let this process make a file unchangeable");
+    }
+    if (folder == "read-only" || folder.endsWith("unchangeable folder")) {
         QVERIFY(QFile::setPermissions(parent, QFile::ReadOwner | QFile::ExeOwner));
         unchangeableFolder.emplace(parent);
         if (::access(QFile::encodeName(parent).constData(), W_OK) == 0)
             QSKIP("the system does not let this process make a folder unchangeable");
     }
-    const QString target = parent + "/备份.mdb";
-    std::optional<Unchangeable> unchangeable;
-    if (folder.startsWith("unchangeable")) {
-        QVERIFY(QDir().mkdir(parent));
-        if (folder.endsWith("copy"))
-            TestDatabase::createAt(target);
-        else
-            writeFile(target, "a clerk's file");
-        unchangeable.emplace(target);
-        if (!unchangeable->isSet())
-            QSKIP("the system does not let this process make a file unchangeable");
-    }
-    const QByteArray before = contents(target);
-    message.replace("%TARGET%", target);
+    const auto files = [&] {
+        QStringList held;
+        for (const QString& name : folderEntries(parent))
+            held << name + ":" + contents(parent + "/" + name).toHex();
+        return held;
+    };
+    const QStringList before = files();
+    const bool targetThere = QFile::exists(target);
+    message.replace("%TARGET%", target).replace("%FOLDER%", parent);
     m_prompter->saveFiles << target;
     m_window->findChild<QPushButton*>("cmdback")->click();
     QCOMPARE(m_prompter->messages.size(), 1);
     QVERIFY2(m_prompter->last().text.startsWith(message), qPrintable(m_prompter->last().text));
     QCOMPARE(m_prompter->last().icon, ui::Icon::None);
-    QCOMPARE(contents(target), before);
-    if (unchangeable)
-        QCOMPARE(folderEntries(parent), QStringList{"备份.mdb"}); // and no new file beside it
-    else
-        QVERIFY(!QFile::exists(target));
+    // Nothing changed there, and no file left beside it.
+    QCOMPARE(files(), before);
+    QCOMPARE(QFile::exists(target), targetThere);
     QCOMPARE(unitNames(), QString("件"));
+    unchangeableFolder.reset();
     QFile::setPermissions(parent, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 

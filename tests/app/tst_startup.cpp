@@ -348,6 +348,12 @@ void TestStartup::wrongFileEndsTheStartSayingWhatItIs_data() {
     // A log that differs at every read (the count of what this process has read): no copy holds it whole.
     QTest::newRow("another program's SQLite database, its log written as it is copied")
         << "foreign, log changing" << beingWritten;
+    // SQLite would read it with what lies at its journal's name, and cannot: no copy is made to judge it.
+    QTest::newRow("another program's SQLite database, a folder at its journal's name")
+        << "foreign, journal folder"
+        << "：这个文件旁边的 data_link.mdb-journal 是文件夹、管道或设备，而 SQLite 读这个文件时要把它当作日志"
+           "来读，所以无法判断这个文件是不是本系统的数据库。本程序没有使用也没有改动它们。请管理员把 "
+           "data_link.mdb-journal 移走后再试。";
     QTest::newRow("an empty file") << "empty"
                                    << "：该文件是空文件（0 字节），不是本系统的数据库。" + foreign;
     const QString notSqlite =
@@ -368,6 +374,8 @@ void TestStartup::wrongFileEndsTheStartSayingWhatItIs() {
         writeAccessFile(path, kind);
     } else if (kind.startsWith("foreign")) {
         QVERIFY(writeForeignDatabase(path, leftoverOf(kind)));
+        if (kind.endsWith("journal folder"))
+            QVERIFY(QDir(dir.path()).mkdir("data_link.mdb-journal"));
         if (kind.endsWith("log changing")) {
             if (!QFile("/proc/self/io").open(QIODevice::ReadOnly))
                 QSKIP("the system does not show what a process has read");
@@ -446,7 +454,7 @@ void TestStartup::fileThatCannotBeJudgedIsLeftAsItIs_data() {
     QTest::newRow("a write cut short, no temporary folder")
         << journal << "missing" << write << "文件夹不存在" << false;
     QTest::newRow("a write cut short, an unchangeable temporary folder")
-        << journal << "unchangeable" << write << "没有写入该文件夹的权限" << false;
+        << journal << "unchangeable" << write << "该文件夹不允许写入新文件" << false;
     QTest::newRow("a write cut short, a full temporary folder")
         << journal << "size=4k" << write << "磁盘已满" << true;
     QTest::newRow("a write cut short, a read-only temporary folder")
@@ -454,7 +462,7 @@ void TestStartup::fileThatCannotBeJudgedIsLeftAsItIs_data() {
     QTest::newRow("its log not taken in, a full temporary folder")
         << log << "size=4k" << write << "磁盘已满" << true;
     QTest::newRow("its log not taken in, an unchangeable temporary folder")
-        << log << "unchangeable" << write << "没有写入该文件夹的权限" << false;
+        << log << "unchangeable" << write << "该文件夹不允许写入新文件" << false;
     // A path SQLite cannot open a file by, though the folder takes the copy: nothing is copied for nothing.
     QTest::newRow("a write cut short, a temporary folder of too long a path")
         << journal << "long path"
@@ -741,7 +749,8 @@ void TestStartup::unfinishedWriteInAFolderThatRefusesItIsSaid() {
             "：数据库文件旁的日志文件（data_link.mdb-journal）记录着一次没有完成的写入，数据库文件已经按它"
             "恢复成那次写入之前的完整内容，但无法删除这个日志文件：无法写入 " +
             folder.filePath("kept") +
-            "：没有写入该文件夹的权限，请管理员开放写入权限后再试。（Operation not permitted）"
+            "：该文件夹不允许写入新文件（它可能被设为不可更改或只能追加），请管理员解除这个设置后再试。"
+            "（Operation not permitted）"
             "该文件夹可以写入后重新启动本程序，本程序会删除它。");
     QCOMPARE(contentsOf(file), whole);
     QCOMPARE(contentsOf(file + "-journal"), journal);
@@ -806,7 +815,7 @@ void TestStartup::secondProgramOnTheFileEndsBeforeItsLogIn() {
     const QStringList placed = folderEntries(secondFolder);
     // The first program's lock: a lock of another open file description, as another process's would be.
     std::optional<db::DatabaseLock> first(std::in_place, database.path());
-    QVERIFY(first->isHeld());
+    QVERIFY(first->takeForUse());
 
     shell::WindowRegistry registry;
     int logIns = 0;

@@ -62,6 +62,7 @@ private slots:
     void snapshotReplacesTheTargetWhole();
     void restoreKeepsTheDatabasesAccess();
     void aFilePutInPlaceAsARestoreReopensIsNotOpened();
+    void restoreChecksTheDatabaseAgainBeforeItWrites();
     void fileReplacedOutsideTheProgramTakesNoWrite_data();
     void fileReplacedOutsideTheProgramTakesNoWrite();
 };
@@ -216,6 +217,42 @@ private:
     static inline const sqlite3_io_methods* s_baseMethods = nullptr;
 };
 
+// SQLite's file system, which points the symbolic link at link to other the first time a name through it is
+// resolved into the name SQLite opens.
+class RelinkOnResolve {
+public:
+    RelinkOnResolve(const QString& link, const QString& other) {
+        s_link = QFile::encodeName(link);
+        s_other = QFile::encodeName(other);
+        s_relinked = false;
+        s_base = copyDefaultVfs(s_vfs, "relink-on-resolve");
+        s_vfs.xFullPathname = fullPathname;
+        sqlite3_vfs_register(&s_vfs, 1);
+    }
+    ~RelinkOnResolve() {
+        sqlite3_vfs_register(s_base, 1);
+        sqlite3_vfs_unregister(&s_vfs);
+    }
+    RelinkOnResolve(const RelinkOnResolve&) = delete;
+    RelinkOnResolve& operator=(const RelinkOnResolve&) = delete;
+
+private:
+    static int fullPathname(sqlite3_vfs*, const char* name, int size, char* out) {
+        if (!s_relinked && s_link == name) {
+            s_relinked = true;
+            ::unlink(s_link.constData());
+            [[maybe_unused]] const int linked = ::symlink(s_other.constData(), s_link.constData());
+        }
+        return s_base->xFullPathname(s_base, name, size, out);
+    }
+
+    static inline sqlite3_vfs s_vfs{};
+    static inline sqlite3_vfs* s_base = nullptr;
+    static inline QByteArray s_link;
+    static inline QByteArray s_other;
+    static inline bool s_relinked = false;
+};
+
 } // namespace
 
 // A database made before the program's own tables, which opening would add: the file the connection opens
@@ -239,6 +276,9 @@ void TestDatabaseLayer::aFilePutInPlaceWhileOpeningIsRefusedUnwritten_data() {
     // holds: nothing keeps that from happening, and it is said as the file replaced, not as damage.
     QTest::newRow("with its journal as SQLite first reads it, a write of it cut short")
         << "before the first read, hot journal";
+    // The name is resolved once, and SQLite handed what it led to: a link pointed elsewhere meanwhile has
+    // SQLite open no other file.
+    QTest::newRow("a link to it pointed to the other as its name is resolved") << "relinked";
 }
 
 void TestDatabaseLayer::aFilePutInPlaceWhileOpeningIsRefusedUnwritten() {
@@ -283,6 +323,28 @@ void TestDatabaseLayer::aFilePutInPlaceWhileOpeningIsRefusedUnwritten() {
     QCOMPARE(::link(QFile::encodeName(path).constData(), QFile::encodeName(kept).constData()), 0);
     const db::FileIdentity first = identity(path);
     const db::FileIdentity second = identity(other);
+    const QString replacedUnread =
+        "数据库文件在本程序打开它的过程中被另一个文件替换，本程序没有使用它。请重新启动本程序。";
+    if (put == "relinked") {
+        const QString link = dir.filePath("link.mdb");
+        QVERIFY(QFile::link(path, link));
+        // The system's notices of the other file opened, whatever its name.
+        const int openings = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        QVERIFY(::inotify_add_watch(openings, QFile::encodeName(other).constData(), IN_OPEN) >= 0);
+        const auto noticesGone = qScopeGuard([&] { ::close(openings); });
+        try {
+            const RelinkOnResolve relinking(link, other);
+            db::Database::open(link, first);
+            QFAIL("opened");
+        } catch (const db::DbError& error) {
+            QCOMPARE(error.description(), replacedUnread);
+        }
+        char notice[sizeof(inotify_event) + NAME_MAX + 1];
+        QCOMPARE(::read(openings, notice, sizeof notice), ssize_t(-1)); // none to read
+        QCOMPARE(contents(other), newcomer);
+        QCOMPARE(contents(path), before);
+        return;
+    }
     try {
         if (put == "before") {
             db::Database::open(path, second);
@@ -300,9 +362,18 @@ void TestDatabaseLayer::aFilePutInPlaceWhileOpeningIsRefusedUnwritten() {
         }
         QFAIL("opened");
     } catch (const db::DbError& error) {
-        QCOMPARE(error.description(),
-                 QString("数据库文件在本程序打开它的过程中被另一个文件替换，本程序没有使用它。"
-                         "请重新启动本程序。"));
+        // Once SQLite has read the file, the journal it found beside the name has been played into it.
+        QCOMPARE(
+            error.description(),
+            put.startsWith("before the first read")
+                ? QString(
+                      "数据库文件在本程序打开它的过程中被另一个文件替换，本程序没有继续使用它。如果那个文件"
+                      "是连同它的日志文件一起放过来的，这个日志已经在打开时被写进本程序原来打开的文件并被删除"
+                      "："
+                      "现在这个名称下的文件可能因此不完整，原来的文件（如果别处还有它）也可能已损坏。请管理员"
+                      "先"
+                      "检查数据库文件，必要时用最近的备份恢复，然后再启动本程序。")
+                : replacedUnread);
     }
     QVERIFY(!db::Database::isOpen());
     if (put.startsWith("before the first read")) {
@@ -366,7 +437,7 @@ void TestDatabaseLayer::olderDatabaseGetsTheOwnTablesWhenOpened() {
             }
         };
         refusedWith(unchangeable == "file" ? "无法写入 " + path + "：该文件是只读的或被设为不可更改"
-                                           : "无法写入 " + dir.path() + "：没有写入该文件夹的权限");
+                                           : "无法写入 " + dir.path() + "：该文件夹不允许写入新文件");
         made.reset();
         // The file opened only to be read stays so until the program starts again.
         if (unchangeable == "file")
@@ -557,7 +628,7 @@ void TestDatabaseLayer::failuresTheClerkMeetsAreSaidInChinese_data() {
         << "数据库文件是只读的，这次操作没有保存，请让管理员检查该文件及其文件夹的写入权限。";
     QTest::newRow("read-only, file moved")
         << SQLITE_READONLY_DBMOVED
-        << "数据库文件是只读的，这次操作没有保存，请让管理员检查该文件及其文件夹的写入权限。";
+        << "数据库文件在本程序打开它之后被移走、改名或替换，这次操作没有保存。请退出并重新启动本程序。";
     QTest::newRow("disk full") << SQLITE_FULL << "磁盘已满，这次操作没有保存，请腾出磁盘空间后再试。";
     QTest::newRow("damaged") << SQLITE_CORRUPT
                              << "数据库文件已损坏，请停止使用本系统，并请管理员用最近的备份恢复数据库。";
@@ -892,6 +963,42 @@ void TestDatabaseLayer::aFilePutInPlaceAsARestoreReopensIsNotOpened() {
     QCOMPARE(::read(openings, notice, sizeof notice), ssize_t(-1)); // none to read
 }
 
+// The restore copies and checks the chosen file, which takes its time on a big file, and checks the database
+// file again right before it writes it: a file moved over it meanwhile is said as such, not as a file that
+// may only be read, and neither file is written.
+void TestDatabaseLayer::restoreChecksTheDatabaseAgainBeforeItWrites() {
+    TestDatabase database;
+    const QString backup = database.folder() + "/backup.mdb";
+    db::snapshotTo(backup);
+    db::exec("INSERT INTO sys_jldw (jldw) VALUES ('箱')");
+    const QString other = database.folder() + "/other.mdb";
+    TestDatabase::createAt(other);
+    const auto contents = [](const QString& file) {
+        QFile reading(file);
+        return reading.open(QIODevice::ReadOnly) ? reading.readAll() : QByteArray();
+    };
+    const QByteArray theirs = contents(other);
+    const QString held = database.folder() + "/held.mdb"; // the database file, under the name it keeps
+    try {
+        db::restoreDatabase(backup, restoreMoment(), [&](db::Connection) {
+            QCOMPARE(
+                ::link(QFile::encodeName(database.path()).constData(), QFile::encodeName(held).constData()),
+                0);
+            QCOMPARE(::rename(QFile::encodeName(other).constData(),
+                              QFile::encodeName(database.path()).constData()),
+                     0);
+        });
+        QFAIL("restored");
+    } catch (const db::DbError& error) {
+        QVERIFY2(error.description().startsWith("数据库文件 " + database.path() +
+                                                " 已在本程序之外被替换、移走或删除，这次操作没有保存。"),
+                 qPrintable(error.description()));
+    }
+    QCOMPARE(contents(database.path()), theirs);
+    db::Database::open(held);
+    QCOMPARE(db::query("SELECT jldw FROM sys_jldw").text("jldw"), QString("箱"));
+}
+
 // Another file moved over the database, or the database moved away, while the program runs: what it
 // writes would go into a file nobody opens again, so nothing is written and the clerk is told to start
 // the program again. A second name given to the file: a kill in the middle of the write would leave the
@@ -931,8 +1038,9 @@ void TestDatabaseLayer::fileReplacedOutsideTheProgramTakesNoWrite_data() {
     QTest::newRow("made unchangeable, a statement of its own") << "unchangeable"
                                                                << "statement" << unchangeable;
     // The superuser is let through by the folder's mode, not by the attribute: SQLite could not make its
-    // journal there, and would say no more than that it could not open it.
-    const QString folderRefuses = "：没有写入该文件夹的权限，请管理员开放写入权限后再试。（";
+    // journal there, and would say no more than that it could not open it. No granting of rights mends it.
+    const QString folderRefuses =
+        "：该文件夹不允许写入新文件（它可能被设为不可更改或只能追加），请管理员解除这个设置后再试。（";
     QTest::newRow("its folder made unchangeable, a transaction") << "unchangeable folder"
                                                                  << "transaction" << folderRefuses;
     QTest::newRow("its folder made unchangeable, a statement of its own") << "unchangeable folder"

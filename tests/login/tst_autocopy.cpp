@@ -9,6 +9,7 @@
 #include "tests/support/scriptedprompter.h"
 #include "tests/support/testdatabase.h"
 #include "tests/support/unchangeable.h"
+#include "tests/support/vfsstandin.h"
 #include "tests/support/writeopenings.h"
 
 #include <QDir>
@@ -53,6 +54,15 @@ QString registrationAsItLies(const QString& path) {
     return factory;
 }
 
+// Writes at path the database of another factory, 五金厂, whose program is not running.
+void writeOtherFactory(const QString& path) {
+    TestDatabase::createAt(path);
+    sqlite3* connection = nullptr;
+    QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &connection), SQLITE_OK);
+    db::query(db::asConnection(connection), "INSERT INTO sys_gsmc (yymc) VALUES ('五金厂')");
+    sqlite3_close(connection);
+}
+
 // Another program writing the SQLite file at path, as SQLite's exclusive lock shows it (its readers' bytes
 // locked for writing): a child process holding that lock until the object goes.
 class SqliteWriting {
@@ -95,6 +105,38 @@ private:
     bool m_writing = false;
 };
 
+// SQLite's file system, under which, once armed, another program renames its file other onto onto (or, when
+// onto is empty, onto the name the copy is written under) as SQLite opens the new copy of the database at
+// target, which is written under target's name and six letters or digits. A connection keeps the file system
+// it was opened under: the database is opened under this one.
+class RenameAsCopied {
+public:
+    RenameAsCopied() : m_standIn("rename-as-copied", open, s_base) { s_renamed = true; }
+    void arm(const QString& target, const QString& other, const QString& onto) {
+        s_copy = QRegularExpression(QRegularExpression::anchoredPattern(
+            QRegularExpression::escape(QDir(QFileInfo(target).path()).canonicalPath() + "/copy.mdb.") +
+            "[A-Za-z0-9]{6}"));
+        s_other = QFile::encodeName(other);
+        s_onto = QFile::encodeName(onto);
+        s_renamed = false;
+    }
+
+private:
+    static int open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
+        if (!s_renamed && name && (flags & SQLITE_OPEN_MAIN_DB) &&
+            s_copy.match(QString::fromUtf8(name)).hasMatch())
+            s_renamed = ::rename(s_other.constData(), s_onto.isEmpty() ? name : s_onto.constData()) == 0;
+        return s_base->xOpen(s_base, name, file, flags, outFlags);
+    }
+
+    DefaultVfsStandIn m_standIn;
+    static inline sqlite3_vfs* s_base = nullptr;
+    static inline QRegularExpression s_copy;
+    static inline QByteArray s_other;
+    static inline QByteArray s_onto;
+    static inline bool s_renamed = false;
+};
+
 } // namespace
 
 class TestAutoCopy : public QObject {
@@ -104,6 +146,8 @@ private slots:
     void target();
     void earlierFileIsJudgedBeforeItIsWritten_data();
     void earlierFileIsJudgedBeforeItIsWritten();
+    void fileRenamedOntoTheNameAsTheCopyIsWrittenStays_data();
+    void fileRenamedOntoTheNameAsTheCopyIsWrittenStays();
 };
 
 // In the paths below, %DIR% stands for a scratch folder in the program's folder, %REL% for the same
@@ -194,16 +238,10 @@ void TestAutoCopy::target() {
     QCOMPARE(::link(QFile::encodeName(shared).constData(), QFile::encodeName(hard).constData()), 0);
     const QString held = share.filePath("held.mdb");
     TestDatabase::createAt(held);
-    const db::DatabaseLock otherProgram(held);
-    QVERIFY(otherProgram.isHeld());
+    db::DatabaseLock otherProgram(held);
+    QVERIFY(otherProgram.takeForUse());
     const QString other = share.filePath("other.mdb");
-    TestDatabase::createAt(other);
-    {
-        sqlite3* connection = nullptr;
-        QCOMPARE(sqlite3_open(QFile::encodeName(other).constData(), &connection), SQLITE_OK);
-        db::query(db::asConnection(connection), "INSERT INTO sys_gsmc (yymc) VALUES ('五金厂')");
-        sqlite3_close(connection);
-    }
+    writeOtherFactory(other);
     const QString foreign = share.filePath("foreign.mdb");
     {
         sqlite3* connection = nullptr;
@@ -315,6 +353,13 @@ void TestAutoCopy::earlierFileIsJudgedBeforeItIsWritten_data() {
     QTest::newRow("an earlier copy of ours, a write of it cut short") << "ours" << false << "";
     QTest::newRow("an earlier copy of ours, a write of it cut short, no room for a view")
         << "ours" << true << unjudged;
+    // A database killed mid-write, then moved away: a copy put at its name would have its journal or log
+    // played into it by the next program that opens it.
+    const QString leftBeside = " 还不存在，而这个名称旁边留有日志文件（copy.mdb-";
+    QTest::newRow("nothing there, another program's journal left beside the name")
+        << "journal alone" << false << leftBeside + "journal）";
+    QTest::newRow("nothing there, another program's log left beside the name")
+        << "log alone" << false << leftBeside + "wal）";
 }
 
 void TestAutoCopy::earlierFileIsJudgedBeforeItIsWritten() {
@@ -326,7 +371,7 @@ void TestAutoCopy::earlierFileIsJudgedBeforeItIsWritten() {
     db::exec("INSERT INTO sys_gsmc (yymc) VALUES (?)", {"木器厂"});
     QTemporaryDir share;
     const QString target = share.filePath("copy.mdb");
-    const QString companion = target + (earlier == "log" ? "-wal" : "-journal");
+    const QString companion = target + (earlier.startsWith("log") ? "-wal" : "-journal");
     std::optional<SqliteWriting> anotherProgram;
     if (earlier == "ours" || earlier == "renamed") {
         const QString written = share.filePath("written.mdb");
@@ -367,7 +412,10 @@ void TestAutoCopy::earlierFileIsJudgedBeforeItIsWritten() {
             QVERIFY(anotherProgram->isWriting());
         }
     } else {
-        QVERIFY(writeForeignDatabase(target, earlier == "log" ? Leftover::Log : Leftover::HotJournal));
+        QVERIFY(
+            writeForeignDatabase(target, earlier.startsWith("log") ? Leftover::Log : Leftover::HotJournal));
+        if (earlier.endsWith("alone"))
+            QVERIFY(QFile::remove(target));
     }
     const QByteArray before = contents(target) + "|" + contents(companion);
     db::exec("INSERT INTO data_link (s_path) VALUES (?)", {target});
@@ -394,6 +442,54 @@ void TestAutoCopy::earlierFileIsJudgedBeforeItIsWritten() {
         QCOMPARE(contents(target) + "|" + contents(companion), before);
         QCOMPARE(openings.names(), QStringList{});
     }
+}
+
+// Another factory's database renamed by another program onto the copy's name, or onto the name the copy is
+// written under, while the copy is written: the copy goes into place only where the name still holds what was
+// judged there (nothing, or a copy torn off), and what fails removes only the file the program made.
+void TestAutoCopy::fileRenamedOntoTheNameAsTheCopyIsWrittenStays_data() {
+    QTest::addColumn<bool>("torn");        // a copy torn off lies at the name before
+    QTest::addColumn<bool>("ontoOwnName"); // renamed onto the name the copy is written under
+    QTest::addColumn<QString>("note");
+    QTest::newRow("nothing there before")
+        << false << false << " 在本程序写副本的时候被另一个程序放了一个文件";
+    QTest::newRow("an earlier copy torn off there before")
+        << true << false << " 在本程序查看它之后被移走或被另一个文件替换";
+    QTest::newRow("onto the name the copy is written under")
+        << false << true << "（output file already exists）";
+}
+
+void TestAutoCopy::fileRenamedOntoTheNameAsTheCopyIsWrittenStays() {
+    QFETCH(bool, torn);
+    QFETCH(bool, ontoOwnName);
+    QFETCH(QString, note);
+    ScriptedPrompter prompter;
+    RenameAsCopied renaming;
+    TestDatabase database;
+    db::exec("INSERT INTO sys_gsmc (yymc) VALUES (?)", {"木器厂"});
+    QTemporaryDir share;
+    const QString target = share.filePath("copy.mdb");
+    const QString other = share.filePath("other.mdb");
+    writeOtherFactory(other);
+    const QByteArray theirs = contents(other);
+    if (torn) {
+        db::snapshotTo(target);
+        QFile file(target);
+        const QByteArray bytes = contents(target).left(2000);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == 2000);
+    }
+    db::exec("INSERT INTO data_link (s_path) VALUES (?)", {target});
+    QTest::failOnWarning(QRegularExpression("."));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QRegularExpression::escape(note)));
+    renaming.arm(target, other, ontoOwnName ? QString() : target);
+    login::autoCopy();
+    QVERIFY(prompter.messages.isEmpty());
+    QStringList left = QDir(share.path()).entryList(QDir::Files);
+    QVERIFY2(left.size() == 1, qPrintable(left.join(", ")));
+    const QString theirName = share.filePath(left.first());
+    QCOMPARE(contents(theirName), theirs);
+    if (!ontoOwnName)
+        QCOMPARE(theirName, target);
 }
 
 QTEST_MAIN(TestAutoCopy)

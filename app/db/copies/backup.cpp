@@ -4,10 +4,13 @@
 #include "app/db/copies/restorerecord.h"
 #include "app/db/file/database.h"
 #include "app/db/file/databaselock.h"
+#include "app/db/file/descriptor.h"
 #include "app/db/file/expectedopen.h"
 #include "app/db/file/fileerrors.h"
-#include "app/db/file/fileview.h"
-#include "app/db/file/sqlitecompanions.h"
+#include "app/db/file/filekind.h"
+#include "app/db/file/filelook.h"
+#include "app/db/file/newfile.h"
+#include "app/db/file/sqlitenames.h"
 #include "app/db/statements/sql.h"
 #include "app/db/statements/sqlitehandle.h"
 
@@ -18,9 +21,10 @@
 #include <QScopeGuard>
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
+#include <fcntl.h>
 #include <optional>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace db {
@@ -32,53 +36,66 @@ RefusedCopyTarget heldByAnotherProgram(const QString& target) {
                                  .arg(QDir::toNativeSeparators(target)));
 }
 
+DbError replacedAfterTheLook(const QString& shown) {
+    return DbError(
+        tr("%1 在本程序查看它之后被移走或被另一个文件替换，这次没有备份，请再试一次。").arg(shown));
+}
+
+// A journal or log (left) beside a name that holds no database, or nothing: SQLite would play it into
+// whatever file takes the name, a new copy too.
+DbError leftJournal(const QString& shown, const QStringList& left, bool fileThere) {
+    const QString names = left.join(QStringLiteral("、"));
+    if (fileThere)
+        return DbError(
+            tr("%1 无法作为数据库读出，而它旁边留有日志文件（%2），它可能是另一个程序没有写完的数据库。"
+               "本程序没有替换它，这次没有备份。请另选文件名，或请管理员查看这个文件。")
+                .arg(shown, names));
+    return DbError(
+        tr("%1 还不存在，而这个名称旁边留有日志文件（%2），它可能是另一个程序没有写完、后来被移走的"
+           "数据库留下的，副本放在这里会被它改写。本程序没有在这里写入副本，这次没有备份。请另选文件名，"
+           "或请管理员查看这个日志文件。")
+            .arg(shown, names));
+}
+
 // Writes the database of from into the earlier copy at file, in place (copyDatabaseInto); false, with
 // nothing written, when the file is surely no database (a copy torn off, or only begun: no journal or log
 // beside it, and SQLite finds none there under its own lock either), which is then no copy worth keeping;
-// raises DbError, nothing written, when it is no database only as far as a view without a lock can tell.
-// The file is judged first by a view that writes nothing (FileView), as SQLite would read it with a journal
-// or log beside it, under lock, held on it for judging, and check is asked of that view: nothing is opened
+// raises DbError, nothing written, when it is no database only as far as a look without a lock can tell.
+// The file is judged first by a look that writes nothing (FileLook), as SQLite would read it with a journal
+// or log beside it, under lock, held on it to judge it, and check is asked of that look: nothing is opened
 // to write it, nor is its journal rolled back, before it is accepted. The lock is then taken for writing. A
 // file that refuses the write (read-only, made unchangeable) is said as such, as SQLite would open it only
 // to read and say no more than that.
 bool writtenInPlace(Connection from, const QString& file, const QString& said, const EarlierCopyCheck& check,
                     DatabaseLock& lock) {
     const QString shown = QDir::toNativeSeparators(said);
-    const auto replaced = [&] {
-        return DbError(tr("%1 在本程序查看它之后被另一个文件替换，这次没有备份，请再试一次。").arg(shown));
-    };
-    std::optional<FileView> view;
-    const auto judge = [&](FileView::Reading reading) {
+    std::optional<FileLook> look;
+    const auto judge = [&](FileLook::Reading reading) {
         try {
-            view.emplace(file, lock.file(), reading);
+            look.emplace(file, lock.file(), reading);
         } catch (const FileReplaced&) {
-            throw replaced();
+            throw replacedAfterTheLook(shown);
         } catch (const DbError& failure) {
             throw DbError(QStringLiteral("%1：%2").arg(shown, failure.description()));
         }
-        return view->isNoDatabase() || view->isDamaged();
+        return look->isNoDatabase() || look->isDamaged();
     };
-    if (judge(FileView::Reading::WithJournal)) {
-        // No database even with its journal: a new file put in its place would have that journal, left
-        // beside it, rolled back into it.
+    if (judge(FileLook::Reading::WithJournal)) {
         if (const QStringList left = sqliteLogsBeside(file); !left.isEmpty())
-            throw DbError(
-                tr("%1 无法作为数据库读出，而它旁边留有日志文件（%2），它可能是另一个程序没有写完的数据库。"
-                   "本程序没有替换它，这次没有备份。请另选文件名，或请管理员查看这个文件。")
-                    .arg(shown, left.join(QStringLiteral("、"))));
-        // The view took no lock, and a file another program is writing reads as damaged: it is replaced only
+            throw leftJournal(shown, left, true);
+        // The look took no lock, and a file another program is writing reads as damaged: it is replaced only
         // when SQLite, holding its own lock on it, finds no database there either.
-        if (judge(FileView::Reading::UnderLock))
+        if (judge(FileLook::Reading::UnderLock))
             return false;
         throw DbError(tr("%1 在本程序查看它的时候正被另一个程序改写，本程序没有替换它，这次没有备份。"
                          "请稍后再试，或另选文件名。")
                           .arg(shown));
     }
-    if (!view->isReadable())
-        throw DbError(tr("无法读取 %1：%2").arg(shown, view->failure()));
+    if (!look->isReadable())
+        throw DbError(tr("无法读取 %1：%2").arg(shown, look->failure()));
     if (check)
-        check(view->connection());
-    view.reset();
+        check(look->connection());
+    look.reset();
     if (!lock.takeForUse())
         throw heldByAnotherProgram(said);
     if (::access(QFile::encodeName(file).constData(), W_OK) != 0)
@@ -91,12 +108,59 @@ bool writtenInPlace(Connection from, const QString& file, const QString& said, c
     // Closed before the caller's lock goes: closing the lock's descriptor drops SQLite's locks on the file.
     const auto closing = qScopeGuard([copy] { sqlite3_close(copy); });
     if (!expected)
-        throw replaced();
+        throw replacedAfterTheLook(shown);
     if (opened != SQLITE_OK)
         throw DbError(databaseWriteFailure(said, copy));
     sqlite3_busy_timeout(copy, 5000);
     copyDatabaseInto(from, asConnection(copy), said);
     return true;
+}
+
+// Gives the new copy at made the name file, where file still holds what the copy judged there: nothing, or
+// the very file judged, which it replaces in one exchange of the two names and then removes. Another file
+// that took the name meanwhile stays, and so does a journal or log that lies beside the name, which SQLite
+// would play into the copy. Raises DbError, the copy still at made, when it does not go into place.
+void putInPlace(const QString& made, const QString& file, const std::optional<FileIdentity>& judged,
+                const QString& said) {
+    const QString shown = QDir::toNativeSeparators(said);
+    const auto diskCannot = [&] {
+        return DbError(
+            tr("%1 所在的磁盘（例如某些网络文件夹）不能在放入副本的同时确认这个名称下仍是本程序刚才查看的"
+               "文件，本程序没有在这里写入副本，这次没有备份。请另选一个本机磁盘上的文件名。")
+                .arg(shown));
+    };
+    if (const QStringList left = sqliteLogsBeside(file); !left.isEmpty())
+        throw leftJournal(shown, left, judged.has_value());
+    if (!judged) {
+        const int error = renameWithoutReplacing(made, file);
+        if (error == EEXIST)
+            throw DbError(
+                tr("%1 在本程序写副本的时候被另一个程序放了一个文件，本程序没有替换它，这次没有备份。"
+                   "请另选文件名，或请管理员查看这个文件。")
+                    .arg(shown));
+        if (error == EOPNOTSUPP)
+            throw diskCannot();
+        if (error != 0)
+            throw DbError(fileWriteFailure(said, error));
+        return;
+    }
+    const QByteArray from = QFile::encodeName(made);
+    const QByteArray to = QFile::encodeName(file);
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_EXCHANGE) != 0) {
+        if (errno == ENOENT)
+            throw replacedAfterTheLook(shown);
+        if (errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP)
+            throw diskCannot();
+        throw DbError(fileWriteFailure(said, errno));
+    }
+    struct stat replaced {};
+    if (::lstat(from.constData(), &replaced) == 0 && FileIdentity::of(replaced) == *judged) {
+        ::unlink(from.constData());
+        return;
+    }
+    // Another file had taken the name: it goes back, and the copy with it to its own name.
+    ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_EXCHANGE);
+    throw replacedAfterTheLook(shown);
 }
 
 } // namespace
@@ -113,7 +177,10 @@ void snapshotTo(const QString& target, const EarlierCopyCheck& check) {
     // that name would be replaced by a file, or the rename fail half-way; links that lead round in a loop
     // lead to no file at all.
     const QFileInfo info(target);
-    const QString file = resolvedPath(target);
+    const QString file = sqlitePath(target);
+    struct stat found {};
+    if (file.isEmpty() && ::stat(QFile::encodeName(target).constData(), &found) != 0 && errno != ELOOP)
+        throw DbError(fileWriteFailure(target, errno)); // a file where a folder should be, a folder shut
     if ((info.exists() && !info.isFile()) || file.isEmpty())
         throw refusedName("%1 不是普通文件，不能作为数据库的副本，请另选文件名。");
     if (isDatabaseFile(target))
@@ -123,32 +190,51 @@ void snapshotTo(const QString& target, const EarlierCopyCheck& check) {
     // The start after a killed restore removes files of those names: a copy there would go with them.
     if (isPrivateName(target) || isPrivateName(file))
         throw refusedName("%1 是本程序恢复数据库时使用的临时文件名，不能用来保存副本，请另选文件名。");
-    if (isSqliteFile(file)) {
+    // What lies at the name is judged as it was opened once: its kind, and the file the copy may replace.
+    std::optional<FileIdentity> judged;
+    OpenedFile earlier = openRegularFile(file);
+    if (earlier.error == EISDIR || earlier.error == ENODEV)
+        throw refusedName("%1 不是普通文件，不能作为数据库的副本，请另选文件名。");
+    if (!earlier.file.isOpen() && earlier.error != ENOENT && earlier.error != ENOTDIR)
+        throw DbError(fileReadFailure(target, earlier.error));
+    if (earlier.file.isOpen()) {
+        struct stat status {};
+        if (::fstat(earlier.file.get(), &status) != 0)
+            throw DbError(fileReadFailure(target, errno));
+        judged = FileIdentity::of(status);
         // An earlier copy takes the data in place: whoever reaches it through another name sees them. A
-        // database another program runs on is no copy, and the lock keeps that program from starting on
-        // it while it is judged and written.
-        DatabaseLock lock(file, DatabaseLock::Purpose::Judging);
-        if (!lock.isHeld())
-            throw heldByAnotherProgram(target);
-        if (writtenInPlace(Database::connection(), file, target, check, lock))
-            return;
+        // database another program runs on is no copy, and the lock keeps that program from starting on it
+        // while it is judged and written.
+        if (fileKindOf(earlier.file.get()) == FileKind::Sqlite) {
+            DatabaseLock lock(std::move(earlier.file), file);
+            if (!lock.isHeld())
+                throw heldByAnotherProgram(target);
+            if (writtenInPlace(Database::connection(), file, target, check, lock))
+                return;
+        }
     }
-    // Anything else, or an earlier copy SQLite cannot read, is replaced whole by a new file renamed over it,
-    // so a failed copy never destroys what was there. mkstemp picks its name beside it, one that no file has,
-    // and says by its error number why a folder refuses a new file. The file mkstemp makes, readable by this
-    // user alone, goes again at once: the copy's file is made as SQLite makes any database file. A file that
-    // took the name meanwhile VACUUM INTO refuses unless empty, so it writes over nothing.
-    QByteArray temporary = QFile::encodeName(file + QStringLiteral(".XXXXXX"));
-    const int reserved = ::mkstemp(temporary.data());
-    if (reserved < 0)
-        throw DbError(fileWriteFailure(target, errno));
-    ::close(reserved);
-    ::unlink(temporary.constData());
-    writeCopy(QFile::decodeName(temporary), target, WritePlace::Chosen);
-    if (std::rename(temporary.constData(), QFile::encodeName(file).constData()) != 0) {
-        const int systemError = errno;
-        ::unlink(temporary.constData());
-        throw DbError(fileWriteFailure(target, systemError));
+    // Anything else, or an earlier copy SQLite cannot read, is replaced whole by a new file under a name of
+    // its own beside it, one that no file has, put into place only once it is written, so a failed copy never
+    // destroys what was there. Nothing is written where a journal or log beside the name would be played
+    // into it.
+    if (const QStringList left = sqliteLogsBeside(file); !left.isEmpty())
+        throw leftJournal(QDir::toNativeSeparators(target), left, judged.has_value());
+    QString made;
+    Descriptor copy;
+    do {
+        made = file + u'.' + randomStem();
+        copy = createFile(made);
+    } while (!copy.isOpen() && errno == EEXIST);
+    if (!copy.isOpen())
+        throw DbError(fileWriteFailure(QFileInfo(file).absolutePath(), errno));
+    struct stat status {};
+    ::fstat(copy.get(), &status);
+    try {
+        writeCopy(made, target, WritePlace::Chosen);
+        putInPlace(made, file, judged, target);
+    } catch (...) {
+        removeIfStill(made, FileIdentity::of(status));
+        throw;
     }
 }
 
@@ -159,9 +245,7 @@ void writeCopy(const QString& file, const QString& said, WritePlace place) {
         Statement(asConnection(database), QStringLiteral("VACUUM INTO ?")).exec({file});
     } catch (const DbError&) {
         // A target that fills up or fails is said as the target's failure, not the database's.
-        const QString reason = databaseWriteFailure(said, database, place);
-        ::unlink(QFile::encodeName(file).constData());
-        throw DbError(reason);
+        throw DbError(databaseWriteFailure(said, database, place));
     }
 }
 

@@ -21,16 +21,17 @@ using EarlierCopyCheck = std::function<void(Connection earlier)>;
 
 // Writes a consistent copy of the open database to target, into the file a link of that name leads to. An
 // earlier copy SQLite can read takes it in place once check accepts it, so its other names show it too and
-// a failure leaves it as it was; anything else gets a new file renamed over it, so a failed copy never
-// destroys what was there. Raises RefusedCopyTarget for a name holding a NUL, anything but a regular file,
-// links that lead round in a loop, the database or a file SQLite keeps beside it and the program's own file
-// (under any name), a name of the restore's own files (db::isPrivateName), and a database another program
-// of the system runs on (its lock); DbError when an earlier copy cannot be read or was replaced while it
-// was judged, and when the write fails.
+// a failure leaves it as it was; anything else gets a new file that takes the name only where the name still
+// holds what was judged there (nothing, or the very file), so a failed copy never destroys what was there
+// and nothing another program puts there meanwhile is replaced. Raises RefusedCopyTarget for a name holding
+// a NUL, anything but a regular file, links that lead round in a loop, the database or a file SQLite keeps
+// beside it and the program's own file (under any name), a name of the restore's own files
+// (db::isPrivateName), and a database another program of the system runs on (its lock); DbError when an
+// earlier file cannot be read or judged, was replaced while it was judged, has a journal or log beside it
+// that SQLite would play into the copy, and when the write fails.
 void snapshotTo(const QString& target, const EarlierCopyCheck& check = {});
-// Writes a consistent copy of the open database into a new file at file, which must not exist or be
-// empty (VACUUM INTO), made as SQLite makes any database file. A failed write removes file and raises
-// DbError naming said, as a write to place.
+// Writes a consistent copy of the open database into the empty file at file (VACUUM INTO), which the caller
+// made (createFile) and removes when this fails. Raises DbError naming said, as a write to place.
 void writeCopy(const QString& file, const QString& said, WritePlace place);
 
 // Writes the whole of the database of connection from into the database of connection to, in to's file,

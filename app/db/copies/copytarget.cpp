@@ -2,8 +2,7 @@
 
 #include "app/db/file/database.h"
 #include "app/db/file/fileidentity.h"
-#include "app/db/file/filekind.h"
-#include "app/db/file/sqlitecompanions.h"
+#include "app/db/file/sqlitenames.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -27,26 +26,16 @@ bool folderOf(const QFileInfo& name, struct stat& status) {
 
 } // namespace
 
-QString resolvedPath(const QString& path) {
-    QFileInfo name(path);
-    for (int links = 0; name.isSymLink(); ++links) {
-        if (links == 40) // as many as the system follows before it gives up
-            return {};
-        name.setFile(name.symLinkTarget());
-    }
-    return systemPath(name.filePath());
-}
-
 bool isDatabaseFile(const QString& path) {
     if (Database::path().isEmpty())
         return false;
     // A folder is told by its identity, not by its path: a folder mounted a second time elsewhere has a
     // path of its own that no link leads through. The name is compared without regard to case, as a disk
     // that folds case finds the file by either.
-    const QFileInfo target(resolvedPath(path));
+    const QFileInfo target(sqlitePath(path));
     struct stat targetFolder {};
     const bool folderFound = !target.filePath().isEmpty() && folderOf(target, targetFolder);
-    for (const QString& database : {Database::path(), resolvedPath(Database::path())}) {
+    for (const QString& database : {Database::path(), sqlitePath(Database::path())}) {
         const QFileInfo databaseName(database);
         struct stat databaseFolder {};
         const bool sameFolder = folderFound && folderOf(databaseName, databaseFolder) &&
@@ -64,10 +53,6 @@ bool isDatabaseFile(const QString& path) {
 bool isProgramFile(const QString& path) {
     const QString program = QCoreApplication::applicationFilePath();
     return QFileInfo(path).absoluteFilePath() == program || sameFile(path, program);
-}
-
-bool isSqliteFile(const QString& path) {
-    return fileKindAt(path) == FileKind::Sqlite;
 }
 
 } // namespace db

@@ -4,11 +4,7 @@
 
 namespace db {
 
-// What a copy of the database may not be written to, and how a name is followed to its file.
-
-// The file a name leads to, whether or not it exists yet: the end of the symbolic links it leads through,
-// in its folder named without links (as realpath names it); empty when the links lead round in a loop.
-QString resolvedPath(const QString& path);
+// What a copy of the database may not be written to.
 
 // True when path leads to the open database file, under this or any other name (a link, a hard link,
 // another spelling of the path), or to one of the files SQLite keeps beside it while it works (its rollback
@@ -20,9 +16,5 @@ bool isDatabaseFile(const QString& path);
 
 // True when path names the program's own executable, under this or any other name.
 bool isProgramFile(const QString& path);
-
-// True when path names a regular file that begins as an SQLite database does. Only a regular file is
-// opened: a pipe of that name would wait for a writer.
-bool isSqliteFile(const QString& path);
 
 } // namespace db

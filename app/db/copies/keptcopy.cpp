@@ -2,9 +2,9 @@
 
 #include "app/db/copies/backup.h"
 #include "app/db/copies/restorerecord.h"
-#include "app/db/file/companioncopy.h"
 #include "app/db/file/database.h"
 #include "app/db/file/descriptor.h"
+#include "app/db/file/newfile.h"
 #include "app/db/statements/dberror.h"
 
 #include <QDir>
@@ -22,16 +22,22 @@ namespace db {
 
 // The database as it is now, kept under the first free name beside wanted (wanted, then <name>_2,
 // <name>_3 …): a kept copy never replaces another, and appears under its name only whole. It is written
-// under the restore's draft name first, which a start after a kill removes, and then takes its name at
-// once where the disk can (renameat2 without replacing), or as a second name the draft then gives up
-// (link), or, on a disk without either, over an empty file that took the name first, which the record
-// names for a start after a kill to remove while it is empty.
+// under the restore's draft name first, which a start after a kill removes, and then takes its name without
+// replacing one (renameWithoutReplacing), its second name recorded first; on a disk that can do neither, over
+// an empty file that took the name first, which the record names for a start after a kill to remove while it
+// is empty.
 QString keepDatabase(const QString& wanted, RestoreRecord& record) {
     const QFileInfo info(wanted);
+    const QString folder = info.absolutePath();
     const QString draft = record.draft();
+    const Descriptor made = createFile(draft);
+    if (!made.isOpen())
+        throw DbError(fileWriteFailure(folder, errno, WritePlace::DatabaseFolder));
+    struct stat status {};
+    ::fstat(made.get(), &status);
+    const auto removeDraft = qScopeGuard([&] { removeIfStill(draft, FileIdentity::of(status)); });
+    writeCopy(draft, folder, WritePlace::DatabaseFolder);
     const QByteArray draftName = QFile::encodeName(draft);
-    const auto removeDraft = qScopeGuard([&] { removeWithCompanions(draft); });
-    writeCopy(draft, info.absolutePath(), WritePlace::DatabaseFolder);
     for (int number = 1;; ++number) {
         const QString name =
             number == 1
@@ -44,25 +50,16 @@ QString keepDatabase(const QString& wanted, RestoreRecord& record) {
         };
         // Passed over while a file holds it, a link that leads nowhere included, before anything of it is
         // recorded.
-        struct stat status {};
-        if (::lstat(target.constData(), &status) == 0)
+        struct stat held {};
+        if (::lstat(target.constData(), &held) == 0)
             continue;
-        if (::renameat2(AT_FDCWD, draftName.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
+        const int renamed = renameWithoutReplacing(draft, name, [&] { record.addLinked(name); });
+        if (renamed == 0)
             return name;
-        if (errno == EEXIST)
+        if (renamed == EEXIST)
             continue;
-        if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
-            throw failure(errno);
-        // A disk that cannot rename without replacing (some network folders).
-        record.addLinked(name);
-        if (::link(draftName.constData(), target.constData()) == 0) {
-            ::unlink(draftName.constData());
-            return name;
-        }
-        if (errno == EEXIST)
-            continue;
-        if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS)
-            throw failure(errno);
+        if (renamed != EOPNOTSUPP)
+            throw failure(renamed);
         // Nor has hard links (a FAT disk, some network folders).
         record.addKept(name);
         {

@@ -8,7 +8,8 @@
 #include "app/db/file/databaselock.h"
 #include "app/db/file/fileerrors.h"
 #include "app/db/file/filekind.h"
-#include "app/db/file/sqlitefile.h"
+#include "app/db/file/ownedconnection.h"
+#include "app/db/file/sqlitenames.h"
 #include "app/db/file/systemschema.h"
 #include "app/db/statements/dberror.h"
 #include "app/db/statements/sqlitehandle.h"
@@ -26,13 +27,13 @@ void restoreDatabase(const QString& source, const QDateTime& moment, const FileC
     if (fileKindAt(source) == FileKind::Access)
         throw NotStockroomFile(accessFileChosenReason());
     const QString database = Database::path();
-    Database::checkFileInPlace();
+    Database::prepareWrite();
     // The file in use, which takes the data in place and is opened again: through the program's lock on it,
     // where the program holds one there, so that no file put at its name meanwhile is opened at all.
     const std::optional<FileIdentity> inUse = fileIdentityAt(database);
-    std::optional<HeldFile> reopened = DatabaseLock::lockedFile();
+    std::optional<ExpectedFile> reopened = DatabaseLock::lockedFile();
     if (!reopened || !inUse || reopened->identity != *inUse)
-        reopened = inUse ? std::optional(HeldFile(*inUse)) : std::nullopt;
+        reopened = inUse ? std::optional(ExpectedFile(*inUse)) : std::nullopt;
     removeRestoreLeftovers(database);
     RestoreRecord record(QFileInfo(database).absolutePath());
     try {
@@ -42,7 +43,7 @@ void restoreDatabase(const QString& source, const QDateTime& moment, const FileC
                                   "请关闭正在使用该文件的程序，或稍后再试。"));
     }
     const auto removeCopyAtEnd = qScopeGuard([&] { removeWithCompanions(record.copy()); });
-    const SqliteFile file(QFile::encodeName(record.copy()), SQLITE_OPEN_READWRITE);
+    const OwnedConnection file(QFile::encodeName(record.copy()), SQLITE_OPEN_READWRITE);
     checkSystemDatabase(file, check);
     // The program's own journal mode: the file on disk is whole between transactions and nothing stays
     // beside it. A file in WAL mode is turned over once, here.
@@ -53,10 +54,12 @@ void restoreDatabase(const QString& source, const QDateTime& moment, const FileC
         keepDatabase(QFileInfo(database).absolutePath() + u'/' + keptCopyName(moment), record);
     // Written into the file a link names, where SQLite keeps its journal; a kill leaves a hot journal
     // there, which the next opening of the file rolls back.
-    const QString written = QFileInfo(database).canonicalFilePath();
+    const QString written = sqlitePath(database);
     QString reason;
     bool copied = true;
     try {
+        // The copy and its checks took their time: the file is checked again right before it is written.
+        Database::prepareWrite();
         copyDatabaseInto(asConnection(file.handle()), Database::connection(),
                          written.isEmpty() ? database : written, WritePlace::DatabaseFolder);
     } catch (const DbError& failure) {

@@ -13,7 +13,7 @@ namespace db {
 // log SQLite reads it with, are only read, through a copy of them as they were at one moment. Raises
 // NotStockroomFile when source is an Access database of the original program, cannot be read whole as
 // SQLite reads it, kept changing while it was copied, or fails checkSystemDatabase with check; DbError when
-// the database file is not in place or refuses to be written (checkFileInPlace), or anything else fails. The
+// the database file is not in place or refuses to be written (prepareWrite), or anything else fails. The
 // database then holds the data it had and nothing is left beside it, unless opening it again failed: the kept
 // copy then stays, and the error says to start the program again (and where the kept copy is, when the data
 // were not written). What a killed restore left beside the database is removed first

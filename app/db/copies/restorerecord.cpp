@@ -3,14 +3,14 @@
 #include "app/db/copies/keptcopy.h"
 #include "app/db/file/database.h"
 #include "app/db/file/databaselock.h"
-#include "app/db/file/sqlitecompanions.h"
+#include "app/db/file/newfile.h"
+#include "app/db/file/sqlitenames.h"
 #include "app/db/statements/dberror.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QtDebug>
 #include <algorithm>
@@ -174,11 +174,7 @@ void removeRecorded(const QString& folder, const QString& recordName) {
 
 RestoreRecord::RestoreRecord(const QString& folder) : m_folder(folder), m_file(-1) {
     for (;;) {
-        m_stem.clear();
-        for (int i = 0; i < 6; ++i)
-            m_stem += QLatin1Char(
-                "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789"[QRandomGenerator::system()
-                                                                                     ->bounded(62)]);
+        m_stem = randomStem();
         Descriptor file(::open(QFile::encodeName(path()).constData(),
                                O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
         if (!file.isOpen() && errno == EEXIST)

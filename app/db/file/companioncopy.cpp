@@ -2,9 +2,11 @@
 
 #include "app/db/file/descriptor.h"
 #include "app/db/file/fileerrors.h"
-#include "app/db/file/sqlitecompanions.h"
+#include "app/db/file/sqlitenames.h"
 #include "app/db/statements/dberror.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
@@ -16,14 +18,27 @@
 namespace db {
 namespace {
 
+// The file at path opened to be copied; not open, with errno ENOENT, when nothing lies there. Raises DbError
+// naming it when it cannot be read or is no file.
+Descriptor openToCopy(const QString& path) {
+    OpenedFile opened = openRegularFile(path);
+    if (opened.file.isOpen() || opened.error == ENOENT) {
+        errno = opened.error;
+        return std::move(opened.file);
+    }
+    if (opened.error == ENODEV)
+        throw DbError(tr("无法读取 %1：这不是普通文件，请另选文件。").arg(QDir::toNativeSeparators(path)));
+    throw DbError(fileReadFailure(path, opened.error));
+}
+
 // Copies source to the new file copy, private to this program, and beside it, under the copy's names, what
 // SQLite reads with it: the rollback journal of a transaction that never finished and the log of a file in
 // WAL mode (the log's index, -shm, SQLite rebuilds from the log). Nothing is left when it fails.
 void copyFiles(const QString& source, const QString& copy, const std::optional<FileIdentity>& expected) {
     const QString folder = QFileInfo(copy).absolutePath();
-    const Descriptor input = openToRead(source);
+    const Descriptor input = openToCopy(source);
     if (!input.isOpen())
-        throw DbError(fileReadFailure(source, errno));
+        throw DbError(fileReadFailure(source, ENOENT));
     struct stat status {};
     if (expected && (::fstat(input.get(), &status) != 0 || FileIdentity::of(status) != *expected))
         throw FileReplaced();
@@ -35,11 +50,9 @@ void copyFiles(const QString& source, const QString& copy, const std::optional<F
         copyInto(input, source, output, folder);
         for (const char* suffix : sqliteLogs) {
             const QString companion = source + QLatin1String(suffix);
-            const Descriptor from = openToRead(companion);
-            if (!from.isOpen() && errno == ENOENT)
-                continue;
+            const Descriptor from = openToCopy(companion);
             if (!from.isOpen())
-                throw DbError(fileReadFailure(companion, errno));
+                continue;
             const Descriptor to(::open(QFile::encodeName(copy + QLatin1String(suffix)).constData(),
                                        O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
             if (!to.isOpen())
@@ -60,9 +73,7 @@ bool stillAsCopied(const QString& source, const QString& copy) {
     for (const char* suffix : sqliteReadFiles) {
         const QString original = source + QLatin1String(suffix);
         const QString copied = copy + QLatin1String(suffix);
-        const Descriptor from = openToRead(original);
-        if (!from.isOpen() && errno != ENOENT)
-            throw DbError(fileReadFailure(original, errno));
+        const Descriptor from = openToCopy(original);
         const Descriptor kept(::open(QFile::encodeName(copied).constData(), O_RDONLY | O_CLOEXEC));
         if (from.isOpen() != kept.isOpen())
             return false;
@@ -92,7 +103,8 @@ void removeWithCompanions(const QString& copy, int folder) {
 
 void copyWithCompanions(const QString& file, const QString& copy,
                         const std::optional<FileIdentity>& expected) {
-    const QString source = sqliteFileAt(file);
+    const QString resolved = sqlitePath(file);
+    const QString source = resolved.isEmpty() ? file : resolved; // links in a loop fail as it is read
     for (int attempt = 0; attempt < copyAttempts; ++attempt) {
         copyFiles(source, copy, expected);
         bool unchanged = false;

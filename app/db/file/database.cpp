@@ -1,10 +1,11 @@
 #include "app/db/file/database.h"
 
+#include "app/db/file/descriptor.h"
 #include "app/db/file/expectedopen.h"
 #include "app/db/file/fileerrors.h"
 #include "app/db/file/filekind.h"
 #include "app/db/file/singlename.h"
-#include "app/db/file/sqlitecompanions.h"
+#include "app/db/file/sqlitenames.h"
 #include "app/db/file/systemschema.h"
 #include "app/db/statements/dberror.h"
 #include "app/db/statements/sql.h"
@@ -72,12 +73,11 @@ int folderRefusal(const QString& folder) {
     const QByteArray name = QFile::encodeName(folder);
     if (::access(name.constData(), W_OK | X_OK) != 0)
         return errno;
-    const int descriptor = ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
-    if (descriptor < 0)
+    const Descriptor opened(::open(name.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK));
+    if (!opened.isOpen())
         return 0;
     int attributes = 0;
-    const bool read = ::ioctl(descriptor, FS_IOC_GETFLAGS, &attributes) == 0;
-    ::close(descriptor);
+    const bool read = ::ioctl(opened.get(), FS_IOC_GETFLAGS, &attributes) == 0;
     return read && (attributes & (FS_IMMUTABLE_FL | FS_APPEND_FL)) != 0 ? EPERM : 0;
 }
 
@@ -115,21 +115,19 @@ QString Database::defaultPath() {
     return QDir(QCoreApplication::applicationDirPath()).filePath(fileName());
 }
 
-void Database::open(const QString& given, std::optional<HeldFile> expected) {
+void Database::open(const QString& given, std::optional<ExpectedFile> expected) {
     close();
-    const QString path = systemPath(given);
-    // A file held open is opened again through its descriptor, whatever lies at the name; any other is
-    // opened at the name, which must lead to a regular file, the one expected.
+    const QString name = withResolvedFolder(given);
+    // The one resolution of the name: SQLite is handed it, and finds nothing more to resolve in it.
+    const QString path = sqlitePath(name);
     struct stat found {};
-    if (!expected || expected->descriptor < 0) {
-        if (!fileAt(path, found))
-            throw DbError(missingFileReason(given)); // the caller names the file
-        if (!S_ISREG(found.st_mode))
-            throw DbError(notRegularFileReason());
-        if (expected && FileIdentity::of(found) != expected->identity)
-            throw FileReplaced();
-    }
-    const HeldFile file = expected.value_or(HeldFile(FileIdentity::of(found)));
+    if (path.isEmpty() || !fileAt(path, found))
+        throw DbError(missingFileReason(given)); // the caller names the file
+    if (!S_ISREG(found.st_mode))
+        throw DbError(notRegularFileReason());
+    const ExpectedFile file = expected.value_or(ExpectedFile(FileIdentity::of(found)));
+    if (FileIdentity::of(found) != file.identity)
+        throw FileReplaced();
 
     sqlite3* connection = nullptr;
     int opened = SQLITE_OK;
@@ -152,23 +150,23 @@ void Database::open(const QString& given, std::optional<HeldFile> expected) {
     // Reading the schema proves the file is a database and not merely a file of that name; it rolls back
     // the journal a write cut short left beside it, or takes in its log. SQLite finds that journal by the
     // name: a file put at it with its journal meanwhile has had that journal played into the file held, and
-    // removed, which nothing here can keep from happening; it is said as the file replaced, not as damage.
+    // removed, which nothing here can keep from happening; it is said as such, not as damage.
     const auto replaced = [&] { return fileIdentityAt(path) != file.identity; };
     try {
         Statement(asConnection(connection), QStringLiteral("SELECT count(*) FROM sqlite_master")).exec();
     } catch (const DbError&) {
         if (replaced())
-            throw FileReplaced();
+            throw FileReplaced(FileReplaced::When::AtFirstRead);
         if (const QString refusal = unfinishedWriteRefusal(path, connection); !refusal.isEmpty())
             throw DbError(refusal);
         throw;
     }
     if (replaced())
-        throw FileReplaced();
+        throw FileReplaced(FileReplaced::When::AtFirstRead);
     // A stock room's tables fit in memory; a larger page cache keeps posting off the disk.
     sqlite3_exec(connection, "PRAGMA cache_size = -32000", nullptr, nullptr, nullptr);
     // A file the program may only read opens without them: the journal of open entries reads none there,
-    // and every write is refused with the file's reason before it begins (checkFileInPlace), which adds
+    // and every write is refused with the file's reason before it begins (prepareWrite), which adds
     // them first once the file can be written.
     const bool writable = canWrite(connection);
     const bool withoutOwnTables = !writable && !ownTablesMissing(asConnection(connection)).isEmpty();
@@ -181,7 +179,7 @@ void Database::open(const QString& given, std::optional<HeldFile> expected) {
         Statement(asConnection(connection), QStringLiteral("PRAGMA journal_mode = DELETE")).exec();
     closing.dismiss();
     g_connection = connection;
-    g_path = path;
+    g_path = name;
     g_file = file.identity;
     g_ownTablesMissing = withoutOwnTables;
 }
@@ -201,7 +199,7 @@ QString Database::path() {
     return g_path;
 }
 
-void Database::checkFileInPlace() {
+void Database::prepareWrite() {
     if (g_path.isEmpty())
         return;
     struct stat now {};

@@ -20,32 +20,32 @@ public:
     // The database file in the application folder.
     static QString defaultPath();
 
-    // Opens the database file at path (resolved as the system resolves it, systemPath), closing any
-    // connection open before: read-write, or only to read when it may not be written. A database of this
-    // system gets the program's own tables and the rollback journal (a WAL log taken in) now, or, when it
-    // cannot be written, the tables before the first write checkFileInPlace lets through. Raises DbError,
-    // leaving no connection open, when no regular file lies at path, SQLite cannot open or read it (a journal
-    // or log its folder keeps from being removed is said as the folder's reason) or those writes fail;
-    // FileReplaced when SQLite got another file than expected (or than the one at path), or the name leads
-    // to another once SQLite has first read the file. The file is checked as SQLite opens it
-    // (openedOnlyIfExpected), not after: SQLite's first read rolls back a hot journal beside whatever file
-    // it got.
-    static void open(const QString& path, std::optional<HeldFile> expected = std::nullopt);
+    // Opens the database file at path, closing any connection open before: read-write, or only to read when
+    // it may not be written. The name is resolved once (sqlitePath) and SQLite is handed that, so it opens
+    // the file the name led to then; path, its folder resolved and its own name kept (a link stays a link),
+    // is the name checked before each write. A database of this system gets the program's own tables and the
+    // rollback journal (a WAL log taken in) now, or, when it cannot be written, the tables before the first
+    // write prepareWrite lets through. Raises DbError, leaving no connection open, when no regular file lies
+    // at path, SQLite cannot open or read it (a journal or log its folder keeps from being removed is said as
+    // the folder's reason) or those writes fail; FileReplaced when the name leads to another file than
+    // expected before SQLite opens it, as SQLite opens it (openedOnlyIfExpected: nothing of that file is
+    // read), or once SQLite has first read it.
+    static void open(const QString& path, std::optional<ExpectedFile> expected = std::nullopt);
     static void close();
     static bool isOpen();
     static QString path();
     // The connection, for statements that are given one (db::Statement, db::query): they run on it as any
     // statement on the database. Raises DbError when no database is open.
     static Connection connection();
-    // Raises DbError, saying why, when a write must not begin: the file at path() is no longer the one the
-    // connection holds (replaced, moved or deleted outside the program), has a second name (checkSingleName),
-    // refuses to be written, or refused when it was opened (then until the program starts again); or the
-    // folder its journal is made in refuses a new file, an unchangeable or append-only one even to the
-    // superuser. The file's and the folder's refusals are said as their own. A database opened without the
-    // program's own tables gets them here. Nothing when no database is open. Checked before a write begins,
-    // since SQLite, once it has begun, leaves its journal beside a file it could neither write nor roll back,
-    // and no program could then read the file.
-    static void checkFileInPlace();
+    // Readies the database for a write, and raises DbError, saying why, when none must begin: the file at
+    // path() is no longer the one the connection holds (replaced, moved or deleted outside the program), has
+    // a second name (checkSingleName), refuses to be written, or refused when it was opened (then until the
+    // program starts again); or the folder its journal is made in refuses a new file, an unchangeable or
+    // append-only one even to the superuser. The file's and the folder's refusals are said as their own. A
+    // database opened without the program's own tables gets them here. Nothing when no database is open.
+    // Checked before a write begins, since SQLite, once it has begun, leaves its journal beside a file it
+    // could neither write nor roll back, and no program could then read the file.
+    static void prepareWrite();
 
 private:
     // SQLite's connection, for the database's own calls; raises DbError when no database is open.

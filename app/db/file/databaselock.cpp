@@ -1,17 +1,13 @@
 #include "app/db/file/databaselock.h"
 
-#include "app/db/file/fileerrors.h"
 #include "app/db/file/filekind.h"
 #include "app/db/statements/dberror.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
-#include <utility>
 
 namespace db {
 namespace {
@@ -29,6 +25,9 @@ DbError failure(const QString& path, int error) {
     case ENOTDIR:
     case ELOOP:
         return DbError(missingFileReason(path));
+    case EISDIR:
+    case ENODEV:
+        return DbError(notRegularFileReason());
     case EACCES:
     case EPERM:
         return DbError(
@@ -43,115 +42,64 @@ DbError failure(const QString& path, int error) {
     }
 }
 
-// How the lock's descriptors open the file.
-constexpr int openFlags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
-
 // Whether an error opening a file to write says the file may only be read.
 bool refusesWriting(int error) {
     return error == EACCES || error == EPERM || error == EROFS;
 }
 
-// Takes the lock of that type on the locked byte of the file descriptor has open; false, the descriptor
-// closed, when another program holds it. Raises failure for path, the descriptor closed, when it cannot.
-bool lockByte(int descriptor, short type, const QString& path) {
-    struct flock range {};
-    range.l_type = type;
-    range.l_whence = SEEK_SET;
-    range.l_start = lockedByte;
-    range.l_len = 1;
-    if (::fcntl(descriptor, F_OFD_SETLK, &range) == 0)
+// Takes the lock of that type on file: false when another program holds it. Raises failure for path when
+// it cannot.
+bool lockFile(const Descriptor& file, short type, const QString& path) {
+    if (lockBytes(file.get(), type, lockedByte, 1))
         return true;
-    const int error = errno;
-    ::close(descriptor);
-    if (error == EAGAIN || error == EACCES)
+    if (errno == EAGAIN || errno == EACCES)
         return false;
-    throw failure(path, error);
+    throw failure(path, errno);
 }
 
 } // namespace
 
-DatabaseLock::DatabaseLock(const QString& path, Purpose purpose) : m_purpose(purpose) {
-    const QByteArray name = QFile::encodeName(path);
-    // A folder, pipe or device of that name is no database, and is not opened: a pipe's writer would meet
-    // a reader. Told again by what was opened, whatever lies at the name by then.
+DatabaseLock::DatabaseLock(const QString& path) : m_path(path) {
+    OpenedFile opened = openRegularFile(path);
+    if (!opened.file.isOpen())
+        throw failure(path, opened.error);
+    *this = DatabaseLock(std::move(opened.file), path);
+}
+
+DatabaseLock::DatabaseLock(Descriptor file, const QString& path) : m_path(path) {
     struct stat status {};
-    if (::stat(name.constData(), &status) != 0)
+    if (::fstat(file.get(), &status) != 0)
         throw failure(path, errno);
-    if (!S_ISREG(status.st_mode))
-        throw DbError(notRegularFileReason());
-    bool writable = purpose == Purpose::Using;
-    int descriptor = -1;
-    if (writable) {
-        descriptor = ::open(name.constData(), O_RDWR | openFlags);
-        writable = descriptor >= 0 || !refusesWriting(errno);
-    }
-    if (!writable)
-        descriptor = ::open(name.constData(), O_RDONLY | openFlags);
-    if (descriptor < 0 && errno != EISDIR && errno != ENXIO)
-        throw failure(path, errno);
-    if (descriptor < 0 || ::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
-        if (descriptor >= 0)
-            ::close(descriptor);
-        throw DbError(notRegularFileReason());
-    }
-    // An exclusive lock wants a descriptor open for writing.
-    if (!lockByte(descriptor, writable ? F_WRLCK : F_RDLCK, path))
+    if (!lockFile(file, F_RDLCK, path))
         return; // another program holds it
-    m_descriptor = descriptor;
-    m_exclusive = writable;
-    m_file = FileIdentity::of(status);
-}
-
-DatabaseLock::DatabaseLock(DatabaseLock&& other) noexcept
-    : m_descriptor(std::exchange(other.m_descriptor, -1)), m_exclusive(other.m_exclusive),
-      m_purpose(other.m_purpose), m_file(other.m_file) {}
-
-DatabaseLock& DatabaseLock::operator=(DatabaseLock&& other) noexcept {
-    if (this != &other) {
-        release();
-        m_descriptor = std::exchange(other.m_descriptor, -1);
-        m_exclusive = other.m_exclusive;
-        m_purpose = other.m_purpose;
-        m_file = other.m_file;
-    }
-    return *this;
-}
-
-DatabaseLock::~DatabaseLock() {
-    release();
-}
-
-void DatabaseLock::release() {
-    if (m_descriptor >= 0)
-        ::close(std::exchange(m_descriptor, -1));
+    m_file = std::move(file);
+    m_identity = FileIdentity::of(status);
 }
 
 bool DatabaseLock::isOn(const QString& path) const {
-    return isHeld() && fileIdentityAt(path) == m_file;
+    return isHeld() && fileIdentityAt(path) == m_identity;
 }
 
 bool DatabaseLock::takeForUse() {
-    const int descriptor = file().reopen(O_RDWR | openFlags);
-    if (descriptor < 0 && errno == ENOENT)
+    Descriptor writing(file().reopen(O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    if (!writing.isOpen() && errno == ENOENT)
         throw DbError(
             tr("这台计算机没有挂载 /proc 文件系统，本程序无法确认要写入的正是刚才检查过的数据库文件，"
                "所以没有打开它写入。请让管理员挂载 /proc 后再试。"));
-    if (descriptor < 0) {
+    if (!writing.isOpen()) {
         if (!refusesWriting(errno))
-            throw failure(QString(), errno);
-        m_purpose = Purpose::Using; // the file may only be read: the shared lock is the one to hold
+            throw failure(m_path, errno);
+        m_forUse = true; // the file may only be read: the shared lock is the one to hold
         return true;
     }
     // Two locks of one process on one file stand in each other's way, as two programs' do: the one held
-    // for judging goes first.
-    const FileIdentity judged = m_file;
-    release();
-    if (!lockByte(descriptor, F_WRLCK, QString()))
+    // to judge goes first.
+    m_file.close();
+    if (!lockFile(writing, F_WRLCK, m_path))
         return false;
-    m_descriptor = descriptor;
+    m_file = std::move(writing);
+    m_forUse = true;
     m_exclusive = true;
-    m_purpose = Purpose::Using;
-    m_file = judged;
     return true;
 }
 
@@ -165,7 +113,7 @@ bool DatabaseLock::takeForJudging(const QString& databasePath) {
     DatabaseLock& lock = programLock();
     if (lock.isOn(databasePath))
         return true;
-    DatabaseLock taken(databasePath, Purpose::Judging);
+    DatabaseLock taken(databasePath);
     if (!taken.isHeld())
         return false;
     lock = std::move(taken);
@@ -174,10 +122,10 @@ bool DatabaseLock::takeForJudging(const QString& databasePath) {
 
 bool DatabaseLock::takeJudgedForUse() {
     DatabaseLock& lock = programLock();
-    return lock.isHeld() && (lock.m_purpose == Purpose::Using || lock.takeForUse());
+    return lock.isHeld() && (lock.m_forUse || lock.takeForUse());
 }
 
-std::optional<HeldFile> DatabaseLock::lockedFile() {
+std::optional<ExpectedFile> DatabaseLock::lockedFile() {
     if (!programLock().isHeld())
         return std::nullopt;
     return programLock().file();

@@ -2,8 +2,6 @@
 
 #include "app/db/statements/dberror.h"
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <cerrno>
 #include <fcntl.h>
@@ -50,15 +48,47 @@ void copyInto(const Descriptor& from, const QString& source, const Descriptor& t
     syncToDisk(to, folder);
 }
 
-Descriptor openToRead(const QString& path) {
-    Descriptor file(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+OpenedFile openRegularFile(const QString& path) {
+    const QByteArray name = QFile::encodeName(path);
+    // Told by the name first, and again by what was opened, whatever lies at the name by then.
     struct stat status {};
-    if (file.isOpen() && ::fstat(file.get(), &status) == 0 && !S_ISREG(status.st_mode))
-        throw DbError(
-            S_ISDIR(status.st_mode)
-                ? fileReadFailure(path, EISDIR)
-                : tr("无法读取 %1：这不是普通文件，请另选文件。").arg(QDir::toNativeSeparators(path)));
-    return file;
+    if (::stat(name.constData(), &status) != 0)
+        return {Descriptor(), errno};
+    if (!S_ISREG(status.st_mode))
+        return {Descriptor(), S_ISDIR(status.st_mode) ? EISDIR : ENODEV};
+    Descriptor file(::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    if (!file.isOpen())
+        return {Descriptor(), errno};
+    if (::fstat(file.get(), &status) != 0)
+        return {Descriptor(), errno};
+    if (!S_ISREG(status.st_mode))
+        return {Descriptor(), S_ISDIR(status.st_mode) ? EISDIR : ENODEV};
+    return {std::move(file), 0};
+}
+
+namespace {
+
+// Asks command (F_OFD_SETLK, F_OFD_GETLK) of the lock of type on those bytes of file, range taking the
+// answer.
+bool lockCommand(int file, int command, short type, off_t start, off_t length, struct flock& range) {
+    range = {};
+    range.l_type = type;
+    range.l_whence = SEEK_SET;
+    range.l_start = start;
+    range.l_len = length;
+    return ::fcntl(file, command, &range) == 0;
+}
+
+} // namespace
+
+bool lockBytes(int file, short type, off_t start, off_t length) {
+    struct flock range {};
+    return lockCommand(file, F_OFD_SETLK, type, start, length, range);
+}
+
+bool bytesFree(int file, short type, off_t start, off_t length) {
+    struct flock range {};
+    return lockCommand(file, F_OFD_GETLK, type, start, length, range) && range.l_type == F_UNLCK;
 }
 
 } // namespace db

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <sys/types.h>
 #include <unistd.h>
 #include <utility>
 
@@ -10,7 +11,7 @@ namespace db {
 // An open file, closed when it goes out of scope.
 class Descriptor {
 public:
-    explicit Descriptor(int descriptor) : m_descriptor(descriptor) {}
+    explicit Descriptor(int descriptor = -1) : m_descriptor(descriptor) {}
     ~Descriptor() {
         if (m_descriptor >= 0)
             ::close(m_descriptor);
@@ -25,6 +26,8 @@ public:
 
     int get() const { return m_descriptor; }
     bool isOpen() const { return m_descriptor >= 0; }
+    // Closes the file now.
+    void close() { Descriptor closing(std::exchange(m_descriptor, -1)); }
 
 private:
     int m_descriptor;
@@ -39,8 +42,24 @@ void syncToDisk(const Descriptor& file, const QString& folder);
 // Copies what is left to read of from into to, onto the disk; the errors name source for a read and
 // folder for a write.
 void copyInto(const Descriptor& from, const QString& source, const Descriptor& to, const QString& folder);
-// The file at path opened to be read; not open when it cannot be opened, errno saying why. A folder, a
-// device or a pipe is refused: read, it would fail, never end or wait for a writer.
-Descriptor openToRead(const QString& path);
+
+// The regular file path leads to (links followed), opened to read without waiting; not open when it cannot
+// be, error saying why: ENOENT or ENOTDIR when nothing lies there, EISDIR for a folder and ENODEV for a pipe,
+// socket or device, neither of which is opened (a pipe's writer would meet a reader), else the system's
+// reason.
+struct OpenedFile {
+    Descriptor file;
+    int error = 0;
+};
+OpenedFile openRegularFile(const QString& path);
+
+// Takes a lock of type (F_RDLCK, F_WRLCK) on length bytes from start of the file open at file, or drops it
+// (F_UNLCK), without waiting: false, errno saying why, when a lock of another open file description stands
+// in the way. It is an open file description lock: it stays when another descriptor of the file closes, and
+// goes with the last descriptor of its own.
+bool lockBytes(int file, short type, off_t start, off_t length);
+// Whether no lock of another open file description stands in the way of a lock of type on those bytes;
+// false too when the system cannot tell.
+bool bytesFree(int file, short type, off_t start, off_t length);
 
 } // namespace db

@@ -3,7 +3,6 @@
 #include <QFile>
 #include <QScopeGuard>
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -20,7 +19,7 @@ SystemOpen g_systemOpen = nullptr;
 // A watch for as long as an opening lasts, over the one it is nested in.
 struct Watch {
     QByteArray name; // as SQLite names the file
-    HeldFile expected;
+    ExpectedFile expected;
     Watch* outer = nullptr;
     bool refused = false;
 };
@@ -46,11 +45,11 @@ int watchedOpen(const char* name, int flags, int mode) {
     return -1;
 }
 
-// Installs the watch on SQLite's call of open() in its file system for files on disk, once, and returns
-// that file system; none where it cannot be installed: only a file system of version 3 or later has the
-// calls that replace a system call, which SQLite's header says may change between its releases. Unwatched,
-// the file at the name is only compared with the expected one once SQLite has opened it.
-sqlite3_vfs* installOpenWatch() {
+// Installs the watch on SQLite's call of open() in its file system for files on disk, once; false where it
+// cannot be installed: only a file system of version 3 or later has the calls that replace a system call,
+// which SQLite's header says may change between its releases. Unwatched, the file at the name is only
+// compared with the expected one once SQLite has opened it.
+bool installOpenWatch() {
     sqlite3_vfs* const files = sqlite3_vfs_find("unix");
     if (!g_systemOpen && files && files->iVersion >= 3 && files->xGetSystemCall && files->xSetSystemCall) {
         const auto systemOpen = reinterpret_cast<SystemOpen>(files->xGetSystemCall(files, "open"));
@@ -58,24 +57,16 @@ sqlite3_vfs* installOpenWatch() {
                               files, "open", reinterpret_cast<sqlite3_syscall_ptr>(watchedOpen)) == SQLITE_OK)
             g_systemOpen = systemOpen;
     }
-    return g_systemOpen ? files : nullptr;
+    return g_systemOpen != nullptr;
 }
 
 } // namespace
 
-bool openedOnlyIfExpected(const QString& path, const HeldFile& expected,
+bool openedOnlyIfExpected(const QString& path, const ExpectedFile& expected,
                           const std::function<void()>& opening) {
-    Watch watch{{}, expected, g_watch};
-    // SQLite opens the file by the full name it makes of the one given, links resolved (then saying so).
-    if (sqlite3_vfs* const files = installOpenWatch()) {
-        watch.name.resize(files->mxPathname + 1);
-        const int made = files->xFullPathname(files, QFile::encodeName(path).constData(),
-                                              int(watch.name.size()), watch.name.data());
-        if ((made & 0xff) == SQLITE_OK) {
-            watch.name.truncate(qsizetype(std::strlen(watch.name.constData())));
-            g_watch = &watch;
-        }
-    }
+    Watch watch{QFile::encodeName(path), expected, g_watch};
+    if (installOpenWatch())
+        g_watch = &watch;
     const auto unwatched = qScopeGuard([&watch] { g_watch = watch.outer; });
     opening();
     return !watch.refused && fileIdentityAt(path) == expected.identity;

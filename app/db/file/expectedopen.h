@@ -7,13 +7,13 @@
 
 namespace db {
 
-// Runs opening, in which SQLite opens the database file at path (the file's own path, also where SQLite is
-// given a URI), and returns whether SQLite got the expected file and the name still leads to it: false when
-// another file took the name, which SQLite then has not read. Where the program holds the file
-// (expected.descriptor), SQLite's open() of the name opens that very file again through the descriptor;
-// otherwise a file opened at the name that is not the expected one is closed again unread. Checked as SQLite
+// Runs opening, in which SQLite opens the database file by the full name path (sqlitePath: the name SQLite
+// is handed, and opens as it stands), and returns whether SQLite got the expected file and path still leads
+// to it: false when another file took the name, which SQLite then has not read. Where the program holds the
+// file (expected.descriptor), SQLite's open() of path opens that very file again through the descriptor;
+// otherwise a file opened at path that is not the expected one is closed again unread. Checked as SQLite
 // opens, not after: its first read rolls back a journal beside whatever file it got.
-bool openedOnlyIfExpected(const QString& path, const HeldFile& expected,
+bool openedOnlyIfExpected(const QString& path, const ExpectedFile& expected,
                           const std::function<void()>& opening);
 
 } // namespace db

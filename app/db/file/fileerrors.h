@@ -13,10 +13,12 @@ public:
     using DbError::DbError;
 };
 
-// Another file took the name of the one judged while the program opened it.
+// Another file took the name of the one judged while the program opened it: before SQLite read anything,
+// or once SQLite had first read the file it held, which plays a journal found beside the name into it.
 class FileReplaced : public DbError {
 public:
-    FileReplaced();
+    enum class When { BeforeReading, AtFirstRead };
+    explicit FileReplaced(When when = When::BeforeReading);
 };
 
 // A file that kept changing while it was copied: another program is writing it, and no copy holds it as it

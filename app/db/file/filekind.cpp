@@ -1,13 +1,14 @@
 #include "app/db/file/filekind.h"
+
+#include "app/db/file/descriptor.h"
+#include "app/db/file/sqlitenames.h"
 #include "app/db/statements/dberror.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <cerrno>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,27 +30,12 @@ QString accessAdvice() {
 
 } // namespace
 
-FileKind fileKindAt(const QString& path) {
-    const QByteArray name = QFile::encodeName(path);
-    struct stat status {};
-    if (::stat(name.constData(), &status) != 0)
-        return errno == ENOENT || errno == ENOTDIR ? FileKind::Missing : FileKind::Unreadable;
-    if (!S_ISREG(status.st_mode))
-        return FileKind::NotRegular;
-    // Without blocking: a pipe put in the file's place meanwhile waits for no writer, and is told by fstat.
-    const int file = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (file < 0)
-        return FileKind::Unreadable;
+FileKind fileKindOf(int file) {
     QByteArray header(20, '\0');
     ssize_t got = -1;
-    if (::fstat(file, &status) == 0 && S_ISREG(status.st_mode)) {
-        do
-            got = ::read(file, header.data(), size_t(header.size()));
-        while (got < 0 && errno == EINTR);
-    }
-    ::close(file);
-    if (!S_ISREG(status.st_mode))
-        return FileKind::NotRegular;
+    do
+        got = ::pread(file, header.data(), size_t(header.size()), 0);
+    while (got < 0 && errno == EINTR);
     if (got < 0)
         return FileKind::Unreadable;
     if (got == 0)
@@ -60,6 +46,22 @@ FileKind fileKindAt(const QString& path) {
     if (header.startsWith(QByteArrayLiteral("SQLite format 3\0")))
         return FileKind::Sqlite;
     return FileKind::Other;
+}
+
+FileKind fileKindAt(const QString& path) {
+    const OpenedFile opened = openRegularFile(path);
+    if (opened.file.isOpen())
+        return fileKindOf(opened.file.get());
+    switch (opened.error) {
+    case ENOENT:
+    case ENOTDIR:
+        return FileKind::Missing;
+    case EISDIR:
+    case ENODEV:
+        return FileKind::NotRegular;
+    default:
+        return FileKind::Unreadable;
+    }
 }
 
 QString notRegularFileReason() {
@@ -88,18 +90,10 @@ QString missingFileReason(const QString& path) {
         return tr(
             "这个名称或它所在的路径中的符号链接绕成了一个圈（一个指向另一个，最后又指回来），不指向任何文件。"
             "请把它换成本系统的数据库文件，或者换成指向数据库文件的链接。");
-    // Along a chain of links, the first name where nothing is.
-    QString link = path;
-    for (int links = 0;
-         links < 40 && ::lstat(QFile::encodeName(link).constData(), &status) == 0 && S_ISLNK(status.st_mode);
-         ++links) {
-        const QString target = QFileInfo(link).symLinkTarget();
-        if (::lstat(QFile::encodeName(target).constData(), &status) != 0)
-            return tr("这个名称是符号链接，它指向的 %1 不存在。请把本系统的数据库文件放到那里，或者把这个链接"
-                      "换成数据库文件本身。")
-                .arg(QDir::toNativeSeparators(target));
-        link = target;
-    }
+    if (::lstat(name.constData(), &status) == 0 && S_ISLNK(status.st_mode))
+        return tr("这个名称是符号链接，它指向的 %1 不存在。请把本系统的数据库文件放到那里，或者把这个链接"
+                  "换成数据库文件本身。")
+            .arg(QDir::toNativeSeparators(sqlitePath(path)));
     return tr("文件不存在");
 }
 

@@ -17,6 +17,9 @@ enum class FileKind {
     Unreadable, // its first bytes cannot be read, for SQLite to say why
 };
 
+// The kind of the regular file open at file, told by its first bytes: Empty, Access, Sqlite, Other, or
+// Unreadable.
+FileKind fileKindOf(int file);
 // The kind of the file path leads to. A pipe or a device is never opened.
 FileKind fileKindAt(const QString& path);
 

@@ -3,13 +3,12 @@
 #include "app/db/statements/dberror.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <sys/stat.h>
 
 namespace db {
-void checkSingleName(const QString& path) {
+void checkSingleName(int file) {
     struct stat status {};
-    if (::stat(QFile::encodeName(path).constData(), &status) == 0 && status.st_nlink > 1)
+    if (::fstat(file, &status) == 0 && status.st_nlink > 1)
         throw DbError(secondNamesReason(status.st_nlink));
 }
 

@@ -2,7 +2,7 @@
 
 #include "app/db/file/database.h"
 #include "app/db/file/fileerrors.h"
-#include "app/db/file/sqlitefile.h"
+#include "app/db/file/ownedconnection.h"
 #include "app/db/statements/dberror.h"
 #include "app/db/statements/sql.h"
 #include "app/db/statements/sqlitehandle.h"
@@ -21,12 +21,12 @@ namespace db {
 namespace {
 
 // The supplied schema, as the build makes every new database from it.
-const SqliteFile& suppliedSchema() {
-    static const std::unique_ptr<SqliteFile> schema = [] {
+const OwnedConnection& suppliedSchema() {
+    static const std::unique_ptr<OwnedConnection> schema = [] {
         QFile script(QStringLiteral(":/db/schema.sql"));
         if (!script.open(QIODevice::ReadOnly))
             throw DbError(tr("程序缺少数据库结构说明"));
-        auto memory = std::make_unique<SqliteFile>(":memory:", SQLITE_OPEN_READWRITE);
+        auto memory = std::make_unique<OwnedConnection>(":memory:", SQLITE_OPEN_READWRITE);
         if (sqlite3_exec(memory->handle(), script.readAll().constData(), nullptr, nullptr, nullptr) !=
             SQLITE_OK)
             throw DbError(QString::fromUtf8(sqlite3_errmsg(memory->handle())));
@@ -84,7 +84,7 @@ QString normalized(const QString& sql) {
 
 // The objects of a database by kind and lower-case name, with their normalized definitions. SQLite's
 // own statistics and counters (sqlite_stat1, sqlite_sequence) change nothing the program does.
-QHash<QString, QHash<QString, QString>> objects(const SqliteFile& file) {
+QHash<QString, QHash<QString, QString>> objects(const OwnedConnection& file) {
     QHash<QString, QHash<QString, QString>> byKind;
     const RecordSet rows = file.rows(
         QStringLiteral("SELECT type, name, sql FROM sqlite_master WHERE NOT (type = 'table' "
@@ -96,13 +96,13 @@ QHash<QString, QHash<QString, QString>> objects(const SqliteFile& file) {
     return byKind;
 }
 
-void checkStructure(const SqliteFile& file) {
+void checkStructure(const OwnedConnection& file) {
     const auto schema = objects(suppliedSchema());
     const auto present = objects(file);
     const QHash<QString, QString> tables = present.value(QStringLiteral("table"));
     const QStringList missing = systemTablesMissing(QSet<QString>(tables.keyBegin(), tables.keyEnd()));
     if (missing.size() == tables::all().size())
-        SqliteFile::refuse();
+        OwnedConnection::refuse();
     if (!missing.isEmpty())
         throw NotStockroomFile(
             tr("所选文件缺少本系统的数据表（%1），不能恢复。").arg(missing.join(QStringLiteral("、"))));
@@ -149,7 +149,7 @@ void sqliteValidUtf8(sqlite3_context* context, int, sqlite3_value** argv) {
 // and the text it binds back equals nothing stored. Nor does it bind a NUL (db::withoutNul): SQLite's
 // case-blind comparison stops at one, so two stock keys that differ past it would post into one total.
 // Each table of the system is read once.
-void checkTextColumns(const SqliteFile& file) {
+void checkTextColumns(const OwnedConnection& file) {
     if (sqlite3_create_function(file.handle(), "valid_utf8", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                                 sqliteValidUtf8, nullptr, nullptr) != SQLITE_OK)
         throw DbError(QString::fromUtf8(sqlite3_errmsg(file.handle())));
@@ -234,7 +234,7 @@ QString suppliedTableDefinition(const QString& table) {
     return definition.first();
 }
 
-void checkSystemDatabase(const SqliteFile& file, const FileCheck& check) {
+void checkSystemDatabase(const OwnedConnection& file, const FileCheck& check) {
     const QStringList integrity = file.column(QStringLiteral("PRAGMA integrity_check"));
     if (integrity != QStringList{QStringLiteral("ok")})
         throw NotStockroomFile(tr("所选数据库文件已损坏，不能恢复。"));

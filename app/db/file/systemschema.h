@@ -9,7 +9,7 @@
 
 namespace db {
 
-class SqliteFile;
+class OwnedConnection;
 
 // What the layers above require of a database before its data replace those in use (its operators):
 // given a connection to the file, raises NotStockroomFile with the reason to refuse it.
@@ -37,6 +37,6 @@ QStringList suppliedTableNames();
 // index of the schema may be missing: a database made before it works without it); holds no blob in a text
 // column (the program looks rows up by text, and a blob equals no text), no text that is not UTF-8 and no
 // NUL (case-blind comparison stops at one); and passes check.
-void checkSystemDatabase(const SqliteFile& file, const FileCheck& check);
+void checkSystemDatabase(const OwnedConnection& file, const FileCheck& check);
 
 } // namespace db

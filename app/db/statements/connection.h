@@ -24,7 +24,7 @@ private:
 
     sqlite3* m_handle;
     // The process's database, handed out by Database::connection(): a statement that writes on it is
-    // checked as any statement on the database (Database::checkFileInPlace).
+    // checked as any statement on the database (Database::prepareWrite).
     bool m_isDatabase;
 };
 

@@ -23,6 +23,10 @@ QString failureDescription(int code, const QString& databaseText) {
             QStringLiteral("数据库文件有一次没有完成的写入，要用它旁边的日志文件（-journal）撤回，但该文件"
                            "现在不能写入，所以无法读取。请管理员解除该文件的只读或不可更改设置后再试；"
                            "不要删除那个日志文件，否则数据会损坏。");
+    else if (code == SQLITE_READONLY_DBMOVED)
+        // SQLite refuses to write a file that no longer has the name it was opened by.
+        sentence = QStringLiteral("数据库文件在本程序打开它之后被移走、改名或替换，这次操作没有保存。"
+                                  "请退出并重新启动本程序。");
     else {
         switch (code & 0xff) {
         case SQLITE_BUSY:
@@ -99,6 +103,12 @@ QString fileWriteFailure(const QString& path, int systemError, WritePlace place)
                                         "的只读或不可更改设置。")
                        : QStringLiteral("该文件是只读的或被设为不可更改，请管理员解除该文件的只读或不可"
                                         "更改设置后再试。");
+        else if (systemError == EPERM) // no mode keeps the superuser out: the folder's own attributes do
+            sentence =
+                chosen ? QStringLiteral("该文件夹不允许写入新文件（它可能被设为不可更改或只能追加），请另选"
+                                        "一个可以写入的文件夹，或请管理员解除这个设置。")
+                       : QStringLiteral("该文件夹不允许写入新文件（它可能被设为不可更改或只能追加），请管理员"
+                                        "解除这个设置后再试。");
         else
             sentence =
                 chosen ? QStringLiteral("没有写入该文件夹的权限，请另选一个可以写入的文件夹，或请管理员开放"

@@ -50,7 +50,8 @@ enum class WritePlace { Chosen, DatabaseFolder };
 
 // What the operator reads when a file cannot be written or read (the system's error number): what went
 // wrong and what to do, in Chinese, with the system's own words following in brackets. A write refused
-// (EACCES, EPERM) where an existing file at path refuses to be written is said as the file's refusal.
+// (EACCES, EPERM) where an existing file at path refuses to be written is said as the file's refusal; else as
+// the folder's, EPERM as its attributes' (unchangeable, append-only), which no granting of rights mends.
 QString fileWriteFailure(const QString& path, int systemError, WritePlace place = WritePlace::Chosen);
 QString fileReadFailure(const QString& path, int systemError);
 // What the operator reads when SQLite could not write the file at path (its extended result code, the

@@ -312,7 +312,7 @@ void Statement::start(const QVariantList& params) const {
     checkValueCount(statement, params);
     if (m_onDatabase && sqlite3_get_autocommit(sqlite3_db_handle(statement)) &&
         (m_opensTransaction || !sqlite3_stmt_readonly(statement)))
-        Database::checkFileInPlace();
+        Database::prepareWrite();
     run(statement, params);
 }
 

@@ -44,7 +44,7 @@ public:
 private:
     // On the process's connection, a statement that writes outside a transaction is a transaction of its
     // own, and one that opens a transaction (BEGIN, SAVEPOINT) lets every later write through: before
-    // either runs, the database file must still be in its place (Database::checkFileInPlace). Binds params
+    // either runs, the database file must still be in its place (Database::prepareWrite). Binds params
     // once their count is the statement's.
     void start(const QVariantList& params) const;
 

@@ -1,10 +1,11 @@
-#include "app/db/file/fileview.h"
+#include "app/db/file/filelook.h"
 
 #include "app/db/file/companioncopy.h"
 #include "app/db/file/descriptor.h"
 #include "app/db/file/expectedopen.h"
 #include "app/db/file/fileerrors.h"
-#include "app/db/file/sqlitecompanions.h"
+#include "app/db/file/filekind.h"
+#include "app/db/file/sqlitenames.h"
 #include "app/db/file/systemschema.h"
 #include "app/db/statements/dberror.h"
 #include "app/db/statements/sqlitehandle.h"
@@ -29,7 +30,7 @@ namespace {
 
 // A private folder's name in the temporary folder: the program's mark, the process that made it, and six
 // letters or digits of its own; the copy in it.
-const QString viewPrefix = QStringLiteral("stockroom-look-");
+const QString lookPrefix = QStringLiteral("stockroom-look-");
 const QString copyName = QStringLiteral("look.mdb");
 
 // The folder the private copies are made in: the one the environment names (TMPDIR) when it names one by
@@ -37,15 +38,6 @@ const QString copyName = QStringLiteral("look.mdb");
 QString temporaryFolder() {
     const QString named = qEnvironmentVariable("TMPDIR");
     return QDir::cleanPath(QDir::isAbsolutePath(named) ? named : QStringLiteral("/tmp"));
-}
-
-// Takes or asks after (F_OFD_GETLK) the lock of a view's private folder on descriptor.
-bool folderLock(int descriptor, int command, short type, struct flock& range) {
-    range = {};
-    range.l_type = type;
-    range.l_whence = SEEK_SET;
-    range.l_len = 1;
-    return ::fcntl(descriptor, command, &range) == 0;
 }
 
 // Why the file, with those companions beside it, could not be judged in a private copy: what stood in the
@@ -75,6 +67,16 @@ QString folderPathTooLong(const QString& folder, qsizetype length) {
         .arg(longestSqlitePath());
 }
 
+// Why a file whose journal's or log's name holds no file (a folder, a pipe, a device) is not judged: SQLite
+// reads the file with whatever lies there, and cannot.
+DbError companionNoFile(const QString& companion) {
+    return DbError(
+        tr("这个文件旁边的 %1 是文件夹、管道或设备，而 SQLite 读这个文件时要把它当作日志来读，所以"
+           "无法判断这个文件是不是本系统的数据库。本程序没有使用也没有改动它们。请管理员把 %1 移走后"
+           "再试。")
+            .arg(companion));
+}
+
 DbError beingWritten() {
     return DbError(tr("这个文件在本程序查看它的时候正被另一个程序改写，无法判断它是不是本系统的数据库。"
                       "本程序没有使用也没有改动它。请等那个程序写完后再试。"));
@@ -95,11 +97,12 @@ bool sameFileSizeAndWriteTime(const struct stat& before, const struct stat& afte
 class SqliteReadLock {
 public:
     explicit SqliteReadLock(int descriptor) : m_descriptor(descriptor) {
-        m_held = lockBytes(F_RDLCK, pendingByte, 1) && lockBytes(F_RDLCK, readersByte, readersBytes);
+        m_held = lockBytes(m_descriptor, F_RDLCK, pendingByte, 1) &&
+                 lockBytes(m_descriptor, F_RDLCK, readersByte, readersBytes);
     }
     ~SqliteReadLock() {
-        lockBytes(F_UNLCK, pendingByte, 1);
-        lockBytes(F_UNLCK, readersByte, readersBytes);
+        lockBytes(m_descriptor, F_UNLCK, pendingByte, 1);
+        lockBytes(m_descriptor, F_UNLCK, readersByte, readersBytes);
     }
     SqliteReadLock(const SqliteReadLock&) = delete;
     SqliteReadLock& operator=(const SqliteReadLock&) = delete;
@@ -110,22 +113,13 @@ private:
     static constexpr off_t readersByte = pendingByte + 2;
     static constexpr off_t readersBytes = 510;
 
-    bool lockBytes(short type, off_t start, off_t length) const {
-        struct flock range {};
-        range.l_type = type;
-        range.l_whence = SEEK_SET;
-        range.l_start = start;
-        range.l_len = length;
-        return ::fcntl(m_descriptor, F_OFD_SETLK, &range) == 0;
-    }
-
     int m_descriptor;
     bool m_held = false;
 };
 
 } // namespace
 
-FileView::FileView(const QString& path, std::optional<HeldFile> expected, Reading reading) {
+FileLook::FileLook(const QString& path, std::optional<ExpectedFile> expected, Reading reading) {
     try {
         judge(path, expected, reading);
     } catch (...) {
@@ -134,15 +128,17 @@ FileView::FileView(const QString& path, std::optional<HeldFile> expected, Readin
     }
 }
 
-FileView::~FileView() {
+FileLook::~FileLook() {
     close();
 }
 
-void FileView::judge(const QString& path, const std::optional<HeldFile>& expected, Reading reading) {
-    const QString file = QFileInfo(path).absoluteFilePath();
-    const QStringList companions = sqliteLogsBeside(path);
+void FileLook::judge(const QString& path, const std::optional<ExpectedFile>& expected, Reading reading) {
+    const QString file = sqlitePath(path);
+    if (file.isEmpty())
+        throw DbError(missingFileReason(path));
+    const QStringList companions = sqliteLogsBeside(file);
     if (reading == Reading::WithJournal && !companions.isEmpty()) {
-        lookIntoCopy(path, companions, expected);
+        lookIntoCopy(file, companions, expected);
         return;
     }
     const QByteArray asItLies = "file:" + QFile::encodeName(file).toPercentEncoding("/") + "?immutable=1";
@@ -167,19 +163,25 @@ void FileView::judge(const QString& path, const std::optional<HeldFile>& expecte
                  !sameFileSizeAndWriteTime(before, after)))
         throw beingWritten();
     if (!companions.isEmpty())
-        lookIntoCopy(path, companions, expected);
+        lookIntoCopy(file, companions, expected);
 }
 
-void FileView::lookIntoCopy(const QString& path, const QStringList& companions,
-                            const std::optional<HeldFile>& expected) {
+void FileLook::lookIntoCopy(const QString& file, const QStringList& companions,
+                            const std::optional<ExpectedFile>& expected) {
     close();
     m_code = 0;
     m_words.clear();
+    for (const QString& companion : companions) {
+        struct stat status {};
+        if (::stat(QFile::encodeName(QFileInfo(file).dir().filePath(companion)).constData(), &status) == 0 &&
+            !S_ISREG(status.st_mode))
+            throw companionNoFile(companion);
+    }
     const QString temporary = temporaryFolder();
-    const QString folderName = QStringLiteral("%1%2-XXXXXX").arg(viewPrefix).arg(::getpid());
+    const QString folderName = QStringLiteral("%1%2-XXXXXX").arg(lookPrefix).arg(::getpid());
     // Refused before a byte is copied: SQLite opens the copy by the path of the folder without links.
-    const QString canonical = QFileInfo(temporary).canonicalFilePath();
-    const QString opened = canonical.isEmpty() ? temporary : canonical;
+    const QString resolved = sqlitePath(temporary);
+    const QString opened = resolved.isEmpty() ? temporary : resolved;
     const qsizetype pathLength =
         QFile::encodeName(QDir(opened).filePath(folderName + u'/' + copyName)).size();
     if (pathLength > longestSqlitePath())
@@ -188,15 +190,14 @@ void FileView::lookIntoCopy(const QString& path, const QStringList& companions,
     if (!::mkdtemp(folder.data()))
         throw cannotJudge(companions, fileWriteFailure(temporary, errno, WritePlace::DatabaseFolder));
     m_folder = QFile::decodeName(folder);
-    struct flock range {};
-    m_folderLock = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (m_folderLock < 0)
+    m_locked = Descriptor(::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!m_locked.isOpen())
         throw cannotJudge(companions, fileReadFailure(m_folder, errno));
     // Where the file system keeps no such lock, the process's number alone keeps the folder from removal.
-    folderLock(m_folderLock, F_OFD_SETLK, F_RDLCK, range);
+    lockBytes(m_locked.get(), F_RDLCK, 0, 1);
     const QString copy = QDir(m_folder).filePath(copyName);
     try {
-        copyWithCompanions(path, copy, expected ? std::optional(expected->identity) : std::nullopt);
+        copyWithCompanions(file, copy, expected ? std::optional(expected->identity) : std::nullopt);
     } catch (const FileKeptChanging&) {
         throw beingWritten();
     } catch (const FileReplaced&) {
@@ -216,34 +217,34 @@ void FileView::lookIntoCopy(const QString& path, const QStringList& companions,
         throw cannotJudge(companions, databaseWriteFailure(m_folder, m_handle, WritePlace::DatabaseFolder));
 }
 
-void FileView::close() {
+void FileLook::close() {
     sqlite3_close_v2(std::exchange(m_handle, nullptr));
-    if (m_folderLock >= 0) {
-        removeWithCompanions(copyName, m_folderLock);
-        ::close(std::exchange(m_folderLock, -1));
+    if (m_locked.isOpen()) {
+        removeWithCompanions(copyName, m_locked.get());
+        m_locked.close();
     }
     if (!m_folder.isEmpty())
         ::rmdir(QFile::encodeName(std::exchange(m_folder, QString())).constData());
 }
 
-bool FileView::isNoDatabase() const {
+bool FileLook::isNoDatabase() const {
     return (m_code & 0xff) == SQLITE_NOTADB;
 }
 
-bool FileView::isDamaged() const {
+bool FileLook::isDamaged() const {
     return (m_code & 0xff) == SQLITE_CORRUPT;
 }
 
-QString FileView::failure() const {
+QString FileLook::failure() const {
     return failureDescription(m_code, m_words);
 }
 
-Connection FileView::connection() const {
+Connection FileLook::connection() const {
     return asConnection(m_handle);
 }
 
-void FileView::look(const QByteArray& name, int flags, const QString& file,
-                    const std::optional<HeldFile>& expected) {
+void FileLook::look(const QByteArray& name, int flags, const QString& file,
+                    const std::optional<ExpectedFile>& expected) {
     int opened = SQLITE_OK;
     if (!m_handle) {
         const auto opening = [&] { opened = sqlite3_open_v2(name.constData(), &m_handle, flags, nullptr); };
@@ -276,16 +277,16 @@ void FileView::look(const QByteArray& name, int flags, const QString& file,
     }
 }
 
-void removeLeftViews() {
-    static const QRegularExpression viewName(QStringLiteral("^%1(\\d+)-[A-Za-z0-9]{6}$").arg(viewPrefix));
+void removeLeftLooks() {
+    static const QRegularExpression lookName(QStringLiteral("^%1(\\d+)-[A-Za-z0-9]{6}$").arg(lookPrefix));
     const QString path = temporaryFolder();
     const Descriptor temporary(
         ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!temporary.isOpen())
         return;
     for (const QString& name :
-         QDir(path).entryList({viewPrefix + u'*'}, QDir::Dirs | QDir::Hidden | QDir::System)) {
-        const QRegularExpressionMatch match = viewName.match(name);
+         QDir(path).entryList({lookPrefix + u'*'}, QDir::Dirs | QDir::Hidden | QDir::System)) {
+        const QRegularExpressionMatch match = lookName.match(name);
         if (!match.hasMatch())
             continue;
         const QByteArray entry = QFile::encodeName(name);
@@ -299,8 +300,7 @@ void removeLeftViews() {
             continue;
         // Nor one another program holds, a program of another process namespace whose number says nothing
         // here.
-        struct flock range {};
-        if (!folderLock(folder.get(), F_OFD_GETLK, F_WRLCK, range) || range.l_type != F_UNLCK)
+        if (!bytesFree(folder.get(), F_WRLCK, 0, 1))
             continue;
         removeWithCompanions(copyName, folder.get());
         ::unlinkat(temporary.get(), entry.constData(), AT_REMOVEDIR); // a folder holding anything else stays

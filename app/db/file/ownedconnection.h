@@ -15,17 +15,18 @@ struct sqlite3;
 
 namespace db {
 
-// A connection, opened with SQLite's flags, to a file that may be anything, or to the supplied schema held in
-// memory; it owns the connection and closes it when it goes out of scope. What SQLite cannot open or read
-// there raises NotStockroomFile: no database, a damaged one, one not read whole (the last two with the
-// database's words). A full disk raises DbError, said as the full disk of the file's folder: SQLite writes
-// the file as it reads it (a journal rolled back, a log taken in), and that is no fault of the file's own.
-class SqliteFile {
+// A connection of its own beside the process's, opened with SQLite's flags and closed with the object: to the
+// file chosen for a restore (a private copy of it), which may be anything, or to the supplied schema held in
+// memory. What SQLite cannot open or read there raises NotStockroomFile, said as the chosen file's: no
+// database, a damaged one, one not read whole (the last two with the database's words). A full disk raises
+// DbError, said as the full disk of the file's folder: SQLite writes the file as it reads it (a journal
+// rolled back, a log taken in), and that is no fault of the file's own.
+class OwnedConnection {
 public:
-    SqliteFile(const QByteArray& name, int flags);
-    ~SqliteFile();
-    SqliteFile(const SqliteFile&) = delete;
-    SqliteFile& operator=(const SqliteFile&) = delete;
+    OwnedConnection(const QByteArray& name, int flags);
+    ~OwnedConnection();
+    OwnedConnection(const OwnedConnection&) = delete;
+    OwnedConnection& operator=(const OwnedConnection&) = delete;
 
     sqlite3* handle() const { return m_handle; }
 

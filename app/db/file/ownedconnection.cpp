@@ -1,4 +1,4 @@
-#include "app/db/file/sqlitefile.h"
+#include "app/db/file/ownedconnection.h"
 #include "app/db/statements/dberror.h"
 
 #include <QCoreApplication>
@@ -16,7 +16,7 @@ NotStockroomFile notStockroom() {
 
 } // namespace
 
-SqliteFile::SqliteFile(const QByteArray& name, int flags) : m_name(QFile::decodeName(name)) {
+OwnedConnection::OwnedConnection(const QByteArray& name, int flags) : m_name(QFile::decodeName(name)) {
     if (sqlite3_open_v2(name.constData(), &m_handle, flags, nullptr) != SQLITE_OK) {
         try {
             unread();
@@ -27,11 +27,11 @@ SqliteFile::SqliteFile(const QByteArray& name, int flags) : m_name(QFile::decode
     }
 }
 
-SqliteFile::~SqliteFile() {
+OwnedConnection::~OwnedConnection() {
     sqlite3_close(m_handle);
 }
 
-void SqliteFile::refuse() {
+void OwnedConnection::refuse() {
     throw notStockroom();
 }
 
@@ -40,7 +40,7 @@ void SqliteFile::refuse() {
 // the log write the file, here a private copy: a full disk there is no fault of the chosen file, and is said
 // as the full disk of the copy's folder. SQLite gives no error number with a full disk; one met sizing the
 // log's index comes as an input/output error with the system's.
-void SqliteFile::unread() const {
+void OwnedConnection::unread() const {
     const int code = sqlite3_errcode(m_handle);
     const int systemError = sqlite3_system_errno(m_handle);
     if (code == SQLITE_FULL || (code == SQLITE_IOERR && (systemError == ENOSPC || systemError == EDQUOT)))
