@@ -1,6 +1,7 @@
 #include "app/db/copies/backup.h"
 #include "app/db/copies/restore.h"
 #include "app/db/file/database.h"
+#include "app/db/file/descriptor.h"
 #include "app/db/statements/dberror.h"
 #include "app/db/statements/entryjournal.h"
 #include "app/db/statements/sql.h"
@@ -16,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <climits>
+#include <fcntl.h>
 #include <functional>
 #include <optional>
 #include <sqlite3.h>
@@ -217,40 +219,37 @@ private:
     static inline const sqlite3_io_methods* s_baseMethods = nullptr;
 };
 
-// SQLite's file system, which points the symbolic link at link to other the first time a name through it is
-// resolved into the name SQLite opens.
-class RelinkOnResolve {
+// SQLite's file system, which does what another program does (action) as it resolves name, a name of the
+// database, into the name it opens, the call-th time.
+class OnResolve {
 public:
-    RelinkOnResolve(const QString& link, const QString& other) {
-        s_link = QFile::encodeName(link);
-        s_other = QFile::encodeName(other);
-        s_relinked = false;
-        s_base = copyDefaultVfs(s_vfs, "relink-on-resolve");
+    OnResolve(const QString& name, int call, std::function<void()> action) {
+        s_name = QFile::encodeName(name);
+        s_calls = call;
+        s_action = std::move(action);
+        s_base = copyDefaultVfs(s_vfs, "on-resolve");
         s_vfs.xFullPathname = fullPathname;
         sqlite3_vfs_register(&s_vfs, 1);
     }
-    ~RelinkOnResolve() {
+    ~OnResolve() {
         sqlite3_vfs_register(s_base, 1);
         sqlite3_vfs_unregister(&s_vfs);
     }
-    RelinkOnResolve(const RelinkOnResolve&) = delete;
-    RelinkOnResolve& operator=(const RelinkOnResolve&) = delete;
+    OnResolve(const OnResolve&) = delete;
+    OnResolve& operator=(const OnResolve&) = delete;
 
 private:
     static int fullPathname(sqlite3_vfs*, const char* name, int size, char* out) {
-        if (!s_relinked && s_link == name) {
-            s_relinked = true;
-            ::unlink(s_link.constData());
-            [[maybe_unused]] const int linked = ::symlink(s_other.constData(), s_link.constData());
-        }
+        if (s_name == name && --s_calls == 0)
+            s_action();
         return s_base->xFullPathname(s_base, name, size, out);
     }
 
     static inline sqlite3_vfs s_vfs{};
     static inline sqlite3_vfs* s_base = nullptr;
-    static inline QByteArray s_link;
-    static inline QByteArray s_other;
-    static inline bool s_relinked = false;
+    static inline QByteArray s_name;
+    static inline int s_calls = 0;
+    static inline std::function<void()> s_action;
 };
 
 } // namespace
@@ -279,6 +278,9 @@ void TestDatabaseLayer::aFilePutInPlaceWhileOpeningIsRefusedUnwritten_data() {
     // The name is resolved once, and SQLite handed what it led to: a link pointed elsewhere meanwhile has
     // SQLite open no other file.
     QTest::newRow("a link to it pointed to the other as its name is resolved") << "relinked";
+    // SQLite resolves the name it is handed once more: a folder on the way made a link meanwhile gives
+    // another name of the same last part, which is watched all the same.
+    QTest::newRow("its folder made a link to the other's as SQLite resolves its name") << "folder relinked";
 }
 
 void TestDatabaseLayer::aFilePutInPlaceWhileOpeningIsRefusedUnwritten() {
@@ -325,24 +327,44 @@ void TestDatabaseLayer::aFilePutInPlaceWhileOpeningIsRefusedUnwritten() {
     const db::FileIdentity second = identity(other);
     const QString replacedUnread =
         "数据库文件在本程序打开它的过程中被另一个文件替换，本程序没有使用它。请重新启动本程序。";
-    if (put == "relinked") {
+    if (put.endsWith("relinked")) {
+        // The database in a folder of its own, held open as the program's lock holds it; the other file
+        // under the same name in another folder.
+        const QString folder = dir.filePath("store");
+        const QString elsewhere = dir.filePath("elsewhere");
+        QVERIFY(QDir().mkdir(folder) && QDir().mkdir(elsewhere));
+        const QString database = folder + "/data_link.mdb";
+        const QString placed = elsewhere + "/data_link.mdb";
+        QVERIFY(QFile::rename(path, database) && QFile::rename(other, placed));
+        const db::Descriptor held(::open(QFile::encodeName(database).constData(), O_RDONLY | O_CLOEXEC));
+        QVERIFY(held.isOpen());
         const QString link = dir.filePath("link.mdb");
-        QVERIFY(QFile::link(path, link));
+        QVERIFY(QFile::link(database, link));
         // The system's notices of the other file opened, whatever its name.
         const int openings = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-        QVERIFY(::inotify_add_watch(openings, QFile::encodeName(other).constData(), IN_OPEN) >= 0);
+        QVERIFY(::inotify_add_watch(openings, QFile::encodeName(placed).constData(), IN_OPEN) >= 0);
         const auto noticesGone = qScopeGuard([&] { ::close(openings); });
         try {
-            const RelinkOnResolve relinking(link, other);
-            db::Database::open(link, first);
+            // The link pointed elsewhere as its name is first resolved; the folder made a link to the other
+            // folder as SQLite resolves the name it was handed.
+            const bool throughFolder = put.startsWith("folder");
+            const OnResolve another(throughFolder ? database : link, throughFolder ? 2 : 1, [&] {
+                if (throughFolder) {
+                    QFile::rename(folder, dir.filePath("kept"));
+                    QFile::link(elsewhere, folder);
+                } else {
+                    QFile::remove(link);
+                    QFile::link(placed, link);
+                }
+            });
+            db::Database::open(throughFolder ? database : link, db::ExpectedFile(first, held.get()));
             QFAIL("opened");
         } catch (const db::DbError& error) {
             QCOMPARE(error.description(), replacedUnread);
         }
         char notice[sizeof(inotify_event) + NAME_MAX + 1];
         QCOMPARE(::read(openings, notice, sizeof notice), ssize_t(-1)); // none to read
-        QCOMPARE(contents(other), newcomer);
-        QCOMPARE(contents(path), before);
+        QCOMPARE(contents(placed), newcomer);
         return;
     }
     try {

@@ -107,26 +107,35 @@ private:
 
 // SQLite's file system, under which, once armed, another program renames its file other onto onto (or, when
 // onto is empty, onto the name the copy is written under) as SQLite opens the new copy of the database at
-// target, which is written under target's name and six letters or digits. A connection keeps the file system
-// it was opened under: the database is opened under this one.
+// target, which is written under target's name and six letters or digits: before SQLite opens it, or once
+// SQLite has it open. A connection keeps the file system it was opened under: the database is opened under
+// this one.
 class RenameAsCopied {
 public:
     RenameAsCopied() : m_standIn("rename-as-copied", open, s_base) { s_renamed = true; }
-    void arm(const QString& target, const QString& other, const QString& onto) {
+    void arm(const QString& target, const QString& other, const QString& onto, bool onceOpen) {
         s_copy = QRegularExpression(QRegularExpression::anchoredPattern(
             QRegularExpression::escape(QDir(QFileInfo(target).path()).canonicalPath() + "/copy.mdb.") +
             "[A-Za-z0-9]{6}"));
         s_other = QFile::encodeName(other);
         s_onto = QFile::encodeName(onto);
+        s_onceOpen = onceOpen;
         s_renamed = false;
     }
 
 private:
     static int open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
-        if (!s_renamed && name && (flags & SQLITE_OPEN_MAIN_DB) &&
-            s_copy.match(QString::fromUtf8(name)).hasMatch())
-            s_renamed = ::rename(s_other.constData(), s_onto.isEmpty() ? name : s_onto.constData()) == 0;
-        return s_base->xOpen(s_base, name, file, flags, outFlags);
+        const bool copy = !s_renamed && name && (flags & SQLITE_OPEN_MAIN_DB) &&
+                          s_copy.match(QString::fromUtf8(name)).hasMatch();
+        if (copy && !s_onceOpen)
+            rename(name);
+        const int opened = s_base->xOpen(s_base, name, file, flags, outFlags);
+        if (copy && s_onceOpen)
+            rename(name);
+        return opened;
+    }
+    static void rename(const char* copy) {
+        s_renamed = ::rename(s_other.constData(), s_onto.isEmpty() ? copy : s_onto.constData()) == 0;
     }
 
     DefaultVfsStandIn m_standIn;
@@ -134,6 +143,7 @@ private:
     static inline QRegularExpression s_copy;
     static inline QByteArray s_other;
     static inline QByteArray s_onto;
+    static inline bool s_onceOpen = false;
     static inline bool s_renamed = false;
 };
 
@@ -445,23 +455,33 @@ void TestAutoCopy::earlierFileIsJudgedBeforeItIsWritten() {
 }
 
 // Another factory's database renamed by another program onto the copy's name, or onto the name the copy is
-// written under, while the copy is written: the copy goes into place only where the name still holds what was
-// judged there (nothing, or a copy torn off), and what fails removes only the file the program made.
+// written under, while the copy is written, or another program's journal put beside the copy's name: the copy
+// goes into place only where the name still holds what was judged there (nothing, or a copy torn off), holds
+// the copy once it has it, and has no journal or log beside it; what fails removes only the file the program
+// made, and the other program's file stays whole under the name it was given.
 void TestAutoCopy::fileRenamedOntoTheNameAsTheCopyIsWrittenStays_data() {
-    QTest::addColumn<bool>("torn");        // a copy torn off lies at the name before
-    QTest::addColumn<bool>("ontoOwnName"); // renamed onto the name the copy is written under
+    QTest::addColumn<bool>("torn");     // a copy torn off lies at the name before
+    QTest::addColumn<QString>("onto");  // the copy's name, the name it is written under, or its journal's
+    QTest::addColumn<bool>("onceOpen"); // renamed there once SQLite has the copy open
     QTest::addColumn<QString>("note");
     QTest::newRow("nothing there before")
-        << false << false << " 在本程序写副本的时候被另一个程序放了一个文件";
+        << false << "name" << false << " 在本程序写副本的时候被另一个程序放了一个文件";
     QTest::newRow("an earlier copy torn off there before")
-        << true << false << " 在本程序查看它之后被移走或被另一个文件替换";
+        << true << "name" << false << " 在本程序查看它之后被移走或被另一个文件替换";
     QTest::newRow("onto the name the copy is written under")
-        << false << true << "（output file already exists）";
+        << false << "own name" << false << "（output file already exists）";
+    QTest::newRow("onto the name the copy is written under, once it is open")
+        << false << "own name" << true << " 的副本写入时，它所用的临时文件";
+    QTest::newRow("an earlier copy torn off there before, onto the name the copy is written under")
+        << true << "own name" << true << " 的副本写入时，它所用的临时文件";
+    QTest::newRow("a journal put beside the name")
+        << false << "journal" << true << " 还不存在，而这个名称旁边留有日志文件（copy.mdb-journal）";
 }
 
 void TestAutoCopy::fileRenamedOntoTheNameAsTheCopyIsWrittenStays() {
     QFETCH(bool, torn);
-    QFETCH(bool, ontoOwnName);
+    QFETCH(QString, onto);
+    QFETCH(bool, onceOpen);
     QFETCH(QString, note);
     ScriptedPrompter prompter;
     RenameAsCopied renaming;
@@ -469,27 +489,45 @@ void TestAutoCopy::fileRenamedOntoTheNameAsTheCopyIsWrittenStays() {
     db::exec("INSERT INTO sys_gsmc (yymc) VALUES (?)", {"木器厂"});
     QTemporaryDir share;
     const QString target = share.filePath("copy.mdb");
-    const QString other = share.filePath("other.mdb");
-    writeOtherFactory(other);
+    QString other = share.filePath("other.mdb");
+    if (onto == "journal") {
+        QVERIFY(writeForeignDatabase(other, Leftover::HotJournal));
+        QVERIFY(QFile::remove(other));
+        other += "-journal";
+    } else {
+        writeOtherFactory(other);
+    }
     const QByteArray theirs = contents(other);
+    QByteArray tornBytes;
     if (torn) {
         db::snapshotTo(target);
         QFile file(target);
-        const QByteArray bytes = contents(target).left(2000);
-        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == 2000);
+        tornBytes = contents(target).left(2000);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(tornBytes) == 2000);
     }
     db::exec("INSERT INTO data_link (s_path) VALUES (?)", {target});
     QTest::failOnWarning(QRegularExpression("."));
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QRegularExpression::escape(note)));
-    renaming.arm(target, other, ontoOwnName ? QString() : target);
+    renaming.arm(target, other,
+                 onto == "name"      ? target
+                 : onto == "journal" ? target + "-journal"
+                                     : QString(),
+                 onceOpen);
     login::autoCopy();
     QVERIFY(prompter.messages.isEmpty());
+    // Their file, whole, under the name it was given; the torn copy as it was; nothing of the copy's.
     QStringList left = QDir(share.path()).entryList(QDir::Files);
+    if (torn && onto != "name") {
+        QVERIFY(left.removeOne("copy.mdb"));
+        QCOMPARE(contents(target), tornBytes);
+    }
     QVERIFY2(left.size() == 1, qPrintable(left.join(", ")));
     const QString theirName = share.filePath(left.first());
     QCOMPARE(contents(theirName), theirs);
-    if (!ontoOwnName)
+    if (onto == "name")
         QCOMPARE(theirName, target);
+    if (onto == "journal")
+        QCOMPARE(theirName, target + "-journal");
 }
 
 QTEST_MAIN(TestAutoCopy)

@@ -116,12 +116,22 @@ bool writtenInPlace(Connection from, const QString& file, const QString& said, c
     return true;
 }
 
-// Gives the new copy at made the name file, where file still holds what the copy judged there: nothing, or
-// the very file judged, which it replaces in one exchange of the two names and then removes. Another file
-// that took the name meanwhile stays, and so does a journal or log that lies beside the name, which SQLite
-// would play into the copy. Raises DbError, the copy still at made, when it does not go into place.
-void putInPlace(const QString& made, const QString& file, const std::optional<FileIdentity>& judged,
-                const QString& said) {
+// The file at name as it is there, links not followed; none when nothing is.
+std::optional<FileIdentity> fileNamed(const QByteArray& name) {
+    struct stat status {};
+    if (::lstat(name.constData(), &status) != 0)
+        return std::nullopt;
+    return FileIdentity::of(status);
+}
+
+// Gives the new copy made at made (the file copy) the name file, where file still holds what was judged
+// there: nothing, or the very file judged, which it replaces in one exchange of the two names and then
+// removes. Checked once the copy has the name: the name holds the copy (another program may have put its
+// file at the copy's own name), the file that came out is the one judged, and no journal or log lies beside
+// the name, which SQLite would play into the copy; else the names are put back as they were, and a file
+// another program put at either name stays. Raises DbError when the copy does not go into place.
+void putInPlace(const QString& made, const FileIdentity& copy, const QString& file,
+                const std::optional<FileIdentity>& judged, const QString& said) {
     const QString shown = QDir::toNativeSeparators(said);
     const auto diskCannot = [&] {
         return DbError(
@@ -129,8 +139,17 @@ void putInPlace(const QString& made, const QString& file, const std::optional<Fi
                "文件，本程序没有在这里写入副本，这次没有备份。请另选一个本机磁盘上的文件名。")
                 .arg(shown));
     };
-    if (const QStringList left = sqliteLogsBeside(file); !left.isEmpty())
-        throw leftJournal(shown, left, judged.has_value());
+    const auto journalBeside = [&] {
+        const QStringList left = sqliteLogsBeside(file);
+        return left.isEmpty() ? std::nullopt : std::optional(leftJournal(shown, left, judged.has_value()));
+    };
+    if (const std::optional<DbError> refusal = journalBeside())
+        throw *refusal;
+    const QByteArray from = QFile::encodeName(made);
+    const QByteArray to = QFile::encodeName(file);
+    const auto exchange = [&] {
+        return ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_EXCHANGE) == 0;
+    };
     if (!judged) {
         const int error = renameWithoutReplacing(made, file);
         if (error == EEXIST)
@@ -142,25 +161,36 @@ void putInPlace(const QString& made, const QString& file, const std::optional<Fi
             throw diskCannot();
         if (error != 0)
             throw DbError(fileWriteFailure(said, error));
-        return;
-    }
-    const QByteArray from = QFile::encodeName(made);
-    const QByteArray to = QFile::encodeName(file);
-    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_EXCHANGE) != 0) {
+    } else if (!exchange()) {
         if (errno == ENOENT)
             throw replacedAfterTheLook(shown);
         if (errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP)
             throw diskCannot();
         throw DbError(fileWriteFailure(said, errno));
     }
-    struct stat replaced {};
-    if (::lstat(from.constData(), &replaced) == 0 && FileIdentity::of(replaced) == *judged) {
-        ::unlink(from.constData());
-        return;
+    const auto putBack = [&] {
+        if (judged)
+            exchange();
+        else
+            renameWithoutReplacing(file, made);
+    };
+    if (judged && fileNamed(from) != judged) {
+        putBack();
+        throw replacedAfterTheLook(shown);
     }
-    // Another file had taken the name: it goes back, and the copy with it to its own name.
-    ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_EXCHANGE);
-    throw replacedAfterTheLook(shown);
+    if (fileNamed(to) != copy) {
+        putBack();
+        throw DbError(
+            tr("%1 的副本写入时，它所用的临时文件 %2 被另一个程序换成了别的文件，本程序没有把那个文件"
+               "放到这里，这次没有备份。请管理员查看 %2。")
+                .arg(shown, QDir::toNativeSeparators(made)));
+    }
+    if (const std::optional<DbError> refusal = journalBeside()) {
+        putBack();
+        throw *refusal;
+    }
+    if (judged)
+        ::unlink(from.constData());
 }
 
 } // namespace
@@ -176,12 +206,12 @@ void snapshotTo(const QString& target, const EarlierCopyCheck& check) {
     // The file a link names takes the copy, and the link stays a link. A device, a pipe or a folder of
     // that name would be replaced by a file, or the rename fail half-way; links that lead round in a loop
     // lead to no file at all.
-    const QFileInfo info(target);
     const QString file = sqlitePath(target);
     struct stat found {};
-    if (file.isEmpty() && ::stat(QFile::encodeName(target).constData(), &found) != 0 && errno != ELOOP)
+    const bool there = ::stat(QFile::encodeName(target).constData(), &found) == 0;
+    if (file.isEmpty() && !there && errno != ELOOP)
         throw DbError(fileWriteFailure(target, errno)); // a file where a folder should be, a folder shut
-    if ((info.exists() && !info.isFile()) || file.isEmpty())
+    if ((there && !S_ISREG(found.st_mode)) || file.isEmpty())
         throw refusedName("%1 不是普通文件，不能作为数据库的副本，请另选文件名。");
     if (isDatabaseFile(target))
         throw refused("不能备份到正在使用的数据库文件本身，请另选文件名。");
@@ -231,7 +261,7 @@ void snapshotTo(const QString& target, const EarlierCopyCheck& check) {
     ::fstat(copy.get(), &status);
     try {
         writeCopy(made, target, WritePlace::Chosen);
-        putInPlace(made, file, judged, target);
+        putInPlace(made, FileIdentity::of(status), file, judged, target);
     } catch (...) {
         removeIfStill(made, FileIdentity::of(status));
         throw;

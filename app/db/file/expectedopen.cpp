@@ -25,10 +25,22 @@ struct Watch {
 };
 thread_local Watch* g_watch = nullptr;
 
+// The watch on the file SQLite opens by name; none when it is not watched. SQLite opens the file by the full
+// name it makes of the one it is handed, the watched name, unless a folder on the way was made a link
+// meanwhile: a name of the same last part is then the database's file all the same.
+Watch* watchOn(const char* name) {
+    for (Watch* watch = g_watch; watch; watch = watch->outer)
+        if (watch->name == name)
+            return watch;
+    const QByteArrayView opened(name);
+    for (Watch* watch = g_watch; watch; watch = watch->outer)
+        if (opened.endsWith(watch->name.mid(watch->name.lastIndexOf('/'))))
+            return watch;
+    return nullptr;
+}
+
 int watchedOpen(const char* name, int flags, int mode) {
-    Watch* watch = g_watch;
-    while (watch && watch->name != name)
-        watch = watch->outer;
+    Watch* const watch = watchOn(name);
     if (!watch)
         return g_systemOpen(name, flags, mode);
     int descriptor = watch->expected.reopen(flags);
