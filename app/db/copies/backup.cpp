@@ -126,10 +126,10 @@ std::optional<FileIdentity> fileNamed(const QByteArray& name) {
 
 // Gives the new copy made at made (the file copy) the name file, where file still holds what was judged
 // there: nothing, or the very file judged, which it replaces in one exchange of the two names and then
-// removes. Checked once the copy has the name: the name holds the copy (another program may have put its
-// file at the copy's own name), the file that came out is the one judged, and no journal or log lies beside
-// the name, which SQLite would play into the copy; else the names are put back as they were, and a file
-// another program put at either name stays. Raises DbError when the copy does not go into place.
+// removes. Checked before, and again once the copy has the name: the copy's own name holds the copy (another
+// program may have put its file there), the file that came out is the one judged, and no journal or log lies
+// beside the name, which SQLite would play into the copy; else the names are put back as they were, and a
+// file another program put at either name stays. Raises DbError when the copy does not go into place.
 void putInPlace(const QString& made, const FileIdentity& copy, const QString& file,
                 const std::optional<FileIdentity>& judged, const QString& said) {
     const QString shown = QDir::toNativeSeparators(said);
@@ -143,10 +143,18 @@ void putInPlace(const QString& made, const FileIdentity& copy, const QString& fi
         const QStringList left = sqliteLogsBeside(file);
         return left.isEmpty() ? std::nullopt : std::optional(leftJournal(shown, left, judged.has_value()));
     };
-    if (const std::optional<DbError> refusal = journalBeside())
-        throw *refusal;
     const QByteArray from = QFile::encodeName(made);
     const QByteArray to = QFile::encodeName(file);
+    const auto copyReplaced = [&] {
+        return DbError(
+            tr("%1 的副本写入时，它所用的临时文件 %2 被另一个程序换成了别的文件，本程序没有把那个文件"
+               "放到这里，这次没有备份。请管理员查看 %2。")
+                .arg(shown, QDir::toNativeSeparators(made)));
+    };
+    if (const std::optional<DbError> refusal = journalBeside())
+        throw *refusal;
+    if (fileNamed(from) != copy)
+        throw copyReplaced();
     const auto exchange = [&] {
         return ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_EXCHANGE) == 0;
     };
@@ -180,10 +188,7 @@ void putInPlace(const QString& made, const FileIdentity& copy, const QString& fi
     }
     if (fileNamed(to) != copy) {
         putBack();
-        throw DbError(
-            tr("%1 的副本写入时，它所用的临时文件 %2 被另一个程序换成了别的文件，本程序没有把那个文件"
-               "放到这里，这次没有备份。请管理员查看 %2。")
-                .arg(shown, QDir::toNativeSeparators(made)));
+        throw copyReplaced();
     }
     if (const std::optional<DbError> refusal = journalBeside()) {
         putBack();
