@@ -1,7 +1,7 @@
 // mkdb SCHEMA TARGET: supplies a new database file; an existing one is left untouched.
 #include "tools/schemaloader.h"
 
-#include <QFile>
+#include <QFileInfo>
 #include <QString>
 #include <cstdio>
 
@@ -10,11 +10,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: mkdb SCHEMA TARGET\n");
         return 2;
     }
-    const QString target = QString::fromLocal8Bit(argv[2]);
-    if (QFile::exists(target))
+    // A link that leads nowhere counts as a file there: nothing is written where it leads.
+    const QFileInfo target(QString::fromLocal8Bit(argv[2]));
+    if (target.exists() || target.isSymLink())
         return 0;
     QString error;
-    if (!tools::createDatabase(QString::fromLocal8Bit(argv[1]), target, &error)) {
+    if (!tools::createDatabase(QString::fromLocal8Bit(argv[1]), target.filePath(), &error)) {
         std::fprintf(stderr, "mkdb: %s\n", qPrintable(error));
         return 1;
     }

@@ -479,11 +479,20 @@ void TestBackupRestore::backupFailureIsShown_data() {
     QTest::newRow("a file where the folder should be")
         << "file"
         << "无法写入 %TARGET%：路径中有一部分不是文件夹，请另选一个文件夹。（";
-    // Its mode keeps a clerk out of it, its being unchangeable the superuser too, which no right mends.
+    QTest::newRow("a name longer than the database opens")
+        << "long"
+        << "无法写入 %TARGET%：文件名或路径太长，请换一个短一些的名字或文件夹。（";
+    // Its mode keeps a clerk out of it (the superuser passes), its being unchangeable the superuser too,
+    // which no granting of rights mends.
+    QTest::newRow("a folder without write permission")
+        << "read-only"
+        << "无法写入 "
+           "%FOLDER%：没有写入该文件夹的权限，请另选一个可以写入的文件夹，或请管理员开放写入权限。（";
     const QString unchangeableFolder =
-        "无法写入 %FOLDER%：该文件夹不允许写入新文件（它可能被设为不可更改或只能"
-        "追加），请另选一个可以写入的文件夹，或请管理员解除这个设置。（";
-    QTest::newRow("an unchangeable folder") << "read-only" << unchangeableFolder;
+        "无法写入 "
+        "%FOLDER%：该文件夹不允许本程序在其中写入或替换文件（它可能被设为不可更改或只能追加，或者只有文件"
+        "的主人才能替换其中的文件），请另选一个可以写入的文件夹，或请管理员解除这个设置。（";
+    QTest::newRow("an unchangeable folder") << "unchangeable folder" << unchangeableFolder;
     QTest::newRow("an unchangeable file in an unchangeable folder")
         << "unchangeable file, unchangeable folder" << unchangeableFolder;
     // The folder takes a new file; the file of that name refuses to be written or replaced.
@@ -506,14 +515,17 @@ void TestBackupRestore::backupFailureIsShown_data() {
 void TestBackupRestore::backupFailureIsShown() {
     QFETCH(QString, folder);
     QFETCH(QString, message);
-    const QString parent = m_dir->filePath("备份目录");
+    // Past 512 bytes, in folders of names the disk takes.
+    const QString parent = m_dir->filePath(folder == "long" ? QString(80, u'长') + "/" + QString(80, u'长') +
+                                                                  "/" + QString(30, u'长')
+                                                            : QStringLiteral("备份目录"));
     const QString target = parent + "/备份.mdb";
     std::optional<Unchangeable> unchangeable;
     std::optional<Unchangeable> unchangeableFolder;
     if (folder == "file") {
         writeFile(parent, "a file");
     } else if (folder != "none") {
-        QVERIFY(QDir().mkdir(parent));
+        QVERIFY(QDir().mkpath(parent));
         if (folder.endsWith("copy"))
             TestDatabase::createAt(target);
         else if (folder.startsWith("unchangeable file") || folder.endsWith("clerk's file"))
@@ -527,15 +539,17 @@ void TestBackupRestore::backupFailureIsShown() {
             QVERIFY(QFile::remove(torn));
             QFile::remove(torn + "-shm");
         }
-        if (folder.startsWith("unchangeable") && !unchangeable.emplace(target).isSet())
+        if ((folder.startsWith("unchangeable file") || folder.endsWith("copy")) &&
+            !unchangeable.emplace(target).isSet())
             QSKIP("the system does not let this process make a file unchangeable");
     }
-    if (folder == "read-only" || folder.endsWith("unchangeable folder")) {
+    if (folder == "read-only") {
         QVERIFY(QFile::setPermissions(parent, QFile::ReadOwner | QFile::ExeOwner));
-        unchangeableFolder.emplace(parent);
         if (::access(QFile::encodeName(parent).constData(), W_OK) == 0)
-            QSKIP("the system does not let this process make a folder unchangeable");
+            QSKIP("the superuser writes a folder whatever its mode");
     }
+    if (folder.endsWith("unchangeable folder") && !unchangeableFolder.emplace(parent).isSet())
+        QSKIP("the system does not let this process make a folder unchangeable");
     const auto files = [&] {
         QStringList held;
         for (const QString& name : folderEntries(parent))

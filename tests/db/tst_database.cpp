@@ -278,6 +278,8 @@ void TestDatabaseLayer::aFilePutInPlaceWhileOpeningIsRefusedUnwritten_data() {
     // The name is resolved once, and SQLite handed what it led to: a link pointed elsewhere meanwhile has
     // SQLite open no other file.
     QTest::newRow("a link to it pointed to the other as its name is resolved") << "relinked";
+    // SQLite is handed the name resolved once, and resolves no link again: the database opens.
+    QTest::newRow("a link to it pointed to the other as it would be resolved again") << "relinked late";
     // SQLite resolves the name it is handed once more: a folder on the way made a link meanwhile gives
     // another name of the same last part, which is watched all the same.
     QTest::newRow("its folder made a link to the other's as SQLite resolves its name") << "folder relinked";
@@ -327,7 +329,7 @@ void TestDatabaseLayer::aFilePutInPlaceWhileOpeningIsRefusedUnwritten() {
     const db::FileIdentity second = identity(other);
     const QString replacedUnread =
         "数据库文件在本程序打开它的过程中被另一个文件替换，本程序没有使用它。请重新启动本程序。";
-    if (put.endsWith("relinked")) {
+    if (put.contains("relinked")) {
         // The database in a folder of its own, held open as the program's lock holds it; the other file
         // under the same name in another folder.
         const QString folder = dir.filePath("store");
@@ -344,11 +346,12 @@ void TestDatabaseLayer::aFilePutInPlaceWhileOpeningIsRefusedUnwritten() {
         const int openings = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
         QVERIFY(::inotify_add_watch(openings, QFile::encodeName(placed).constData(), IN_OPEN) >= 0);
         const auto noticesGone = qScopeGuard([&] { ::close(openings); });
+        // The link pointed elsewhere as its name is first resolved, or as it would be resolved a second time;
+        // the folder made a link to the other folder as SQLite resolves the name it was handed.
+        const bool throughFolder = put.startsWith("folder");
+        const bool late = put.endsWith("late");
         try {
-            // The link pointed elsewhere as its name is first resolved; the folder made a link to the other
-            // folder as SQLite resolves the name it was handed.
-            const bool throughFolder = put.startsWith("folder");
-            const OnResolve another(throughFolder ? database : link, throughFolder ? 2 : 1, [&] {
+            const OnResolve another(throughFolder ? database : link, throughFolder || late ? 2 : 1, [&] {
                 if (throughFolder) {
                     QFile::rename(folder, dir.filePath("kept"));
                     QFile::link(elsewhere, folder);
@@ -358,8 +361,11 @@ void TestDatabaseLayer::aFilePutInPlaceWhileOpeningIsRefusedUnwritten() {
                 }
             });
             db::Database::open(throughFolder ? database : link, db::ExpectedFile(first, held.get()));
-            QFAIL("opened");
+            QVERIFY2(late, "opened");
+            QVERIFY(db::query("SELECT count(*) AS n FROM sqlite_master").value("n").toInt() > 0);
+            db::Database::close();
         } catch (const db::DbError& error) {
+            QVERIFY2(!late, qPrintable(error.description()));
             QCOMPARE(error.description(), replacedUnread);
         }
         char notice[sizeof(inotify_event) + NAME_MAX + 1];

@@ -106,17 +106,17 @@ private:
 };
 
 // SQLite's file system, under which, once armed, another program renames its file other onto onto (or, when
-// onto is empty, onto the name the copy is written under) as SQLite opens the new copy of the database at
-// target, which is written under target's name and six letters or digits: before SQLite opens it, or once
-// SQLite has it open. A connection keeps the file system it was opened under: the database is opened under
-// this one.
+// onto is empty, onto the name the copy is written under) as SQLite opens to write the new copy of the
+// database at target, which is written under target's name and six letters or digits, or the earlier file at
+// target itself: before SQLite opens it, or once SQLite has it open. A connection keeps the file system it
+// was opened under: the database is opened under this one.
 class RenameAsCopied {
 public:
     RenameAsCopied() : m_standIn("rename-as-copied", open, s_base) { s_renamed = true; }
-    void arm(const QString& target, const QString& other, const QString& onto, bool onceOpen) {
+    void arm(const QString& target, bool earlier, const QString& other, const QString& onto, bool onceOpen) {
+        const QString folder = QDir(QFileInfo(target).path()).canonicalPath();
         s_copy = QRegularExpression(QRegularExpression::anchoredPattern(
-            QRegularExpression::escape(QDir(QFileInfo(target).path()).canonicalPath() + "/copy.mdb.") +
-            "[A-Za-z0-9]{6}"));
+            QRegularExpression::escape(folder + "/copy.mdb") + (earlier ? "" : "\\.[A-Za-z0-9]{6}")));
         s_other = QFile::encodeName(other);
         s_onto = QFile::encodeName(onto);
         s_onceOpen = onceOpen;
@@ -126,7 +126,7 @@ public:
 private:
     static int open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
         const bool copy = !s_renamed && name && (flags & SQLITE_OPEN_MAIN_DB) &&
-                          s_copy.match(QString::fromUtf8(name)).hasMatch();
+                          (flags & SQLITE_OPEN_READWRITE) && s_copy.match(QString::fromUtf8(name)).hasMatch();
         if (copy && !s_onceOpen)
             rename(name);
         const int opened = s_base->xOpen(s_base, name, file, flags, outFlags);
@@ -460,26 +460,36 @@ void TestAutoCopy::earlierFileIsJudgedBeforeItIsWritten() {
 // the copy once it has it, and has no journal or log beside it; what fails removes only the file the program
 // made, and the other program's file stays whole under the name it was given.
 void TestAutoCopy::fileRenamedOntoTheNameAsTheCopyIsWrittenStays_data() {
-    QTest::addColumn<bool>("torn");     // a copy torn off lies at the name before
-    QTest::addColumn<QString>("onto");  // the copy's name, the name it is written under, or its journal's
-    QTest::addColumn<bool>("onceOpen"); // renamed there once SQLite has the copy open
+    QTest::addColumn<QString>("earlier"); // what lies at the name before: nothing, a copy torn off, a copy
+    QTest::addColumn<QString>("onto");    // the copy's name, the name it is written under, or its journal's
+    QTest::addColumn<bool>("onceOpen");   // renamed there once SQLite has the copy open
     QTest::addColumn<QString>("note");
     QTest::newRow("nothing there before")
-        << false << "name" << false << " 在本程序写副本的时候被另一个程序放了一个文件";
+        << ""
+        << "name" << false << " 在本程序写副本的时候被另一个程序放了一个文件";
     QTest::newRow("an earlier copy torn off there before")
-        << true << "name" << false << " 在本程序查看它之后被移走或被另一个文件替换";
+        << "torn"
+        << "name" << false << " 在本程序查看它之后被移走或被另一个文件替换";
     QTest::newRow("onto the name the copy is written under")
-        << false << "own name" << false << "（output file already exists）";
+        << ""
+        << "own name" << false << "（output file already exists）";
     QTest::newRow("onto the name the copy is written under, once it is open")
-        << false << "own name" << true << " 的副本写入时，它所用的临时文件";
+        << ""
+        << "own name" << true << " 的副本写入时，它所用的临时文件";
     QTest::newRow("an earlier copy torn off there before, onto the name the copy is written under")
-        << true << "own name" << true << " 的副本写入时，它所用的临时文件";
+        << "torn"
+        << "own name" << true << " 的副本写入时，它所用的临时文件";
     QTest::newRow("a journal put beside the name")
-        << false << "journal" << true << " 还不存在，而这个名称旁边留有日志文件（copy.mdb-journal）";
+        << ""
+        << "journal" << true << " 还不存在，而这个名称旁边留有日志文件（copy.mdb-journal）";
+    // Judged with what lay beside it: a journal put there before SQLite first reads it would be played in.
+    QTest::newRow("an earlier copy of ours, a journal put beside it as it is opened to write")
+        << "copy"
+        << "journal" << true << " 旁边的日志文件在本程序查看它之后有了变化";
 }
 
 void TestAutoCopy::fileRenamedOntoTheNameAsTheCopyIsWrittenStays() {
-    QFETCH(bool, torn);
+    QFETCH(QString, earlier);
     QFETCH(QString, onto);
     QFETCH(bool, onceOpen);
     QFETCH(QString, note);
@@ -498,17 +508,18 @@ void TestAutoCopy::fileRenamedOntoTheNameAsTheCopyIsWrittenStays() {
         writeOtherFactory(other);
     }
     const QByteArray theirs = contents(other);
-    QByteArray tornBytes;
-    if (torn) {
+    if (!earlier.isEmpty())
         db::snapshotTo(target);
+    if (earlier == "torn") {
         QFile file(target);
-        tornBytes = contents(target).left(2000);
-        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(tornBytes) == 2000);
+        const QByteArray bytes = contents(target).left(2000);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == 2000);
     }
+    const QByteArray earlierBytes = contents(target);
     db::exec("INSERT INTO data_link (s_path) VALUES (?)", {target});
     QTest::failOnWarning(QRegularExpression("."));
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QRegularExpression::escape(note)));
-    renaming.arm(target, other,
+    renaming.arm(target, earlier == "copy", other,
                  onto == "name"      ? target
                  : onto == "journal" ? target + "-journal"
                                      : QString(),
@@ -517,9 +528,9 @@ void TestAutoCopy::fileRenamedOntoTheNameAsTheCopyIsWrittenStays() {
     QVERIFY(prompter.messages.isEmpty());
     // Their file, whole, under the name it was given; the torn copy as it was; nothing of the copy's.
     QStringList left = QDir(share.path()).entryList(QDir::Files);
-    if (torn && onto != "name") {
+    if (!earlier.isEmpty() && onto != "name") {
         QVERIFY(left.removeOne("copy.mdb"));
-        QCOMPARE(contents(target), tornBytes);
+        QCOMPARE(contents(target), earlierBytes);
     }
     QVERIFY2(left.size() == 1, qPrintable(left.join(", ")));
     const QString theirName = share.filePath(left.first());

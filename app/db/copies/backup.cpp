@@ -57,18 +57,27 @@ DbError leftJournal(const QString& shown, const QStringList& left, bool fileTher
             .arg(shown, names));
 }
 
+// What lies at the names of the journal and the log of the file at file: what SQLite reads the file with.
+QList<std::optional<FileIdentity>> logsOf(const QString& file) {
+    QList<std::optional<FileIdentity>> found;
+    for (const char* suffix : sqliteLogs)
+        found << fileNamed(file + QLatin1String(suffix));
+    return found;
+}
+
 // Writes the database of from into the earlier copy at file, in place (copyDatabaseInto); false, with
 // nothing written, when the file is surely no database (a copy torn off, or only begun: no journal or log
 // beside it, and SQLite finds none there under its own lock either), which is then no copy worth keeping;
 // raises DbError, nothing written, when it is no database only as far as a look without a lock can tell.
 // The file is judged first by a look that writes nothing (FileLook), as SQLite would read it with a journal
 // or log beside it, under lock, held on it to judge it, and check is asked of that look: nothing is opened
-// to write it, nor is its journal rolled back, before it is accepted. The lock is then taken for writing. A
-// file that refuses the write (read-only, made unchangeable) is said as such, as SQLite would open it only
-// to read and say no more than that.
+// to write it, nor is its journal rolled back, before it is accepted, nor when the journal or log beside it
+// is no longer the one judged. The lock is then taken for writing. A file that refuses the write (read-only,
+// made unchangeable) is said as such, as SQLite would open it only to read and say no more than that.
 bool writtenInPlace(Connection from, const QString& file, const QString& said, const EarlierCopyCheck& check,
                     DatabaseLock& lock) {
     const QString shown = QDir::toNativeSeparators(said);
+    const QList<std::optional<FileIdentity>> judgedLogs = logsOf(file);
     std::optional<FileLook> look;
     const auto judge = [&](FileLook::Reading reading) {
         try {
@@ -111,91 +120,67 @@ bool writtenInPlace(Connection from, const QString& file, const QString& said, c
         throw replacedAfterTheLook(shown);
     if (opened != SQLITE_OK)
         throw DbError(databaseWriteFailure(said, copy));
+    // SQLite reads the journal or log beside the file at its first read, still to come.
+    if (logsOf(file) != judgedLogs)
+        throw DbError(
+            tr("%1 旁边的日志文件在本程序查看它之后有了变化，本程序没有写入它，这次没有备份，请再试一次。")
+                .arg(shown));
     sqlite3_busy_timeout(copy, 5000);
     copyDatabaseInto(from, asConnection(copy), said);
     return true;
 }
 
-// The file at name as it is there, links not followed; none when nothing is.
-std::optional<FileIdentity> fileNamed(const QByteArray& name) {
-    struct stat status {};
-    if (::lstat(name.constData(), &status) != 0)
-        return std::nullopt;
-    return FileIdentity::of(status);
-}
-
 // Gives the new copy made at made (the file copy) the name file, where file still holds what was judged
 // there: nothing, or the very file judged, which it replaces in one exchange of the two names and then
-// removes. Checked before, and again once the copy has the name: the copy's own name holds the copy (another
-// program may have put its file there), the file that came out is the one judged, and no journal or log lies
-// beside the name, which SQLite would play into the copy; else the names are put back as they were, and a
-// file another program put at either name stays. Raises DbError when the copy does not go into place.
+// removes. Checked once the copy has the name: the name holds the copy (another program may have put its
+// file at the copy's own name), the file that came out is the one judged, and no journal or log lies beside
+// the name, which SQLite would play into the copy; else the names are put back as they were, and a file
+// another program put at either name stays. Raises DbError when the copy does not go into place.
 void putInPlace(const QString& made, const FileIdentity& copy, const QString& file,
                 const std::optional<FileIdentity>& judged, const QString& said) {
     const QString shown = QDir::toNativeSeparators(said);
-    const auto diskCannot = [&] {
-        return DbError(
-            tr("%1 所在的磁盘（例如某些网络文件夹）不能在放入副本的同时确认这个名称下仍是本程序刚才查看的"
-               "文件，本程序没有在这里写入副本，这次没有备份。请另选一个本机磁盘上的文件名。")
-                .arg(shown));
-    };
-    const auto journalBeside = [&] {
-        const QStringList left = sqliteLogsBeside(file);
-        return left.isEmpty() ? std::nullopt : std::optional(leftJournal(shown, left, judged.has_value()));
-    };
     const QByteArray from = QFile::encodeName(made);
     const QByteArray to = QFile::encodeName(file);
-    const auto copyReplaced = [&] {
-        return DbError(
-            tr("%1 的副本写入时，它所用的临时文件 %2 被另一个程序换成了别的文件，本程序没有把那个文件"
-               "放到这里，这次没有备份。请管理员查看 %2。")
-                .arg(shown, QDir::toNativeSeparators(made)));
-    };
-    if (const std::optional<DbError> refusal = journalBeside())
-        throw *refusal;
-    if (fileNamed(from) != copy)
-        throw copyReplaced();
     const auto exchange = [&] {
         return ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_EXCHANGE) == 0;
     };
-    if (!judged) {
-        const int error = renameWithoutReplacing(made, file);
-        if (error == EEXIST)
-            throw DbError(
-                tr("%1 在本程序写副本的时候被另一个程序放了一个文件，本程序没有替换它，这次没有备份。"
-                   "请另选文件名，或请管理员查看这个文件。")
-                    .arg(shown));
-        if (error == EOPNOTSUPP)
-            throw diskCannot();
-        if (error != 0)
-            throw DbError(fileWriteFailure(said, error));
-    } else if (!exchange()) {
-        if (errno == ENOENT)
-            throw replacedAfterTheLook(shown);
-        if (errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP)
-            throw diskCannot();
-        throw DbError(fileWriteFailure(said, errno));
-    }
-    const auto putBack = [&] {
-        if (judged)
-            exchange();
-        else
-            renameWithoutReplacing(file, made);
-    };
-    if (judged && fileNamed(from) != judged) {
-        putBack();
+    int error = 0;
+    if (!judged)
+        error = renameWithoutReplacing(made, file);
+    else if (!exchange())
+        error = errno == ENOSYS || errno == EINVAL ? EOPNOTSUPP : errno;
+    if (error == EEXIST)
+        throw DbError(tr("%1 在本程序写副本的时候被另一个程序放了一个文件，本程序没有替换它，这次没有备份。"
+                         "请另选文件名，或请管理员查看这个文件。")
+                          .arg(shown));
+    if (error == ENOENT && judged)
         throw replacedAfterTheLook(shown);
-    }
-    if (fileNamed(to) != copy) {
-        putBack();
-        throw copyReplaced();
-    }
-    if (const std::optional<DbError> refusal = journalBeside()) {
-        putBack();
-        throw *refusal;
-    }
+    if (error == EOPNOTSUPP)
+        throw DbError(
+            tr("%1 所在的磁盘（例如某些 U 盘或网络文件夹）不能在放入副本的同时确认这个名称下仍是本程序"
+               "刚才看到的样子，本程序没有在这里写入副本，这次没有备份。请删除这个名称下的文件后再试，"
+               "或另选一个文件夹。")
+                .arg(shown));
+    if (error != 0)
+        throw DbError(fileWriteFailure(said, error));
+    const auto putBack = [&](const DbError& reason) {
+        if (judged ? exchange() : renameWithoutReplacing(file, made) == 0)
+            return reason;
+        return DbError(reason.description() +
+                       tr("本程序没能把文件名换回原样，请管理员查看 %1 和 %2 这两个文件。")
+                           .arg(shown, QDir::toNativeSeparators(made)));
+    };
+    if (judged && fileNamed(made) != judged)
+        throw putBack(replacedAfterTheLook(shown));
+    if (fileNamed(file) != copy)
+        throw putBack(
+            DbError(tr("%1 的副本写入时，它所用的临时文件 %2 被另一个程序换成了别的文件，本程序没有把那个文件"
+                       "放到这里，这次没有备份。请管理员查看 %2。")
+                        .arg(shown, QDir::toNativeSeparators(made))));
+    if (const QStringList left = sqliteLogsBeside(file); !left.isEmpty())
+        throw putBack(leftJournal(shown, left, judged.has_value()));
     if (judged)
-        ::unlink(from.constData());
+        removeIfStill(made, *judged);
 }
 
 } // namespace
@@ -211,13 +196,16 @@ void snapshotTo(const QString& target, const EarlierCopyCheck& check) {
     // The file a link names takes the copy, and the link stays a link. A device, a pipe or a folder of
     // that name would be replaced by a file, or the rename fail half-way; links that lead round in a loop
     // lead to no file at all.
-    const QString file = sqlitePath(target);
-    struct stat found {};
-    const bool there = ::stat(QFile::encodeName(target).constData(), &found) == 0;
-    if (file.isEmpty() && !there && errno != ELOOP)
-        throw DbError(fileWriteFailure(target, errno)); // a file where a folder should be, a folder shut
-    if ((there && !S_ISREG(found.st_mode)) || file.isEmpty())
-        throw refusedName("%1 不是普通文件，不能作为数据库的副本，请另选文件名。");
+    const auto notRegular = [&] {
+        return refusedName("%1 不是普通文件，不能作为数据库的副本，请另选文件名。");
+    };
+    int unresolved = 0;
+    const QString file = sqlitePath(target, &unresolved);
+    if (file.isEmpty() && unresolved == ELOOP)
+        throw notRegular();
+    if (file.isEmpty())
+        throw DbError(
+            fileWriteFailure(target, unresolved)); // a file where a folder should be, too long a name
     if (isDatabaseFile(target))
         throw refused("不能备份到正在使用的数据库文件本身，请另选文件名。");
     if (isProgramFile(target))
@@ -229,7 +217,7 @@ void snapshotTo(const QString& target, const EarlierCopyCheck& check) {
     std::optional<FileIdentity> judged;
     OpenedFile earlier = openRegularFile(file);
     if (earlier.error == EISDIR || earlier.error == ENODEV)
-        throw refusedName("%1 不是普通文件，不能作为数据库的副本，请另选文件名。");
+        throw notRegular();
     if (!earlier.file.isOpen() && earlier.error != ENOENT && earlier.error != ENOTDIR)
         throw DbError(fileReadFailure(target, earlier.error));
     if (earlier.file.isOpen()) {
@@ -260,10 +248,11 @@ void snapshotTo(const QString& target, const EarlierCopyCheck& check) {
         made = file + u'.' + randomStem();
         copy = createFile(made);
     } while (!copy.isOpen() && errno == EEXIST);
-    if (!copy.isOpen())
-        throw DbError(fileWriteFailure(QFileInfo(file).absolutePath(), errno));
     struct stat status {};
-    ::fstat(copy.get(), &status);
+    if (!copy.isOpen() || ::fstat(copy.get(), &status) != 0) {
+        const int error = errno;
+        throw DbError(fileWriteFailure(QFileInfo(file).absolutePath(), error));
+    }
     try {
         writeCopy(made, target, WritePlace::Chosen);
         putInPlace(made, FileIdentity::of(status), file, judged, target);

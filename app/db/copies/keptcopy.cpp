@@ -31,10 +31,9 @@ QString keepDatabase(const QString& wanted, RestoreRecord& record) {
     const QString folder = info.absolutePath();
     const QString draft = record.draft();
     const Descriptor made = createFile(draft);
-    if (!made.isOpen())
-        throw DbError(fileWriteFailure(folder, errno, WritePlace::DatabaseFolder));
     struct stat status {};
-    ::fstat(made.get(), &status);
+    if (!made.isOpen() || ::fstat(made.get(), &status) != 0)
+        throw DbError(fileWriteFailure(folder, errno, WritePlace::DatabaseFolder));
     const auto removeDraft = qScopeGuard([&] { removeIfStill(draft, FileIdentity::of(status)); });
     writeCopy(draft, folder, WritePlace::DatabaseFolder);
     const QByteArray draftName = QFile::encodeName(draft);
@@ -60,20 +59,21 @@ QString keepDatabase(const QString& wanted, RestoreRecord& record) {
             continue;
         if (renamed != EOPNOTSUPP)
             throw failure(renamed);
-        // Nor has hard links (a FAT disk, some network folders).
+        // A disk that can do neither.
         record.addKept(name);
+        struct stat empty {};
         {
             const Descriptor taken(::open(target.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
             if (!taken.isOpen() && errno == EEXIST) {
                 record.dropKept(name);
                 continue;
             }
-            if (!taken.isOpen())
+            if (!taken.isOpen() || ::fstat(taken.get(), &empty) != 0)
                 throw failure(errno);
         }
         if (std::rename(draftName.constData(), target.constData()) != 0) {
             const int error = errno;
-            ::unlink(target.constData());
+            removeIfStill(name, FileIdentity::of(empty));
             throw failure(error);
         }
         return name;

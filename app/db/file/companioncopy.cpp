@@ -18,14 +18,12 @@
 namespace db {
 namespace {
 
-// The file at path opened to be copied; not open, with errno ENOENT, when nothing lies there. Raises DbError
-// naming it when it cannot be read or is no file.
+// The file at path opened to be copied; not open when nothing lies there. Raises DbError naming it when it
+// cannot be read or is no file.
 Descriptor openToCopy(const QString& path) {
     OpenedFile opened = openRegularFile(path);
-    if (opened.file.isOpen() || opened.error == ENOENT) {
-        errno = opened.error;
+    if (opened.file.isOpen() || opened.error == ENOENT)
         return std::move(opened.file);
-    }
     if (opened.error == ENODEV)
         throw DbError(tr("无法读取 %1：这不是普通文件，请另选文件。").arg(QDir::toNativeSeparators(path)));
     throw DbError(fileReadFailure(path, opened.error));

@@ -119,10 +119,13 @@ void Database::open(const QString& given, std::optional<ExpectedFile> expected) 
     close();
     const QString name = withResolvedFolder(given);
     // The one resolution of the name: SQLite is handed it, and finds nothing more to resolve in it.
-    const QString path = sqlitePath(name);
+    int unresolved = 0;
+    const QString path = sqlitePath(name, &unresolved);
+    if (path.isEmpty())
+        throw DbError(unresolvedReason(given, unresolved)); // the caller names the file
     struct stat found {};
-    if (path.isEmpty() || !fileAt(path, found))
-        throw DbError(missingFileReason(given)); // the caller names the file
+    if (!fileAt(path, found))
+        throw DbError(missingFileReason(given));
     if (!S_ISREG(found.st_mode))
         throw DbError(notRegularFileReason());
     const ExpectedFile file = expected.value_or(ExpectedFile(FileIdentity::of(found)));

@@ -81,6 +81,8 @@ bool DatabaseLock::isOn(const QString& path) const {
 }
 
 bool DatabaseLock::takeForUse() {
+    if (!isHeld())
+        return false;
     Descriptor writing(file().reopen(O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     if (!writing.isOpen() && errno == ENOENT)
         throw DbError(

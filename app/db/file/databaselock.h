@@ -33,7 +33,8 @@ public:
 
     // Takes the lock held to judge the file for use, on the very file judged, opened again to write through
     // the lock's descriptor and never by a name, whatever lies at it now: true, a file that refuses to be
-    // written keeping its shared lock; false, no lock held, when another program took the lock meanwhile.
+    // written keeping its shared lock; false, no lock held, when another program took the lock meanwhile or
+    // none was held.
     // Raises DbError as the constructor does, and where the system shows no descriptors as files (/proc).
     bool takeForUse();
 

@@ -25,24 +25,30 @@ struct Watch {
 };
 thread_local Watch* g_watch = nullptr;
 
-// The watch on the file SQLite opens by name; none when it is not watched. SQLite opens the file by the full
-// name it makes of the one it is handed, the watched name, unless a folder on the way was made a link
-// meanwhile: a name of the same last part is then the database's file all the same.
-Watch* watchOn(const char* name) {
+// The watch on the file SQLite opens by name, and whether name is the watched one; none when it is not
+// watched. SQLite opens the file by the full name it makes of the one it is handed, the watched name, unless
+// a folder on the way was made a link meanwhile: a name of the same last part is then another file's, refused
+// unopened.
+std::pair<Watch*, bool> watchOn(const char* name) {
     for (Watch* watch = g_watch; watch; watch = watch->outer)
         if (watch->name == name)
-            return watch;
+            return {watch, true};
     const QByteArrayView opened(name);
     for (Watch* watch = g_watch; watch; watch = watch->outer)
         if (opened.endsWith(watch->name.mid(watch->name.lastIndexOf('/'))))
-            return watch;
-    return nullptr;
+            return {watch, false};
+    return {nullptr, false};
 }
 
 int watchedOpen(const char* name, int flags, int mode) {
-    Watch* const watch = watchOn(name);
+    const auto [watch, watched] = watchOn(name);
     if (!watch)
         return g_systemOpen(name, flags, mode);
+    if (!watched) {
+        watch->refused = true;
+        errno = EACCES;
+        return -1;
+    }
     int descriptor = watch->expected.reopen(flags);
     if (descriptor >= 0 || errno != ENOENT)
         return descriptor;

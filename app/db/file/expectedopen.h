@@ -10,10 +10,10 @@ namespace db {
 // Runs opening, in which SQLite opens the database file by the full name path (sqlitePath: the name SQLite
 // is handed, and opens as it stands), and returns whether SQLite got the expected file and path still leads
 // to it: false when another file took the name, which SQLite then has not read. Where the program holds the
-// file (expected.descriptor), SQLite's open() of path, or of the name it made of path through a folder made a
-// link meanwhile, opens that very file again through the descriptor; otherwise a file opened there that is
-// not the expected one is closed again unread. Checked as SQLite opens, not after: its first read rolls back
-// a journal beside whatever file it got.
+// file (expected.descriptor), SQLite's open() of path opens that very file again through the descriptor;
+// otherwise a file opened at path that is not the expected one is closed again unread. A name SQLite made of
+// path through a folder made a link meanwhile is not opened at all. Checked as SQLite opens, not after: its
+// first read rolls back a journal beside whatever file it got.
 bool openedOnlyIfExpected(const QString& path, const ExpectedFile& expected,
                           const std::function<void()>& opening);
 

@@ -23,4 +23,11 @@ std::optional<FileIdentity> fileIdentityAt(const QString& path) {
     return FileIdentity::of(status);
 }
 
+std::optional<FileIdentity> fileNamed(const QString& path) {
+    struct stat status {};
+    if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
+        return std::nullopt;
+    return FileIdentity::of(status);
+}
+
 } // namespace db

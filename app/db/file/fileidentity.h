@@ -29,5 +29,7 @@ struct ExpectedFile {
 
 // The file path leads to now, links followed; none when it leads to none.
 std::optional<FileIdentity> fileIdentityAt(const QString& path);
+// What lies at the name path itself, a link not followed; none when nothing is.
+std::optional<FileIdentity> fileNamed(const QString& path);
 
 } // namespace db

@@ -133,9 +133,10 @@ FileLook::~FileLook() {
 }
 
 void FileLook::judge(const QString& path, const std::optional<ExpectedFile>& expected, Reading reading) {
-    const QString file = sqlitePath(path);
+    int unresolved = 0;
+    const QString file = sqlitePath(path, &unresolved);
     if (file.isEmpty())
-        throw DbError(missingFileReason(path));
+        throw DbError(unresolvedReason(path, unresolved));
     const QStringList companions = sqliteLogsBeside(file);
     if (reading == Reading::WithJournal && !companions.isEmpty()) {
         lookIntoCopy(file, companions, expected);

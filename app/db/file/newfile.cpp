@@ -5,7 +5,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace db {
@@ -40,10 +39,8 @@ int renameWithoutReplacing(const QString& from, const QString& to, const std::fu
 }
 
 void removeIfStill(const QString& path, const FileIdentity& made) {
-    const QByteArray name = QFile::encodeName(path);
-    struct stat status {};
-    if (::lstat(name.constData(), &status) == 0 && FileIdentity::of(status) == made)
-        ::unlink(name.constData());
+    if (fileNamed(path) == made)
+        ::unlink(QFile::encodeName(path).constData());
 }
 
 } // namespace db

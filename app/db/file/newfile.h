@@ -22,7 +22,7 @@ Descriptor createFile(const QString& path);
 // Gives the file from the name to unless a file holds it, in one step that replaces nothing: renameat2
 // without replacing, or, on a disk that cannot (some network folders), a second name that from then gives up
 // (link), beforeLink called first. 0 once done; else the error number: EEXIST when a file holds to,
-// EOPNOTSUPP when the disk can do neither (a FAT disk), or the folder's refusal.
+// EOPNOTSUPP when the disk can do neither, or the folder's refusal.
 int renameWithoutReplacing(const QString& from, const QString& to,
                            const std::function<void()>& beforeLink = {});
 

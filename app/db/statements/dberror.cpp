@@ -105,8 +105,9 @@ QString fileWriteFailure(const QString& path, int systemError, WritePlace place)
                                         "更改设置后再试。");
         else if (systemError == EPERM) // no mode keeps the superuser out: the folder's own attributes do
             sentence =
-                chosen ? QStringLiteral("该文件夹不允许写入新文件（它可能被设为不可更改或只能追加），请另选"
-                                        "一个可以写入的文件夹，或请管理员解除这个设置。")
+                chosen ? QStringLiteral("该文件夹不允许本程序在其中写入或替换文件（它可能被设为不可更改或只能追加，"
+                                        "或者只有文件的主人才能替换其中的文件），请另选一个可以写入的文件夹，或请"
+                                        "管理员解除这个设置。")
                        : QStringLiteral("该文件夹不允许写入新文件（它可能被设为不可更改或只能追加），请管理员"
                                         "解除这个设置后再试。");
         else
