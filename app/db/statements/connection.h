@@ -18,7 +18,7 @@ class Connection {
 private:
     friend class Database;
     friend class Statement;
-    friend struct SqliteAccess; // app/db/statements/sqlitehandle.h
+    friend struct SqliteAccess; // behind sqliteHandle and asConnection (statements/sqlitehandle.h)
 
     Connection(sqlite3* handle, bool isDatabase) : m_handle(handle), m_isDatabase(isDatabase) {}
 
