@@ -223,20 +223,12 @@ private:
 // database, into the name it opens, the call-th time.
 class OnResolve {
 public:
-    OnResolve(const QString& name, int call, std::function<void()> action) {
+    OnResolve(const QString& name, int call, std::function<void()> action)
+        : m_standIn("on-resolve", s_base, [](sqlite3_vfs& vfs) { vfs.xFullPathname = fullPathname; }) {
         s_name = QFile::encodeName(name);
         s_calls = call;
         s_action = std::move(action);
-        s_base = copyDefaultVfs(s_vfs, "on-resolve");
-        s_vfs.xFullPathname = fullPathname;
-        sqlite3_vfs_register(&s_vfs, 1);
     }
-    ~OnResolve() {
-        sqlite3_vfs_register(s_base, 1);
-        sqlite3_vfs_unregister(&s_vfs);
-    }
-    OnResolve(const OnResolve&) = delete;
-    OnResolve& operator=(const OnResolve&) = delete;
 
 private:
     static int fullPathname(sqlite3_vfs*, const char* name, int size, char* out) {
@@ -245,7 +237,7 @@ private:
         return s_base->xFullPathname(s_base, name, size, out);
     }
 
-    static inline sqlite3_vfs s_vfs{};
+    DefaultVfsStandIn m_standIn;
     static inline sqlite3_vfs* s_base = nullptr;
     static inline QByteArray s_name;
     static inline int s_calls = 0;

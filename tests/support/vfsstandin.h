@@ -14,14 +14,18 @@ inline sqlite3_vfs* copyDefaultVfs(sqlite3_vfs& copy, const char* name) {
 }
 
 // SQLite's default file system replaced, for the object's lifetime, by a copy of it named name whose opening
-// is open; base is set to the default it copied, which open calls on to. The default comes back as the
-// object goes.
+// is open, or whose methods replace sets; base is set to the default it copied, which they call on to. The
+// default comes back as the object goes.
 class DefaultVfsStandIn {
 public:
     using Open = int (*)(sqlite3_vfs*, sqlite3_filename, sqlite3_file*, int, int*);
-    DefaultVfsStandIn(const char* name, Open open, sqlite3_vfs*& base) : m_base(copyDefaultVfs(m_vfs, name)) {
+    DefaultVfsStandIn(const char* name, Open open, sqlite3_vfs*& base)
+        : DefaultVfsStandIn(name, base, [open](sqlite3_vfs& vfs) { vfs.xOpen = open; }) {}
+    template <typename Replace>
+    DefaultVfsStandIn(const char* name, sqlite3_vfs*& base, Replace replace)
+        : m_base(copyDefaultVfs(m_vfs, name)) {
         base = m_base;
-        m_vfs.xOpen = open;
+        replace(m_vfs);
         sqlite3_vfs_register(&m_vfs, 1);
     }
     ~DefaultVfsStandIn() {
