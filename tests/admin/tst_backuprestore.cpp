@@ -121,20 +121,14 @@ QMap<QString, QByteArray> folderContents(const QString& folder) {
 // before, writes as it did.
 class FullFolderVfs {
 public:
-    FullFolderVfs(const QString& database, bool logIndex) {
+    FullFolderVfs(const QString& database, bool logIndex)
+        : m_standIn("full folder", s_base, [](sqlite3_vfs& vfs) {
+              vfs.xOpen = open;
+              vfs.xGetLastError = [](sqlite3_vfs*, int, char*) { return ENOSPC; };
+          }) {
         s_database = QFileInfo(database);
         s_logIndex = logIndex;
-        s_base = copyDefaultVfs(m_vfs, "full folder");
-        m_vfs.xOpen = open;
-        m_vfs.xGetLastError = [](sqlite3_vfs*, int, char*) { return ENOSPC; };
-        sqlite3_vfs_register(&m_vfs, 1);
     }
-    ~FullFolderVfs() {
-        sqlite3_vfs_register(s_base, 1);
-        sqlite3_vfs_unregister(&m_vfs);
-    }
-    FullFolderVfs(const FullFolderVfs&) = delete;
-    FullFolderVfs& operator=(const FullFolderVfs&) = delete;
 
 private:
     static int open(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* outFlags) {
@@ -154,7 +148,7 @@ private:
         return result;
     }
 
-    sqlite3_vfs m_vfs{};
+    DefaultVfsStandIn m_standIn;
     static inline sqlite3_vfs* s_base = nullptr;
     static inline QFileInfo s_database;
     static inline bool s_logIndex = false;
