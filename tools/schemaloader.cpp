@@ -12,7 +12,7 @@ bool createDatabase(const QString& schemaPath, const QString& target, QString* e
     }
     QFile schema(schemaPath);
     if (!schema.open(QIODevice::ReadOnly)) {
-        *error = schema.errorString();
+        *error = QStringLiteral("%1: %2").arg(schemaPath, schema.errorString());
         return false;
     }
     const QByteArray script = schema.readAll();
@@ -20,7 +20,7 @@ bool createDatabase(const QString& schemaPath, const QString& target, QString* e
     const QByteArray name = QFile::encodeName(target);
     if (sqlite3_open_v2(name.constData(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
         SQLITE_OK) {
-        *error = QString::fromUtf8(sqlite3_errmsg(handle));
+        *error = QStringLiteral("%1: %2").arg(target, QString::fromUtf8(sqlite3_errmsg(handle)));
         sqlite3_close(handle);
         QFile::remove(target);
         return false;
@@ -28,7 +28,7 @@ bool createDatabase(const QString& schemaPath, const QString& target, QString* e
     char* message = nullptr;
     const bool ok = sqlite3_exec(handle, script.constData(), nullptr, nullptr, &message) == SQLITE_OK;
     if (!ok)
-        *error = QString::fromUtf8(message);
+        *error = QStringLiteral("%1 from %2: %3").arg(target, schemaPath, QString::fromUtf8(message));
     sqlite3_free(message);
     sqlite3_close(handle);
     if (!ok)
