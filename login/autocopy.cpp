@@ -24,19 +24,7 @@ QString autoCopyTarget() {
     const QString path = db::vbTrim(settings.text(QStringLiteral("s_path")));
     if (path.isEmpty())
         return {};
-    const QString target = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(path);
-    // An earlier copy is an SQLite file; anything else at the path (a clerk's file, the program itself, the
-    // original program's Access database) is no copy of ours to replace. What else the copy may not take it
-    // passes over as it is made.
-    const db::FileKind kind = db::fileKindAt(target);
-    if (kind != db::FileKind::Missing && kind != db::FileKind::Sqlite) {
-        const QString reason = kind == db::FileKind::Access
-                                   ? db::accessFileReason()
-                                   : QStringLiteral("它不是本系统数据库的副本，自动备份不替换它。");
-        qWarning().noquote() << QStringLiteral("自动备份没有进行：%1：%2").arg(target, reason);
-        return {};
-    }
-    return target;
+    return QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(path);
 }
 
 namespace {
@@ -56,8 +44,19 @@ QString shownFactory(const std::optional<QString>& factory) {
 }
 
 // The copy is made unasked at every log-in: it replaces only what it can tell is a copy of this factory's
-// data, never another program's database, nor another factory's whose program is not running. earlier is
-// a view of the file named name.
+// data, never a clerk's file, the original program's Access database, another program's database, nor
+// another factory's whose program is not running. An earlier copy is an SQLite file: anything else at the
+// name named name is of kind.
+void checkCopyKind(const QString& name, db::FileKind kind) {
+    if (kind == db::FileKind::Sqlite)
+        return;
+    const QString reason = kind == db::FileKind::Access
+                               ? db::accessFileReason()
+                               : QStringLiteral("它不是本系统数据库的副本，自动备份不替换它。");
+    throw db::RefusedCopyTarget(QStringLiteral("%1：%2").arg(name, reason));
+}
+
+// earlier is a view of the SQLite file named name.
 void checkCopyOfThisFactory(const QString& name, db::Connection earlier) {
     if (!db::isSystemDatabase(earlier))
         throw db::RefusedCopyTarget(QStringLiteral("%1 不是本系统的数据库，自动备份不替换它。").arg(name));
@@ -75,7 +74,9 @@ void autoCopy() {
     try {
         const QString target = autoCopyTarget();
         if (!target.isEmpty())
-            db::snapshotTo(target, [&](db::Connection earlier) { checkCopyOfThisFactory(target, earlier); });
+            db::snapshotTo(target,
+                           {[&](db::FileKind kind) { checkCopyKind(target, kind); },
+                            [&](db::Connection earlier) { checkCopyOfThisFactory(target, earlier); }});
     } catch (const db::DbError& error) {
         qWarning().noquote() << QStringLiteral("自动备份没有进行：%1").arg(error.description());
     }

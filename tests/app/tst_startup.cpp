@@ -7,6 +7,7 @@
 #include "app/shell/startup.h"
 #include "app/shell/windowregistry.h"
 #include "tests/support/accessfile.h"
+#include "tests/support/anotherprogram.h"
 #include "tests/support/hotjournal.h"
 #include "tests/support/offscreenwarnings.h"
 #include "tests/support/privatemount.h"
@@ -22,6 +23,7 @@
 #include <QtTest>
 #include <climits>
 #include <fcntl.h>
+#include <memory>
 #include <optional>
 #include <sqlite3.h>
 #include <sys/inotify.h>
@@ -233,6 +235,19 @@ private:
     static inline bool s_written = false;
 };
 
+// Another program writing the file at path over and over until the object goes, its bytes never the same
+// twice: no copy of it holds it as it was at one moment.
+AnotherProgram keptWriting(const QString& path) {
+    const QByteArray name = QFile::encodeName(path);
+    auto file = std::make_shared<int>(-1);
+    return AnotherProgram(
+        [name, file] { return (*file = ::open(name.constData(), O_WRONLY | O_CREAT, 0644)) >= 0; },
+        [file] {
+            for (quint64 count = 0; ::pwrite(*file, &count, sizeof count, 0) == sizeof count;)
+                ++count;
+        });
+}
+
 // The process id of a process that has ended.
 pid_t endedProcess() {
     const pid_t child = ::fork();
@@ -351,9 +366,11 @@ void TestStartup::wrongFileEndsTheStartSayingWhatItIs_data() {
     // SQLite would read it with what lies at its journal's name, and cannot: no copy is made to judge it.
     QTest::newRow("another program's SQLite database, a folder at its journal's name")
         << "foreign, journal folder"
-        << "：这个文件旁边的 data_link.mdb-journal 是文件夹、管道或设备，而 SQLite 读这个文件时要把它当作日志"
-           "来读，所以无法判断这个文件是不是本系统的数据库。本程序没有使用也没有改动它们。请管理员把 "
-           "data_link.mdb-journal 移走后再试。";
+        << "：这个文件旁边的 data_link.mdb-journal 是符号链接、文件夹、管道或设备，而 SQLite "
+           "读这个文件时要把它"
+           "当作日志来读，所以无法判断这个文件是不是本系统的数据库，也不能写入它。本程序没有使用也没有改动它"
+           "们。"
+           "请管理员把 data_link.mdb-journal 移走后再试。";
     QTest::newRow("an empty file") << "empty"
                                    << "：该文件是空文件（0 字节），不是本系统的数据库。" + foreign;
     const QString notSqlite =
@@ -370,17 +387,15 @@ void TestStartup::wrongFileEndsTheStartSayingWhatItIs() {
     ScriptedPrompter prompter;
     QTemporaryDir dir;
     const QString path = dir.filePath("data_link.mdb");
+    std::optional<AnotherProgram> logWriter;
     if (kind == "Jet" || kind == "ACE") {
         writeAccessFile(path, kind);
     } else if (kind.startsWith("foreign")) {
         QVERIFY(writeForeignDatabase(path, leftoverOf(kind)));
         if (kind.endsWith("journal folder"))
             QVERIFY(QDir(dir.path()).mkdir("data_link.mdb-journal"));
-        if (kind.endsWith("log changing")) {
-            if (!QFile("/proc/self/io").open(QIODevice::ReadOnly))
-                QSKIP("the system does not show what a process has read");
-            QVERIFY(QFile::link("/proc/self/io", path + "-wal"));
-        }
+        if (kind.endsWith("log changing"))
+            QVERIFY(logWriter.emplace(keptWriting(path + "-wal")).isReady());
     } else if (kind == "empty") {
         QFile empty(path);
         QVERIFY(empty.open(QIODevice::WriteOnly));
@@ -406,6 +421,7 @@ void TestStartup::wrongFileEndsTheStartSayingWhatItIs() {
     std::optional<WrittenAsRead> writer;
     if (kind.endsWith("written as read"))
         writer.emplace(path);
+
     // The system's notices of the pipe opened: a program writing into it waits for a reader, which the start
     // must not be.
     const int pipeOpenings = kind == "pipe" ? ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC) : -1;

@@ -5,6 +5,8 @@
 #include "app/db/statements/sqlitehandle.h"
 #include "login/autocopy.h"
 #include "tests/support/accessfile.h"
+#include "tests/support/anotherprogram.h"
+#include "tests/support/diskstandin.h"
 #include "tests/support/hotjournal.h"
 #include "tests/support/scriptedprompter.h"
 #include "tests/support/testdatabase.h"
@@ -17,12 +19,10 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
-#include <csignal>
 #include <fcntl.h>
 #include <optional>
 #include <sqlite3.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -64,75 +64,78 @@ void writeOtherFactory(const QString& path) {
 }
 
 // Another program writing the SQLite file at path, as SQLite's exclusive lock shows it (its readers' bytes
-// locked for writing): a child process holding that lock until the object goes.
-class SqliteWriting {
-public:
-    explicit SqliteWriting(const QString& path) {
-        int ready[2];
-        if (::pipe(ready) != 0)
-            return;
-        const QByteArray name = QFile::encodeName(path);
-        m_child = ::fork();
-        if (m_child == 0) {
+// locked for writing), until the object goes.
+AnotherProgram sqliteWriting(const QString& path) {
+    const QByteArray name = QFile::encodeName(path);
+    return AnotherProgram(
+        [name] {
             struct flock range {};
             range.l_type = F_WRLCK;
             range.l_whence = SEEK_SET;
             range.l_start = 0x40000000 + 2; // past SQLite's pending and reserved bytes
             range.l_len = 510;
             const int file = ::open(name.constData(), O_RDWR);
-            const char locked = file >= 0 && ::fcntl(file, F_SETLK, &range) == 0;
-            if (::write(ready[1], &locked, 1) == 1)
-                ::pause();
-            ::_exit(0);
-        }
-        char locked = 0;
-        m_writing = m_child > 0 && ::read(ready[0], &locked, 1) == 1 && locked;
-        ::close(ready[0]);
-        ::close(ready[1]);
-    }
-    ~SqliteWriting() {
-        if (m_child > 0) {
-            ::kill(m_child, SIGKILL);
-            ::waitpid(m_child, nullptr, 0);
-        }
-    }
-    SqliteWriting(const SqliteWriting&) = delete;
-    SqliteWriting& operator=(const SqliteWriting&) = delete;
-    bool isWriting() const { return m_writing; }
-
-private:
-    pid_t m_child = -1;
-    bool m_writing = false;
-};
+            return file >= 0 && ::fcntl(file, F_SETLK, &range) == 0;
+        },
+        [] { ::pause(); });
+}
 
 // SQLite's file system, under which, once armed, another program renames its file other onto onto (or, when
-// onto is empty, onto the name the copy is written under) as SQLite opens to write the new copy of the
+// onto is empty, onto the name the copy is written under) as SQLite comes to write the new copy of the
 // database at target, which is written under target's name and six letters or digits, or the earlier file at
-// target itself: before SQLite opens it, or once SQLite has it open. A connection keeps the file system it
-// was opened under: the database is opened under this one.
+// target itself: as SQLite makes the full name of the file it opens to write (the earlier file's second,
+// after the look's), before SQLite opens it, once SQLite has it open, or as SQLite first writes it. A
+// connection keeps the file system it was opened under: the database is opened under this one.
 class RenameAsCopied {
 public:
-    RenameAsCopied() : m_standIn("rename-as-copied", open, s_base) { s_renamed = true; }
-    void arm(const QString& target, bool earlier, const QString& other, const QString& onto, bool onceOpen) {
+    RenameAsCopied()
+        : m_standIn("rename-as-copied", s_base, [](sqlite3_vfs& vfs) {
+              vfs.xOpen = open;
+              vfs.xFullPathname = fullPathname;
+          }) {
+        s_renamed = true;
+    }
+    void arm(const QString& target, bool earlier, const QString& other, const QString& onto,
+             const QString& when) {
         const QString folder = QDir(QFileInfo(target).path()).canonicalPath();
         s_copy = QRegularExpression(QRegularExpression::anchoredPattern(
             QRegularExpression::escape(folder + "/copy.mdb") + (earlier ? "" : "\\.[A-Za-z0-9]{6}")));
         s_other = QFile::encodeName(other);
         s_onto = QFile::encodeName(onto);
-        s_onceOpen = onceOpen;
+        s_when = when;
+        s_looked = !earlier;
         s_renamed = false;
     }
 
 private:
+    static bool isCopy(const char* name) {
+        return !s_renamed && name && s_copy.match(QString::fromUtf8(name)).hasMatch();
+    }
+    static int fullPathname(sqlite3_vfs*, const char* name, int size, char* full) {
+        if (s_when == "at its full name" && isCopy(name) && s_looked)
+            rename(name);
+        return s_base->xFullPathname(s_base, name, size, full);
+    }
     static int open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
-        const bool copy = !s_renamed && name && (flags & SQLITE_OPEN_MAIN_DB) &&
-                          (flags & SQLITE_OPEN_READWRITE) && s_copy.match(QString::fromUtf8(name)).hasMatch();
-        if (copy && !s_onceOpen)
+        if (isCopy(name) && (flags & SQLITE_OPEN_READONLY))
+            s_looked = true;
+        const bool copy = isCopy(name) && (flags & SQLITE_OPEN_MAIN_DB) && (flags & SQLITE_OPEN_READWRITE);
+        if (copy && s_when == "before open")
             rename(name);
         const int opened = s_base->xOpen(s_base, name, file, flags, outFlags);
-        if (copy && s_onceOpen)
+        if (copy && s_when == "once open")
             rename(name);
+        if (copy && s_when == "as written" && opened == SQLITE_OK && file->pMethods) {
+            s_written = name;
+            s_baseMethods = copyFileMethods(file, s_methods);
+            s_methods.xWrite = write;
+        }
         return opened;
+    }
+    static int write(sqlite3_file* file, const void* data, int amount, sqlite3_int64 offset) {
+        if (!s_renamed)
+            rename(s_written.constData());
+        return s_baseMethods->xWrite(file, data, amount, offset);
     }
     static void rename(const char* copy) {
         s_renamed = ::rename(s_other.constData(), s_onto.isEmpty() ? copy : s_onto.constData()) == 0;
@@ -140,10 +143,14 @@ private:
 
     DefaultVfsStandIn m_standIn;
     static inline sqlite3_vfs* s_base = nullptr;
+    static inline sqlite3_io_methods s_methods{};
+    static inline const sqlite3_io_methods* s_baseMethods = nullptr;
     static inline QRegularExpression s_copy;
     static inline QByteArray s_other;
     static inline QByteArray s_onto;
-    static inline bool s_onceOpen = false;
+    static inline QByteArray s_written;
+    static inline QString s_when;
+    static inline bool s_looked = false;
     static inline bool s_renamed = false;
 };
 
@@ -195,11 +202,12 @@ void TestAutoCopy::target_data() {
         << QVariantList{"%LOG%"} << QString() << true << itself;
     QTest::newRow("a restore's private name") << QVariantList{"%DIR%/data_link.mdb.恢复中.Ab12Cd"}
                                               << QString() << true << "是本程序恢复数据库时使用的临时文件名";
-    QTest::newRow("a file that is no copy")
-        << QVariantList{"%DIR%/notes.txt"} << QString() << false << noCopy;
-    QTest::newRow("a pipe") << QVariantList{"%DIR%/pipe"} << QString() << false << noCopy;
-    QTest::newRow("a folder") << QVariantList{"%DIR%"} << QString() << false << noCopy;
-    QTest::newRow("the program itself") << QVariantList{"%EXE%"} << QString() << false << noCopy;
+    const QString notRegular = "不是普通文件，不能作为数据库的副本";
+    QTest::newRow("a file that is no copy") << QVariantList{"%DIR%/notes.txt"} << QString() << true << noCopy;
+    QTest::newRow("a pipe") << QVariantList{"%DIR%/pipe"} << QString() << true << notRegular;
+    QTest::newRow("a folder") << QVariantList{"%DIR%"} << QString() << true << notRegular;
+    QTest::newRow("the program itself")
+        << QVariantList{"%EXE%"} << QString() << true << "不能备份到本程序自身的文件";
     QTest::newRow("a symbolic link to an earlier copy")
         << QVariantList{"%SYMBOLIC%"} << "%SHARED%" << true << "";
     QTest::newRow("a hard link to an earlier copy") << QVariantList{"%HARD%"} << "%SHARED%" << true << "";
@@ -215,9 +223,9 @@ void TestAutoCopy::target_data() {
     // The original program's database, which a factory moving from it keeps.
     const QString access = "该文件是原系统的 Access 格式数据库";
     QTest::newRow("an Access database of the original program (Jet)")
-        << QVariantList{"%JET%"} << QString() << false << access;
+        << QVariantList{"%JET%"} << QString() << true << access;
     QTest::newRow("an Access database of the original program (ACE)")
-        << QVariantList{"%ACE%"} << QString() << false << access;
+        << QVariantList{"%ACE%"} << QString() << true << access;
     QTest::newRow("only the first row counts")
         << QVariantList{QVariant(), "%DIR%/copy.mdb"} << QString() << false << "";
 }
@@ -309,7 +317,6 @@ void TestAutoCopy::target() {
     login::autoCopy();
     db::exec("UPDATE sys_jldw SET jldw = ?", {"件"});
 
-    noted(!note.isEmpty() && !attempted);
     QCOMPARE(!login::autoCopyTarget().isEmpty(), attempted);
     noted(!note.isEmpty());
     login::autoCopy();
@@ -382,7 +389,7 @@ void TestAutoCopy::earlierFileIsJudgedBeforeItIsWritten() {
     QTemporaryDir share;
     const QString target = share.filePath("copy.mdb");
     const QString companion = target + (earlier.startsWith("log") ? "-wal" : "-journal");
-    std::optional<SqliteWriting> anotherProgram;
+    std::optional<AnotherProgram> anotherProgram;
     if (earlier == "ours" || earlier == "renamed") {
         const QString written = share.filePath("written.mdb");
         QByteArray spill = spilledRows;
@@ -418,8 +425,8 @@ void TestAutoCopy::earlierFileIsJudgedBeforeItIsWritten() {
             QFile journal(companion);
             QVERIFY(journal.open(QIODevice::WriteOnly) && journal.write("a journal") == 9);
         } else if (earlier == "torn busy") {
-            anotherProgram.emplace(target);
-            QVERIFY(anotherProgram->isWriting());
+            anotherProgram.emplace(sqliteWriting(target));
+            QVERIFY(anotherProgram->isReady());
         }
     } else {
         QVERIFY(
@@ -457,57 +464,121 @@ void TestAutoCopy::earlierFileIsJudgedBeforeItIsWritten() {
 // Another factory's database renamed by another program onto the copy's name, or onto the name the copy is
 // written under, while the copy is written, or another program's journal put beside the copy's name: the copy
 // goes into place only where the name still holds what was judged there (nothing, or a copy torn off), holds
-// the copy once it has it, and has no journal or log beside it; what fails removes only the file the program
-// made, and the other program's file stays whole under the name it was given.
+// the copy once it has it, and has no journal or log beside it; an earlier copy is written in place only
+// while its name leads to it, and the name must still lead to it once it is written. What fails removes only
+// the file the program made, and the other program's file stays whole under the name it was given. A link put
+// at either name, which SQLite would follow to a file of another name, has that file opened by nobody.
 void TestAutoCopy::fileRenamedOntoTheNameAsTheCopyIsWrittenStays_data() {
     QTest::addColumn<QString>("earlier"); // what lies at the name before: nothing, a copy torn off, a copy
+    QTest::addColumn<QString>("other");   // another factory's database, a link to it elsewhere, or a journal
     QTest::addColumn<QString>("onto");    // the copy's name, the name it is written under, or its journal's
-    QTest::addColumn<bool>("onceOpen");   // renamed there once SQLite has the copy open
+    QTest::addColumn<QString>("when");
     QTest::addColumn<QString>("note");
-    QTest::newRow("nothing there before")
-        << ""
-        << "name" << false << " 在本程序写副本的时候被另一个程序放了一个文件";
-    QTest::newRow("an earlier copy torn off there before")
-        << "torn"
-        << "name" << false << " 在本程序查看它之后被移走或被另一个文件替换";
-    QTest::newRow("onto the name the copy is written under")
-        << ""
-        << "own name" << false << "（output file already exists）";
+    const QString replaced = " 在本程序查看它之后被移走或被另一个文件替换";
+    const QString ownNameReplaced = "：它在本程序写入之前被另一个程序移走或换成了别的文件";
+    const QString temporaryReplaced = " 的副本写入时，它所用的临时文件";
+    const QString takenOnceRenamed = "，这个名称下就已经是另一个程序放的文件了，本程序没有动它";
+    QTest::newRow("nothing there before") << ""
+                                          << "file"
+                                          << "name"
+                                          << "before open"
+                                          << " 在本程序写副本的时候被另一个程序放了一个文件";
+    QTest::newRow("an earlier copy torn off there before") << "torn"
+                                                           << "file"
+                                                           << "name"
+                                                           << "before open" << replaced;
+    QTest::newRow("onto the name the copy is written under") << ""
+                                                             << "file"
+                                                             << "own name"
+                                                             << "before open" << ownNameReplaced;
     QTest::newRow("onto the name the copy is written under, once it is open")
         << ""
-        << "own name" << true << " 的副本写入时，它所用的临时文件";
+        << "file"
+        << "own name"
+        << "once open" << ownNameReplaced;
+    QTest::newRow("onto the name the copy is written under, as it is written")
+        << ""
+        << "file"
+        << "own name"
+        << "as written" << temporaryReplaced;
     QTest::newRow("an earlier copy torn off there before, onto the name the copy is written under")
         << "torn"
-        << "own name" << true << " 的副本写入时，它所用的临时文件";
+        << "file"
+        << "own name"
+        << "once open" << ownNameReplaced;
+    QTest::newRow("a link to a file elsewhere put at the name the copy is written under")
+        << ""
+        << "link"
+        << "own name"
+        << "at its full name" << ownNameReplaced;
     QTest::newRow("a journal put beside the name")
         << ""
-        << "journal" << true << " 还不存在，而这个名称旁边留有日志文件（copy.mdb-journal）";
+        << "journal"
+        << "journal"
+        << "once open"
+        << " 还不存在，而这个名称旁边留有日志文件（copy.mdb-journal）";
     // Judged with what lay beside it: a journal put there before SQLite first reads it would be played in.
     QTest::newRow("an earlier copy of ours, a journal put beside it as it is opened to write")
         << "copy"
-        << "journal" << true << " 旁边的日志文件在本程序查看它之后有了变化";
+        << "journal"
+        << "journal"
+        << "once open"
+        << " 旁边的日志文件在本程序查看它之后有了变化";
+    QTest::newRow("an earlier copy of ours, another file renamed onto its name as it is opened to write")
+        << "copy"
+        << "file"
+        << "name"
+        << "once open" << replaced;
+    QTest::newRow("an earlier copy of ours, another file renamed onto its name as it is written")
+        << "copy"
+        << "file"
+        << "name"
+        << "as written" << replaced;
+    QTest::newRow("an earlier copy of ours, a link to a file elsewhere put at its name")
+        << "copy"
+        << "link"
+        << "name"
+        << "at its full name" << replaced;
+    // Right after the copy takes the name: the file found there stays, and what the copy replaced is named.
+    QTest::newRow("nothing there before, another file renamed onto the name once the copy has it")
+        << ""
+        << "file"
+        << "name"
+        << "once renamed" << takenOnceRenamed;
+    QTest::newRow(
+        "an earlier copy torn off there before, another file renamed onto the name once the copy has it")
+        << "torn"
+        << "file"
+        << "name"
+        << "once renamed"
+        << "请管理员查看这个文件；原来在这个名称下的文件现在名为";
 }
 
 void TestAutoCopy::fileRenamedOntoTheNameAsTheCopyIsWrittenStays() {
     QFETCH(QString, earlier);
+    QFETCH(QString, other);
     QFETCH(QString, onto);
-    QFETCH(bool, onceOpen);
+    QFETCH(QString, when);
     QFETCH(QString, note);
     ScriptedPrompter prompter;
     RenameAsCopied renaming;
     TestDatabase database;
     db::exec("INSERT INTO sys_gsmc (yymc) VALUES (?)", {"木器厂"});
     QTemporaryDir share;
+    QTemporaryDir elsewhere;
     const QString target = share.filePath("copy.mdb");
-    QString other = share.filePath("other.mdb");
-    if (onto == "journal") {
-        QVERIFY(writeForeignDatabase(other, Leftover::HotJournal));
-        QVERIFY(QFile::remove(other));
-        other += "-journal";
+    QString theirs = share.filePath("other.mdb");
+    if (other == "journal") {
+        QVERIFY(writeForeignDatabase(theirs, Leftover::HotJournal));
+        QVERIFY(QFile::remove(theirs));
+        theirs += "-journal";
+    } else if (other == "link") {
+        writeOtherFactory(elsewhere.filePath("other.mdb"));
+        QVERIFY(QFile::link(elsewhere.filePath("other.mdb"), theirs));
     } else {
-        writeOtherFactory(other);
+        writeOtherFactory(theirs);
     }
-    const QByteArray theirs = contents(other);
+    const QByteArray theirBytes = contents(theirs);
     if (!earlier.isEmpty())
         db::snapshotTo(target);
     if (earlier == "torn") {
@@ -519,22 +590,34 @@ void TestAutoCopy::fileRenamedOntoTheNameAsTheCopyIsWrittenStays() {
     db::exec("INSERT INTO data_link (s_path) VALUES (?)", {target});
     QTest::failOnWarning(QRegularExpression("."));
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QRegularExpression::escape(note)));
-    renaming.arm(target, earlier == "copy", other,
+    renaming.arm(target, earlier == "copy", theirs,
                  onto == "name"      ? target
                  : onto == "journal" ? target + "-journal"
                                      : QString(),
-                 onceOpen);
+                 when);
+    std::optional<AfterRename> afterRename;
+    if (when == "once renamed")
+        afterRename.emplace(
+            [&] { QCOMPARE(::rename(QFile::encodeName(theirs), QFile::encodeName(target)), 0); });
+    WriteOpenings openings(elsewhere.path());
     login::autoCopy();
     QVERIFY(prompter.messages.isEmpty());
-    // Their file, whole, under the name it was given; the torn copy as it was; nothing of the copy's.
+    QCOMPARE(openings.names(), QStringList{});
+    // Their file, whole, under the name it was given; the earlier file as it was, at its name or, where it
+    // was replaced, at the name the copy was written under; nothing of the copy's.
     QStringList left = QDir(share.path()).entryList(QDir::Files);
     if (!earlier.isEmpty() && onto != "name") {
         QVERIFY(left.removeOne("copy.mdb"));
         QCOMPARE(contents(target), earlierBytes);
+    } else if (earlier == "torn" && when == "once renamed") {
+        const QStringList replacedFile = left.filter(QRegularExpression("^copy\\.mdb\\.[A-Za-z0-9]{6}$"));
+        QCOMPARE(replacedFile.size(), 1);
+        QCOMPARE(contents(share.filePath(replacedFile.first())), earlierBytes);
+        left.removeOne(replacedFile.first());
     }
     QVERIFY2(left.size() == 1, qPrintable(left.join(", ")));
     const QString theirName = share.filePath(left.first());
-    QCOMPARE(contents(theirName), theirs);
+    QCOMPARE(contents(theirName), theirBytes);
     if (onto == "name")
         QCOMPARE(theirName, target);
     if (onto == "journal")

@@ -7,18 +7,22 @@
 #include <string_view>
 #include <sys/syscall.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
 bool g_active = false;
 bool g_hardLinks = true;
+bool g_exchanges = true;
 DiskStandIn::Kill g_kill = DiskStandIn::Kill::None;
+std::function<void()> g_afterRename;
 
 } // namespace
 
-DiskStandIn::DiskStandIn(bool hardLinks, Kill kill) {
+DiskStandIn::DiskStandIn(bool hardLinks, Kill kill, bool exchanges) {
     g_active = true;
     g_hardLinks = hardLinks;
+    g_exchanges = exchanges;
     g_kill = kill;
 }
 
@@ -27,28 +31,39 @@ DiskStandIn::~DiskStandIn() {
     g_kill = Kill::None;
 }
 
+AfterRename::AfterRename(std::function<void()> after) {
+    g_afterRename = std::move(after);
+}
+
+AfterRename::~AfterRename() {
+    g_afterRename = nullptr;
+}
+
 extern "C" int renameat2(int fromFolder, const char* from, int toFolder, const char* to,
                          unsigned int flags) noexcept {
-    if (g_active && (flags & RENAME_NOREPLACE) != 0) {
+    if (g_active && ((flags & RENAME_NOREPLACE) != 0 || ((flags & RENAME_EXCHANGE) != 0 && !g_exchanges))) {
         errno = EINVAL;
         return -1;
     }
-    return int(::syscall(SYS_renameat2, fromFolder, from, toFolder, to, flags));
+    const int renamed = int(::syscall(SYS_renameat2, fromFolder, from, toFolder, to, flags));
+    if (renamed == 0 && g_afterRename)
+        std::exchange(g_afterRename, nullptr)();
+    return renamed;
 }
 
-extern "C" int link(const char* from, const char* to) noexcept {
+extern "C" int linkat(int fromFolder, const char* from, int toFolder, const char* to, int flags) noexcept {
     if (g_active && !g_hardLinks) {
         errno = EPERM;
         return -1;
     }
-    const int linked = ::linkat(AT_FDCWD, from, AT_FDCWD, to, 0);
+    const int linked = int(::syscall(SYS_linkat, fromFolder, from, toFolder, to, flags));
     if (g_active && g_kill == DiskStandIn::Kill::AfterLink)
         ::raise(SIGKILL);
     return linked;
 }
 
-extern "C" int rename(const char* from, const char* to) noexcept {
+extern "C" int renameat(int fromFolder, const char* from, int toFolder, const char* to) noexcept {
     if (g_active && g_kill == DiskStandIn::Kill::BeforeRename && std::string_view(to).ends_with(".mdb"))
         ::raise(SIGKILL);
-    return ::renameat(AT_FDCWD, from, AT_FDCWD, to);
+    return int(::syscall(SYS_renameat2, fromFolder, from, toFolder, to, 0));
 }

@@ -57,5 +57,6 @@ QDateTime restoreMoment() {
 }
 
 bool lockAsTheStartDoes(const QString& path) {
-    return db::DatabaseLock::takeForJudging(path) && db::DatabaseLock::takeJudgedForUse();
+    return db::DatabaseLock::takeForJudging(db::resolveDatabaseNames(path)) &&
+           db::DatabaseLock::takeJudgedForUse();
 }

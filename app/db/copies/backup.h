@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/db/file/filekind.h"
+#include "app/db/file/newfile.h"
 #include "app/db/statements/connection.h"
 #include "app/db/statements/dberror.h"
 
@@ -15,31 +17,42 @@ public:
     using DbError::DbError;
 };
 
-// What a caller requires of an earlier copy before a copy replaces it in place: given a connection to it,
-// raises RefusedCopyTarget to leave it as it is.
-using EarlierCopyCheck = std::function<void(Connection earlier)>;
+// What a caller requires of a file already at the name before a copy replaces it; each raises
+// RefusedCopyTarget to leave the file as it is.
+struct EarlierFileCheck {
+    // Asked of any regular file there, of the kind its first bytes tell on the file opened.
+    std::function<void(FileKind kind)> kind;
+    // Asked of an SQLite file that reads as a database, given a look at it that writes nothing.
+    std::function<void(Connection earlier)> copy;
+};
 
-// Writes a consistent copy of the open database to target, into the file a link of that name leads to. An
-// earlier copy SQLite can read takes it in place once check accepts it, so its other names show it too and
-// a failure leaves it as it was; anything else gets a new file that takes the name only where the name still
-// holds what was judged there (nothing, or the very file), so a failed copy never destroys what was there
-// and nothing another program puts there meanwhile is replaced. Raises RefusedCopyTarget for a name holding
-// a NUL, anything but a regular file, links that lead round in a loop, the database or a file SQLite keeps
-// beside it and the program's own file (under any name), a name of the restore's own files
-// (db::isPrivateName), and a database another program of the system runs on (its lock); DbError when an
-// earlier file cannot be read or judged, was replaced while it was judged, has a journal or log beside it
-// that SQLite would play into the copy, and when the write fails.
-void snapshotTo(const QString& target, const EarlierCopyCheck& check = {});
-// Writes a consistent copy of the open database into the empty file at file (VACUUM INTO), which the caller
-// made (createFile) and removes when this fails. Raises DbError naming said, as a write to place.
-void writeCopy(const QString& file, const QString& said, WritePlace place);
+// Writes a consistent copy of the open database to target, into the file a link of that name leads to. The
+// name is resolved once, its folder held open, and what lies there opened once and judged on that opened
+// file. An earlier copy SQLite can read takes the data in place once check accepts it, so its other names
+// show it too and a failure leaves it as it was; anything else gets a new file that takes the name only where
+// the name still holds what was judged there (nothing, or the very file), so a failed copy never destroys
+// what was there. Raises RefusedCopyTarget for a name holding a NUL, anything but a regular file, links that
+// lead round in a loop, the database or a file SQLite keeps beside it and the program's own file (the file
+// opened there, or a name of the database's companions in its folder), a name of the restore's own files
+// (db::isPrivateName), a database another program of the system runs on (its lock), and what check refuses;
+// DbError when the name is too long for a copy, an earlier file cannot be read or judged, was replaced while
+// it was judged or written, has a journal or log beside it that SQLite would play into the copy, and when the
+// write fails.
+void snapshotTo(const QString& target, const EarlierFileCheck& check = {});
+// Writes a consistent copy of the open database into made, a new, empty file whose full name is file, and
+// into nothing else: SQLite opens file held to the file made (openedOnlyIfExpected), without a journal, since
+// a copy that fails is removed whole. Raises DbError naming said, as a write to place; the caller removes the
+// file.
+void writeCopy(const MadeFile& made, const QString& file, const QString& said, WritePlace place);
 
+// How copyDatabaseInto writes: in the rollback journal, so that a failure or a kill leaves the old contents
+// or the new whole; or without one, into a new file nobody reads until it is whole.
+enum class Journal { Rollback, None };
 // Writes the whole of the database of connection from into the database of connection to, in to's file,
-// through SQLite's backup: one transaction in its rollback journal (to is set to that journal mode), so a
-// failure or a kill leaves the old contents or the new whole, and the file stays, with its links, its access
-// and the locks on it. Raises DbError saying why the file at path could not take it (a full disk, a folder
-// that may not be written) and what to do there.
+// through SQLite's backup: one transaction (to is set to the journal mode), and the file stays, with its
+// links, its access and the locks on it. Raises DbError saying why the file at path could not take it (a
+// full disk, a folder that may not be written) and what to do there.
 void copyDatabaseInto(Connection from, Connection to, const QString& path,
-                      WritePlace place = WritePlace::Chosen);
+                      WritePlace place = WritePlace::Chosen, Journal journal = Journal::Rollback);
 
 } // namespace db

@@ -1,58 +1,92 @@
 #include "app/db/copies/copytarget.h"
 
+#include "app/db/copies/backup.h"
+#include "app/db/copies/restorerecord.h"
 #include "app/db/file/database.h"
-#include "app/db/file/fileidentity.h"
+#include "app/db/file/newfile.h"
 #include "app/db/file/sqlitenames.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <sys/stat.h>
+#include <cerrno>
+#include <climits>
+#include <cstring>
 
 namespace db {
 namespace {
 
-// One file under two names (a link, a mount, another spelling of the path).
-bool sameFile(const QString& a, const QString& b) {
-    const std::optional<FileIdentity> first = fileIdentityAt(a);
-    return first && first == fileIdentityAt(b);
-}
-
-// The status of the folder a name lies in; false when there is none.
-bool folderOf(const QFileInfo& name, struct stat& status) {
-    return ::stat(QFile::encodeName(name.absolutePath()).constData(), &status) == 0;
-}
+// The longest suffixes the copy's names take beyond the name itself: its temporary name's (a dot and six
+// letters or digits, newfile's randomStem) and its journal's.
+constexpr qsizetype temporarySuffix = 7;
+constexpr qsizetype journalSuffix = qsizetype(std::char_traits<char>::length("-journal"));
 
 } // namespace
 
-bool isDatabaseFile(const QString& path) {
-    if (Database::path().isEmpty())
+CopyTarget::CopyTarget(const QString& given) : m_given(given) {
+    const auto refusedName = [&](const char* text) {
+        return RefusedCopyTarget(tr(text).arg(QDir::toNativeSeparators(given)));
+    };
+    if (given.contains(QChar(0)))
+        throw RefusedCopyTarget(tr("所选文件名含有空字符（NUL），文件名中不能有这个字符，请另选文件名。"));
+    int unresolved = 0;
+    m_file = sqlitePath(given, &unresolved);
+    // Links that lead round in a loop lead to no file at all.
+    if (m_file.isEmpty() && unresolved == ELOOP)
+        throw refusedName("%1 不是普通文件，不能作为数据库的副本，请另选文件名。");
+    if (m_file.isEmpty())
+        throw DbError(
+            fileWriteFailure(given, unresolved)); // a file where a folder should be, too long a name
+    m_name = QFileInfo(m_file).fileName();
+    if (QFile::encodeName(m_file).size() + temporarySuffix > longestSqlitePath() ||
+        QFile::encodeName(m_name).size() + qMax(temporarySuffix, journalSuffix) > NAME_MAX)
+        throw DbError(fileWriteFailure(given, ENAMETOOLONG));
+    // The start after a killed restore removes files of those names: a copy there would go with them.
+    if (isPrivateName(given) || isPrivateName(m_file))
+        throw refusedName("%1 是本程序恢复数据库时使用的临时文件名，不能用来保存副本，请另选文件名。");
+    m_folder = openFolder(folderPath());
+    if (!m_folder.isOpen())
+        throw DbError(fileWriteFailure(folderPath(), errno));
+}
+
+QString CopyTarget::folderPath() const {
+    return QFileInfo(m_file).path();
+}
+
+OpenedFile CopyTarget::open() const {
+    return openRegularFile(m_name, Links::Keep, m_folder.get());
+}
+
+void CopyTarget::refuseProtected(const std::optional<FileIdentity>& found) const {
+    if (isDatabaseFile(found))
+        throw RefusedCopyTarget(tr("不能备份到正在使用的数据库文件本身，请另选文件名。"));
+    if (found && found == identityAt(QCoreApplication::applicationFilePath(), Links::Follow))
+        throw RefusedCopyTarget(tr("不能备份到本程序自身的文件，否则程序将无法再启动，请另选文件名。"));
+}
+
+bool CopyTarget::isDatabaseFile(const std::optional<FileIdentity>& found) const {
+    if (!Database::isOpen())
         return false;
-    // A folder is told by its identity, not by its path: a folder mounted a second time elsewhere has a
-    // path of its own that no link leads through. The name is compared without regard to case, as a disk
-    // that folds case finds the file by either.
-    const QFileInfo target(sqlitePath(path));
-    struct stat targetFolder {};
-    const bool folderFound = !target.filePath().isEmpty() && folderOf(target, targetFolder);
-    for (const QString& database : {Database::path(), sqlitePath(Database::path())}) {
-        const QFileInfo databaseName(database);
-        struct stat databaseFolder {};
-        const bool sameFolder = folderFound && folderOf(databaseName, databaseFolder) &&
-                                FileIdentity::of(databaseFolder) == FileIdentity::of(targetFolder);
+    if (found == Database::identity())
+        return true;
+    // A folder is told by its identity, not by its path: a folder mounted a second time elsewhere has a path
+    // of its own that no link leads through. The name is compared without regard to case, as a disk that
+    // folds case finds the file by either.
+    const std::optional<FileIdentity> folder = identityAt(QStringLiteral("."), Links::Follow, m_folder.get());
+    const DatabaseNames database = Database::names();
+    for (const QString& databaseName : {database.name, database.file}) {
+        const QFileInfo names(databaseName);
+        const bool sameFolder = folder && folder == identityAt(names.path(), Links::Follow);
         for (const char* suffix : sqliteSuffixes) {
-            const QString name = databaseName.fileName() + QLatin1String(suffix);
-            if ((sameFolder && target.fileName().compare(name, Qt::CaseInsensitive) == 0) ||
-                sameFile(path, database + QLatin1String(suffix)))
+            const QString companion = databaseName + QLatin1String(suffix);
+            if ((sameFolder &&
+                 m_name.compare(names.fileName() + QLatin1String(suffix), Qt::CaseInsensitive) == 0) ||
+                (found && found == identityAt(companion, Links::Follow)))
                 return true;
         }
     }
     return false;
-}
-
-bool isProgramFile(const QString& path) {
-    const QString program = QCoreApplication::applicationFilePath();
-    return QFileInfo(path).absoluteFilePath() == program || sameFile(path, program);
 }
 
 } // namespace db

@@ -1,20 +1,48 @@
 #pragma once
 
+#include "app/db/file/descriptor.h"
+#include "app/db/file/fileidentity.h"
+
 #include <QString>
+#include <optional>
 
 namespace db {
 
-// What a copy of the database may not be written to.
+// The name a copy of the database goes to, resolved once as the copy begins (sqlitePath), with the folder it
+// lies in held open: every step of the copy works on these, never on the name given again. A link at the name
+// given leads the copy to the file it names, and stays a link.
+class CopyTarget {
+public:
+    // Raises RefusedCopyTarget for a name holding a NUL (the system reads a name only up to it), links in a
+    // loop, or a name of the restore's own files (isPrivateName); DbError when the name is too long for the
+    // copy (with its temporary name's and its journal's suffixes) or its folder cannot be opened.
+    explicit CopyTarget(const QString& given);
 
-// True when path leads to the open database file, under this or any other name (a link, a hard link,
-// another spelling of the path), or to one of the files SQLite keeps beside it while it works (its rollback
-// journal, WAL log and the log's index, beside the name it was opened by and beside the file that name
-// leads to), whether or not such a file exists now: a name of theirs, in any case, in their folder however
-// that is reached (a link, the folder mounted a second time elsewhere). A copy written there would destroy
-// the database, or the journal it is rolled back with.
-bool isDatabaseFile(const QString& path);
+    // The name as the operator gave it, which the messages name; the full name SQLite is handed; that name's
+    // own part, in the folder held open.
+    const QString& given() const { return m_given; }
+    const QString& file() const { return m_file; }
+    const QString& name() const { return m_name; }
+    QString folderPath() const;
+    int folder() const { return m_folder.get(); }
 
-// True when path names the program's own executable, under this or any other name.
-bool isProgramFile(const QString& path);
+    // What lies at the name, opened once; a link put there since the name was resolved is not followed
+    // (ELOOP).
+    OpenedFile open() const;
+    // Raises RefusedCopyTarget when found, what lies at the name (none when nothing does), or the name itself
+    // is the open database or a file SQLite keeps beside it (its journal, log, or the log's index: a name of
+    // theirs in the database's folder, compared without regard to case, whether or not such a file exists
+    // now), or the program's own file. A copy written there would destroy the database, or the journal it is
+    // rolled back with, or leave the program unable to start.
+    void refuseProtected(const std::optional<FileIdentity>& found) const;
+
+private:
+    bool isDatabaseFile(const std::optional<FileIdentity>& found) const;
+
+    QString m_given;
+    QString m_file;
+    QString m_name;
+    Descriptor m_folder;
+};
 
 } // namespace db

@@ -3,7 +3,6 @@
 #include "app/db/copies/backup.h"
 #include "app/db/copies/restorerecord.h"
 #include "app/db/file/database.h"
-#include "app/db/file/descriptor.h"
 #include "app/db/file/newfile.h"
 #include "app/db/statements/dberror.h"
 
@@ -13,70 +12,49 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <cerrno>
-#include <cstdio>
 #include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace db {
 
 // The database as it is now, kept under the first free name beside wanted (wanted, then <name>_2,
 // <name>_3 …): a kept copy never replaces another, and appears under its name only whole. It is written
 // under the restore's draft name first, which a start after a kill removes, and then takes its name without
-// replacing one (renameWithoutReplacing), its second name recorded first; on a disk that can do neither, over
-// an empty file that took the name first, which the record names for a start after a kill to remove while it
-// is empty.
+// replacing one (renameWithoutReplacing), the name it takes recorded first: a second link of the draft, or
+// the empty file that takes the name first, which a start after a kill removes while it is empty.
 QString keepDatabase(const QString& wanted, RestoreRecord& record) {
     const QFileInfo info(wanted);
     const QString folder = info.absolutePath();
     const QString draft = record.draft();
-    const Descriptor made = createFile(draft);
-    struct stat status {};
-    if (!made.isOpen() || ::fstat(made.get(), &status) != 0)
+    const std::optional<MadeFile> made = createFile(draft);
+    if (!made)
         throw DbError(fileWriteFailure(folder, errno, WritePlace::DatabaseFolder));
-    const auto removeDraft = qScopeGuard([&] { removeIfStill(draft, FileIdentity::of(status)); });
-    writeCopy(draft, folder, WritePlace::DatabaseFolder);
-    const QByteArray draftName = QFile::encodeName(draft);
+    const auto removeDraft = qScopeGuard([&] { removeIfStill(draft, made->identity); });
+    writeCopy(*made, draft, folder, WritePlace::DatabaseFolder);
     for (int number = 1;; ++number) {
         const QString name =
             number == 1
                 ? info.absoluteFilePath()
                 : info.absoluteDir().filePath(
                       QStringLiteral("%1_%2.%3").arg(info.completeBaseName()).arg(number).arg(info.suffix()));
-        const QByteArray target = QFile::encodeName(name);
-        const auto failure = [&](int error) {
-            return DbError(fileWriteFailure(name, error, WritePlace::DatabaseFolder));
-        };
         // Passed over while a file holds it, a link that leads nowhere included, before anything of it is
         // recorded.
-        struct stat held {};
-        if (::lstat(target.constData(), &held) == 0)
+        if (statusAt(name, Links::Keep))
             continue;
-        const int renamed = renameWithoutReplacing(draft, name, [&] { record.addLinked(name); });
+        bool keptRecorded = false;
+        const int renamed = renameWithoutReplacing(draft, name, AT_FDCWD, [&](NameTaking way) {
+            if (way == NameTaking::Link) {
+                record.addLinked(name);
+            } else {
+                record.addKept(name);
+                keptRecorded = true;
+            }
+        });
         if (renamed == 0)
             return name;
-        if (renamed == EEXIST)
-            continue;
-        if (renamed != EOPNOTSUPP)
-            throw failure(renamed);
-        // A disk that can do neither.
-        record.addKept(name);
-        struct stat empty {};
-        {
-            const Descriptor taken(::open(target.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
-            if (!taken.isOpen() && errno == EEXIST) {
-                record.dropKept(name);
-                continue;
-            }
-            if (!taken.isOpen() || ::fstat(taken.get(), &empty) != 0)
-                throw failure(errno);
-        }
-        if (std::rename(draftName.constData(), target.constData()) != 0) {
-            const int error = errno;
-            removeIfStill(name, FileIdentity::of(empty));
-            throw failure(error);
-        }
-        return name;
+        if (renamed != EEXIST)
+            throw DbError(fileWriteFailure(name, renamed, WritePlace::DatabaseFolder));
+        if (keptRecorded)
+            record.dropKept(name);
     }
 }
 

@@ -15,9 +15,8 @@ namespace db {
 // SQLite reads it, kept changing while it was copied, or fails checkSystemDatabase with check; DbError when
 // the database file is not in place or refuses to be written (prepareWrite), or anything else fails. The
 // database then holds the data it had and nothing is left beside it, unless opening it again failed: the kept
-// copy then stays, and the error says to start the program again (and where the kept copy is, when the data
-// were not written). What a killed restore left beside the database is removed first
-// (removeRestoreLeftovers).
+// copy then stays, and the error says to start the program again and where the kept copy is. What a killed
+// restore left beside the database is removed first (removeRestoreLeftovers).
 void restoreDatabase(const QString& source, const QDateTime& moment, const FileCheck& check = {});
 
 } // namespace db

@@ -99,10 +99,8 @@ void removeWithCompanions(const QString& copy, int folder) {
         ::unlinkat(folder, QFile::encodeName(copy + QLatin1String(suffix)).constData(), 0);
 }
 
-void copyWithCompanions(const QString& file, const QString& copy,
+void copyWithCompanions(const QString& source, const QString& copy,
                         const std::optional<FileIdentity>& expected) {
-    const QString resolved = sqlitePath(file);
-    const QString source = resolved.isEmpty() ? file : resolved; // links in a loop fail as it is read
     for (int attempt = 0; attempt < copyAttempts; ++attempt) {
         copyFiles(source, copy, expected);
         bool unchanged = false;

@@ -4,6 +4,7 @@
 #include "app/db/file/expectedopen.h"
 #include "app/db/file/fileerrors.h"
 #include "app/db/file/filekind.h"
+#include "app/db/file/newfile.h"
 #include "app/db/file/singlename.h"
 #include "app/db/file/sqlitenames.h"
 #include "app/db/file/systemschema.h"
@@ -21,9 +22,7 @@
 #include <QSet>
 #include <cerrno>
 #include <fcntl.h>
-#include <linux/fs.h>
 #include <sqlite3.h>
-#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -32,14 +31,10 @@ namespace db {
 namespace {
 
 sqlite3* g_connection = nullptr;
-QString g_path;
+DatabaseNames g_names;
 FileIdentity g_file;
 // Whether the database lacks the program's own tables, which it could not take when it was opened.
 bool g_ownTablesMissing = false;
-
-bool fileAt(const QString& path, struct stat& status) {
-    return ::stat(QFile::encodeName(path).constData(), &status) == 0;
-}
 
 // A database made before the program's tables of its own gets them, as the supplied schema defines
 // them, all in one transaction. The write lock is taken only when one is missing, so a file that has
@@ -66,32 +61,17 @@ QString journalFolder(sqlite3* connection) {
     return QFileInfo(QFile::decodeName(sqlite3_db_filename(connection, "main"))).absolutePath();
 }
 
-// Why folder refuses a new file and its removal, as an error number; 0 when it takes them. access() lets
-// the superuser through a folder made unchangeable (chattr +i) or append-only (chattr +a), which refuse
-// the journal, or its removal, all the same: the folder's attributes are read too, where its disk has them.
-int folderRefusal(const QString& folder) {
-    const QByteArray name = QFile::encodeName(folder);
-    if (::access(name.constData(), W_OK | X_OK) != 0)
-        return errno;
-    const Descriptor opened(::open(name.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK));
-    if (!opened.isOpen())
-        return 0;
-    int attributes = 0;
-    const bool read = ::ioctl(opened.get(), FS_IOC_GETFLAGS, &attributes) == 0;
-    return read && (attributes & (FS_IMMUTABLE_FL | FS_APPEND_FL)) != 0 ? EPERM : 0;
-}
-
-// Why the journal or log that a write cut short left beside the database at path, which connection has open,
+// Why the journal or log that a write cut short left beside the database file, which connection has open,
 // keeps the file from being read: the folder SQLite keeps them in refuses their removal, said as the
 // folder's reason, as a write is; empty when nothing lies beside it or the folder takes it. SQLite puts the
 // file back whole from a journal before it removes it: a failed removal leaves the file whole.
-QString unfinishedWriteRefusal(const QString& path, sqlite3* connection) {
-    const QStringList left = sqliteLogsBeside(path);
+QString unfinishedWriteRefusal(const QString& file, sqlite3* connection) {
+    const QList<SqliteLog> left = sqliteLogsBeside(file);
     const QString folder = journalFolder(connection);
     const int refusal = left.isEmpty() ? 0 : folderRefusal(folder);
     if (refusal == 0)
         return {};
-    const QString names = left.join(QStringLiteral("、"));
+    const QString names = logNames(left);
     const QString reason = fileWriteFailure(folder, refusal, WritePlace::DatabaseFolder);
     if (sqlite3_extended_errcode(connection) == SQLITE_IOERR_DELETE)
         return tr("数据库文件旁的日志文件（%1）记录着一次没有完成的写入，数据库文件已经按它恢复成"
@@ -116,20 +96,19 @@ QString Database::defaultPath() {
 }
 
 void Database::open(const QString& given, std::optional<ExpectedFile> expected) {
+    open(resolveDatabaseNames(given), expected);
+}
+
+void Database::open(const DatabaseNames& names, std::optional<ExpectedFile> expected) {
     close();
-    const QString name = withResolvedFolder(given);
-    // The one resolution of the name: SQLite is handed it, and finds nothing more to resolve in it.
-    int unresolved = 0;
-    const QString path = sqlitePath(name, &unresolved);
-    if (path.isEmpty())
-        throw DbError(unresolvedReason(given, unresolved)); // the caller names the file
-    struct stat found {};
-    if (!fileAt(path, found))
-        throw DbError(missingFileReason(given));
-    if (!S_ISREG(found.st_mode))
+    const QString& path = names.file;
+    const std::optional<struct stat> found = statusAt(path, Links::Follow);
+    if (!found)
+        throw DbError(missingFileReason(names.name));
+    if (!S_ISREG(found->st_mode))
         throw DbError(notRegularFileReason());
-    const ExpectedFile file = expected.value_or(ExpectedFile(FileIdentity::of(found)));
-    if (FileIdentity::of(found) != file.identity)
+    const ExpectedFile file = expected.value_or(ExpectedFile(FileIdentity::of(*found)));
+    if (FileIdentity::of(*found) != file.identity)
         throw FileReplaced();
 
     sqlite3* connection = nullptr;
@@ -154,7 +133,7 @@ void Database::open(const QString& given, std::optional<ExpectedFile> expected) 
     // the journal a write cut short left beside it, or takes in its log. SQLite finds that journal by the
     // name: a file put at it with its journal meanwhile has had that journal played into the file held, and
     // removed, which nothing here can keep from happening; it is said as such, not as damage.
-    const auto replaced = [&] { return fileIdentityAt(path) != file.identity; };
+    const auto replaced = [&] { return identityAt(path, Links::Follow) != file.identity; };
     try {
         Statement(asConnection(connection), QStringLiteral("SELECT count(*) FROM sqlite_master")).exec();
     } catch (const DbError&) {
@@ -182,7 +161,7 @@ void Database::open(const QString& given, std::optional<ExpectedFile> expected) 
         Statement(asConnection(connection), QStringLiteral("PRAGMA journal_mode = DELETE")).exec();
     closing.dismiss();
     g_connection = connection;
-    g_path = name;
+    g_names = names;
     g_file = file.identity;
     g_ownTablesMissing = withoutOwnTables;
 }
@@ -190,7 +169,7 @@ void Database::open(const QString& given, std::optional<ExpectedFile> expected) 
 void Database::close() {
     // A statement still prepared on the connection ends it when the statement is finalized.
     sqlite3_close_v2(std::exchange(g_connection, nullptr));
-    g_path.clear();
+    g_names = {};
     g_file = {};
 }
 
@@ -199,24 +178,33 @@ bool Database::isOpen() {
 }
 
 QString Database::path() {
-    return g_path;
+    return g_names.name;
+}
+
+DatabaseNames Database::names() {
+    return g_names;
+}
+
+FileIdentity Database::identity() {
+    return g_file;
 }
 
 void Database::prepareWrite() {
-    if (g_path.isEmpty())
+    const QString& path = g_names.name;
+    if (path.isEmpty())
         return;
-    struct stat now {};
-    if (!fileAt(g_path, now) || FileIdentity::of(now) != g_file)
+    const std::optional<struct stat> found = statusAt(path, Links::Follow);
+    if (!found || FileIdentity::of(*found) != g_file)
         throw DbError(tr("数据库文件 %1 已在本程序之外被替换、移走或删除，这次操作没有保存。"
                          "请退出并重新启动本程序。")
-                          .arg(QDir::toNativeSeparators(g_path)));
+                          .arg(QDir::toNativeSeparators(path)));
     // A name given to the file while the program runs: a kill in the middle of this write would leave the
     // journal beside one name only, as at the start (checkSingleName).
-    if (now.st_nlink > 1)
+    if (found->st_nlink > 1)
         throw DbError(tr("无法写入 %1，这次操作没有保存：%2")
-                          .arg(QDir::toNativeSeparators(g_path), secondNamesReason(now.st_nlink)));
-    if (::access(QFile::encodeName(g_path).constData(), W_OK) != 0)
-        throw DbError(fileWriteFailure(g_path, errno, WritePlace::DatabaseFolder));
+                          .arg(QDir::toNativeSeparators(path), secondNamesReason(found->st_nlink)));
+    if (::access(QFile::encodeName(path).constData(), W_OK) != 0)
+        throw DbError(fileWriteFailure(path, errno, WritePlace::DatabaseFolder));
     // The journal is made beside the file first: a folder that refuses it is said as the folder's reason,
     // not as SQLite's failure to open its journal.
     const QString folder = journalFolder(g_connection);
@@ -227,7 +215,7 @@ void Database::prepareWrite() {
     if (sqlite3_db_readonly(g_connection, "main") == 1)
         throw DbError(tr("本程序启动时只能读取数据库文件 %1，这次运行中不能写入，"
                          "这次操作没有保存。请退出并重新启动本程序。")
-                          .arg(QDir::toNativeSeparators(g_path)));
+                          .arg(QDir::toNativeSeparators(path)));
     if (g_ownTablesMissing) {
         addOwnTables(g_connection);
         g_ownTablesMissing = false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/db/file/fileidentity.h"
+#include "app/db/file/sqlitenames.h"
 #include "app/db/statements/connection.h"
 #include "app/db/statements/dberror.h"
 
@@ -20,20 +21,24 @@ public:
     // The database file in the application folder.
     static QString defaultPath();
 
-    // Opens the database file at path, closing any connection open before: read-write, or only to read when
-    // it may not be written. The name is resolved once (sqlitePath) and SQLite is handed that, so it opens
-    // the file the name led to then; path, its folder resolved and its own name kept (a link stays a link),
-    // is the name checked before each write. A database of this system gets the program's own tables and the
-    // rollback journal (a WAL log taken in) now, or, when it cannot be written, the tables before the first
-    // write prepareWrite lets through. Raises DbError, leaving no connection open, when no regular file lies
-    // at path, SQLite cannot open or read it (a journal or log its folder keeps from being removed is said as
-    // the folder's reason) or those writes fail; FileReplaced when the name leads to another file than
-    // expected before SQLite opens it, as SQLite opens it (openedOnlyIfExpected: nothing of that file is
-    // read), or once SQLite has first read it.
-    static void open(const QString& path, std::optional<ExpectedFile> expected = std::nullopt);
+    // Opens the database file of names, closing any connection open before: read-write, or only to read when
+    // it may not be written. SQLite is handed names.file and opens it as it stands; names.name is the name
+    // checked before each write (a link there stays a link). A database of this system gets the program's own
+    // tables and the rollback journal (a WAL log taken in) now, or, when it cannot be written, the tables
+    // before the first write prepareWrite lets through. Raises DbError, leaving no connection open, when no
+    // regular file lies there, SQLite cannot open or read it (a journal or log its folder keeps from being
+    // removed is said as the folder's reason) or those writes fail; FileReplaced when names.file leads to
+    // another file than expected before SQLite opens it, as SQLite opens it (openedOnlyIfExpected: nothing of
+    // that file is read), or once SQLite has first read it.
+    static void open(const DatabaseNames& names, std::optional<ExpectedFile> expected = std::nullopt);
+    // The same for the name given, resolved here (resolveDatabaseNames).
+    static void open(const QString& given, std::optional<ExpectedFile> expected = std::nullopt);
     static void close();
     static bool isOpen();
+    // The names the open database was opened by (empty when none is), and the file it is.
     static QString path();
+    static DatabaseNames names();
+    static FileIdentity identity();
     // The connection, for statements that are given one (db::Statement, db::query): they run on it as any
     // statement on the database. Raises DbError when no database is open.
     static Connection connection();

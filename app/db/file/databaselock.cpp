@@ -59,11 +59,11 @@ bool lockFile(const Descriptor& file, short type, const QString& path) {
 
 } // namespace
 
-DatabaseLock::DatabaseLock(const QString& path) : m_path(path) {
+DatabaseLock::DatabaseLock(const QString& path, const QString& said) : m_path(said) {
     OpenedFile opened = openRegularFile(path);
     if (!opened.file.isOpen())
-        throw failure(path, opened.error);
-    *this = DatabaseLock(std::move(opened.file), path);
+        throw failure(said, opened.error);
+    *this = DatabaseLock(std::move(opened.file), said);
 }
 
 DatabaseLock::DatabaseLock(Descriptor file, const QString& path) : m_path(path) {
@@ -77,7 +77,7 @@ DatabaseLock::DatabaseLock(Descriptor file, const QString& path) : m_path(path) 
 }
 
 bool DatabaseLock::isOn(const QString& path) const {
-    return isHeld() && fileIdentityAt(path) == m_identity;
+    return isHeld() && identityAt(path, Links::Follow) == m_identity;
 }
 
 bool DatabaseLock::takeForUse() {
@@ -91,6 +91,7 @@ bool DatabaseLock::takeForUse() {
     if (!writing.isOpen()) {
         if (!refusesWriting(errno))
             throw failure(m_path, errno);
+        m_writeRefusal = errno;
         m_forUse = true; // the file may only be read: the shared lock is the one to hold
         return true;
     }
@@ -111,11 +112,11 @@ DatabaseLock& DatabaseLock::programLock() {
     return *lock;
 }
 
-bool DatabaseLock::takeForJudging(const QString& databasePath) {
+bool DatabaseLock::takeForJudging(const DatabaseNames& names) {
     DatabaseLock& lock = programLock();
-    if (lock.isOn(databasePath))
+    if (lock.isOn(names.file))
         return true;
-    DatabaseLock taken(databasePath);
+    DatabaseLock taken(names.file, names.name);
     if (!taken.isHeld())
         return false;
     lock = std::move(taken);

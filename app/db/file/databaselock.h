@@ -2,6 +2,7 @@
 
 #include "app/db/file/descriptor.h"
 #include "app/db/file/fileidentity.h"
+#include "app/db/file/sqlitenames.h"
 
 #include <QString>
 #include <optional>
@@ -21,9 +22,10 @@ namespace db {
 class DatabaseLock {
 public:
     // Locks the file at path to judge it; isHeld() is false when another program holds it for use. Raises
-    // DbError, with the reason and what to do, when no regular file lies there (which is not opened) or it
-    // cannot be opened or locked.
-    explicit DatabaseLock(const QString& path);
+    // DbError, with the reason and what to do after the name said, when no regular file lies there (which is
+    // not opened) or it cannot be opened or locked.
+    explicit DatabaseLock(const QString& path) : DatabaseLock(path, path) {}
+    DatabaseLock(const QString& path, const QString& said);
     // Locks to judge it the regular file open at file (opened to read, at path), which the lock keeps.
     DatabaseLock(Descriptor file, const QString& path);
 
@@ -33,16 +35,18 @@ public:
 
     // Takes the lock held to judge the file for use, on the very file judged, opened again to write through
     // the lock's descriptor and never by a name, whatever lies at it now: true, a file that refuses to be
-    // written keeping its shared lock; false, no lock held, when another program took the lock meanwhile or
-    // none was held.
+    // written keeping its shared lock (writeRefusal() then says why); false, no lock held, when another
+    // program took the lock meanwhile or none was held.
     // Raises DbError as the constructor does, and where the system shows no descriptors as files (/proc).
     bool takeForUse();
+    // Why the file taken for use refused to be opened to write, as an error number; 0 when it did not.
+    int writeRefusal() const { return m_writeRefusal; }
 
     // The start's two steps on the program's lock, held for the life of the process. First the lock to judge
-    // the file at databasePath, unless it is held there already (under any name); false when another program
-    // holds it. The process holds one: a lock taken on another file replaces it. Then that very file taken
-    // for use (takeForUse). Each raises DbError as the constructor does.
-    static bool takeForJudging(const QString& databasePath);
+    // the database file of names, unless it is held there already (under any name); false when another
+    // program holds it. The process holds one: a lock taken on another file replaces it. Then that very file
+    // taken for use (takeForUse). Each raises DbError as the constructor does, naming names.name.
+    static bool takeForJudging(const DatabaseNames& names);
     static bool takeJudgedForUse();
     // True when the program's lock is on the file at path (under any name) and held alone, not shared
     // with programs that can only read: no other program of the system has the file open.
@@ -60,6 +64,7 @@ private:
     FileIdentity m_identity;
     bool m_forUse = false;
     bool m_exclusive = false;
+    int m_writeRefusal = 0;
 };
 
 } // namespace db

@@ -48,22 +48,25 @@ void copyInto(const Descriptor& from, const QString& source, const Descriptor& t
     syncToDisk(to, folder);
 }
 
-OpenedFile openRegularFile(const QString& path) {
-    const QByteArray name = QFile::encodeName(path);
+OpenedFile openRegularFile(const QString& name, Links links, int folder) {
+    const QByteArray path = QFile::encodeName(name);
     // Told by the name first, and again by what was opened, whatever lies at the name by then.
-    struct stat status {};
-    if (::stat(name.constData(), &status) != 0)
+    const auto notRegular = [](const struct stat& status) {
+        return S_ISDIR(status.st_mode) ? EISDIR : S_ISLNK(status.st_mode) ? ELOOP : ENODEV;
+    };
+    const std::optional<struct stat> found = statusAt(name, links, folder);
+    if (!found)
         return {Descriptor(), errno};
-    if (!S_ISREG(status.st_mode))
-        return {Descriptor(), S_ISDIR(status.st_mode) ? EISDIR : ENODEV};
-    Descriptor file(::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-    if (!file.isOpen())
+    if (!S_ISREG(found->st_mode))
+        return {Descriptor(), notRegular(*found)};
+    const int noFollow = links == Links::Keep ? O_NOFOLLOW : 0;
+    OpenedFile opened{Descriptor(
+        ::openat(folder, path.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | noFollow))};
+    if (!opened.file.isOpen() || ::fstat(opened.file.get(), &opened.status) != 0)
         return {Descriptor(), errno};
-    if (::fstat(file.get(), &status) != 0)
-        return {Descriptor(), errno};
-    if (!S_ISREG(status.st_mode))
-        return {Descriptor(), S_ISDIR(status.st_mode) ? EISDIR : ENODEV};
-    return {std::move(file), 0};
+    if (!S_ISREG(opened.status.st_mode))
+        return {Descriptor(), notRegular(opened.status)};
+    return opened;
 }
 
 namespace {

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "app/db/file/fileidentity.h"
+
 #include <QByteArray>
 #include <QString>
+#include <fcntl.h>
 #include <sys/types.h>
 #include <unistd.h>
 #include <utility>
@@ -43,15 +46,17 @@ void syncToDisk(const Descriptor& file, const QString& folder);
 // folder for a write.
 void copyInto(const Descriptor& from, const QString& source, const Descriptor& to, const QString& folder);
 
-// The regular file path leads to (links followed), opened to read without waiting; not open when it cannot
-// be, error saying why: ENOENT or ENOTDIR when nothing lies there, EISDIR for a folder and ENODEV for a pipe,
-// socket or device, neither of which is opened (a pipe's writer would meet a reader), else the system's
-// reason.
+// The regular file at name (a path, or a name in the folder open at folder), opened to read without waiting;
+// not open when it cannot be, error saying why: ENOENT or ENOTDIR when nothing lies there, EISDIR for a
+// folder and ENODEV for a pipe, socket or device, neither of which is opened (a pipe's writer would meet a
+// reader), ELOOP for a link at the name when links are kept, else the system's reason. Its status is that of
+// the file opened.
 struct OpenedFile {
     Descriptor file;
     int error = 0;
+    struct stat status {};
 };
-OpenedFile openRegularFile(const QString& path);
+OpenedFile openRegularFile(const QString& name, Links links = Links::Follow, int folder = AT_FDCWD);
 
 // Takes a lock of type (F_RDLCK, F_WRLCK) on length bytes from start of the file open at file, or drops it
 // (F_UNLCK), without waiting: false, errno saying why, when a lock of another open file description stands

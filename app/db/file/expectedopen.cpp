@@ -25,42 +25,41 @@ struct Watch {
 };
 thread_local Watch* g_watch = nullptr;
 
-// The watch on the file SQLite opens by name, and whether name is the watched one; none when it is not
-// watched. SQLite opens the file by the full name it makes of the one it is handed, the watched name, unless
-// a folder on the way was made a link meanwhile: a name of the same last part is then another file's, refused
-// unopened.
-std::pair<Watch*, bool> watchOn(const char* name) {
+// The watch whose name SQLite opens; none when no watch is active or SQLite opens another name while one is.
+// SQLite opens the file by the full name it makes of the one it is handed, the watched name, unless a folder
+// on the way, or the name itself, was made a link meanwhile: any other name is then another file's.
+Watch* watchOn(const char* name) {
     for (Watch* watch = g_watch; watch; watch = watch->outer)
         if (watch->name == name)
-            return {watch, true};
-    const QByteArrayView opened(name);
-    for (Watch* watch = g_watch; watch; watch = watch->outer)
-        if (opened.endsWith(watch->name.mid(watch->name.lastIndexOf('/'))))
-            return {watch, false};
-    return {nullptr, false};
+            return watch;
+    return nullptr;
+}
+
+// Refuses the opening the watch is on, unopened.
+int refuse(Watch* watch) {
+    watch->refused = true;
+    errno = EACCES;
+    return -1;
 }
 
 int watchedOpen(const char* name, int flags, int mode) {
-    const auto [watch, watched] = watchOn(name);
-    if (!watch)
+    if (!g_watch)
         return g_systemOpen(name, flags, mode);
-    if (!watched) {
-        watch->refused = true;
-        errno = EACCES;
-        return -1;
-    }
+    Watch* const watch = watchOn(name);
+    if (!watch)
+        return refuse(g_watch);
     int descriptor = watch->expected.reopen(flags);
-    if (descriptor >= 0 || errno != ENOENT)
+    if (descriptor >= 0 || (errno != ENOENT && errno != ESTALE))
         return descriptor;
+    if (errno == ESTALE)
+        return refuse(watch);
     descriptor = g_systemOpen(name, flags, mode);
     struct stat status {};
     if (descriptor < 0 ||
         (::fstat(descriptor, &status) == 0 && FileIdentity::of(status) == watch->expected.identity))
         return descriptor;
     ::close(descriptor);
-    watch->refused = true;
-    errno = EACCES;
-    return -1;
+    return refuse(watch);
 }
 
 // Installs the watch on SQLite's call of open() in its file system for files on disk, once; false where it
@@ -87,7 +86,7 @@ bool openedOnlyIfExpected(const QString& path, const ExpectedFile& expected,
         g_watch = &watch;
     const auto unwatched = qScopeGuard([&watch] { g_watch = watch.outer; });
     opening();
-    return !watch.refused && fileIdentityAt(path) == expected.identity;
+    return !watch.refused && identityAt(path, Links::Follow) == expected.identity;
 }
 
 } // namespace db

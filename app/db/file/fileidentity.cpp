@@ -2,7 +2,7 @@
 
 #include <QFile>
 #include <cerrno>
-#include <fcntl.h>
+#include <unistd.h>
 
 namespace db {
 
@@ -13,21 +13,26 @@ int ExpectedFile::reopen(int flags) const {
     }
     // The descriptor's name is a link the system resolves to the file itself: it must be followed.
     const QByteArray name = "/proc/self/fd/" + QByteArray::number(descriptor);
-    return ::open(name.constData(), flags & ~(O_NOFOLLOW | O_CREAT | O_EXCL));
+    const int opened = ::open(name.constData(), flags & ~(O_NOFOLLOW | O_CREAT | O_EXCL));
+    struct stat status {};
+    if (opened < 0 || (::fstat(opened, &status) == 0 && FileIdentity::of(status) == identity))
+        return opened;
+    ::close(opened);
+    errno = ESTALE;
+    return -1;
 }
 
-std::optional<FileIdentity> fileIdentityAt(const QString& path) {
+std::optional<struct stat> statusAt(const QString& name, Links links, int folder) {
     struct stat status {};
-    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+    if (::fstatat(folder, QFile::encodeName(name).constData(), &status,
+                  links == Links::Keep ? AT_SYMLINK_NOFOLLOW : 0) != 0)
         return std::nullopt;
-    return FileIdentity::of(status);
+    return status;
 }
 
-std::optional<FileIdentity> fileNamed(const QString& path) {
-    struct stat status {};
-    if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
-        return std::nullopt;
-    return FileIdentity::of(status);
+std::optional<FileIdentity> identityAt(const QString& name, Links links, int folder) {
+    const std::optional<struct stat> status = statusAt(name, links, folder);
+    return status ? std::optional(FileIdentity::of(*status)) : std::nullopt;
 }
 
 } // namespace db

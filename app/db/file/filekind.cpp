@@ -7,7 +7,6 @@
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <cerrno>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -84,13 +83,12 @@ QString foreignDatabaseReason(FileKind kind) {
 }
 
 QString missingFileReason(const QString& path) {
-    const QByteArray name = QFile::encodeName(path);
-    struct stat status {};
-    if (::stat(name.constData(), &status) != 0 && errno == ELOOP)
+    if (!statusAt(path, Links::Follow) && errno == ELOOP)
         return tr(
             "这个名称或它所在的路径中的符号链接绕成了一个圈（一个指向另一个，最后又指回来），不指向任何文件。"
             "请把它换成本系统的数据库文件，或者换成指向数据库文件的链接。");
-    if (::lstat(name.constData(), &status) == 0 && S_ISLNK(status.st_mode))
+    if (const std::optional<struct stat> status = statusAt(path, Links::Keep);
+        status && S_ISLNK(status->st_mode))
         return tr("这个名称是符号链接，它指向的 %1 不存在。请把本系统的数据库文件放到那里，或者把这个链接"
                   "换成数据库文件本身。")
             .arg(QDir::toNativeSeparators(sqlitePath(path)));

@@ -42,19 +42,13 @@ QString temporaryFolder() {
 
 // Why the file, with those companions beside it, could not be judged in a private copy: what stood in the
 // way.
-DbError cannotJudge(const QStringList& companions, const QString& reason) {
+DbError cannotJudge(const QString& companions, const QString& reason) {
     return DbError(
         tr("这个文件旁边有日志文件（%1），SQLite 读它时要用上这些日志；要判断它是不是本系统的数据库，"
            "需要在临时文件夹中连同日志复制一份来查看，但复制没有成功："
            "%2本程序没有使用也没有改动这个文件和它的日志。请处理好上面的问题后再试（也可以用环境变量 "
            "TMPDIR 指定另一个临时文件夹）。")
-            .arg(companions.join(QStringLiteral("、")), reason));
-}
-
-// The longest path of a database file SQLite opens: the path of its rollback journal, the file's path
-// with "-journal", must fit in what its file system takes for a name.
-qsizetype longestSqlitePath() {
-    return sqlite3_vfs_find(nullptr)->mxPathname - qsizetype(std::strlen("-journal"));
+            .arg(companions, reason));
 }
 
 // Why a copy in the temporary folder could not be opened: its path, of length bytes, is longer than
@@ -67,13 +61,13 @@ QString folderPathTooLong(const QString& folder, qsizetype length) {
         .arg(longestSqlitePath());
 }
 
-// Why a file whose journal's or log's name holds no file (a folder, a pipe, a device) is not judged: SQLite
-// reads the file with whatever lies there, and cannot.
+// Why a file whose journal's or log's name holds no regular file (a link, a folder, a pipe, a device) is not
+// judged: SQLite reads the file with whatever lies there, and opens none of them.
 DbError companionNoFile(const QString& companion) {
     return DbError(
-        tr("这个文件旁边的 %1 是文件夹、管道或设备，而 SQLite 读这个文件时要把它当作日志来读，所以"
-           "无法判断这个文件是不是本系统的数据库。本程序没有使用也没有改动它们。请管理员把 %1 移走后"
-           "再试。")
+        tr("这个文件旁边的 %1 是符号链接、文件夹、管道或设备，而 SQLite 读这个文件时要把它当作日志来读，"
+           "所以无法判断这个文件是不是本系统的数据库，也不能写入它。本程序没有使用也没有改动它们。请管理员"
+           "把 %1 移走后再试。")
             .arg(companion));
 }
 
@@ -119,9 +113,9 @@ private:
 
 } // namespace
 
-FileLook::FileLook(const QString& path, std::optional<ExpectedFile> expected, Reading reading) {
+FileLook::FileLook(const QString& file, std::optional<ExpectedFile> expected, Reading reading) {
     try {
-        judge(path, expected, reading);
+        judge(file, expected, reading);
     } catch (...) {
         close();
         throw;
@@ -132,12 +126,8 @@ FileLook::~FileLook() {
     close();
 }
 
-void FileLook::judge(const QString& path, const std::optional<ExpectedFile>& expected, Reading reading) {
-    int unresolved = 0;
-    const QString file = sqlitePath(path, &unresolved);
-    if (file.isEmpty())
-        throw DbError(unresolvedReason(path, unresolved));
-    const QStringList companions = sqliteLogsBeside(file);
+void FileLook::judge(const QString& file, const std::optional<ExpectedFile>& expected, Reading reading) {
+    const QList<SqliteLog> companions = sqliteLogsBeside(file);
     if (reading == Reading::WithJournal && !companions.isEmpty()) {
         lookIntoCopy(file, companions, expected);
         return;
@@ -153,31 +143,29 @@ void FileLook::judge(const QString& path, const std::optional<ExpectedFile>& exp
         look(asItLies, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, file, expected);
         return;
     }
-    struct stat before {};
-    struct stat after {};
-    const bool seen = ::stat(QFile::encodeName(file).constData(), &before) == 0;
+    const std::optional<struct stat> before = statusAt(file, Links::Follow);
     look(asItLies, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, file, expected);
     if (m_systemTables)
         return;
     // Read without a lock: a file another program wrote meanwhile may have read as damaged or foreign.
-    if (seen && (::stat(QFile::encodeName(file).constData(), &after) != 0 ||
-                 !sameFileSizeAndWriteTime(before, after)))
+    if (const std::optional<struct stat> after = statusAt(file, Links::Follow);
+        before && (!after || !sameFileSizeAndWriteTime(*before, *after)))
         throw beingWritten();
     if (!companions.isEmpty())
         lookIntoCopy(file, companions, expected);
 }
 
-void FileLook::lookIntoCopy(const QString& file, const QStringList& companions,
+void FileLook::lookIntoCopy(const QString& file, const QList<SqliteLog>& logs,
                             const std::optional<ExpectedFile>& expected) {
     close();
     m_code = 0;
     m_words.clear();
-    for (const QString& companion : companions) {
-        struct stat status {};
-        if (::stat(QFile::encodeName(QFileInfo(file).dir().filePath(companion)).constData(), &status) == 0 &&
-            !S_ISREG(status.st_mode))
-            throw companionNoFile(companion);
-    }
+    const QString companions = logNames(logs);
+    for (const SqliteLog& log : logs)
+        if (const std::optional<struct stat> status =
+                statusAt(QFileInfo(file).dir().filePath(log.name), Links::Keep);
+            status && !S_ISREG(status->st_mode))
+            throw companionNoFile(log.name);
     const QString temporary = temporaryFolder();
     const QString folderName = QStringLiteral("%1%2-XXXXXX").arg(lookPrefix).arg(::getpid());
     // Refused before a byte is copied: SQLite opens the copy by the path of the folder without links.

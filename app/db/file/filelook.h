@@ -2,6 +2,7 @@
 
 #include "app/db/file/descriptor.h"
 #include "app/db/file/fileidentity.h"
+#include "app/db/file/sqlitenames.h"
 #include "app/db/statements/connection.h"
 
 #include <QString>
@@ -12,9 +13,9 @@ struct sqlite3;
 
 namespace db {
 
-// A look at the SQLite file at path that writes nothing to it nor beside it: a file is judged by it before it
-// is opened to write, since that opening rolls back a journal beside it, or takes a log into it, whosever
-// file it is.
+// A look at the SQLite file whose full name is file (sqlitePath) that writes nothing to it nor beside it: a
+// file is judged by it before it is opened to write, since that opening rolls back a journal beside it, or
+// takes a log into it, whosever file it is.
 //
 // Read AsItLies, the file is read as it lies (SQLite told it is immutable), which is all it takes to find a
 // database of this system: its tables lie in the file itself. Only when that shows none (or no database
@@ -26,13 +27,13 @@ namespace db {
 // SQLite's own shared lock is held on it through expected's descriptor, which it needs: a program writing it
 // with SQLite makes the look unreadable, busy. Raises DbError, saying what stood in the way and that the file
 // was left as it is, when a copy cannot be made or read, when what lies at a journal's or log's name is no
-// file, or when the file changed while it was read; FileReplaced when expected is given and the file at path
-// is another.
+// regular file (a link too), or when the file changed while it was read; FileReplaced when expected is given
+// and the file at file is another.
 class FileLook {
 public:
     enum class Reading { AsItLies, WithJournal, UnderLock };
 
-    FileLook(const QString& path, std::optional<ExpectedFile> expected = std::nullopt,
+    FileLook(const QString& file, std::optional<ExpectedFile> expected = std::nullopt,
              Reading reading = Reading::AsItLies);
     ~FileLook();
     FileLook(const FileLook&) = delete;
@@ -50,12 +51,12 @@ public:
     Connection connection() const;
 
 private:
-    void judge(const QString& path, const std::optional<ExpectedFile>& expected, Reading reading);
+    void judge(const QString& file, const std::optional<ExpectedFile>& expected, Reading reading);
     // Opens the look on name (file: the file it names, which must be expected when given) and reads it.
     void look(const QByteArray& name, int flags, const QString& file,
               const std::optional<ExpectedFile>& expected);
-    // Reads a private copy of the file with its companions (their names) instead.
-    void lookIntoCopy(const QString& file, const QStringList& companions,
+    // Reads a private copy of the file with the journal and log beside it instead.
+    void lookIntoCopy(const QString& file, const QList<SqliteLog>& logs,
                       const std::optional<ExpectedFile>& expected);
     void close();
 

@@ -4,7 +4,8 @@
 #include <QRandomGenerator>
 #include <cerrno>
 #include <cstdio>
-#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 namespace db {
@@ -17,30 +18,69 @@ QString randomStem() {
     return stem;
 }
 
-Descriptor createFile(const QString& path) {
-    return Descriptor(
-        ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
+std::optional<MadeFile> createFile(const QString& name, int folder) {
+    Descriptor file(
+        ::openat(folder, QFile::encodeName(name).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
+    struct stat status {};
+    if (!file.isOpen() || ::fstat(file.get(), &status) != 0)
+        return std::nullopt;
+    return MadeFile{std::move(file), FileIdentity::of(status), name};
 }
 
-int renameWithoutReplacing(const QString& from, const QString& to, const std::function<void()>& beforeLink) {
+int renameWithoutReplacing(const QString& from, const QString& to, int folder,
+                           const std::function<void(NameTaking)>& before) {
     const QByteArray source = QFile::encodeName(from);
     const QByteArray target = QFile::encodeName(to);
-    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
+    if (::renameat2(folder, source.constData(), folder, target.constData(), RENAME_NOREPLACE) == 0)
         return 0;
     if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
         return errno;
-    if (beforeLink)
-        beforeLink();
-    if (::link(source.constData(), target.constData()) == 0) {
-        ::unlink(source.constData());
+    if (before)
+        before(NameTaking::Link);
+    if (::linkat(folder, source.constData(), folder, target.constData(), 0) == 0) {
+        ::unlinkat(folder, source.constData(), 0);
         return 0;
     }
-    return errno == EPERM || errno == ENOSYS ? EOPNOTSUPP : errno;
+    if (errno != EPERM && errno != ENOSYS && errno != EOPNOTSUPP)
+        return errno;
+    if (before)
+        before(NameTaking::OverEmptyFile);
+    const std::optional<MadeFile> empty = createFile(to, folder);
+    if (!empty)
+        return errno;
+    if (::renameat(folder, source.constData(), folder, target.constData()) != 0) {
+        const int error = errno;
+        removeIfStill(to, empty->identity, folder);
+        return error;
+    }
+    return 0;
 }
 
-void removeIfStill(const QString& path, const FileIdentity& made) {
-    if (fileNamed(path) == made)
-        ::unlink(QFile::encodeName(path).constData());
+bool removeIfStill(const QString& name, const FileIdentity& made, int folder) {
+    return identityAt(name, Links::Keep, folder) != made ||
+           ::unlinkat(folder, QFile::encodeName(name).constData(), 0) == 0;
+}
+
+Descriptor openFolder(const QString& path) {
+    const QByteArray name = QFile::encodeName(path);
+    Descriptor folder(::open(name.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK));
+    // A folder that may be written but not listed is worked in all the same.
+    if (!folder.isOpen() && errno == EACCES)
+        folder = Descriptor(::open(name.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    return folder;
+}
+
+int folderRefusal(int folder) {
+    if (::faccessat(folder, ".", W_OK | X_OK, 0) != 0)
+        return errno;
+    int attributes = 0;
+    const bool read = ::ioctl(folder, FS_IOC_GETFLAGS, &attributes) == 0;
+    return read && (attributes & (FS_IMMUTABLE_FL | FS_APPEND_FL)) != 0 ? EPERM : 0;
+}
+
+int folderRefusal(const QString& path) {
+    const Descriptor folder = openFolder(path);
+    return folder.isOpen() ? folderRefusal(folder.get()) : errno;
 }
 
 } // namespace db

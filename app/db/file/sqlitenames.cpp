@@ -8,23 +8,28 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
+#include <cstring>
 #include <sqlite3.h>
-#include <sys/stat.h>
 
 namespace db {
+
+qsizetype longestSqlitePath() {
+    return sqlite3_vfs_find(nullptr)->mxPathname - qsizetype(std::strlen("-journal"));
+}
 
 QString sqlitePath(const QString& path, int* error) {
     sqlite3_vfs* const files = sqlite3_vfs_find(nullptr);
     QByteArray full(files->mxPathname + 1, '\0');
     const QByteArray name = QFile::encodeName(path);
     const int made = files->xFullPathname(files, name.constData(), int(full.size()), full.data());
-    if ((made & 0xff) == SQLITE_OK)
+    if ((made & 0xff) == SQLITE_OK && qsizetype(std::strlen(full.constData())) <= longestSqlitePath())
         return QFile::decodeName(full.constData());
     // SQLite says only that it made no name. The system tells links in a loop and a part that cannot be
     // looked at; a name it finds, or one SQLite would keep as it stands were it not too long, is too long.
-    struct stat status {};
     if (error)
-        *error = ::stat(name.constData(), &status) == 0 || errno == ENOENT ? ENAMETOOLONG : errno;
+        *error = (made & 0xff) != SQLITE_OK && !statusAt(path, Links::Follow) && errno != ENOENT
+                     ? errno
+                     : ENAMETOOLONG;
     return {};
 }
 
@@ -44,15 +49,29 @@ QString withResolvedFolder(const QString& path) {
     return folder + u'/' + path.mid(slash + 1);
 }
 
-QStringList sqliteLogsBeside(const QString& path) {
-    const QString file = sqlitePath(path);
-    QStringList present;
-    if (file.isEmpty())
-        return present;
+DatabaseNames resolveDatabaseNames(const QString& given) {
+    DatabaseNames names{withResolvedFolder(given), {}};
+    int unresolved = 0;
+    names.file = sqlitePath(names.name, &unresolved);
+    if (names.file.isEmpty())
+        throw DbError(unresolvedReason(given, unresolved));
+    return names;
+}
+
+QList<SqliteLog> sqliteLogsBeside(const QString& file) {
+    QList<SqliteLog> present;
+    const QString name = QFileInfo(file).fileName();
     for (const char* suffix : sqliteLogs)
-        if (QFileInfo::exists(file + QLatin1String(suffix)))
-            present << QFileInfo(file).fileName() + QLatin1String(suffix);
+        if (const std::optional<FileIdentity> found = identityAt(file + QLatin1String(suffix), Links::Keep))
+            present << SqliteLog{name + QLatin1String(suffix), *found};
     return present;
+}
+
+QString logNames(const QList<SqliteLog>& logs) {
+    QStringList names;
+    for (const SqliteLog& log : logs)
+        names << log.name;
+    return names.join(QStringLiteral("、"));
 }
 
 } // namespace db

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "app/db/file/fileidentity.h"
+
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -18,13 +21,17 @@ inline constexpr std::span<const char* const> sqliteReadFiles = std::span(sqlite
 // The journal and the log, which SQLite rolls back or takes into the file when it opens it to write.
 inline constexpr std::span<const char* const> sqliteLogs = std::span(sqliteSuffixes).subspan<1, 2>();
 
+// The longest full name, in bytes, of a database file SQLite opens: its journal's name, the file's with
+// "-journal", must fit in what its file system takes for a name. SQLite refuses a longer one without asking
+// the system, which then has no reason of its own to give.
+qsizetype longestSqlitePath();
+
 // The full name SQLite opens for path, made as SQLite makes it: absolute, every symbolic link on the way and
 // at its end followed, "." and ".." taken after the links before them (where the system takes them), a name
-// that leads nowhere kept as it stands; empty where SQLite can make none, error then saying why: ELOOP for
-// links in a loop, ENAMETOOLONG for a name longer than SQLite opens, else why a part of it cannot be looked
-// at. The one place a name is turned into the file SQLite opens: a name resolved here is handed to SQLite,
-// which finds nothing more to resolve in it, so that SQLite opens the file the program looked at even when a
-// link on the way is changed meanwhile.
+// that leads nowhere kept as it stands; empty where SQLite opens none, error then saying why: ELOOP for links
+// in a loop, ENAMETOOLONG for a name longer than longestSqlitePath, else why a part of it cannot be looked
+// at. An action resolves the name it is given here once, and works on the result: SQLite, handed it, finds
+// nothing more to resolve in it.
 QString sqlitePath(const QString& path, int* error = nullptr);
 // Why no database can be opened at path when sqlitePath makes no name of it (error), said after its name.
 QString unresolvedReason(const QString& path, int error);
@@ -32,8 +39,28 @@ QString unresolvedReason(const QString& path, int error);
 // a link at the name stays a link: the name a database is known by, which must lead to the file opened before
 // each write.
 QString withResolvedFolder(const QString& path);
-// The names of the journal and the log that lie beside the file path leads to (where SQLite keeps them),
-// which opening it to write would roll back or take in; anything of those names counts, a folder too.
-QStringList sqliteLogsBeside(const QString& path);
+
+// A database's names, resolved once as an action on it begins: the name it is known by (withResolvedFolder),
+// and the full name SQLite opens (sqlitePath).
+struct DatabaseNames {
+    QString name;
+    QString file;
+};
+// Raises DbError, saying why after the file's name (unresolvedReason), when SQLite opens no file of that
+// name.
+DatabaseNames resolveDatabaseNames(const QString& given);
+
+// What lies at the name of the journal or the log beside a database file.
+struct SqliteLog {
+    QString name; // the journal's or log's own name, without its folder
+    FileIdentity identity;
+    bool operator==(const SqliteLog&) const = default;
+};
+// What lies at the names of the journal and the log beside the file whose full name is file (sqlitePath),
+// which opening it to write would roll back or take in: anything at those names counts, a link too, whether
+// or not it leads anywhere, since SQLite opens neither through a link.
+QList<SqliteLog> sqliteLogsBeside(const QString& file);
+// Their names, for the operator.
+QString logNames(const QList<SqliteLog>& logs);
 
 } // namespace db

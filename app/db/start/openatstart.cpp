@@ -36,10 +36,10 @@ void checkKind(int file) {
     }
 }
 
-// Refuses the SQLite file at path, the one locked, unless a look that writes nothing shows a database of
-// this system there.
-void judge(const QString& path, const ExpectedFile& locked) {
-    const FileLook look(path, locked);
+// Refuses the SQLite file whose full name is file, the one locked, unless a look that writes nothing shows a
+// database of this system there.
+void judge(const QString& file, const ExpectedFile& locked) {
+    const FileLook look(file, locked);
     if (look.holdsSystemTables())
         return;
     if (look.isReadable() || look.isNoDatabase())
@@ -50,21 +50,21 @@ void judge(const QString& path, const ExpectedFile& locked) {
 } // namespace
 
 void openAtStart(const QString& given) {
-    const QString path = withResolvedFolder(given);
     removeLeftLooks();
+    const DatabaseNames names = resolveDatabaseNames(given);
     // Taken before the file is read: a second program reads nothing of it, above all not the entries the
     // first one has open. A name that leads to no regular file is refused here, unopened.
-    if (!DatabaseLock::takeForJudging(path))
+    if (!DatabaseLock::takeForJudging(names))
         throw inUse(given);
     const ExpectedFile locked = *DatabaseLock::lockedFile();
     // Before anything beside it is removed.
     checkSingleName(locked.descriptor);
     checkKind(locked.descriptor);
-    judge(path, locked);
+    judge(names.file, locked);
     if (!DatabaseLock::takeJudgedForUse())
         throw inUse(given);
-    removeRestoreLeftovers(path);
-    Database::open(path, DatabaseLock::lockedFile());
+    removeRestoreLeftovers(names.name);
+    Database::open(names, DatabaseLock::lockedFile());
 }
 
 } // namespace db
