@@ -1,6 +1,7 @@
 #include "admin/windows/backuprestorewindow.h"
 #include "admin/windows/operatorswindow.h"
 #include "app/appcontext.h"
+#include "app/db/copies/backup.h"
 #include "app/db/file/database.h"
 #include "app/db/file/databaselock.h"
 #include "app/db/statements/sql.h"
@@ -12,6 +13,7 @@
 #include "tests/support/accessfile.h"
 #include "tests/support/diskstandin.h"
 #include "tests/support/hotjournal.h"
+#include "tests/support/longpath.h"
 #include "tests/support/offscreenwarnings.h"
 #include "tests/support/privatemount.h"
 #include "tests/support/restoreleftovers.h"
@@ -297,19 +299,26 @@ void TestBackupRestore::showsItsTabsAndButtons() {
 }
 
 void TestBackupRestore::backupAndRestoreRoundTrip_data() {
-    QTest::addColumn<bool>("hardLinks");
-    QTest::newRow("a disk that renames without replacing") << true;
-    // The kept copy takes its name over an empty file that took it first.
-    QTest::newRow("a disk without hard links, nor renaming without replacing") << false;
+    QTest::addColumn<QString>("disk"); // what it cannot do
+    QTest::addColumn<bool>("older");   // whether a file of the backup's name is there before
+    QTest::newRow("a disk that renames without replacing") << "" << true;
+    // The kept copy, and a backup to a name where nothing is, take their name over an empty file that took
+    // it first.
+    QTest::newRow("a disk without hard links, nor renaming without replacing") << "hard links" << true;
+    QTest::newRow("a disk without hard links, nor renaming without replacing, a new name")
+        << "hard links" << false;
+    QTest::newRow("a disk that cannot exchange names, a new name") << "exchange" << false;
 }
 
 void TestBackupRestore::backupAndRestoreRoundTrip() {
-    QFETCH(bool, hardLinks);
-    std::optional<DiskStandIn> disk;
-    if (!hardLinks)
-        disk.emplace(false);
+    QFETCH(QString, disk);
+    QFETCH(bool, older);
+    std::optional<DiskStandIn> standIn;
+    if (!disk.isEmpty())
+        standIn.emplace(disk != "hard links", DiskStandIn::Kill::None, disk != "exchange");
     const QString backup = m_dir->filePath("备份 1.mdb");
-    writeFile(backup, "an older file of that name");
+    if (older)
+        writeFile(backup, "an older file of that name");
     m_prompter->saveFiles << backup;
     m_window->findChild<QPushButton*>("cmdback")->click();
     QCOMPARE(m_prompter->texts(), QStringList{backupDone});
@@ -473,9 +482,14 @@ void TestBackupRestore::backupFailureIsShown_data() {
     QTest::newRow("a file where the folder should be")
         << "file"
         << "无法写入 %TARGET%：路径中有一部分不是文件夹，请另选一个文件夹。（";
-    QTest::newRow("a name longer than the database opens")
-        << "long"
-        << "无法写入 %TARGET%：文件名或路径太长，请换一个短一些的名字或文件夹。（";
+    const QString tooLong = "无法写入 %TARGET%：文件名或路径太长，请换一个短一些的名字或文件夹。（";
+    QTest::newRow("a name longer than the database opens") << "long" << tooLong;
+    // Said before anything is written, in a folder that is there: the database opens no name whose journal's
+    // is longer than it takes, and the copy is written under its name with seven more bytes first.
+    for (const int bytes : {498, 504, 505, 511})
+        QTest::newRow(qPrintable(QStringLiteral("a name of %1 bytes").arg(bytes)))
+            << QStringLiteral("long %1").arg(bytes) << tooLong;
+    QTest::newRow("a name whose own part leaves no room for its journal's") << "long own part" << tooLong;
     // Its mode keeps a clerk out of it (the superuser passes), its being unchangeable the superuser too,
     // which no granting of rights mends.
     QTest::newRow("a folder without write permission")
@@ -489,6 +503,25 @@ void TestBackupRestore::backupFailureIsShown_data() {
     QTest::newRow("an unchangeable folder") << "unchangeable folder" << unchangeableFolder;
     QTest::newRow("an unchangeable file in an unchangeable folder")
         << "unchangeable file, unchangeable folder" << unchangeableFolder;
+    // The earlier copy takes the data in place, with its journal beside it in the folder.
+    QTest::newRow("an earlier copy in an unchangeable folder")
+        << "copy, unchangeable folder" << unchangeableFolder;
+    QTest::newRow("an earlier copy in a folder without write permission")
+        << "copy, read-only"
+        << "无法写入 "
+           "%FOLDER%：没有写入该文件夹的权限，请另选一个可以写入的文件夹，或请管理员开放写入权限。（";
+    // Files can be made there, but not renamed or removed: the copy would stay under its own name.
+    QTest::newRow("an append-only folder") << "append-only folder" << unchangeableFolder;
+    QTest::newRow("an earlier copy in an append-only folder")
+        << "copy, append-only folder" << unchangeableFolder;
+    // A disk that cannot exchange two files' names cannot confirm that the name still holds what was judged.
+    const QString noExchange =
+        "%TARGET% 所在的磁盘（例如某些 U 盘或网络文件夹）不能在放入副本的同时确认这个名称下"
+        "仍是本程序刚才看到的样子，本程序没有在这里写入副本，这次没有备份。";
+    QTest::newRow("a clerk's file, on a disk that cannot exchange names")
+        << "no exchange, clerk's file" << noExchange;
+    QTest::newRow("an earlier copy torn off, on a disk that cannot exchange names")
+        << "no exchange, torn copy" << noExchange;
     // The folder takes a new file; the file of that name refuses to be written or replaced.
     const QString unchangeable =
         "无法写入 "
@@ -504,25 +537,44 @@ void TestBackupRestore::backupFailureIsShown_data() {
     QTest::newRow("another program's log beside a clerk's file")
         << "log, clerk's file"
         << "%TARGET% 无法作为数据库读出，而它旁边留有日志文件（备份.mdb-wal）";
+    // SQLite opens neither through a link: whatever lies there counts, and is named.
+    QTest::newRow("a link that leads nowhere at the journal's name")
+        << "journal link"
+        << "%TARGET% 还不存在，而这个名称旁边留有日志文件（备份.mdb-journal）";
+    QTest::newRow("a link at an earlier copy's journal's name")
+        << "copy, journal link"
+        << "%TARGET%：这个文件旁边的 备份.mdb-journal 是符号链接、文件夹、管道或设备";
 }
 
 void TestBackupRestore::backupFailureIsShown() {
     QFETCH(QString, folder);
     QFETCH(QString, message);
-    // Past 512 bytes, in folders of names the disk takes.
-    const QString parent = m_dir->filePath(folder == "long" ? QString(80, u'长') + "/" + QString(80, u'长') +
-                                                                  "/" + QString(30, u'长')
-                                                            : QStringLiteral("备份目录"));
-    const QString target = parent + "/备份.mdb";
+    QString parent = m_dir->filePath("备份目录");
+    QString target = parent + "/备份.mdb";
+    if (folder == "long") { // past 512 bytes, in folders of names the disk takes
+        parent = m_dir->filePath(QString(80, u'长') + "/" + QString(80, u'长') + "/" + QString(30, u'长'));
+        target = parent + "/备份.mdb";
+    } else if (folder == "long own part") {
+        target = parent + "/" + QString(250, u'n') + ".mdb";
+    } else if (folder.startsWith("long ")) {
+        target = pathOfLength(m_dir->path(), folder.mid(5).toInt(), "/备份.mdb");
+        QVERIFY(!target.isEmpty());
+        parent = QFileInfo(target).path();
+    }
     std::optional<Unchangeable> unchangeable;
     std::optional<Unchangeable> unchangeableFolder;
     if (folder == "file") {
         writeFile(parent, "a file");
-    } else if (folder != "none") {
+    } else if (folder != "none" && folder != "long") {
         QVERIFY(QDir().mkpath(parent));
-        if (folder.endsWith("copy"))
+        if (folder.endsWith("torn copy")) {
+            const QString whole = parent + "/whole.mdb";
+            db::snapshotTo(whole);
+            writeFile(target, contents(whole).left(2000));
+            QVERIFY(QFile::remove(whole));
+        } else if (folder.contains("copy")) {
             TestDatabase::createAt(target);
-        else if (folder.startsWith("unchangeable file") || folder.endsWith("clerk's file"))
+        } else if (folder.startsWith("unchangeable file") || folder.endsWith("clerk's file"))
             writeFile(target, "a clerk's file");
         if (folder.startsWith("journal") || folder.startsWith("log")) {
             const QString torn = parent + "/torn.mdb";
@@ -533,17 +585,29 @@ void TestBackupRestore::backupFailureIsShown() {
             QVERIFY(QFile::remove(torn));
             QFile::remove(torn + "-shm");
         }
-        if ((folder.startsWith("unchangeable file") || folder.endsWith("copy")) &&
+        if (folder.endsWith("journal link")) {
+            QFile::remove(target + "-journal");
+            QVERIFY(QFile::link(parent + "/elsewhere.mdb-journal", target + "-journal"));
+            if (folder.startsWith("copy"))
+                writeFile(parent + "/elsewhere.mdb-journal", "another file");
+        }
+        if ((folder.startsWith("unchangeable file") || folder.endsWith("unchangeable copy")) &&
             !unchangeable.emplace(target).isSet())
             QSKIP("the system does not let this process make a file unchangeable");
     }
-    if (folder == "read-only") {
+    if (folder.endsWith("read-only")) {
         QVERIFY(QFile::setPermissions(parent, QFile::ReadOwner | QFile::ExeOwner));
         if (::access(QFile::encodeName(parent).constData(), W_OK) == 0)
             QSKIP("the superuser writes a folder whatever its mode");
     }
     if (folder.endsWith("unchangeable folder") && !unchangeableFolder.emplace(parent).isSet())
         QSKIP("the system does not let this process make a folder unchangeable");
+    std::optional<DiskStandIn> disk;
+    if (folder.startsWith("no exchange"))
+        disk.emplace(true, DiskStandIn::Kill::None, false);
+    if (folder.endsWith("append-only folder") &&
+        !unchangeableFolder.emplace(parent, Unchangeable::Attribute::AppendOnly).isSet())
+        QSKIP("the system does not let this process make a folder append-only");
     const auto files = [&] {
         QStringList held;
         for (const QString& name : folderEntries(parent))

@@ -9,6 +9,7 @@
 #include "tests/support/accessfile.h"
 #include "tests/support/anotherprogram.h"
 #include "tests/support/hotjournal.h"
+#include "tests/support/longpath.h"
 #include "tests/support/offscreenwarnings.h"
 #include "tests/support/privatemount.h"
 #include "tests/support/restoreleftovers.h"
@@ -299,6 +300,10 @@ void TestStartup::missingDatabaseEndsWithAMessageNamingTheFile_data() {
         << "：这个名称是符号链接，它指向的 %DIR%/moved/data_link.mdb 不存在。";
     QTest::newRow("links in a loop") << "%DIR%/data_link.mdb"
                                      << "：这个名称或它所在的路径中的符号链接绕成了一个圈";
+    // The database opens no file whose journal's name is longer than it takes, and says no more of it.
+    for (const int bytes : {505, 511})
+        QTest::newRow(qPrintable(QStringLiteral("a link to a database of a name of %1 bytes").arg(bytes)))
+            << QStringLiteral("long %1").arg(bytes) << "：文件名或路径太长，数据库无法打开这个文件。";
 }
 
 void TestStartup::missingDatabaseEndsWithAMessageNamingTheFile() {
@@ -307,6 +312,16 @@ void TestStartup::missingDatabaseEndsWithAMessageNamingTheFile() {
     ScriptedPrompter prompter;
     QTemporaryDir dir;
     const QString path = dir.filePath("data_link.mdb");
+    QTemporaryDir elsewhere;
+    if (link.startsWith("long ")) {
+        link = pathOfLength(elsewhere.path(), link.mid(5).toInt(), "/data_link.mdb");
+        QVERIFY(!link.isEmpty());
+        // Made where the database opens it, then given its long name.
+        TestDatabase::createAt(elsewhere.filePath("short.mdb"));
+        QCOMPARE(::rename(QFile::encodeName(elsewhere.filePath("short.mdb")).constData(),
+                          QFile::encodeName(link).constData()),
+                 0);
+    }
     if (!link.isNull())
         QVERIFY(QFile::link(link.replace("%DIR%", dir.path()), path));
     bool loggedIn = false;

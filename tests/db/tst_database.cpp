@@ -1,4 +1,5 @@
 #include "app/db/copies/backup.h"
+#include "app/db/copies/keptcopy.h"
 #include "app/db/copies/restore.h"
 #include "app/db/file/database.h"
 #include "app/db/file/descriptor.h"
@@ -978,6 +979,12 @@ void TestDatabaseLayer::aFilePutInPlaceAsARestoreReopensIsNotOpened() {
     } catch (const db::DbError& error) {
         QVERIFY2(error.description().contains("数据库文件在本程序打开它的过程中被另一个文件替换"),
                  qPrintable(error.description()));
+        // The data were written into the file no longer at the name: the data as they were are in the kept
+        // copy.
+        const QString kept = database.folder() + "/" + db::keptCopyName(restoreMoment());
+        QVERIFY2(error.description().contains("恢复前的数据库另存在 " + kept + "。"),
+                 qPrintable(error.description()));
+        QVERIFY(QFile::exists(kept));
     }
     char notice[sizeof(inotify_event) + NAME_MAX + 1];
     QCOMPARE(::read(openings, notice, sizeof notice), ssize_t(-1)); // none to read

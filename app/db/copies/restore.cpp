@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
+#include <cerrno>
 #include <sqlite3.h>
 
 namespace db {
@@ -37,7 +38,11 @@ void restoreDatabase(const QString& source, const QDateTime& moment, const FileC
     if (!reopened || reopened->identity != Database::identity())
         reopened = ExpectedFile(Database::identity());
     removeRestoreLeftovers(database.name);
-    RestoreRecord record(QFileInfo(database.name).absolutePath());
+    const QString folder = QFileInfo(database.name).absolutePath();
+    RestoreRecord record(folder);
+    // The database opens the restore's files by names longer than its own: said before one is written.
+    if (QFile::encodeName(record.draft()).size() > longestSqlitePath())
+        throw DbError(fileWriteFailure(folder, ENAMETOOLONG, WritePlace::DatabaseFolder));
     try {
         copyWithCompanions(chosen, record.copy());
     } catch (const FileKeptChanging&) {
@@ -52,8 +57,7 @@ void restoreDatabase(const QString& source, const QDateTime& moment, const FileC
     if (file.column(QStringLiteral("PRAGMA journal_mode")) != QStringList{QStringLiteral("delete")} &&
         file.column(QStringLiteral("PRAGMA journal_mode = DELETE")) != QStringList{QStringLiteral("delete")})
         throw DbError(tr("所选数据库无法转换为本系统的日志方式，不能恢复。"));
-    const QString kept =
-        keepDatabase(QFileInfo(database.name).absolutePath() + u'/' + keptCopyName(moment), record);
+    const QString kept = keepDatabase(folder + u'/' + keptCopyName(moment), record);
     QString reason;
     bool copied = true;
     try {

@@ -3,6 +3,7 @@
 #include "app/db/copies/keptcopy.h"
 #include "app/db/file/database.h"
 #include "app/db/file/databaselock.h"
+#include "app/db/file/fileidentity.h"
 #include "app/db/file/newfile.h"
 #include "app/db/file/sqlitenames.h"
 #include "app/db/statements/dberror.h"
@@ -25,8 +26,7 @@ namespace {
 
 // Whether a file of that name is there, a link that leads nowhere included, or may be.
 bool nameTaken(const QString& name) {
-    struct stat status {};
-    return ::lstat(QFile::encodeName(name).constData(), &status) == 0 || errno != ENOENT;
+    return statusAt(name, Links::Keep) || errno != ENOENT;
 }
 
 // The names a restore gives its own files beside the database: the database's name, this mark and six
@@ -73,9 +73,8 @@ struct RecordedFiles {
 // taken only as the restore writes it: its own copy and draft, named by the record's stem, and kept copies'
 // names of their form (isKeptCopyName), each a plain name of the folder; any other line is ignored.
 std::optional<RecordedFiles> readRecord(const QString& folder, const QString& recordName) {
-    struct stat status {};
-    if (::lstat(QFile::encodeName(folder + u'/' + recordName).constData(), &status) != 0 ||
-        !S_ISREG(status.st_mode) || status.st_nlink != 1 || status.st_size > (1 << 16))
+    const std::optional<struct stat> status = statusAt(folder + u'/' + recordName, Links::Keep);
+    if (!status || !S_ISREG(status->st_mode) || status->st_nlink != 1 || status->st_size > (1 << 16))
         return std::nullopt;
     QFile recordFile(folder + u'/' + recordName);
     if (!recordFile.open(QIODevice::ReadOnly))
@@ -116,32 +115,32 @@ std::optional<RecordedFiles> readRecord(const QString& folder, const QString& re
 // that took it holds it); false when one of them could not be removed. Paths are joined as text, never read
 // by Qt, which takes a name beginning with ':' for one of its resources.
 bool removeRecordedFiles(const QString& folder, const RecordedFiles& files) {
-    const auto pathOf = [&folder](const QString& name) { return QFile::encodeName(folder + u'/' + name); };
-    const auto entryAt = [&](const QString& name, struct stat& status) {
-        return ::lstat(pathOf(name).constData(), &status) == 0;
+    // A regular file of that name, as it lies.
+    const auto fileAt = [&folder](const QString& name) {
+        std::optional<struct stat> status = statusAt(folder + u'/' + name, Links::Keep);
+        return status && S_ISREG(status->st_mode) ? status : std::nullopt;
     };
     bool removedAll = true;
     const auto remove = [&](const QString& name) {
-        if (::unlink(pathOf(name).constData()) != 0 && errno != ENOENT)
+        if (::unlink(QFile::encodeName(folder + u'/' + name).constData()) != 0 && errno != ENOENT)
             removedAll = false;
     };
-    struct stat status {};
     // A kept copy may share its file with the draft it was linked from, when the restore was killed before
     // the draft gave its name up: the draft's name goes, the kept copy stays.
     QList<ino_t> keptFiles;
     for (const QString& name : files.kept + files.linked)
-        if (entryAt(name, status) && S_ISREG(status.st_mode) && status.st_size > 0)
-            keptFiles << status.st_ino;
+        if (const auto status = fileAt(name); status && status->st_size > 0)
+            keptFiles << status->st_ino;
     for (const QString& copy : files.copies)
         for (const char* suffix : sqliteSuffixes) {
             const QString name = copy + QLatin1String(suffix);
-            if (entryAt(name, status) && S_ISREG(status.st_mode) &&
-                (status.st_nlink == 1 || (*suffix == '\0' && keptFiles.contains(status.st_ino))))
+            if (const auto status = fileAt(name);
+                status && (status->st_nlink == 1 || (*suffix == '\0' && keptFiles.contains(status->st_ino))))
                 remove(name);
         }
     // A kept copy's name still held by the empty file that took it; the copy, once renamed over it, stays.
     for (const QString& name : files.kept)
-        if (entryAt(name, status) && S_ISREG(status.st_mode) && status.st_nlink == 1 && status.st_size == 0)
+        if (const auto status = fileAt(name); status && status->st_nlink == 1 && status->st_size == 0)
             remove(name);
     return removedAll;
 }

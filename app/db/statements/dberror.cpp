@@ -105,9 +105,10 @@ QString fileWriteFailure(const QString& path, int systemError, WritePlace place)
                                         "更改设置后再试。");
         else if (systemError == EPERM) // no mode keeps the superuser out: the folder's own attributes do
             sentence =
-                chosen ? QStringLiteral("该文件夹不允许本程序在其中写入或替换文件（它可能被设为不可更改或只能追加，"
-                                        "或者只有文件的主人才能替换其中的文件），请另选一个可以写入的文件夹，或请"
-                                        "管理员解除这个设置。")
+                chosen ? QStringLiteral(
+                             "该文件夹不允许本程序在其中写入或替换文件（它可能被设为不可更改或只能追加，"
+                             "或者只有文件的主人才能替换其中的文件），请另选一个可以写入的文件夹，或请"
+                             "管理员解除这个设置。")
                        : QStringLiteral("该文件夹不允许写入新文件（它可能被设为不可更改或只能追加），请管理员"
                                         "解除这个设置后再试。");
         else
@@ -166,6 +167,9 @@ QString databaseWriteFailure(const QString& path, int code, int systemError, con
     const int primary = code & 0xff;
     if (primary == SQLITE_FULL)
         systemError = ENOSPC; // SQLite keeps no error number for a full disk
+    // The file may be written; the folder that takes its journal may not.
+    if (code == SQLITE_READONLY_DIRECTORY)
+        return fileWriteFailure(QFileInfo(path).absolutePath(), EACCES, place);
     if ((primary == SQLITE_FULL || primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN) && systemError != 0)
         return fileWriteFailure(path, systemError, place);
     return QStringLiteral("无法写入 %1：%2")

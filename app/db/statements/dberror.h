@@ -55,8 +55,9 @@ enum class WritePlace { Chosen, DatabaseFolder };
 QString fileWriteFailure(const QString& path, int systemError, WritePlace place = WritePlace::Chosen);
 QString fileReadFailure(const QString& path, int systemError);
 // What the operator reads when SQLite could not write the file at path (its extended result code, the
-// system's error number it kept, its own words): a full disk, a folder or disk that refuses the write as
-// fileWriteFailure says them; anything else as failureDescription says it, after the file's name.
+// system's error number it kept, its own words): a full disk, a folder or disk that refuses the write (the
+// folder that refuses the file's journal too) as fileWriteFailure says them; anything else as
+// failureDescription says it, after the file's name.
 QString databaseWriteFailure(const QString& path, int code, int systemError, const QString& databaseText,
                              WritePlace place = WritePlace::Chosen);
 
