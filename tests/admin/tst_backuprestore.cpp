@@ -117,6 +117,36 @@ QMap<QString, QByteArray> folderContents(const QString& folder) {
     return files;
 }
 
+// SQLite's file system, under which another program points the link at link elsewhere right after SQLite has
+// first made the full name of it, for the object's lifetime.
+class RepointedOnceResolved {
+public:
+    RepointedOnceResolved(const QString& link, const QString& elsewhere)
+        : m_standIn("repointed once resolved", s_base,
+                    [](sqlite3_vfs& vfs) { vfs.xFullPathname = fullPathname; }) {
+        s_link = QFile::encodeName(link);
+        s_elsewhere = QFile::encodeName(elsewhere);
+        s_repointed = false;
+    }
+
+private:
+    static int fullPathname(sqlite3_vfs*, const char* name, int size, char* full) {
+        const int made = s_base->xFullPathname(s_base, name, size, full);
+        if (!s_repointed && s_link == name) {
+            const QByteArray fresh = s_link + ".new";
+            s_repointed = ::symlink(s_elsewhere.constData(), fresh.constData()) == 0 &&
+                          ::rename(fresh.constData(), s_link.constData()) == 0;
+        }
+        return made;
+    }
+
+    DefaultVfsStandIn m_standIn;
+    static inline sqlite3_vfs* s_base = nullptr;
+    static inline QByteArray s_link;
+    static inline QByteArray s_elsewhere;
+    static inline bool s_repointed = false;
+};
+
 // SQLite's own file system, but a write to any database file of the database's folder other than the
 // database itself fails as on a full disk; with logIndex, so does the making of its log's index, which
 // SQLite says as an input/output error with the system's error number. The database's connection, opened
@@ -405,6 +435,11 @@ void TestBackupRestore::backupRefusesTheDatabaseItself_data() {
     const QString program = "不能备份到本程序自身的文件，否则程序将无法再启动，请另选文件名。";
     QTest::newRow("the program") << "%EXE%" << program;
     QTest::newRow("a link to the program") << "%EXELINK%" << program;
+    // The file the name led to as the copy began is the one judged and refused, whatever the name leads to
+    // by the time it is looked at again.
+    QTest::newRow("a link to the program, pointed elsewhere once resolved")
+        << "%EXELINK%, repointed" << program;
+    QTest::newRow("a link to it, pointed elsewhere once resolved") << "%LINK%, repointed" << itself;
     QTest::newRow("a database another program runs on")
         << "%HELD%"
         << "%HELD% 是另一个正在运行的本系统程序的数据库，不能用来保存副本，请另选文件名。";
@@ -456,8 +491,13 @@ void TestBackupRestore::backupRefusesTheDatabaseItself() {
             .replace("%EXE%", QCoreApplication::applicationFilePath())
             .replace("%HELD%", held);
     };
-    target = resolve(target);
+    const bool repointed = target.endsWith(", repointed");
+    target = resolve(target.remove(", repointed"));
     message = resolve(message);
+    const QString elsewhere = m_dir->filePath("elsewhere.mdb");
+    std::optional<RepointedOnceResolved> repointing;
+    if (repointed)
+        repointing.emplace(target, elsewhere);
     QMap<QString, QByteArray> before;
     for (const QString& file : {m_database->path(), held, QCoreApplication::applicationFilePath()})
         before.insert(file, contents(file));
@@ -469,6 +509,9 @@ void TestBackupRestore::backupRefusesTheDatabaseItself() {
     for (auto file = before.cbegin(); file != before.cend(); ++file)
         QVERIFY2(contents(file.key()) == file.value(), qPrintable(file.key()));
     QVERIFY(QFileInfo(programLink).isSymLink());
+    QVERIFY(!QFile::exists(elsewhere));
+    if (repointed)
+        QCOMPARE(QFileInfo(target).symLinkTarget(), elsewhere);
     QCOMPARE(folderEntries(m_database->folder()), entries);
     QCOMPARE(unitNames(), QString("件"));
 }

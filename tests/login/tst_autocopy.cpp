@@ -470,8 +470,9 @@ void TestAutoCopy::earlierFileIsJudgedBeforeItIsWritten() {
 // at either name, which SQLite would follow to a file of another name, has that file opened by nobody.
 void TestAutoCopy::fileRenamedOntoTheNameAsTheCopyIsWrittenStays_data() {
     QTest::addColumn<QString>("earlier"); // what lies at the name before: nothing, a copy torn off, a copy
-    QTest::addColumn<QString>("other");   // another factory's database, a link to it elsewhere, or a journal
-    QTest::addColumn<QString>("onto");    // the copy's name, the name it is written under, or its journal's
+    QTest::addColumn<QString>(
+        "other"); // another factory's database, a link to it elsewhere, a clerk's file, a journal
+    QTest::addColumn<QString>("onto"); // the copy's name, the name it is written under, or its journal's
     QTest::addColumn<QString>("when");
     QTest::addColumn<QString>("note");
     const QString replaced = " 在本程序查看它之后被移走或被另一个文件替换";
@@ -539,6 +540,18 @@ void TestAutoCopy::fileRenamedOntoTheNameAsTheCopyIsWrittenStays_data() {
         << "link"
         << "name"
         << "at its full name" << replaced;
+    // Judged on the file opened, not looked at again by name: a clerk's file put there once it is opened is
+    // never taken for the earlier copy and replaced.
+    QTest::newRow("an earlier copy of ours, a clerk's file renamed onto its name once it is opened")
+        << "copy"
+        << "clerk"
+        << "name"
+        << "once the program opens it" << replaced;
+    QTest::newRow("an earlier copy torn off, a clerk's file renamed onto its name once it is opened")
+        << "torn"
+        << "clerk"
+        << "name"
+        << "once the program opens it" << replaced;
     // Right after the copy takes the name: the file found there stays, and what the copy replaced is named.
     QTest::newRow("nothing there before, another file renamed onto the name once the copy has it")
         << ""
@@ -575,6 +588,9 @@ void TestAutoCopy::fileRenamedOntoTheNameAsTheCopyIsWrittenStays() {
     } else if (other == "link") {
         writeOtherFactory(elsewhere.filePath("other.mdb"));
         QVERIFY(QFile::link(elsewhere.filePath("other.mdb"), theirs));
+    } else if (other == "clerk") {
+        QFile notes(theirs);
+        QVERIFY(notes.open(QIODevice::WriteOnly) && notes.write("a clerk's notes") == 15);
     } else {
         writeOtherFactory(theirs);
     }
@@ -595,10 +611,15 @@ void TestAutoCopy::fileRenamedOntoTheNameAsTheCopyIsWrittenStays() {
                  : onto == "journal" ? target + "-journal"
                                      : QString(),
                  when);
+    const auto renameTheirs = [&] {
+        QCOMPARE(::rename(QFile::encodeName(theirs), QFile::encodeName(target)), 0);
+    };
     std::optional<AfterRename> afterRename;
     if (when == "once renamed")
-        afterRename.emplace(
-            [&] { QCOMPARE(::rename(QFile::encodeName(theirs), QFile::encodeName(target)), 0); });
+        afterRename.emplace(renameTheirs);
+    std::optional<AfterOpen> afterOpen;
+    if (when == "once the program opens it")
+        afterOpen.emplace(QFileInfo(target).fileName(), renameTheirs);
     WriteOpenings openings(elsewhere.path());
     login::autoCopy();
     QVERIFY(prompter.messages.isEmpty());

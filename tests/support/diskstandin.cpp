@@ -1,7 +1,9 @@
 #include "tests/support/diskstandin.h"
 
+#include <QFile>
 #include <cerrno>
 #include <csignal>
+#include <cstdarg>
 #include <cstdio>
 #include <fcntl.h>
 #include <string_view>
@@ -16,6 +18,8 @@ bool g_hardLinks = true;
 bool g_exchanges = true;
 DiskStandIn::Kill g_kill = DiskStandIn::Kill::None;
 std::function<void()> g_afterRename;
+QByteArray g_openedName;
+std::function<void()> g_afterOpen;
 
 } // namespace
 
@@ -66,4 +70,28 @@ extern "C" int renameat(int fromFolder, const char* from, int toFolder, const ch
     if (g_active && g_kill == DiskStandIn::Kill::BeforeRename && std::string_view(to).ends_with(".mdb"))
         ::raise(SIGKILL);
     return int(::syscall(SYS_renameat2, fromFolder, from, toFolder, to, 0));
+}
+
+AfterOpen::AfterOpen(const QString& name, std::function<void()> after) {
+    g_openedName = QFile::encodeName(name);
+    g_afterOpen = std::move(after);
+}
+
+AfterOpen::~AfterOpen() {
+    g_afterOpen = nullptr;
+}
+
+extern "C" int openat(int folder, const char* path, int flags, ...) noexcept {
+    mode_t mode = 0;
+    if ((flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE) {
+        va_list arguments;
+        va_start(arguments, flags);
+        mode = va_arg(arguments, mode_t);
+        va_end(arguments);
+    }
+    const int opened = int(::syscall(SYS_openat, folder, path, flags, mode));
+    const std::string_view name(path);
+    if (opened >= 0 && g_afterOpen && name.substr(name.rfind('/') + 1) == g_openedName.toStdString())
+        std::exchange(g_afterOpen, nullptr)();
+    return opened;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <functional>
 
 // A disk that cannot rename a file without replacing one (a FAT disk, some network folders), nor, unless
@@ -27,4 +28,14 @@ public:
     ~AfterRename();
     AfterRename(const AfterRename&) = delete;
     AfterRename& operator=(const AfterRename&) = delete;
+};
+
+// Another program's step, after, taken right after the program next opens (openat) a file whose own name is
+// name while the object lives.
+class AfterOpen {
+public:
+    AfterOpen(const QString& name, std::function<void()> after);
+    ~AfterOpen();
+    AfterOpen(const AfterOpen&) = delete;
+    AfterOpen& operator=(const AfterOpen&) = delete;
 };
