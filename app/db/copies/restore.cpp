@@ -6,6 +6,7 @@
 #include "app/db/file/companioncopy.h"
 #include "app/db/file/database.h"
 #include "app/db/file/databaselock.h"
+#include "app/db/file/descriptor.h"
 #include "app/db/file/fileerrors.h"
 #include "app/db/file/filekind.h"
 #include "app/db/file/ownedconnection.h"
@@ -28,7 +29,8 @@ void restoreDatabase(const QString& source, const QDateTime& moment, const FileC
     const QString resolved = sqlitePath(source);
     const QString chosen = resolved.isEmpty() ? source : resolved;
     // SQLite would call it no database at all.
-    if (fileKindAt(chosen) == FileKind::Access)
+    if (const OpenedFile opened = openRegularFile(chosen);
+        opened.file.isOpen() && fileKindOf(opened.file.get()) == FileKind::Access)
         throw NotStockroomFile(accessFileChosenReason());
     const DatabaseNames database = Database::names();
     Database::prepareWrite();

@@ -47,22 +47,6 @@ FileKind fileKindOf(int file) {
     return FileKind::Other;
 }
 
-FileKind fileKindAt(const QString& path) {
-    const OpenedFile opened = openRegularFile(path);
-    if (opened.file.isOpen())
-        return fileKindOf(opened.file.get());
-    switch (opened.error) {
-    case ENOENT:
-    case ENOTDIR:
-        return FileKind::Missing;
-    case EISDIR:
-    case ENODEV:
-        return FileKind::NotRegular;
-    default:
-        return FileKind::Unreadable;
-    }
-}
-
 QString notRegularFileReason() {
     return tr("这个名称不是普通文件（而是文件夹、管道或设备），不是数据库文件。请把本系统的数据库文件放到"
               "这个位置后再启动本程序。");

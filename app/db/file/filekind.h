@@ -4,12 +4,10 @@
 
 namespace db {
 
-// What lies at a name where a database is expected, told by the file system and the file's first bytes,
-// before SQLite opens it: SQLite would read a file of another kind as a damaged database, open a pipe and
-// wait for a writer, and take an empty file for an empty database it may write to.
+// What a regular file is where a database is expected, told by its first bytes before SQLite opens it: SQLite
+// would read a file of another kind as a damaged database, and take an empty file for an empty database it
+// may write to.
 enum class FileKind {
-    Missing,
-    NotRegular, // a folder, a pipe, a device
     Empty,
     Access, // a database of the original program, in Access's format (Jet 3/4 .mdb, ACE .accdb)
     Sqlite,
@@ -17,11 +15,8 @@ enum class FileKind {
     Unreadable, // its first bytes cannot be read, for SQLite to say why
 };
 
-// The kind of the regular file open at file, told by its first bytes: Empty, Access, Sqlite, Other, or
-// Unreadable.
+// The kind of the regular file open at file, told by its first bytes.
 FileKind fileKindOf(int file);
-// The kind of the file path leads to. A pipe or a device is never opened.
-FileKind fileKindAt(const QString& path);
 
 // Why a database at the start, said after the file's name: the name is no regular file; an Access
 // database of the original program; an SQLite file, an empty file or a file of another kind that is no

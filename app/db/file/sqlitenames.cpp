@@ -33,12 +33,6 @@ QString sqlitePath(const QString& path, int* error) {
     return {};
 }
 
-QString unresolvedReason(const QString& path, int error) {
-    if (error == ENAMETOOLONG)
-        return tr("文件名或路径太长，数据库无法打开这个文件。请把它放到路径短一些的文件夹中。");
-    return missingFileReason(path);
-}
-
 QString withResolvedFolder(const QString& path) {
     const qsizetype slash = path.lastIndexOf(u'/');
     if (slash == 0)
@@ -53,8 +47,10 @@ DatabaseNames resolveDatabaseNames(const QString& given) {
     DatabaseNames names{withResolvedFolder(given), {}};
     int unresolved = 0;
     names.file = sqlitePath(names.name, &unresolved);
+    if (names.file.isEmpty() && unresolved == ENAMETOOLONG)
+        throw DbError(tr("文件名或路径太长，数据库无法打开这个文件。请把它放到路径短一些的文件夹中。"));
     if (names.file.isEmpty())
-        throw DbError(unresolvedReason(given, unresolved));
+        throw DbError(missingFileReason(given));
     return names;
 }
 

@@ -33,8 +33,6 @@ qsizetype longestSqlitePath();
 // at. An action resolves the name it is given here once, and works on the result: SQLite, handed it, finds
 // nothing more to resolve in it.
 QString sqlitePath(const QString& path, int* error = nullptr);
-// Why no database can be opened at path when sqlitePath makes no name of it (error), said after its name.
-QString unresolvedReason(const QString& path, int error);
 // path with the folder it lies in resolved as SQLite resolves it (sqlitePath) and its own name kept, so that
 // a link at the name stays a link: the name a database is known by, which must lead to the file opened before
 // each write.
