@@ -1,8 +1,12 @@
 // mkdb SCHEMA TARGET: supplies the database file TARGET. When the name is free it writes a new database
 // from the schema; a regular file there, or a link leading to one, is the existing database and is kept
 // byte for byte. Standard output says which, in one line; anything else at the name fails with the reason.
-// The new database is written under a draft name and given the target name only when whole and on the
-// disk, so a run killed while it writes leaves a draft the next run replaces, never a torn TARGET.
+// The new database is written under a draft name of mkdb's own and given the target name, without replacing
+// anything, only when whole and on the disk, so a run killed while it writes leaves a draft the next run
+// replaces, never a torn TARGET.
+#include "app/db/file/descriptor.h"
+#include "app/db/file/filekind.h"
+#include "app/db/file/newfile.h"
 #include "tools/schemaloader.h"
 
 #include <QFile>
@@ -11,80 +15,15 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-QString systemReason(const QByteArray& path, const char* doing) {
+QString systemReason(const QString& path, const char* doing, int error) {
     return QStringLiteral("%1 %2 (%3)")
-        .arg(QFile::decodeName(path), QString::fromLatin1(doing),
-             QString::fromLocal8Bit(std::strerror(errno)));
-}
-
-enum class Found { Nothing, Database, Other };
-
-// What holds the target name; with Other, the reason nothing may be supplied there.
-Found judge(const QByteArray& target, QString* error) {
-    struct stat status;
-    if (lstat(target.constData(), &status) != 0) {
-        if (errno == ENOENT)
-            return Found::Nothing;
-        *error = systemReason(target, "cannot be looked at");
-        return Found::Other;
-    }
-    if (S_ISLNK(status.st_mode) && stat(target.constData(), &status) != 0) {
-        *error = systemReason(target, "is a symbolic link that leads nowhere");
-        return Found::Other;
-    }
-    if (S_ISREG(status.st_mode))
-        return Found::Database;
-    *error = QFile::decodeName(target) +
-             (S_ISDIR(status.st_mode) ? QStringLiteral(" is a folder")
-                                      : QStringLiteral(" is not a regular file")) +
-             QStringLiteral(", not a database");
-    return Found::Other;
-}
-
-bool removeIfThere(const QByteArray& path, QString* error) {
-    if (unlink(path.constData()) == 0 || errno == ENOENT)
-        return true;
-    *error = systemReason(path, "cannot be removed");
-    return false;
-}
-
-// Flushes the file or folder at path to the disk.
-bool sync(const QByteArray& path, QString* error) {
-    const int fd = open(path.constData(), O_RDONLY | O_CLOEXEC);
-    const bool ok = fd >= 0 && fsync(fd) == 0;
-    if (!ok)
-        *error = systemReason(path, "cannot be synced");
-    if (fd >= 0)
-        close(fd);
-    return ok;
-}
-
-enum class Placed { Done, Taken, Failed };
-
-// Gives the draft the target name unless something holds it already.
-Placed place(const QByteArray& draft, const QByteArray& target, QString* error) {
-    if (renameat2(AT_FDCWD, draft.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
-        return Placed::Done;
-    if (errno == EEXIST)
-        return Placed::Taken;
-    // Some file systems cannot rename without replacing; a hard link never replaces either.
-    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) {
-        *error = systemReason(target, "cannot be given to the new database");
-        return Placed::Failed;
-    }
-    if (link(draft.constData(), target.constData()) == 0)
-        return Placed::Done;
-    if (errno == EEXIST)
-        return Placed::Taken;
-    *error = systemReason(target, "cannot be given to the new database: the disk can neither rename "
-                                  "without replacing nor link");
-    return Placed::Failed;
+        .arg(path, QString::fromLatin1(doing), QString::fromLocal8Bit(std::strerror(error)));
 }
 
 int fail(const QString& error) {
@@ -92,9 +31,69 @@ int fail(const QString& error) {
     return 1;
 }
 
-int kept(const char* target) {
-    std::printf("mkdb: kept the existing database %s\n", target);
+enum class Found { Nothing, Database, Other };
+
+// What holds the name path; with Other, the reason nothing may be supplied there.
+Found judge(const QString& path, QString* error) {
+    const std::optional<struct stat> entry = db::statusAt(path, db::Links::Keep);
+    if (!entry && errno == ENOENT)
+        return Found::Nothing;
+    if (!entry) {
+        *error = systemReason(path, "cannot be looked at", errno);
+        return Found::Other;
+    }
+    const std::optional<struct stat> file = db::statusAt(path, db::Links::Follow);
+    if (!file) {
+        *error = systemReason(path, "is a symbolic link that leads nowhere", errno);
+        return Found::Other;
+    }
+    if (S_ISREG(file->st_mode))
+        return Found::Database;
+    *error =
+        path +
+        (S_ISDIR(file->st_mode) ? QStringLiteral(" is a folder") : QStringLiteral(" is not a regular file")) +
+        QStringLiteral(", not a database");
+    return Found::Other;
+}
+
+// Says what holds the target once the new database could not take its name.
+int kept(const QString& target) {
+    QString error;
+    if (judge(target, &error) != Found::Database)
+        return fail(error.isEmpty() ? target + QStringLiteral(" vanished as it was written") : error);
+    std::printf("mkdb: kept the existing database %s\n", qPrintable(target));
     return 0;
+}
+
+// Removes the draft a killed run left and its journal: only what mkdb writes there, an empty or SQLite file
+// and a journal beside it. Anything else of those names is in the way, and stays.
+bool removeLeftDraft(const QString& draft, QString* error) {
+    for (const QString& name : {draft + QStringLiteral("-journal"), draft}) {
+        const db::OpenedFile left = db::openRegularFile(name, db::Links::Keep);
+        if (!left.file.isOpen() && left.error == ENOENT)
+            continue;
+        const bool draftsOwn =
+            left.file.isOpen() && (name != draft || db::fileKindOf(left.file.get()) == db::FileKind::Empty ||
+                                   db::fileKindOf(left.file.get()) == db::FileKind::Sqlite);
+        if (!draftsOwn) {
+            *error = name + QStringLiteral(" is in the way of mkdb's draft and is none; move it away");
+            return false;
+        }
+        if (!db::removeIfStill(name, db::FileIdentity::of(left.status))) {
+            *error = systemReason(name, "cannot be removed", errno);
+            return false;
+        }
+    }
+    return true;
+}
+
+// Flushes the file or folder at path to the disk.
+bool sync(const QString& path, QString* error) {
+    const db::Descriptor file(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC));
+    if (file.isOpen() && ::fsync(file.get()) == 0)
+        return true;
+    *error = systemReason(path, "cannot be synced", errno);
+    return false;
 }
 
 } // namespace
@@ -104,30 +103,28 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: mkdb SCHEMA TARGET\n");
         return 2;
     }
-    const QByteArray target(argv[2]);
-    const QByteArray draft = target + ".new";
+    const QString target = QFile::decodeName(argv[2]);
+    const QString draft = target + QStringLiteral(".mkdb-draft");
     QString error;
-    // The draft's names are mkdb's own, so what is there is a draft a killed run left: safe to remove.
-    if (!removeIfThere(draft + "-journal", &error) || !removeIfThere(draft, &error))
-        return fail(error);
     switch (judge(target, &error)) {
     case Found::Database:
-        return kept(argv[2]);
+        return kept(target);
     case Found::Other:
         return fail(error);
     case Found::Nothing:
         break;
     }
-    if (!tools::createDatabase(QFile::decodeName(argv[1]), QFile::decodeName(draft), &error))
+    if (!removeLeftDraft(draft, &error) ||
+        !tools::createDatabase(QFile::decodeName(argv[1]), draft, &error) || !sync(draft, &error))
         return fail(error);
-    const Placed placed = sync(draft, &error) ? place(draft, target, &error) : Placed::Failed;
-    // Renamed, the draft's name is free already; linked, it is a second name of the database. One that
-    // cannot be removed goes with the next run.
-    unlink(draft.constData());
-    if (placed != Placed::Done)
-        return placed == Placed::Taken ? kept(argv[2]) : fail(error);
-    if (!sync(QFile::encodeName(QFileInfo(QFile::decodeName(target)).absolutePath()), &error))
+    const int placed = db::renameWithoutReplacing(draft, target);
+    if (placed != 0) {
+        ::unlink(QFile::encodeName(draft).constData());
+        return placed == EEXIST ? kept(target)
+                                : fail(systemReason(target, "cannot be given to the new database", placed));
+    }
+    if (!sync(QFileInfo(target).absolutePath(), &error))
         return fail(error);
-    std::printf("mkdb: wrote a new database %s\n", argv[2]);
+    std::printf("mkdb: wrote a new database %s\n", qPrintable(target));
     return 0;
 }

@@ -258,6 +258,8 @@ private slots:
     void backupRefusesTheDatabaseItself();
     void backupFailureIsShown_data();
     void backupFailureIsShown();
+    void backupIsWrittenWhereTheNameAllows_data();
+    void backupIsWrittenWhereTheNameAllows();
     void backupTargetIsARegularFileOrANewName_data();
     void backupTargetIsARegularFileOrANewName();
     void foreignFileIsRefused_data();
@@ -337,7 +339,8 @@ void TestBackupRestore::backupAndRestoreRoundTrip_data() {
     QTest::newRow("a disk without hard links, nor renaming without replacing") << "hard links" << true;
     QTest::newRow("a disk without hard links, nor renaming without replacing, a new name")
         << "hard links" << false;
-    QTest::newRow("a disk that cannot exchange names, a new name") << "exchange" << false;
+    QTest::newRow("a disk that links, but neither renames without replacing nor exchanges names, a new name")
+        << "exchange" << false;
 }
 
 void TestBackupRestore::backupAndRestoreRoundTrip() {
@@ -528,8 +531,8 @@ void TestBackupRestore::backupFailureIsShown_data() {
     const QString tooLong = "无法写入 %TARGET%：文件名或路径太长，请换一个短一些的名字或文件夹。（";
     QTest::newRow("a name longer than the database opens") << "long" << tooLong;
     // Said before anything is written, in a folder that is there: the database opens no name whose journal's
-    // is longer than it takes, and the copy is written under its name with seven more bytes first.
-    for (const int bytes : {498, 504, 505, 511})
+    // is longer than it takes.
+    for (const int bytes : {505, 511})
         QTest::newRow(qPrintable(QStringLiteral("a name of %1 bytes").arg(bytes)))
             << QStringLiteral("long %1").arg(bytes) << tooLong;
     QTest::newRow("a name whose own part leaves no room for its journal's") << "long own part" << tooLong;
@@ -546,17 +549,8 @@ void TestBackupRestore::backupFailureIsShown_data() {
     QTest::newRow("an unchangeable folder") << "unchangeable folder" << unchangeableFolder;
     QTest::newRow("an unchangeable file in an unchangeable folder")
         << "unchangeable file, unchangeable folder" << unchangeableFolder;
-    // The earlier copy takes the data in place, with its journal beside it in the folder.
-    QTest::newRow("an earlier copy in an unchangeable folder")
-        << "copy, unchangeable folder" << unchangeableFolder;
-    QTest::newRow("an earlier copy in a folder without write permission")
-        << "copy, read-only"
-        << "无法写入 "
-           "%FOLDER%：没有写入该文件夹的权限，请另选一个可以写入的文件夹，或请管理员开放写入权限。（";
     // Files can be made there, but not renamed or removed: the copy would stay under its own name.
     QTest::newRow("an append-only folder") << "append-only folder" << unchangeableFolder;
-    QTest::newRow("an earlier copy in an append-only folder")
-        << "copy, append-only folder" << unchangeableFolder;
     // A disk that cannot exchange two files' names cannot confirm that the name still holds what was judged.
     const QString noExchange =
         "%TARGET% 所在的磁盘（例如某些 U 盘或网络文件夹）不能在放入副本的同时确认这个名称下"
@@ -671,6 +665,54 @@ void TestBackupRestore::backupFailureIsShown() {
     QCOMPARE(unitNames(), QString("件"));
     unchangeableFolder.reset();
     QFile::setPermissions(parent, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+// The longest names the database opens, and an earlier copy in a folder that takes no new file: an earlier
+// copy is written in place, its journal in memory, so its folder need take nothing.
+void TestBackupRestore::backupIsWrittenWhereTheNameAllows_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("a new name of 504 bytes") << "new, 504 bytes";
+    QTest::newRow("an earlier copy at a name of 504 bytes") << "copy, 504 bytes";
+    QTest::newRow("a new name whose own part leaves room for its journal's") << "new, own part";
+    QTest::newRow("an earlier copy in an unchangeable folder") << "copy, unchangeable folder";
+    QTest::newRow("an earlier copy in an append-only folder") << "copy, append-only folder";
+    QTest::newRow("an earlier copy in a folder without write permission") << "copy, read-only";
+}
+
+void TestBackupRestore::backupIsWrittenWhereTheNameAllows() {
+    QFETCH(QString, kind);
+    QString target = m_dir->filePath("备份目录/备份.mdb");
+    if (kind.endsWith("504 bytes"))
+        target = pathOfLength(m_dir->path(), 504, "/备份.mdb");
+    else if (kind.endsWith("own part")) // 247 bytes, and "-journal"'s 8 beside
+        target = m_dir->filePath("备份目录/" + QString(243, u'n') + ".mdb");
+    const QString folder = QFileInfo(target).path();
+    QVERIFY(QDir().mkpath(folder));
+    if (kind.startsWith("copy")) { // made where the database opens it, then given its name
+        TestDatabase::createAt(m_dir->filePath("short.mdb"));
+        QCOMPARE(::rename(QFile::encodeName(m_dir->filePath("short.mdb")).constData(),
+                          QFile::encodeName(target).constData()),
+                 0);
+    }
+    std::optional<Unchangeable> attribute;
+    if (kind.endsWith("unchangeable folder") && !attribute.emplace(folder).isSet())
+        QSKIP("the system does not let this process make a folder unchangeable");
+    if (kind.endsWith("append-only folder") &&
+        !attribute.emplace(folder, Unchangeable::Attribute::AppendOnly).isSet())
+        QSKIP("the system does not let this process make a folder append-only");
+    if (kind.endsWith("read-only")) {
+        QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+        if (::access(QFile::encodeName(folder).constData(), W_OK) == 0)
+            QSKIP("the superuser writes a folder whatever its mode");
+    }
+    m_prompter->saveFiles << target;
+    m_window->findChild<QPushButton*>("cmdback")->click();
+    attribute.reset();
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QCOMPARE(m_prompter->texts(), QStringList{backupDone});
+    QCOMPARE(folderEntries(folder), QStringList{QFileInfo(target).fileName()});
+    db::Database::open(target);
+    QCOMPARE(unitNames(), QString("件"));
 }
 
 void TestBackupRestore::backupTargetIsARegularFileOrANewName_data() {
@@ -977,6 +1019,7 @@ void TestBackupRestore::restoresTheFileAsSqliteReadsIt() {
         const QByteArray before = contents(m_database->path());
         {
             const FullFolderVfs fullDisk(m_database->path(), meanwhile.endsWith("log index"));
+            const FullFolder fullFolder(m_database->folder(), m_database->path());
             // The program's connection writes the copy it keeps of the database: opened on the full disk.
             db::Database::open(m_database->path());
             restoreFrom(chosenName);

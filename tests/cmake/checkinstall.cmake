@@ -57,14 +57,16 @@ if(NOT EXISTS ${WORK_DIR}/destdir${staged}/stockroom OR NOT EXISTS ${WORK_DIR}/d
     message(FATAL_ERROR "installing under DESTDIR=${WORK_DIR}/destdir wrote beside it")
 endif()
 
-# A killed install's draft, torn, with the journal SQLite keeps beside it while it writes.
+# A killed install's draft, an SQLite file torn off, with the journal SQLite keeps beside it while it writes.
 set(killed ${WORK_DIR}/killed)
-file(WRITE ${killed}/data_link.mdb.new "SQLite format 3 torn by a kill")
-file(WRITE ${killed}/data_link.mdb.new-journal "the torn draft's journal")
+file(MAKE_DIRECTORY ${killed})
+file(COPY_FILE ${WORK_DIR}/destdir${staged}/data_link.mdb ${killed}/data_link.mdb.mkdb-draft)
+file(APPEND ${killed}/data_link.mdb.mkdb-draft "torn by a kill")
+file(WRITE ${killed}/data_link.mdb.mkdb-draft-journal "the torn draft's journal")
 expect_install(${killed} YES "mkdb: wrote a new database ${killed}/data_link.mdb")
 file(SHA256 ${killed}/data_link.mdb written)
-if(NOT written STREQUAL new_database OR EXISTS ${killed}/data_link.mdb.new
-        OR EXISTS ${killed}/data_link.mdb.new-journal)
+if(NOT written STREQUAL new_database OR EXISTS ${killed}/data_link.mdb.mkdb-draft
+        OR EXISTS ${killed}/data_link.mdb.mkdb-draft-journal)
     message(FATAL_ERROR "installing after a kill left no whole new database ${killed}/data_link.mdb, "
         "or left the draft beside it")
 endif()
@@ -73,7 +75,7 @@ endif()
 # entries, a file's bytes; nothing when free.
 function(describe held description)
     set(words "")
-    foreach(name ${held} ${held}-journal ${held}.new ${held}.new-journal)
+    foreach(name ${held} ${held}-journal ${held}.mkdb-draft ${held}.mkdb-draft-journal)
         string(APPEND words "\n${name}: ")
         if(IS_SYMLINK ${name})
             file(READ_SYMLINK ${name} leads)
@@ -92,7 +94,7 @@ endfunction()
 
 # What already holds data_link.mdb, whether the install succeeds over it and what it says; that name and
 # those beside it, and where a link leads, stay as they were.
-foreach(case torn linked dangling folder)
+foreach(case torn linked dangling folder clerk)
     set(held ${WORK_DIR}/${case}/data_link.mdb)
     file(MAKE_DIRECTORY ${WORK_DIR}/${case})
     if(case STREQUAL "torn")
@@ -110,10 +112,15 @@ foreach(case torn linked dangling folder)
         file(CREATE_LINK ${WORK_DIR}/nowhere.mdb ${held} SYMBOLIC)
         set(succeeds NO)
         set(says "mkdb: ${held} is a symbolic link that leads nowhere")
-    else()
+    elseif(case STREQUAL "folder")
         file(MAKE_DIRECTORY ${held})
         set(succeeds NO)
         set(says "mkdb: ${held} is a folder")
+    else()
+        # Nothing at the name, and a clerk's file at the draft's: no draft of mkdb's, so it stays.
+        file(WRITE ${held}.mkdb-draft "a clerk's notes")
+        set(succeeds NO)
+        set(says "mkdb: ${held}.mkdb-draft is in the way of mkdb's draft")
     endif()
     describe(${held} before)
     expect_install(${WORK_DIR}/${case} ${succeeds} "${says}")

@@ -80,11 +80,9 @@ AnotherProgram sqliteWriting(const QString& path) {
         [] { ::pause(); });
 }
 
-// SQLite's file system, under which, once armed, another program renames its file other onto onto (or, when
-// onto is empty, onto the name the copy is written under) as SQLite comes to write the new copy of the
-// database at target, which is written under target's name and six letters or digits, or the earlier file at
-// target itself: as SQLite makes the full name of the file it opens to write (the earlier file's second,
-// after the look's), before SQLite opens it, once SQLite has it open, or as SQLite first writes it. A
+// SQLite's file system, under which, once armed, another program renames its file other onto onto as SQLite
+// comes to write the earlier copy at target in place: as SQLite makes the full name of the file it opens to
+// write (once the look has opened it to read), once SQLite has it open, or as SQLite first writes it. A
 // connection keeps the file system it was opened under: the database is opened under this one.
 class RenameAsCopied {
 public:
@@ -95,38 +93,30 @@ public:
           }) {
         s_renamed = true;
     }
-    void arm(const QString& target, bool earlier, const QString& other, const QString& onto,
-             const QString& when) {
-        const QString folder = QDir(QFileInfo(target).path()).canonicalPath();
-        s_copy = QRegularExpression(QRegularExpression::anchoredPattern(
-            QRegularExpression::escape(folder + "/copy.mdb") + (earlier ? "" : "\\.[A-Za-z0-9]{6}")));
+    void arm(const QString& target, const QString& other, const QString& onto, const QString& when) {
+        s_copy = QFile::encodeName(QDir(QFileInfo(target).path()).canonicalPath() + "/copy.mdb");
         s_other = QFile::encodeName(other);
         s_onto = QFile::encodeName(onto);
         s_when = when;
-        s_looked = !earlier;
+        s_looked = false;
         s_renamed = false;
     }
 
 private:
-    static bool isCopy(const char* name) {
-        return !s_renamed && name && s_copy.match(QString::fromUtf8(name)).hasMatch();
-    }
+    static bool isCopy(const char* name) { return !s_renamed && name && s_copy == name; }
     static int fullPathname(sqlite3_vfs*, const char* name, int size, char* full) {
         if (s_when == "at its full name" && isCopy(name) && s_looked)
-            rename(name);
+            rename();
         return s_base->xFullPathname(s_base, name, size, full);
     }
     static int open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
         if (isCopy(name) && (flags & SQLITE_OPEN_READONLY))
             s_looked = true;
         const bool copy = isCopy(name) && (flags & SQLITE_OPEN_MAIN_DB) && (flags & SQLITE_OPEN_READWRITE);
-        if (copy && s_when == "before open")
-            rename(name);
         const int opened = s_base->xOpen(s_base, name, file, flags, outFlags);
         if (copy && s_when == "once open")
-            rename(name);
+            rename();
         if (copy && s_when == "as written" && opened == SQLITE_OK && file->pMethods) {
-            s_written = name;
             s_baseMethods = copyFileMethods(file, s_methods);
             s_methods.xWrite = write;
         }
@@ -134,21 +124,18 @@ private:
     }
     static int write(sqlite3_file* file, const void* data, int amount, sqlite3_int64 offset) {
         if (!s_renamed)
-            rename(s_written.constData());
+            rename();
         return s_baseMethods->xWrite(file, data, amount, offset);
     }
-    static void rename(const char* copy) {
-        s_renamed = ::rename(s_other.constData(), s_onto.isEmpty() ? copy : s_onto.constData()) == 0;
-    }
+    static void rename() { s_renamed = ::rename(s_other.constData(), s_onto.constData()) == 0; }
 
     DefaultVfsStandIn m_standIn;
     static inline sqlite3_vfs* s_base = nullptr;
     static inline sqlite3_io_methods s_methods{};
     static inline const sqlite3_io_methods* s_baseMethods = nullptr;
-    static inline QRegularExpression s_copy;
+    static inline QByteArray s_copy;
     static inline QByteArray s_other;
     static inline QByteArray s_onto;
-    static inline QByteArray s_written;
     static inline QString s_when;
     static inline bool s_looked = false;
     static inline bool s_renamed = false;
@@ -461,63 +448,51 @@ void TestAutoCopy::earlierFileIsJudgedBeforeItIsWritten() {
     }
 }
 
-// Another factory's database renamed by another program onto the copy's name, or onto the name the copy is
-// written under, while the copy is written, or another program's journal put beside the copy's name: the copy
-// goes into place only where the name still holds what was judged there (nothing, or a copy torn off), holds
-// the copy once it has it, and has no journal or log beside it; an earlier copy is written in place only
-// while its name leads to it, and the name must still lead to it once it is written. What fails removes only
-// the file the program made, and the other program's file stays whole under the name it was given. A link put
-// at either name, which SQLite would follow to a file of another name, has that file opened by nobody.
+// Another program's file renamed onto the copy's name, or onto the name the copy is written under, while the
+// copy is made, or another program's journal put beside the copy's name: the copy goes into place only where
+// the name still holds what was judged there (nothing, or a copy torn off), holds the copy once it has it,
+// and has no journal or log beside it; an earlier copy is written in place only while its name leads to it,
+// and the name must still lead to it once it is written. What fails removes only the file the program made,
+// and the other program's file stays whole under the name it was given. A link put at either name, which
+// SQLite would follow to a file of another name, has that file opened by nobody; files put beside the name
+// the copy is written under are neither read nor removed.
 void TestAutoCopy::fileRenamedOntoTheNameAsTheCopyIsWrittenStays_data() {
     QTest::addColumn<QString>("earlier"); // what lies at the name before: nothing, a copy torn off, a copy
-    QTest::addColumn<QString>(
-        "other"); // another factory's database, a link to it elsewhere, a clerk's file, a journal
-    QTest::addColumn<QString>("onto"); // the copy's name, the name it is written under, or its journal's
+    QTest::addColumn<QString>("other"); // another factory's database, a link to it, a clerk's file, a journal
+    QTest::addColumn<QString>("onto");  // the copy's name, the name it is written under, or its journal's
     QTest::addColumn<QString>("when");
-    QTest::addColumn<QString>("note");
+    QTest::addColumn<QString>("note"); // empty when the copy is made
     const QString replaced = " 在本程序查看它之后被移走或被另一个文件替换";
-    const QString ownNameReplaced = "：它在本程序写入之前被另一个程序移走或换成了别的文件";
     const QString temporaryReplaced = " 的副本写入时，它所用的临时文件";
-    const QString takenOnceRenamed = "，这个名称下就已经是另一个程序放的文件了，本程序没有动它";
-    QTest::newRow("nothing there before") << ""
-                                          << "file"
-                                          << "name"
-                                          << "before open"
-                                          << " 在本程序写副本的时候被另一个程序放了一个文件";
+    const QString takenOnceRenamed = "，这个名称下却已经不是那个副本了";
+    const QString made = "once the program makes the copy's file";
+    QTest::newRow("nothing there before")
+        << ""
+        << "file"
+        << "name" << made << " 在本程序写副本的时候被另一个程序放了一个文件";
     QTest::newRow("an earlier copy torn off there before") << "torn"
                                                            << "file"
-                                                           << "name"
-                                                           << "before open" << replaced;
+                                                           << "name" << made << replaced;
     QTest::newRow("onto the name the copy is written under") << ""
                                                              << "file"
-                                                             << "own name"
-                                                             << "before open" << ownNameReplaced;
-    QTest::newRow("onto the name the copy is written under, once it is open")
-        << ""
-        << "file"
-        << "own name"
-        << "once open" << ownNameReplaced;
-    QTest::newRow("onto the name the copy is written under, as it is written")
-        << ""
-        << "file"
-        << "own name"
-        << "as written" << temporaryReplaced;
+                                                             << "own name" << made << temporaryReplaced;
     QTest::newRow("an earlier copy torn off there before, onto the name the copy is written under")
         << "torn"
         << "file"
-        << "own name"
-        << "once open" << ownNameReplaced;
+        << "own name" << made << temporaryReplaced;
     QTest::newRow("a link to a file elsewhere put at the name the copy is written under")
         << ""
         << "link"
-        << "own name"
-        << "at its full name" << ownNameReplaced;
+        << "own name" << made << temporaryReplaced;
+    // SQLite would remove a journal or log beside an empty file it opens: the copy is written unopened.
+    QTest::newRow("files at the journal's and log's names beside the name the copy is written under")
+        << ""
+        << "journal"
+        << "own logs" << made << "";
     QTest::newRow("a journal put beside the name")
         << ""
         << "journal"
-        << "journal"
-        << "once open"
-        << " 还不存在，而这个名称旁边留有日志文件（copy.mdb-journal）";
+        << "journal" << made << " 还不存在，而这个名称旁边留有日志文件（copy.mdb-journal）";
     // Judged with what lay beside it: a journal put there before SQLite first reads it would be played in.
     QTest::newRow("an earlier copy of ours, a journal put beside it as it is opened to write")
         << "copy"
@@ -605,28 +580,51 @@ void TestAutoCopy::fileRenamedOntoTheNameAsTheCopyIsWrittenStays() {
     const QByteArray earlierBytes = contents(target);
     db::exec("INSERT INTO data_link (s_path) VALUES (?)", {target});
     QTest::failOnWarning(QRegularExpression("."));
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QRegularExpression::escape(note)));
-    renaming.arm(target, earlier == "copy", theirs,
-                 onto == "name"      ? target
-                 : onto == "journal" ? target + "-journal"
-                                     : QString(),
-                 when);
-    const auto renameTheirs = [&] {
-        QCOMPARE(::rename(QFile::encodeName(theirs), QFile::encodeName(target)), 0);
+    if (!note.isEmpty())
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QRegularExpression::escape(note)));
+    // Where their file goes: the copy's name, the name the copy is written under (known once it is made),
+    // or the copy's journal's.
+    const auto renameTheirs = [&](const QString& onTo) {
+        QCOMPARE(::rename(QFile::encodeName(theirs), QFile::encodeName(onTo)), 0);
     };
+    const QString ontoName = onto == "name" ? target : target + "-journal";
+    renaming.arm(target, theirs, ontoName, when);
     std::optional<AfterRename> afterRename;
     if (when == "once renamed")
-        afterRename.emplace(renameTheirs);
+        afterRename.emplace([&] { renameTheirs(target); });
     std::optional<AfterOpen> afterOpen;
+    QStringList planted;
     if (when == "once the program opens it")
-        afterOpen.emplace(QFileInfo(target).fileName(), renameTheirs);
+        afterOpen.emplace(QRegularExpression("copy\\.mdb"), [&](const QString&) { renameTheirs(target); });
+    if (when == "once the program makes the copy's file")
+        afterOpen.emplace(QRegularExpression("copy\\.mdb\\.[A-Za-z0-9]{6}"), [&](const QString& made) {
+            if (onto == "own logs") {
+                for (const char* suffix : {"-journal", "-wal"}) {
+                    planted << made + suffix;
+                    QVERIFY(QFile::copy(theirs, share.filePath(made + suffix)));
+                }
+            } else {
+                renameTheirs(onto == "own name" ? share.filePath(made) : ontoName);
+            }
+        });
     WriteOpenings openings(elsewhere.path());
     login::autoCopy();
     QVERIFY(prompter.messages.isEmpty());
     QCOMPARE(openings.names(), QStringList{});
+    QStringList left = QDir(share.path()).entryList(QDir::Files);
+    if (note.isEmpty()) {
+        // The copy made, and what was put beside the name it was written under left as it was.
+        for (const QString& name : planted) {
+            QVERIFY2(left.removeOne(name), qPrintable(name));
+            QCOMPARE(contents(share.filePath(name)), theirBytes);
+        }
+        QCOMPARE(left, (QStringList{"copy.mdb", "other.mdb-journal"}));
+        db::Database::open(target);
+        QCOMPARE(db::query("SELECT yymc FROM sys_gsmc").text("yymc"), QString("木器厂"));
+        return;
+    }
     // Their file, whole, under the name it was given; the earlier file as it was, at its name or, where it
     // was replaced, at the name the copy was written under; nothing of the copy's.
-    QStringList left = QDir(share.path()).entryList(QDir::Files);
     if (!earlier.isEmpty() && onto != "name") {
         QVERIFY(left.removeOne("copy.mdb"));
         QCOMPARE(contents(target), earlierBytes);

@@ -1,12 +1,13 @@
 #include "tests/support/anotherprogram.h"
 
 #include <csignal>
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 AnotherProgram::AnotherProgram(const std::function<bool()>& firstStep, const std::function<void()>& work) {
     int ready[2];
-    if (::pipe(ready) != 0)
+    if (::pipe2(ready, O_CLOEXEC) != 0)
         return;
     m_child = ::fork();
     if (m_child == 0) {

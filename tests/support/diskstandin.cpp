@@ -1,6 +1,7 @@
 #include "tests/support/diskstandin.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <cerrno>
 #include <csignal>
 #include <cstdarg>
@@ -18,8 +19,10 @@ bool g_hardLinks = true;
 bool g_exchanges = true;
 DiskStandIn::Kill g_kill = DiskStandIn::Kill::None;
 std::function<void()> g_afterRename;
-QByteArray g_openedName;
-std::function<void()> g_afterOpen;
+QRegularExpression g_openedName;
+QString g_fullFolder;
+QString g_notFull;
+std::function<void(const QString&)> g_afterOpen;
 
 } // namespace
 
@@ -72,8 +75,8 @@ extern "C" int renameat(int fromFolder, const char* from, int toFolder, const ch
     return int(::syscall(SYS_renameat2, fromFolder, from, toFolder, to, 0));
 }
 
-AfterOpen::AfterOpen(const QString& name, std::function<void()> after) {
-    g_openedName = QFile::encodeName(name);
+AfterOpen::AfterOpen(const QRegularExpression& name, std::function<void(const QString&)> after) {
+    g_openedName = QRegularExpression(QRegularExpression::anchoredPattern(name.pattern()));
     g_afterOpen = std::move(after);
 }
 
@@ -90,8 +93,31 @@ extern "C" int openat(int folder, const char* path, int flags, ...) noexcept {
         va_end(arguments);
     }
     const int opened = int(::syscall(SYS_openat, folder, path, flags, mode));
-    const std::string_view name(path);
-    if (opened >= 0 && g_afterOpen && name.substr(name.rfind('/') + 1) == g_openedName.toStdString())
-        std::exchange(g_afterOpen, nullptr)();
+    if (opened >= 0 && g_afterOpen) {
+        const QString name = QFileInfo(QFile::decodeName(path)).fileName();
+        if (g_openedName.match(name).hasMatch())
+            std::exchange(g_afterOpen, nullptr)(name);
+    }
     return opened;
+}
+
+FullFolder::FullFolder(const QString& folder, const QString& except) {
+    g_notFull = QFileInfo(except).absoluteFilePath();
+    g_fullFolder = QFileInfo(folder).absoluteFilePath();
+}
+
+FullFolder::~FullFolder() {
+    g_fullFolder.clear();
+}
+
+extern "C" ssize_t write(int file, const void* data, size_t size) noexcept {
+    if (!g_fullFolder.isEmpty()) {
+        const QFileInfo written(QFile::decodeName(QByteArray("/proc/self/fd/") + QByteArray::number(file)));
+        const QFileInfo target(written.symLinkTarget());
+        if (target.absolutePath() == g_fullFolder && target.absoluteFilePath() != g_notFull) {
+            errno = ENOSPC;
+            return -1;
+        }
+    }
+    return ::syscall(SYS_write, file, data, size);
 }

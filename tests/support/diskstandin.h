@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRegularExpression>
 #include <QString>
 #include <functional>
 
@@ -30,12 +31,22 @@ public:
     AfterRename& operator=(const AfterRename&) = delete;
 };
 
-// Another program's step, after, taken right after the program next opens (openat) a file whose own name is
-// name while the object lives.
+// Another program's step, after, taken right after the program next opens (openat) a file whose own name
+// matches name while the object lives; after is given that name.
 class AfterOpen {
 public:
-    AfterOpen(const QString& name, std::function<void()> after);
+    AfterOpen(const QRegularExpression& name, std::function<void(const QString& opened)> after);
     ~AfterOpen();
     AfterOpen(const AfterOpen&) = delete;
     AfterOpen& operator=(const AfterOpen&) = delete;
+};
+
+// For the object's lifetime, the disk of the files in folder but except is full: write() to them fails with
+// ENOSPC, as writing past a full disk does.
+class FullFolder {
+public:
+    FullFolder(const QString& folder, const QString& except);
+    ~FullFolder();
+    FullFolder(const FullFolder&) = delete;
+    FullFolder& operator=(const FullFolder&) = delete;
 };

@@ -12,8 +12,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QtDebug>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <memory>
 #include <optional>
@@ -59,22 +61,21 @@ struct SqliteClose {
 };
 using SqliteConnection = std::unique_ptr<sqlite3, SqliteClose>;
 
-// SQLite's connection to the expected file, opened to write by its full name file and held to it
-// (openedOnlyIfExpected); none when SQLite did not get that file or file no longer leads to it. Raises
-// DbError naming said when SQLite cannot open it.
-SqliteConnection openHeld(const QString& file, const ExpectedFile& expected, const QString& said,
-                          WritePlace place) {
+// SQLite's connection to the earlier copy at the target, the file the lock is on, opened to write by its full
+// name and held to that file (openedOnlyIfExpected); none when SQLite did not get that file or the name no
+// longer leads to it. Raises DbError when SQLite cannot open it.
+SqliteConnection openHeld(const CopyTarget& target, const DatabaseLock& lock) {
     sqlite3* opened = nullptr;
     int result = SQLITE_OK;
-    const bool held = openedOnlyIfExpected(file, expected, [&] {
-        result =
-            sqlite3_open_v2(QFile::encodeName(file).constData(), &opened, SQLITE_OPEN_READWRITE, nullptr);
+    const bool held = openedOnlyIfExpected(target.file(), lock.file(), [&] {
+        result = sqlite3_open_v2(QFile::encodeName(target.file()).constData(), &opened, SQLITE_OPEN_READWRITE,
+                                 nullptr);
     });
     SqliteConnection connection(opened);
     if (!held)
         return {};
     if (result != SQLITE_OK)
-        throw DbError(databaseWriteFailure(said, opened, place));
+        throw DbError(databaseWriteFailure(target.file(), opened));
     sqlite3_busy_timeout(opened, 5000);
     return connection;
 }
@@ -114,16 +115,17 @@ Earlier judgeEarlier(const CopyTarget& target, const DatabaseLock& lock, const Q
     }
     if (!look->isReadable())
         throw DbError(tr("无法读取 %1：%2").arg(shown(target.given()), look->failure()));
-    if (check.copy)
-        check.copy(look->connection());
+    if (check.database)
+        check.database(look->connection());
     return Earlier::Copy;
 }
 
 // Writes the database of from into the earlier copy at the target, judged with logs beside it, in place
 // (copyDatabaseInto): through the file the lock is on, taken for use, so that its other names show the data
-// and a failure leaves it whole. A file or folder that refuses the write (the file read-only or made
-// unchangeable, the folder refusing the journal) is said as such before anything is written; a journal or
-// log beside it that is no longer the one judged, which SQLite would play in at its first read, keeps it from
+// and a failure leaves it whole. Its journal is kept in memory: one SQLite made beside it by name would land
+// beside whatever file or folder the name leads to by then, and be played into that file. A file that refuses
+// the write (read-only, made unchangeable) is said as such before anything is written; a journal or log
+// beside it that is no longer the one judged, which SQLite would play in at its first read, keeps it from
 // being written; and the name must still lead to the file once it is written.
 void writeInPlace(Connection from, const CopyTarget& target, DatabaseLock& lock,
                   const QList<SqliteLog>& logs) {
@@ -131,32 +133,19 @@ void writeInPlace(Connection from, const CopyTarget& target, DatabaseLock& lock,
         throw heldByAnotherProgram(target);
     if (const int refusal = lock.writeRefusal(); refusal != 0)
         throw DbError(fileWriteFailure(target.given(), refusal));
-    if (const int refusal = folderRefusal(target.folder()); refusal != 0)
-        throw DbError(fileWriteFailure(target.folderPath(), refusal));
     {
         // Closed before the lock goes: closing the lock's descriptor drops SQLite's locks on the file.
-        const SqliteConnection copy =
-            openHeld(target.file(), lock.file(), target.given(), WritePlace::Chosen);
+        const SqliteConnection copy = openHeld(target, lock);
         if (!copy)
             throw replacedAfterTheLook(target);
         if (sqliteLogsBeside(target.file()) != logs)
-            throw DbError(
-                tr("%1 "
-                   "旁边的日志文件在本程序查看它之后有了变化，本程序没有写入它，这次没有备份，请再试一次。")
-                    .arg(shown(target.given())));
-        copyDatabaseInto(from, asConnection(copy.get()), target.given());
+            throw DbError(tr("%1 旁边的日志文件在本程序查看它之后有了变化，本程序没有写入它，这次没有备份，"
+                             "请再试一次。")
+                              .arg(shown(target.given())));
+        copyDatabaseInto(from, asConnection(copy.get()), target.file(), Journal::InMemory);
     }
     if (identityAt(target.name(), Links::Keep, target.folder()) != lock.file().identity)
         throw replacedAfterTheLook(target);
-}
-
-// Exchanges the names of two files in folder, in one step; 0, or the error number, EOPNOTSUPP on a disk
-// that cannot.
-int exchangeNames(int folder, const QString& first, const QString& second) {
-    if (::renameat2(folder, QFile::encodeName(first).constData(), folder,
-                    QFile::encodeName(second).constData(), RENAME_EXCHANGE) == 0)
-        return 0;
-    return errno == ENOSYS || errno == EINVAL ? EOPNOTSUPP : errno;
 }
 
 // Gives the new copy made beside the target the target's name, where it still holds what was judged there:
@@ -168,19 +157,23 @@ int exchangeNames(int folder, const QString& first, const QString& second) {
 void putInPlace(const CopyTarget& target, const MadeFile& made, const std::optional<FileIdentity>& replaced) {
     const int folder = target.folder();
     const QString given = shown(target.given());
+    const QString temporary = shown(target.folderPath() + u'/' + made.name);
+    const auto temporaryReplaced = [&] {
+        return DbError(
+            tr("%1 的副本写入时，它所用的临时文件 %2 被另一个程序移走或换成了别的文件，本程序没有把那个"
+               "文件放到这里，这次没有备份。请管理员查看 %2。")
+                .arg(given, temporary));
+    };
     if (identityAt(made.name, Links::Keep, folder) != made.identity)
-        throw DbError(
-            tr("%1 的副本写入时，它所用的临时文件 %2 被另一个程序换成了别的文件，本程序没有把那个文件"
-               "放到这里，这次没有备份。请管理员查看 %2。")
-                .arg(given, shown(target.folderPath() + u'/' + made.name)));
-    const int error = replaced ? exchangeNames(folder, made.name, target.name())
+        throw temporaryReplaced();
+    const int error = replaced ? exchangeNames(made.name, target.name(), folder)
                                : renameWithoutReplacing(made.name, target.name(), folder);
     if (error == EEXIST)
         throw DbError(tr("%1 在本程序写副本的时候被另一个程序放了一个文件，本程序没有替换它，这次没有备份。"
                          "请另选文件名，或请管理员查看这个文件。")
                           .arg(given));
-    if (error == ENOENT && replaced)
-        throw replacedAfterTheLook(target);
+    if (error == ENOENT)
+        throw replaced ? replacedAfterTheLook(target) : temporaryReplaced();
     if (error == EOPNOTSUPP)
         throw DbError(
             tr("%1 所在的磁盘（例如某些 U 盘或网络文件夹）不能在放入副本的同时确认这个名称下仍是本程序"
@@ -189,28 +182,35 @@ void putInPlace(const CopyTarget& target, const MadeFile& made, const std::optio
                 .arg(given));
     if (error != 0)
         throw DbError(fileWriteFailure(target.given(), error));
-    const QString displaced = shown(target.folderPath() + u'/' + made.name);
     if (identityAt(target.name(), Links::Keep, folder) != made.identity)
-        throw DbError(tr("本程序刚把副本放到 %1，这个名称下就已经是另一个程序放的文件了，本程序没有动它，"
-                         "这次没有备份。请管理员查看这个文件")
-                          .arg(given) +
-                      (replaced && identityAt(made.name, Links::Keep, folder) == replaced
-                           ? tr("；原来在这个名称下的文件现在名为 %1。").arg(displaced)
-                           : tr("。")));
+        throw DbError(
+            tr("本程序刚把副本放到 %1，这个名称下却已经不是那个副本了（另一个程序在这时放了或换了文件），这次"
+               "没有备份。请管理员查看这个文件")
+                .arg(given) +
+            (replaced && identityAt(made.name, Links::Keep, folder) == replaced
+                 ? tr("；原来在这个名称下的文件现在名为 %1。").arg(temporary)
+                 : tr("。")));
     const auto putBack = [&](const DbError& reason) {
-        if (replaced ? exchangeNames(folder, made.name, target.name()) == 0
+        if (replaced ? exchangeNames(made.name, target.name(), folder) == 0
                      : removeIfStill(target.name(), made.identity, folder))
             return reason;
         return DbError(
             reason.description() +
-            tr("本程序没能把文件名换回原样，请管理员查看 %1 和 %2 这两个文件。").arg(given, displaced));
+            tr("本程序没能把文件名换回原样，请管理员查看 %1 和 %2 这两个文件。").arg(given, temporary));
     };
     if (replaced && identityAt(made.name, Links::Keep, folder) != replaced)
         throw putBack(replacedAfterTheLook(target));
     if (const QList<SqliteLog> left = sqliteLogsBeside(target.file()); !left.isEmpty())
         throw putBack(leftJournal(target, left, replaced.has_value()));
-    if (replaced)
-        removeIfStill(made.name, *replaced, folder);
+    // The copy is in place and on the disk; what it replaced goes.
+    if (::fsync(folder) != 0 && errno != EBADF)
+        throw DbError(fileWriteFailure(target.folderPath(), errno));
+    if (replaced && !removeIfStill(made.name, *replaced, folder)) {
+        const int error = errno;
+        qWarning().noquote()
+            << tr("%1 的副本已经写好，但它替换下来的文件留在 %2，本程序无法删除它（%3），请管理员删除它。")
+                   .arg(given, temporary, QString::fromLocal8Bit(std::strerror(error)));
+    }
 }
 
 // Writes the copy into a new file beside the target, under a name of its own that no file has, and puts it
@@ -229,7 +229,7 @@ void writeNewFile(const CopyTarget& target, const std::optional<FileIdentity>& r
     if (!made)
         throw DbError(fileWriteFailure(target.folderPath(), errno));
     try {
-        writeCopy(*made, target.folderPath() + u'/' + made->name, target.given(), WritePlace::Chosen);
+        writeCopy(*made, target.given(), WritePlace::Chosen);
         putInPlace(target, *made, replaced);
     } catch (...) {
         removeIfStill(made->name, made->identity, target.folder());
@@ -242,10 +242,6 @@ void writeNewFile(const CopyTarget& target, const std::optional<FileIdentity>& r
 void snapshotTo(const QString& given, const EarlierFileCheck& check) {
     const CopyTarget target(given);
     OpenedFile earlier = target.open();
-    // A device, a pipe or a folder of that name would be replaced by a file, or the rename fail half-way.
-    if (earlier.error == EISDIR || earlier.error == ENODEV)
-        throw RefusedCopyTarget(
-            tr("%1 不是普通文件，不能作为数据库的副本，请另选文件名。").arg(shown(target.given())));
     if (earlier.error == ELOOP)
         throw replacedAfterTheLook(target);
     if (!earlier.file.isOpen() && earlier.error != ENOENT)
@@ -274,25 +270,26 @@ void snapshotTo(const QString& given, const EarlierFileCheck& check) {
     writeNewFile(target, found);
 }
 
-void writeCopy(const MadeFile& made, const QString& file, const QString& said, WritePlace place) {
-    const SqliteConnection copy = openHeld(file, ExpectedFile(made.identity, made.file.get()), said, place);
-    if (!copy)
-        throw DbError(
-            tr("无法写入 %1：它在本程序写入之前被另一个程序移走或换成了别的文件，本程序没有写入那个文件。"
-               "请管理员查看 %1。")
-                .arg(shown(file)));
-    copyDatabaseInto(Database::connection(), asConnection(copy.get()), said, place, Journal::None);
+void writeCopy(const MadeFile& made, const QString& said, WritePlace place) {
+    sqlite3* const database = sqliteHandle(Database::connection());
+    // The file's pages as they stand in one read of it, which no write under way tears.
+    sqlite3_int64 size = 0;
+    const std::unique_ptr<unsigned char, decltype(&sqlite3_free)> pages(
+        sqlite3_serialize(database, "main", &size, 0), &sqlite3_free);
+    if (!pages)
+        throw DbError(databaseWriteFailure(said, database, place));
+    writeAll(made.file, reinterpret_cast<const char*>(pages.get()), qsizetype(size), said, place);
+    syncToDisk(made.file, said, place);
 }
 
 void copyDatabaseInto(Connection fromConnection, Connection toConnection, const QString& path,
-                      WritePlace place, Journal journal) {
+                      Journal journal, WritePlace place) {
     sqlite3* const from = sqliteHandle(fromConnection);
     sqlite3* const to = sqliteHandle(toConnection);
     const auto failure = [&] { return DbError(databaseWriteFailure(path, to, place)); };
-    // The program's own journal mode, which the data take with them: a file in WAL mode would take no
-    // pages of another size.
+    // Never the WAL log: a file in WAL mode would take no pages of another size.
     const char* const mode =
-        journal == Journal::Rollback ? "PRAGMA journal_mode = DELETE" : "PRAGMA journal_mode = OFF";
+        journal == Journal::Beside ? "PRAGMA journal_mode = DELETE" : "PRAGMA journal_mode = MEMORY";
     if (sqlite3_exec(to, mode, nullptr, nullptr, nullptr) != SQLITE_OK)
         throw failure();
     sqlite3_backup* backup = sqlite3_backup_init(to, "main", from, "main");

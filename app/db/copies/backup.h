@@ -23,7 +23,7 @@ struct EarlierFileCheck {
     // Asked of any regular file there, of the kind its first bytes tell on the file opened.
     std::function<void(FileKind kind)> kind;
     // Asked of an SQLite file that reads as a database, given a look at it that writes nothing.
-    std::function<void(Connection earlier)> copy;
+    std::function<void(Connection earlier)> database;
 };
 
 // Writes a consistent copy of the open database to target, into the file a link of that name leads to. The
@@ -35,24 +35,24 @@ struct EarlierFileCheck {
 // lead round in a loop, the database or a file SQLite keeps beside it and the program's own file (the file
 // opened there, or a name of the database's companions in its folder), a name of the restore's own files
 // (db::isPrivateName), a database another program of the system runs on (its lock), and what check refuses;
-// DbError when the name is too long for a copy, an earlier file cannot be read or judged, was replaced while
-// it was judged or written, has a journal or log beside it that SQLite would play into the copy, and when the
-// write fails.
+// DbError when the name is too long, an earlier file cannot be read or judged, was replaced while it was
+// judged or written, has a journal or log beside it that SQLite would play into the copy, and when the write
+// fails.
 void snapshotTo(const QString& target, const EarlierFileCheck& check = {});
-// Writes a consistent copy of the open database into made, a new, empty file whose full name is file, and
-// into nothing else: SQLite opens file held to the file made (openedOnlyIfExpected), without a journal, since
-// a copy that fails is removed whole. Raises DbError naming said, as a write to place; the caller removes the
-// file.
-void writeCopy(const MadeFile& made, const QString& file, const QString& said, WritePlace place);
+// Writes a consistent copy of the open database into made, a new, empty file, through its descriptor and onto
+// the disk: nothing is opened by a name, so nothing beside the file's name is read, written or removed.
+// Raises DbError naming said, as a write to place; the caller removes the file.
+void writeCopy(const MadeFile& made, const QString& said, WritePlace place);
 
-// How copyDatabaseInto writes: in the rollback journal, so that a failure or a kill leaves the old contents
-// or the new whole; or without one, into a new file nobody reads until it is whole.
-enum class Journal { Rollback, None };
+// Where copyDatabaseInto keeps its rollback journal: in a file beside the file, which SQLite finds by its
+// name, so that a kill too leaves the old contents or the new whole; or in memory, so that nothing beside the
+// file is opened, and a failure still leaves the old contents, but a kill leaves the file torn.
+enum class Journal { Beside, InMemory };
 // Writes the whole of the database of connection from into the database of connection to, in to's file,
-// through SQLite's backup: one transaction (to is set to the journal mode), and the file stays, with its
-// links, its access and the locks on it. Raises DbError saying why the file at path could not take it (a
+// through SQLite's backup: one transaction, rolled back from journal when it fails, and the file stays, with
+// its links, its access and the locks on it. Raises DbError saying why the file at path could not take it (a
 // full disk, a folder that may not be written) and what to do there.
-void copyDatabaseInto(Connection from, Connection to, const QString& path,
-                      WritePlace place = WritePlace::Chosen, Journal journal = Journal::Rollback);
+void copyDatabaseInto(Connection from, Connection to, const QString& path, Journal journal,
+                      WritePlace place = WritePlace::Chosen);
 
 } // namespace db

@@ -12,39 +12,40 @@
 #include <QFileInfo>
 #include <cerrno>
 #include <climits>
-#include <cstring>
 
 namespace db {
 namespace {
 
-// The longest suffixes the copy's names take beyond the name itself: its temporary name's (a dot and six
-// letters or digits, newfile's randomStem) and its journal's.
-constexpr qsizetype temporarySuffix = 7;
-constexpr qsizetype journalSuffix = qsizetype(std::char_traits<char>::length("-journal"));
+// A device, a pipe or a folder of that name would be replaced by a file, or the rename fail half-way; links
+// that lead round in a loop lead to no file at all.
+RefusedCopyTarget noRegularFile(const QString& given) {
+    return RefusedCopyTarget(
+        tr("%1 不是普通文件，不能作为数据库的副本，请另选文件名。").arg(QDir::toNativeSeparators(given)));
+}
 
 } // namespace
 
 CopyTarget::CopyTarget(const QString& given) : m_given(given) {
-    const auto refusedName = [&](const char* text) {
-        return RefusedCopyTarget(tr(text).arg(QDir::toNativeSeparators(given)));
-    };
     if (given.contains(QChar(0)))
         throw RefusedCopyTarget(tr("所选文件名含有空字符（NUL），文件名中不能有这个字符，请另选文件名。"));
     int unresolved = 0;
     m_file = sqlitePath(given, &unresolved);
-    // Links that lead round in a loop lead to no file at all.
     if (m_file.isEmpty() && unresolved == ELOOP)
-        throw refusedName("%1 不是普通文件，不能作为数据库的副本，请另选文件名。");
+        throw noRegularFile(given);
     if (m_file.isEmpty())
         throw DbError(
             fileWriteFailure(given, unresolved)); // a file where a folder should be, too long a name
+    // The copy's own name takes its temporary name's suffix, and later its journal's, on a disk that takes
+    // no name longer than NAME_MAX bytes.
     m_name = QFileInfo(m_file).fileName();
-    if (QFile::encodeName(m_file).size() + temporarySuffix > longestSqlitePath() ||
-        QFile::encodeName(m_name).size() + qMax(temporarySuffix, journalSuffix) > NAME_MAX)
+    const qsizetype suffix = qMax<qsizetype>(1 + randomStemLength, qstrlen(sqliteLogs.front()));
+    if (QFile::encodeName(m_name).size() + suffix > NAME_MAX)
         throw DbError(fileWriteFailure(given, ENAMETOOLONG));
     // The start after a killed restore removes files of those names: a copy there would go with them.
     if (isPrivateName(given) || isPrivateName(m_file))
-        throw refusedName("%1 是本程序恢复数据库时使用的临时文件名，不能用来保存副本，请另选文件名。");
+        throw RefusedCopyTarget(
+            tr("%1 是本程序恢复数据库时使用的临时文件名，不能用来保存副本，请另选文件名。")
+                .arg(QDir::toNativeSeparators(given)));
     m_folder = openFolder(folderPath());
     if (!m_folder.isOpen())
         throw DbError(fileWriteFailure(folderPath(), errno));
@@ -55,7 +56,10 @@ QString CopyTarget::folderPath() const {
 }
 
 OpenedFile CopyTarget::open() const {
-    return openRegularFile(m_name, Links::Keep, m_folder.get());
+    OpenedFile opened = openRegularFile(m_name, Links::Keep, m_folder.get());
+    if (opened.error == EISDIR || opened.error == ENODEV)
+        throw noRegularFile(m_given);
+    return opened;
 }
 
 void CopyTarget::refuseProtected(const std::optional<FileIdentity>& found) const {

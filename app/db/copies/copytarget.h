@@ -14,8 +14,9 @@ namespace db {
 class CopyTarget {
 public:
     // Raises RefusedCopyTarget for a name holding a NUL (the system reads a name only up to it), links in a
-    // loop, or a name of the restore's own files (isPrivateName); DbError when the name is too long for the
-    // copy (with its temporary name's and its journal's suffixes) or its folder cannot be opened.
+    // loop, or a name of the restore's own files (isPrivateName); DbError when the name is longer than SQLite
+    // opens, or its own part leaves no room for the copy's temporary name or journal, or its folder cannot be
+    // opened.
     explicit CopyTarget(const QString& given);
 
     // The name as the operator gave it, which the messages name; the full name SQLite is handed; that name's
@@ -27,7 +28,7 @@ public:
     int folder() const { return m_folder.get(); }
 
     // What lies at the name, opened once; a link put there since the name was resolved is not followed
-    // (ELOOP).
+    // (ELOOP). Raises RefusedCopyTarget for a folder, a pipe or a device.
     OpenedFile open() const;
     // Raises RefusedCopyTarget when found, what lies at the name (none when nothing does), or the name itself
     // is the open database or a file SQLite keeps beside it (its journal, log, or the log's index: a name of

@@ -42,7 +42,8 @@ void restoreDatabase(const QString& source, const QDateTime& moment, const FileC
     removeRestoreLeftovers(database.name);
     const QString folder = QFileInfo(database.name).absolutePath();
     RestoreRecord record(folder);
-    // The database opens the restore's files by names longer than its own: said before one is written.
+    // The database opens the restore's files by names longer than its own: said before any is written but the
+    // record, which goes with it.
     if (QFile::encodeName(record.draft()).size() > longestSqlitePath())
         throw DbError(fileWriteFailure(folder, ENAMETOOLONG, WritePlace::DatabaseFolder));
     try {
@@ -67,7 +68,7 @@ void restoreDatabase(const QString& source, const QDateTime& moment, const FileC
         Database::prepareWrite();
         // Written into the file a link names, where SQLite keeps its journal; a kill leaves a hot journal
         // there, which the next opening of the file rolls back.
-        copyDatabaseInto(asConnection(file.handle()), Database::connection(), database.file,
+        copyDatabaseInto(asConnection(file.handle()), Database::connection(), database.file, Journal::Beside,
                          WritePlace::DatabaseFolder);
     } catch (const DbError& failure) {
         copied = false;

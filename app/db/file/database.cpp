@@ -177,10 +177,6 @@ bool Database::isOpen() {
     return g_connection != nullptr;
 }
 
-QString Database::path() {
-    return g_names.name;
-}
-
 DatabaseNames Database::names() {
     return g_names;
 }

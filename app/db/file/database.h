@@ -36,7 +36,6 @@ public:
     static void close();
     static bool isOpen();
     // The names the open database was opened by (empty when none is), and the file it is.
-    static QString path();
     static DatabaseNames names();
     static FileIdentity identity();
     // The connection, for statements that are given one (db::Statement, db::query): they run on it as any

@@ -25,20 +25,20 @@ qsizetype readInto(QByteArray& buffer, const Descriptor& file, const QString& pa
     return filled;
 }
 
-void writeAll(const Descriptor& to, const char* data, qsizetype size, const QString& folder) {
+void writeAll(const Descriptor& to, const char* data, qsizetype size, const QString& path, WritePlace place) {
     for (qsizetype written = 0; written < size;) {
         const ssize_t step = ::write(to.get(), data + written, size_t(size - written));
         if (step < 0 && errno == EINTR)
             continue;
         if (step < 0)
-            throw DbError(fileWriteFailure(folder, errno, WritePlace::DatabaseFolder));
+            throw DbError(fileWriteFailure(path, errno, place));
         written += step;
     }
 }
 
-void syncToDisk(const Descriptor& file, const QString& folder) {
+void syncToDisk(const Descriptor& file, const QString& path, WritePlace place) {
     if (::fsync(file.get()) != 0)
-        throw DbError(fileWriteFailure(folder, errno, WritePlace::DatabaseFolder));
+        throw DbError(fileWriteFailure(path, errno, place));
 }
 
 void copyInto(const Descriptor& from, const QString& source, const Descriptor& to, const QString& folder) {

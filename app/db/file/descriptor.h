@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/db/file/fileidentity.h"
+#include "app/db/statements/dberror.h"
 
 #include <QByteArray>
 #include <QString>
@@ -38,10 +39,11 @@ private:
 
 // Reads from file until buffer is full or the file ends; returns how much it read. The error names path.
 qsizetype readInto(QByteArray& buffer, const Descriptor& file, const QString& path);
-// Writes the size bytes at data to the file to; a failure is said as a write to folder.
-void writeAll(const Descriptor& to, const char* data, qsizetype size, const QString& folder);
-// Puts what was written to the file onto the disk; a failure is said as a write to folder.
-void syncToDisk(const Descriptor& file, const QString& folder);
+// Writes the size bytes at data to the file to; a failure is said as a write to path, in place.
+void writeAll(const Descriptor& to, const char* data, qsizetype size, const QString& path,
+              WritePlace place = WritePlace::DatabaseFolder);
+// Puts what was written to the file onto the disk; a failure is said as a write to path, in place.
+void syncToDisk(const Descriptor& file, const QString& path, WritePlace place = WritePlace::DatabaseFolder);
 // Copies what is left to read of from into to, onto the disk; the errors name source for a read and
 // folder for a write.
 void copyInto(const Descriptor& from, const QString& source, const Descriptor& to, const QString& folder);

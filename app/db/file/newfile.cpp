@@ -13,17 +13,23 @@ namespace db {
 QString randomStem() {
     static constexpr char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     QString stem;
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < randomStemLength; ++i)
         stem += QLatin1Char(letters[QRandomGenerator::system()->bounded(int(sizeof letters - 1))]);
     return stem;
 }
 
 std::optional<MadeFile> createFile(const QString& name, int folder) {
-    Descriptor file(
-        ::openat(folder, QFile::encodeName(name).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
-    struct stat status {};
-    if (!file.isOpen() || ::fstat(file.get(), &status) != 0)
+    const QByteArray path = QFile::encodeName(name);
+    Descriptor file(::openat(folder, path.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
+    if (!file.isOpen())
         return std::nullopt;
+    struct stat status {};
+    if (::fstat(file.get(), &status) != 0) {
+        const int error = errno;
+        ::unlinkat(folder, path.constData(), 0);
+        errno = error;
+        return std::nullopt;
+    }
     return MadeFile{std::move(file), FileIdentity::of(status), name};
 }
 
@@ -35,10 +41,13 @@ int renameWithoutReplacing(const QString& from, const QString& to, int folder,
         return 0;
     if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
         return errno;
+    const std::optional<FileIdentity> given = identityAt(from, Links::Keep, folder);
+    if (!given)
+        return errno;
     if (before)
         before(NameTaking::Link);
     if (::linkat(folder, source.constData(), folder, target.constData(), 0) == 0) {
-        ::unlinkat(folder, source.constData(), 0);
+        removeIfStill(from, *given, folder);
         return 0;
     }
     if (errno != EPERM && errno != ENOSYS && errno != EOPNOTSUPP)
@@ -54,6 +63,13 @@ int renameWithoutReplacing(const QString& from, const QString& to, int folder,
         return error;
     }
     return 0;
+}
+
+int exchangeNames(const QString& first, const QString& second, int folder) {
+    if (::renameat2(folder, QFile::encodeName(first).constData(), folder,
+                    QFile::encodeName(second).constData(), RENAME_EXCHANGE) == 0)
+        return 0;
+    return errno == ENOSYS || errno == EINVAL ? EOPNOTSUPP : errno;
 }
 
 bool removeIfStill(const QString& name, const FileIdentity& made, int folder) {

@@ -15,6 +15,7 @@ namespace db {
 // name in the folder open at folder.
 
 // Six letters or digits drawn at random: what tells a file the program makes from others of like names.
+inline constexpr int randomStemLength = 6;
 QString randomStem();
 
 // A file the program made, held open: what it is, and its name.
@@ -40,6 +41,10 @@ enum class NameTaking { Link, OverEmptyFile };
 // error number: EEXIST when a file holds to, or the folder's refusal.
 int renameWithoutReplacing(const QString& from, const QString& to, int folder = AT_FDCWD,
                            const std::function<void(NameTaking)>& before = {});
+
+// Exchanges the names of two files in one step; 0 once done, else the error number: EOPNOTSUPP on a disk
+// that cannot.
+int exchangeNames(const QString& first, const QString& second, int folder = AT_FDCWD);
 
 // Removes name while it still names the file made, and nothing another program put there meanwhile; false
 // when the file made is still there.
