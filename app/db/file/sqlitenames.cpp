@@ -33,18 +33,12 @@ QString sqlitePath(const QString& path, int* error) {
     return {};
 }
 
-QString withResolvedFolder(const QString& path) {
-    const qsizetype slash = path.lastIndexOf(u'/');
-    if (slash == 0)
-        return path;
-    const QString folder = sqlitePath(slash < 0 ? QStringLiteral(".") : path.left(slash));
-    if (folder.isEmpty())
-        return QFileInfo(path).absoluteFilePath();
-    return folder + u'/' + path.mid(slash + 1);
-}
-
 DatabaseNames resolveDatabaseNames(const QString& given) {
-    DatabaseNames names{withResolvedFolder(given), {}};
+    const qsizetype slash = given.lastIndexOf(u'/');
+    const QString folder =
+        slash == 0 ? QString() : sqlitePath(slash < 0 ? QStringLiteral(".") : given.left(slash));
+    DatabaseNames names{
+        folder.isEmpty() ? QFileInfo(given).absoluteFilePath() : folder + u'/' + given.mid(slash + 1), {}};
     int unresolved = 0;
     names.file = sqlitePath(names.name, &unresolved);
     if (names.file.isEmpty() && unresolved == ENAMETOOLONG)

@@ -33,19 +33,15 @@ qsizetype longestSqlitePath();
 // at. An action resolves the name it is given here once, and works on the result: SQLite, handed it, finds
 // nothing more to resolve in it.
 QString sqlitePath(const QString& path, int* error = nullptr);
-// path with the folder it lies in resolved as SQLite resolves it (sqlitePath) and its own name kept, so that
-// a link at the name stays a link: the name a database is known by, which must lead to the file opened before
-// each write.
-QString withResolvedFolder(const QString& path);
-
-// A database's names, resolved once as an action on it begins: the name it is known by (withResolvedFolder),
-// and the full name SQLite opens (sqlitePath).
+// A database's names, resolved once as an action on it begins: the name it is known by, its folder resolved
+// as SQLite resolves it and its own name kept, so that a link at the name stays a link and every write can
+// check that the name still leads to the file opened; and the full name SQLite opens (sqlitePath).
 struct DatabaseNames {
     QString name;
     QString file;
 };
-// Raises DbError, saying why after the file's name (unresolvedReason), when SQLite opens no file of that
-// name.
+// Raises DbError, saying why after the file's name, when SQLite opens no file of that name: too long, or as
+// missingFileReason says.
 DatabaseNames resolveDatabaseNames(const QString& given);
 
 // What lies at the name of the journal or the log beside a database file.
