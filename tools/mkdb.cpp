@@ -18,6 +18,7 @@
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -66,24 +67,27 @@ int kept(const QString& target) {
 }
 
 // Removes the draft a killed run left and its journal: only what mkdb writes there, an empty or SQLite file
-// and a journal beside it. Anything else of those names is in the way, and stays.
+// and a file beside it. Anything else of those names is in the way, and nothing is removed.
 bool removeLeftDraft(const QString& draft, QString* error) {
+    QList<std::pair<QString, db::FileIdentity>> left;
     for (const QString& name : {draft + QStringLiteral("-journal"), draft}) {
-        const db::OpenedFile left = db::openRegularFile(name, db::Links::Keep);
-        if (!left.file.isOpen() && left.error == ENOENT)
+        const db::OpenedFile opened = db::openRegularFile(name, db::Links::Keep);
+        if (!opened.file.isOpen() && opened.error == ENOENT)
             continue;
-        const bool draftsOwn =
-            left.file.isOpen() && (name != draft || db::fileKindOf(left.file.get()) == db::FileKind::Empty ||
-                                   db::fileKindOf(left.file.get()) == db::FileKind::Sqlite);
-        if (!draftsOwn) {
+        const db::FileKind kind =
+            opened.file.isOpen() ? db::fileKindOf(opened.file.get()) : db::FileKind::Other;
+        if (!opened.file.isOpen() ||
+            (name == draft && kind != db::FileKind::Empty && kind != db::FileKind::Sqlite)) {
             *error = name + QStringLiteral(" is in the way of mkdb's draft and is none; move it away");
             return false;
         }
-        if (!db::removeIfStill(name, db::FileIdentity::of(left.status))) {
+        left.append({name, db::FileIdentity::of(opened.status)});
+    }
+    for (const auto& [name, identity] : left)
+        if (!db::removeIfStill(name, identity)) {
             *error = systemReason(name, "cannot be removed", errno);
             return false;
         }
-    }
     return true;
 }
 

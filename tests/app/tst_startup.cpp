@@ -7,7 +7,7 @@
 #include "app/shell/startup.h"
 #include "app/shell/windowregistry.h"
 #include "tests/support/accessfile.h"
-#include "tests/support/anotherprogram.h"
+#include "tests/support/diskstandin.h"
 #include "tests/support/hotjournal.h"
 #include "tests/support/longpath.h"
 #include "tests/support/offscreenwarnings.h"
@@ -236,19 +236,6 @@ private:
     static inline bool s_written = false;
 };
 
-// Another program writing the file at path over and over until the object goes, its bytes never the same
-// twice: no copy of it holds it as it was at one moment.
-AnotherProgram keptWriting(const QString& path) {
-    const QByteArray name = QFile::encodeName(path);
-    auto file = std::make_shared<int>(-1);
-    return AnotherProgram(
-        [name, file] { return (*file = ::open(name.constData(), O_WRONLY | O_CREAT, 0644)) >= 0; },
-        [file] {
-            for (quint64 count = 0; ::pwrite(*file, &count, sizeof count, 0) == sizeof count;)
-                ++count;
-        });
-}
-
 // The process id of a process that has ended.
 pid_t endedProcess() {
     const pid_t child = ::fork();
@@ -375,17 +362,15 @@ void TestStartup::wrongFileEndsTheStartSayingWhatItIs_data() {
         "本程序没有使用也没有改动它。请等那个程序写完后再试。";
     QTest::newRow("another program's SQLite database, written as it is read")
         << "foreign, written as read" << beingWritten;
-    // A log that differs at every read (the count of what this process has read): no copy holds it whole.
+    // A log another program writes each time the program opens it: no copy holds it whole.
     QTest::newRow("another program's SQLite database, its log written as it is copied")
         << "foreign, log changing" << beingWritten;
     // SQLite would read it with what lies at its journal's name, and cannot: no copy is made to judge it.
     QTest::newRow("another program's SQLite database, a folder at its journal's name")
         << "foreign, journal folder"
-        << "：这个文件旁边的 data_link.mdb-journal 是符号链接、文件夹、管道或设备，而 SQLite "
-           "读这个文件时要把它"
-           "当作日志来读，所以无法判断这个文件是不是本系统的数据库，也不能写入它。本程序没有使用也没有改动它"
-           "们。"
-           "请管理员把 data_link.mdb-journal 移走后再试。";
+        << "：这个文件旁边的 data_link.mdb-journal 是符号链接、文件夹、管道或设备，而 SQLite 读这个文件时要"
+           "把它当作日志来读，所以无法判断这个文件是不是本系统的数据库，也不能写入它。本程序没有使用也没有"
+           "改动它们。请管理员把 data_link.mdb-journal 移走后再试。";
     QTest::newRow("an empty file") << "empty"
                                    << "：该文件是空文件（0 字节），不是本系统的数据库。" + foreign;
     const QString notSqlite =
@@ -402,15 +387,27 @@ void TestStartup::wrongFileEndsTheStartSayingWhatItIs() {
     ScriptedPrompter prompter;
     QTemporaryDir dir;
     const QString path = dir.filePath("data_link.mdb");
-    std::optional<AnotherProgram> logWriter;
+    // Another program writing the log each time the program opens it: no copy holds it as it was at one
+    // moment.
+    std::optional<AfterOpen> logWriter;
     if (kind == "Jet" || kind == "ACE") {
         writeAccessFile(path, kind);
     } else if (kind.startsWith("foreign")) {
         QVERIFY(writeForeignDatabase(path, leftoverOf(kind)));
         if (kind.endsWith("journal folder"))
             QVERIFY(QDir(dir.path()).mkdir("data_link.mdb-journal"));
-        if (kind.endsWith("log changing"))
-            QVERIFY(logWriter.emplace(keptWriting(path + "-wal")).isReady());
+        if (kind.endsWith("log changing")) {
+            writeFile(path + "-wal", "a log");
+            logWriter.emplace(
+                QRegularExpression("data_link\\.mdb-wal"),
+                [&, count = 0](const QString&) mutable {
+                    const QByteArray bytes = QByteArray::number(++count);
+                    const int log = ::open(QFile::encodeName(path + "-wal").constData(), O_WRONLY | O_TRUNC);
+                    QCOMPARE(::write(log, bytes.constData(), size_t(bytes.size())), ssize_t(bytes.size()));
+                    ::close(log);
+                },
+                true);
+        }
     } else if (kind == "empty") {
         QFile empty(path);
         QVERIFY(empty.open(QIODevice::WriteOnly));
@@ -463,7 +460,8 @@ void TestStartup::wrongFileEndsTheStartSayingWhatItIs() {
     QVERIFY(!db::Database::isOpen());
     QCOMPARE(contents(), before);
     QCOMPARE(folderEntries(dir.path()), entries);
-    QCOMPARE(openings.names(), QStringList{});
+    // None but the log the other program wrote.
+    QCOMPARE(openings.names(), logWriter ? QStringList{"data_link.mdb-wal"} : QStringList{});
     if (pipeOpenings >= 0) {
         char notice[sizeof(inotify_event) + NAME_MAX + 1];
         QCOMPARE(::read(pipeOpenings, notice, sizeof notice), ssize_t(-1)); // none to read

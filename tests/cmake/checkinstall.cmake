@@ -117,8 +117,10 @@ foreach(case torn linked dangling folder clerk)
         set(succeeds NO)
         set(says "mkdb: ${held} is a folder")
     else()
-        # Nothing at the name, and a clerk's file at the draft's: no draft of mkdb's, so it stays.
+        # Nothing at the name, and a clerk's files at the draft's and its journal's: no draft of mkdb's, so
+        # both stay.
         file(WRITE ${held}.mkdb-draft "a clerk's notes")
+        file(WRITE ${held}.mkdb-draft-journal "a clerk's journal")
         set(succeeds NO)
         set(says "mkdb: ${held}.mkdb-draft is in the way of mkdb's draft")
     endif()

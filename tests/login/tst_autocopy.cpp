@@ -11,7 +11,6 @@
 #include "tests/support/scriptedprompter.h"
 #include "tests/support/testdatabase.h"
 #include "tests/support/unchangeable.h"
-#include "tests/support/vfsstandin.h"
 #include "tests/support/writeopenings.h"
 
 #include <QDir>
@@ -80,67 +79,6 @@ AnotherProgram sqliteWriting(const QString& path) {
         [] { ::pause(); });
 }
 
-// SQLite's file system, under which, once armed, another program renames its file other onto onto as SQLite
-// comes to write the earlier copy at target in place: as SQLite makes the full name of the file it opens to
-// write (once the look has opened it to read), once SQLite has it open, or as SQLite first writes it. A
-// connection keeps the file system it was opened under: the database is opened under this one.
-class RenameAsCopied {
-public:
-    RenameAsCopied()
-        : m_standIn("rename-as-copied", s_base, [](sqlite3_vfs& vfs) {
-              vfs.xOpen = open;
-              vfs.xFullPathname = fullPathname;
-          }) {
-        s_renamed = true;
-    }
-    void arm(const QString& target, const QString& other, const QString& onto, const QString& when) {
-        s_copy = QFile::encodeName(QDir(QFileInfo(target).path()).canonicalPath() + "/copy.mdb");
-        s_other = QFile::encodeName(other);
-        s_onto = QFile::encodeName(onto);
-        s_when = when;
-        s_looked = false;
-        s_renamed = false;
-    }
-
-private:
-    static bool isCopy(const char* name) { return !s_renamed && name && s_copy == name; }
-    static int fullPathname(sqlite3_vfs*, const char* name, int size, char* full) {
-        if (s_when == "at its full name" && isCopy(name) && s_looked)
-            rename();
-        return s_base->xFullPathname(s_base, name, size, full);
-    }
-    static int open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
-        if (isCopy(name) && (flags & SQLITE_OPEN_READONLY))
-            s_looked = true;
-        const bool copy = isCopy(name) && (flags & SQLITE_OPEN_MAIN_DB) && (flags & SQLITE_OPEN_READWRITE);
-        const int opened = s_base->xOpen(s_base, name, file, flags, outFlags);
-        if (copy && s_when == "once open")
-            rename();
-        if (copy && s_when == "as written" && opened == SQLITE_OK && file->pMethods) {
-            s_baseMethods = copyFileMethods(file, s_methods);
-            s_methods.xWrite = write;
-        }
-        return opened;
-    }
-    static int write(sqlite3_file* file, const void* data, int amount, sqlite3_int64 offset) {
-        if (!s_renamed)
-            rename();
-        return s_baseMethods->xWrite(file, data, amount, offset);
-    }
-    static void rename() { s_renamed = ::rename(s_other.constData(), s_onto.constData()) == 0; }
-
-    DefaultVfsStandIn m_standIn;
-    static inline sqlite3_vfs* s_base = nullptr;
-    static inline sqlite3_io_methods s_methods{};
-    static inline const sqlite3_io_methods* s_baseMethods = nullptr;
-    static inline QByteArray s_copy;
-    static inline QByteArray s_other;
-    static inline QByteArray s_onto;
-    static inline QString s_when;
-    static inline bool s_looked = false;
-    static inline bool s_renamed = false;
-};
-
 } // namespace
 
 class TestAutoCopy : public QObject {
@@ -201,6 +139,9 @@ void TestAutoCopy::target_data() {
     QTest::newRow("a database another program runs on")
         << QVariantList{"%HELD%"} << QString() << true << "是另一个正在运行的本系统程序的数据库";
     QTest::newRow("an earlier copy torn off") << QVariantList{"%TORN%"} << "%TORN%" << true << "";
+    // As a copy killed while it was written in place leaves it: its first pages whole, the rest not.
+    QTest::newRow("an earlier copy torn in its data")
+        << QVariantList{"%TORNDATA%"} << "%TORNDATA%" << true << "";
     // Replaced unasked, they would be lost although their programs are not running.
     QTest::newRow("another factory's database")
         << QVariantList{"%OTHER%"} << QString() << true
@@ -267,12 +208,20 @@ void TestAutoCopy::target() {
     QFile tornCopy(torn);
     QVERIFY(tornCopy.open(QIODevice::WriteOnly) && tornCopy.write(contents(shared).left(2000)) == 2000);
     tornCopy.close();
+    const QString tornData = share.filePath("torn data.mdb");
+    QFile tornDataCopy(tornData);
+    const QByteArray whole = contents(shared);
+    QVERIFY(tornDataCopy.open(QIODevice::WriteOnly) &&
+            tornDataCopy.write(whole.left(4 * 4096) + QByteArray(whole.size() - 4 * 4096, '\xff')) ==
+                whole.size());
+    tornDataCopy.close();
     const auto resolve = [&](QString path) {
         return path.replace("%DIR%", dir.path())
             .replace("%SHARED%", shared)
             .replace("%SYMBOLIC%", symbolic)
             .replace("%HARD%", hard)
             .replace("%HELD%", held)
+            .replace("%TORNDATA%", tornData)
             .replace("%TORN%", torn)
             .replace("%OTHER%", other)
             .replace("%FOREIGN%", foreign)
@@ -493,28 +442,23 @@ void TestAutoCopy::fileRenamedOntoTheNameAsTheCopyIsWrittenStays_data() {
         << ""
         << "journal"
         << "journal" << made << " 还不存在，而这个名称旁边留有日志文件（copy.mdb-journal）";
-    // Judged with what lay beside it: a journal put there before SQLite first reads it would be played in.
-    QTest::newRow("an earlier copy of ours, a journal put beside it as it is opened to write")
+    // Judged with what lay beside it: a journal put there meanwhile would be played into the copy.
+    QTest::newRow("an earlier copy of ours, a journal put beside it as it is written")
         << "copy"
         << "journal"
         << "journal"
-        << "once open"
-        << " 旁边的日志文件在本程序查看它之后有了变化";
-    QTest::newRow("an earlier copy of ours, another file renamed onto its name as it is opened to write")
-        << "copy"
-        << "file"
-        << "name"
-        << "once open" << replaced;
+        << "as written"
+        << " 写好时，它旁边出现了日志文件（copy.mdb-journal）";
     QTest::newRow("an earlier copy of ours, another file renamed onto its name as it is written")
         << "copy"
         << "file"
         << "name"
         << "as written" << replaced;
-    QTest::newRow("an earlier copy of ours, a link to a file elsewhere put at its name")
+    QTest::newRow("an earlier copy of ours, a link to a file elsewhere put at its name once it is opened")
         << "copy"
         << "link"
         << "name"
-        << "at its full name" << replaced;
+        << "once the program opens it" << replaced;
     // Judged on the file opened, not looked at again by name: a clerk's file put there once it is opened is
     // never taken for the earlier copy and replaced.
     QTest::newRow("an earlier copy of ours, a clerk's file renamed onto its name once it is opened")
@@ -549,7 +493,6 @@ void TestAutoCopy::fileRenamedOntoTheNameAsTheCopyIsWrittenStays() {
     QFETCH(QString, when);
     QFETCH(QString, note);
     ScriptedPrompter prompter;
-    RenameAsCopied renaming;
     TestDatabase database;
     db::exec("INSERT INTO sys_gsmc (yymc) VALUES (?)", {"木器厂"});
     QTemporaryDir share;
@@ -588,7 +531,9 @@ void TestAutoCopy::fileRenamedOntoTheNameAsTheCopyIsWrittenStays() {
         QCOMPARE(::rename(QFile::encodeName(theirs), QFile::encodeName(onTo)), 0);
     };
     const QString ontoName = onto == "name" ? target : target + "-journal";
-    renaming.arm(target, theirs, ontoName, when);
+    std::optional<BeforeAllocate> beforeAllocate;
+    if (when == "as written")
+        beforeAllocate.emplace([&] { renameTheirs(ontoName); });
     std::optional<AfterRename> afterRename;
     if (when == "once renamed")
         afterRename.emplace([&] { renameTheirs(target); });
@@ -627,7 +572,8 @@ void TestAutoCopy::fileRenamedOntoTheNameAsTheCopyIsWrittenStays() {
     // was replaced, at the name the copy was written under; nothing of the copy's.
     if (!earlier.isEmpty() && onto != "name") {
         QVERIFY(left.removeOne("copy.mdb"));
-        QCOMPARE(contents(target), earlierBytes);
+        if (when != "as written") // else written before the journal came
+            QCOMPARE(contents(target), earlierBytes);
     } else if (earlier == "torn" && when == "once renamed") {
         const QStringList replacedFile = left.filter(QRegularExpression("^copy\\.mdb\\.[A-Za-z0-9]{6}$"));
         QCOMPARE(replacedFile.size(), 1);

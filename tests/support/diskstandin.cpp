@@ -20,9 +20,11 @@ bool g_exchanges = true;
 DiskStandIn::Kill g_kill = DiskStandIn::Kill::None;
 std::function<void()> g_afterRename;
 QRegularExpression g_openedName;
+std::function<void()> g_beforeAllocate;
 QString g_fullFolder;
 QString g_notFull;
 std::function<void(const QString&)> g_afterOpen;
+bool g_afterEveryOpen = false;
 
 } // namespace
 
@@ -75,9 +77,11 @@ extern "C" int renameat(int fromFolder, const char* from, int toFolder, const ch
     return int(::syscall(SYS_renameat2, fromFolder, from, toFolder, to, 0));
 }
 
-AfterOpen::AfterOpen(const QRegularExpression& name, std::function<void(const QString&)> after) {
+AfterOpen::AfterOpen(const QRegularExpression& name, std::function<void(const QString&)> after,
+                     bool everyTime) {
     g_openedName = QRegularExpression(QRegularExpression::anchoredPattern(name.pattern()));
     g_afterOpen = std::move(after);
+    g_afterEveryOpen = everyTime;
 }
 
 AfterOpen::~AfterOpen() {
@@ -96,9 +100,23 @@ extern "C" int openat(int folder, const char* path, int flags, ...) noexcept {
     if (opened >= 0 && g_afterOpen) {
         const QString name = QFileInfo(QFile::decodeName(path)).fileName();
         if (g_openedName.match(name).hasMatch())
-            std::exchange(g_afterOpen, nullptr)(name);
+            g_afterEveryOpen ? g_afterOpen(name) : std::exchange(g_afterOpen, nullptr)(name);
     }
     return opened;
+}
+
+BeforeAllocate::BeforeAllocate(std::function<void()> before) {
+    g_beforeAllocate = std::move(before);
+}
+
+BeforeAllocate::~BeforeAllocate() {
+    g_beforeAllocate = nullptr;
+}
+
+extern "C" int fallocate(int file, int mode, off_t offset, off_t length) noexcept {
+    if (g_beforeAllocate)
+        std::exchange(g_beforeAllocate, nullptr)();
+    return int(::syscall(SYS_fallocate, file, mode, offset, length));
 }
 
 FullFolder::FullFolder(const QString& folder, const QString& except) {

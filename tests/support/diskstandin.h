@@ -9,9 +9,9 @@
 // lifetime: renameat2 with RENAME_NOREPLACE or RENAME_EXCHANGE fails with EINVAL and linkat with EPERM, as
 // such a disk makes them fail. With a kill, the process is killed at that step instead: as it gives a file a
 // second name (the link made), or as it renames a file onto a name ending in .mdb, as the copies the program
-// keeps are named (before the rename). The test executable's own definitions of renameat2, linkat and
-// renameat stand in for the C library's, for every library it links; outside such an object they call on to
-// the system.
+// keeps are named (before the rename). The test executable's own definitions of renameat2, linkat, renameat,
+// openat, fallocate and write stand in for the C library's, for every library it links; outside such an
+// object and those below they call on to the system.
 class DiskStandIn {
 public:
     enum class Kill { None, AfterLink, BeforeRename };
@@ -32,13 +32,24 @@ public:
 };
 
 // Another program's step, after, taken right after the program next opens (openat) a file whose own name
-// matches name while the object lives; after is given that name.
+// matches name while the object lives, or, everyTime, after each such opening; after is given that name.
 class AfterOpen {
 public:
-    AfterOpen(const QRegularExpression& name, std::function<void(const QString& opened)> after);
+    AfterOpen(const QRegularExpression& name, std::function<void(const QString& opened)> after,
+              bool everyTime = false);
     ~AfterOpen();
     AfterOpen(const AfterOpen&) = delete;
     AfterOpen& operator=(const AfterOpen&) = delete;
+};
+
+// Another program's step, before, taken right before the program next makes room in a file it writes
+// (fallocate) while the object lives.
+class BeforeAllocate {
+public:
+    explicit BeforeAllocate(std::function<void()> before);
+    ~BeforeAllocate();
+    BeforeAllocate(const BeforeAllocate&) = delete;
+    BeforeAllocate& operator=(const BeforeAllocate&) = delete;
 };
 
 // For the object's lifetime, the disk of the files in folder but except is full: write() to them fails with

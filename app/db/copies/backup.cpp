@@ -3,9 +3,10 @@
 #include "app/db/copies/copytarget.h"
 #include "app/db/file/database.h"
 #include "app/db/file/databaselock.h"
-#include "app/db/file/expectedopen.h"
+#include "app/db/file/descriptor.h"
 #include "app/db/file/fileerrors.h"
 #include "app/db/file/filelook.h"
+#include "app/db/file/newfile.h"
 #include "app/db/file/sqlitenames.h"
 #include "app/db/statements/sqlitehandle.h"
 
@@ -55,97 +56,89 @@ DbError leftJournal(const CopyTarget& target, const QList<SqliteLog>& left, bool
             .arg(shown(target.given()), logNames(left)));
 }
 
-// SQLite's connection to a file, closed with the object.
-struct SqliteClose {
-    void operator()(sqlite3* connection) const { sqlite3_close(connection); }
-};
-using SqliteConnection = std::unique_ptr<sqlite3, SqliteClose>;
-
-// SQLite's connection to the earlier copy at the target, the file the lock is on, opened to write by its full
-// name and held to that file (openedOnlyIfExpected); none when SQLite did not get that file or the name no
-// longer leads to it. Raises DbError when SQLite cannot open it.
-SqliteConnection openHeld(const CopyTarget& target, const DatabaseLock& lock) {
-    sqlite3* opened = nullptr;
-    int result = SQLITE_OK;
-    const bool held = openedOnlyIfExpected(target.file(), lock.file(), [&] {
-        result = sqlite3_open_v2(QFile::encodeName(target.file()).constData(), &opened, SQLITE_OPEN_READWRITE,
-                                 nullptr);
-    });
-    SqliteConnection connection(opened);
-    if (!held)
-        return {};
-    if (result != SQLITE_OK)
-        throw DbError(databaseWriteFailure(target.file(), opened));
-    sqlite3_busy_timeout(opened, 5000);
-    return connection;
+DbError beingWritten(const CopyTarget& target) {
+    return DbError(tr("%1 在本程序查看它的时候正被另一个程序改写，本程序没有替换它，这次没有备份。"
+                      "请稍后再试，或另选文件名。")
+                       .arg(shown(target.given())));
 }
 
-// What an earlier SQLite file at the name is found to be.
-enum class Earlier { Copy, NoDatabase };
+// What the earlier SQLite file at the name was found to be, and the journal and log beside it it was read
+// with.
+struct Judged {
+    bool isCopy = false;
+    QList<SqliteLog> logs;
+};
 
 // Judges the earlier SQLite file at the target, locked by lock, by a look that writes nothing (FileLook), as
-// SQLite would read it with the journal or log beside it (logs), and asks check of that look: a copy is a
-// database check accepts; no database is what SQLite, under its own lock, finds none in either. Raises
-// DbError, the file left as it is, when it can only be told no database as far as a look without a lock can
-// (another program may be writing it), when a journal or log lies beside a file that is no database, and when
-// it cannot be read or judged.
-Earlier judgeEarlier(const CopyTarget& target, const DatabaseLock& lock, const QList<SqliteLog>& logs,
-                     const EarlierFileCheck& check) {
+// SQLite would read it with the journal or log beside it, and asks check of that look: a copy is a database
+// check accepts; a file SQLite reads no database in, or whose data check cannot read, is no copy, and is
+// replaced whole. It is read under SQLite's own shared lock, so that no program writes it meanwhile and what
+// it reads as is what it is. Raises DbError, the file left as it is, when another program is writing it, when
+// a journal or log lies beside a file that is no database, and when it cannot be read or judged.
+Judged judgeEarlier(const CopyTarget& target, const DatabaseLock& lock, const EarlierFileCheck& check) {
+    const SqliteFileLock reading(lock.file().descriptor, F_RDLCK);
+    if (!reading.isHeld())
+        throw beingWritten(target);
+    Judged judged{false, sqliteLogsBeside(target.file())};
     std::optional<FileLook> look;
-    const auto judge = [&](FileLook::Reading reading) {
-        try {
-            look.emplace(target.file(), lock.file(), reading);
-        } catch (const FileReplaced&) {
-            throw replacedAfterTheLook(target);
-        } catch (const DbError& failure) {
-            throw DbError(QStringLiteral("%1：%2").arg(shown(target.given()), failure.description()));
-        }
-        return look->isNoDatabase() || look->isDamaged();
-    };
-    if (judge(FileLook::Reading::WithJournal)) {
-        if (!logs.isEmpty())
-            throw leftJournal(target, logs, true);
-        // The look took no lock, and a file another program is writing reads as damaged: it is replaced only
-        // when SQLite, holding its own lock on it, finds no database there either.
-        if (judge(FileLook::Reading::UnderLock))
-            return Earlier::NoDatabase;
-        throw DbError(tr("%1 在本程序查看它的时候正被另一个程序改写，本程序没有替换它，这次没有备份。"
-                         "请稍后再试，或另选文件名。")
-                          .arg(shown(target.given())));
+    try {
+        look.emplace(target.file(), lock.file(), FileLook::Reading::WithJournal);
+    } catch (const FileReplaced&) {
+        throw replacedAfterTheLook(target);
+    } catch (const DbError& failure) {
+        throw DbError(QStringLiteral("%1：%2").arg(shown(target.given()), failure.description()));
     }
-    if (!look->isReadable())
+    if (!look->isReadable() && !look->isNoDatabase() && !look->isDamaged())
         throw DbError(tr("无法读取 %1：%2").arg(shown(target.given()), look->failure()));
-    if (check.database)
-        check.database(look->connection());
-    return Earlier::Copy;
+    try {
+        if (look->isReadable() && check.database)
+            check.database(look->connection());
+        judged.isCopy = look->isReadable();
+    } catch (const RefusedCopyTarget&) {
+        throw;
+    } catch (const DbError&) {
+        // Its data cannot be read: damaged where its tables are not.
+    }
+    if (!judged.isCopy && !judged.logs.isEmpty())
+        throw leftJournal(target, judged.logs, true);
+    return judged;
 }
 
-// Writes the database of from into the earlier copy at the target, judged with logs beside it, in place
-// (copyDatabaseInto): through the file the lock is on, taken for use, so that its other names show the data
-// and a failure leaves it whole. Its journal is kept in memory: one SQLite made beside it by name would land
-// beside whatever file or folder the name leads to by then, and be played into that file. A file that refuses
-// the write (read-only, made unchangeable) is said as such before anything is written; a journal or log
-// beside it that is no longer the one judged, which SQLite would play in at its first read, keeps it from
-// being written; and the name must still lead to the file once it is written.
-void writeInPlace(Connection from, const CopyTarget& target, DatabaseLock& lock,
-                  const QList<SqliteLog>& logs) {
+// Writes the database into the earlier copy at the target, judged with logs beside it, in place: through the
+// file the lock is on, taken for use, so that its other names show the data, under SQLite's own exclusive
+// lock on it. Nothing is opened by a name, so nothing beside the file is read, written or removed, but the
+// journal and log it was judged with, which would be played into the copy and go first. A file that refuses
+// the write (read-only, made unchangeable) is said as such before anything is written, a journal or log
+// beside it that is no longer the one judged keeps it from being written, and once it is written the name
+// must still lead to it and no journal or log have come beside it.
+void writeInPlace(const CopyTarget& target, DatabaseLock& lock, const QList<SqliteLog>& logs) {
     if (!lock.takeForUse())
         throw heldByAnotherProgram(target);
     if (const int refusal = lock.writeRefusal(); refusal != 0)
         throw DbError(fileWriteFailure(target.given(), refusal));
-    {
-        // Closed before the lock goes: closing the lock's descriptor drops SQLite's locks on the file.
-        const SqliteConnection copy = openHeld(target, lock);
-        if (!copy)
-            throw replacedAfterTheLook(target);
-        if (sqliteLogsBeside(target.file()) != logs)
-            throw DbError(tr("%1 旁边的日志文件在本程序查看它之后有了变化，本程序没有写入它，这次没有备份，"
-                             "请再试一次。")
-                              .arg(shown(target.given())));
-        copyDatabaseInto(from, asConnection(copy.get()), target.file(), Journal::InMemory);
-    }
+    const SqliteFileLock writing(lock.file().descriptor, F_WRLCK);
+    if (!writing.isHeld())
+        throw beingWritten(target);
+    const auto logsChanged = [&] {
+        return DbError(tr("%1 旁边的日志文件在本程序查看它之后有了变化，本程序没有写入它，这次没有备份，"
+                          "请再试一次。")
+                           .arg(shown(target.given())));
+    };
+    if (sqliteLogsBeside(target.file()) != logs)
+        throw logsChanged();
+    for (const SqliteLog& log : logs)
+        removeIfStill(log.name, log.identity, target.folder());
+    if (!sqliteLogsBeside(target.file()).isEmpty())
+        throw logsChanged();
+    writeDatabaseInto(lock.file().descriptor, target.given(), WritePlace::Chosen);
     if (identityAt(target.name(), Links::Keep, target.folder()) != lock.file().identity)
         throw replacedAfterTheLook(target);
+    // Put there while it was written, a journal or log would be played into the copy at its next opening.
+    if (const QList<SqliteLog> left = sqliteLogsBeside(target.file()); !left.isEmpty())
+        throw DbError(
+            tr("%1 写好时，它旁边出现了日志文件（%2），下次打开这个副本时它会被写进副本，副本可能因此"
+               "损坏，这次备份不能算数。请管理员查看这个日志文件，然后再备份一次。")
+                .arg(shown(target.given()), logNames(left)));
 }
 
 // Gives the new copy made beside the target the target's name, where it still holds what was judged there:
@@ -229,7 +222,7 @@ void writeNewFile(const CopyTarget& target, const std::optional<FileIdentity>& r
     if (!made)
         throw DbError(fileWriteFailure(target.folderPath(), errno));
     try {
-        writeCopy(*made, target.given(), WritePlace::Chosen);
+        writeDatabaseInto(made->file.get(), target.given(), WritePlace::Chosen);
         putInPlace(target, *made, replaced);
     } catch (...) {
         removeIfStill(made->name, made->identity, target.folder());
@@ -260,9 +253,8 @@ void snapshotTo(const QString& given, const EarlierFileCheck& check) {
             DatabaseLock lock(std::move(earlier.file), target.given());
             if (!lock.isHeld())
                 throw heldByAnotherProgram(target);
-            const QList<SqliteLog> logs = sqliteLogsBeside(target.file());
-            if (judgeEarlier(target, lock, logs, check) == Earlier::Copy) {
-                writeInPlace(Database::connection(), target, lock, logs);
+            if (const Judged judged = judgeEarlier(target, lock, check); judged.isCopy) {
+                writeInPlace(target, lock, judged.logs);
                 return;
             }
         }
@@ -270,7 +262,7 @@ void snapshotTo(const QString& given, const EarlierFileCheck& check) {
     writeNewFile(target, found);
 }
 
-void writeCopy(const MadeFile& made, const QString& said, WritePlace place) {
+void writeDatabaseInto(int file, const QString& said, WritePlace place) {
     sqlite3* const database = sqliteHandle(Database::connection());
     // The file's pages as they stand in one read of it, which no write under way tears.
     sqlite3_int64 size = 0;
@@ -278,19 +270,26 @@ void writeCopy(const MadeFile& made, const QString& said, WritePlace place) {
         sqlite3_serialize(database, "main", &size, 0), &sqlite3_free);
     if (!pages)
         throw DbError(databaseWriteFailure(said, database, place));
-    writeAll(made.file, reinterpret_cast<const char*>(pages.get()), qsizetype(size), said, place);
-    syncToDisk(made.file, said, place);
+    // Room for it all first, where the disk can say so: a full disk then stops the copy before anything of
+    // the file is overwritten.
+    if (::fallocate(file, 0, 0, off_t(size)) != 0 && errno != EOPNOTSUPP && errno != ENOSYS)
+        throw DbError(fileWriteFailure(said, errno, place));
+    if (::lseek(file, 0, SEEK_SET) != 0)
+        throw DbError(fileWriteFailure(said, errno, place));
+    writeAll(file, reinterpret_cast<const char*>(pages.get()), qsizetype(size), said, place);
+    if (::ftruncate(file, off_t(size)) != 0)
+        throw DbError(fileWriteFailure(said, errno, place));
+    syncToDisk(file, said, place);
 }
 
 void copyDatabaseInto(Connection fromConnection, Connection toConnection, const QString& path,
-                      Journal journal, WritePlace place) {
+                      WritePlace place) {
     sqlite3* const from = sqliteHandle(fromConnection);
     sqlite3* const to = sqliteHandle(toConnection);
     const auto failure = [&] { return DbError(databaseWriteFailure(path, to, place)); };
-    // Never the WAL log: a file in WAL mode would take no pages of another size.
-    const char* const mode =
-        journal == Journal::Beside ? "PRAGMA journal_mode = DELETE" : "PRAGMA journal_mode = MEMORY";
-    if (sqlite3_exec(to, mode, nullptr, nullptr, nullptr) != SQLITE_OK)
+    // The program's own journal mode, which the data take with them: a file in WAL mode would take no
+    // pages of another size.
+    if (sqlite3_exec(to, "PRAGMA journal_mode = DELETE", nullptr, nullptr, nullptr) != SQLITE_OK)
         throw failure();
     sqlite3_backup* backup = sqlite3_backup_init(to, "main", from, "main");
     if (!backup)

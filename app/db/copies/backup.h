@@ -1,7 +1,6 @@
 #pragma once
 
 #include "app/db/file/filekind.h"
-#include "app/db/file/newfile.h"
 #include "app/db/statements/connection.h"
 #include "app/db/statements/dberror.h"
 
@@ -39,20 +38,17 @@ struct EarlierFileCheck {
 // judged or written, has a journal or log beside it that SQLite would play into the copy, and when the write
 // fails.
 void snapshotTo(const QString& target, const EarlierFileCheck& check = {});
-// Writes a consistent copy of the open database into made, a new, empty file, through its descriptor and onto
-// the disk: nothing is opened by a name, so nothing beside the file's name is read, written or removed.
-// Raises DbError naming said, as a write to place; the caller removes the file.
-void writeCopy(const MadeFile& made, const QString& said, WritePlace place);
+// Writes a consistent copy of the open database into the file open to write at file, from its start, and
+// onto the disk: the file is written through the descriptor alone, so nothing beside its name is opened,
+// written or removed. Raises DbError naming said, as a write to place.
+void writeDatabaseInto(int file, const QString& said, WritePlace place);
 
-// Where copyDatabaseInto keeps its rollback journal: in a file beside the file, which SQLite finds by its
-// name, so that a kill too leaves the old contents or the new whole; or in memory, so that nothing beside the
-// file is opened, and a failure still leaves the old contents, but a kill leaves the file torn.
-enum class Journal { Beside, InMemory };
 // Writes the whole of the database of connection from into the database of connection to, in to's file,
-// through SQLite's backup: one transaction, rolled back from journal when it fails, and the file stays, with
-// its links, its access and the locks on it. Raises DbError saying why the file at path could not take it (a
-// full disk, a folder that may not be written) and what to do there.
-void copyDatabaseInto(Connection from, Connection to, const QString& path, Journal journal,
+// through SQLite's backup: one transaction in its rollback journal (to is set to that journal mode), so a
+// failure or a kill leaves the old contents or the new whole, and the file stays, with its links, its access
+// and the locks on it. Raises DbError saying why the file at path could not take it (a full disk, a folder
+// that may not be written) and what to do there.
+void copyDatabaseInto(Connection from, Connection to, const QString& path,
                       WritePlace place = WritePlace::Chosen);
 
 } // namespace db

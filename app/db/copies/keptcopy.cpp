@@ -29,7 +29,7 @@ QString keepDatabase(const QString& wanted, RestoreRecord& record) {
     if (!made)
         throw DbError(fileWriteFailure(folder, errno, WritePlace::DatabaseFolder));
     const auto removeDraft = qScopeGuard([&] { removeIfStill(draft, made->identity); });
-    writeCopy(*made, folder, WritePlace::DatabaseFolder);
+    writeDatabaseInto(made->file.get(), folder, WritePlace::DatabaseFolder);
     for (int number = 1;; ++number) {
         const QString name =
             number == 1

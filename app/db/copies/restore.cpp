@@ -68,7 +68,7 @@ void restoreDatabase(const QString& source, const QDateTime& moment, const FileC
         Database::prepareWrite();
         // Written into the file a link names, where SQLite keeps its journal; a kill leaves a hot journal
         // there, which the next opening of the file rolls back.
-        copyDatabaseInto(asConnection(file.handle()), Database::connection(), database.file, Journal::Beside,
+        copyDatabaseInto(asConnection(file.handle()), Database::connection(), database.file,
                          WritePlace::DatabaseFolder);
     } catch (const DbError& failure) {
         copied = false;

@@ -225,8 +225,8 @@ QByteArray RestoreRecord::line(const char* kind, const QString& name) {
 }
 
 void RestoreRecord::append(const QByteArray& lines) {
-    writeAll(m_file, lines.constData(), lines.size(), m_folder);
-    syncToDisk(m_file, m_folder);
+    writeAll(m_file.get(), lines.constData(), lines.size(), m_folder);
+    syncToDisk(m_file.get(), m_folder);
 }
 
 bool isPrivateName(const QString& path) {

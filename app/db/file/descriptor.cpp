@@ -25,9 +25,9 @@ qsizetype readInto(QByteArray& buffer, const Descriptor& file, const QString& pa
     return filled;
 }
 
-void writeAll(const Descriptor& to, const char* data, qsizetype size, const QString& path, WritePlace place) {
+void writeAll(int to, const char* data, qsizetype size, const QString& path, WritePlace place) {
     for (qsizetype written = 0; written < size;) {
-        const ssize_t step = ::write(to.get(), data + written, size_t(size - written));
+        const ssize_t step = ::write(to, data + written, size_t(size - written));
         if (step < 0 && errno == EINTR)
             continue;
         if (step < 0)
@@ -36,16 +36,16 @@ void writeAll(const Descriptor& to, const char* data, qsizetype size, const QStr
     }
 }
 
-void syncToDisk(const Descriptor& file, const QString& path, WritePlace place) {
-    if (::fsync(file.get()) != 0)
+void syncToDisk(int file, const QString& path, WritePlace place) {
+    if (::fsync(file) != 0)
         throw DbError(fileWriteFailure(path, errno, place));
 }
 
 void copyInto(const Descriptor& from, const QString& source, const Descriptor& to, const QString& folder) {
     QByteArray buffer(1 << 20, Qt::Uninitialized);
     for (qsizetype got; (got = readInto(buffer, from, source)) > 0;)
-        writeAll(to, buffer.constData(), got, folder);
-    syncToDisk(to, folder);
+        writeAll(to.get(), buffer.constData(), got, folder);
+    syncToDisk(to.get(), folder);
 }
 
 OpenedFile openRegularFile(const QString& name, Links links, int folder) {
@@ -92,6 +92,23 @@ bool lockBytes(int file, short type, off_t start, off_t length) {
 bool bytesFree(int file, short type, off_t start, off_t length) {
     struct flock range {};
     return lockCommand(file, F_OFD_GETLK, type, start, length, range) && range.l_type == F_UNLCK;
+}
+
+namespace {
+
+// The bytes SQLite locks, a gigabyte into the file: its pending byte, its reserved byte, and its readers'.
+constexpr off_t pendingByte = 0x40000000;
+constexpr off_t lockedBytes = 2 + 510;
+
+} // namespace
+
+SqliteFileLock::SqliteFileLock(int file, short type) : m_file(file) {
+    m_held = lockBytes(m_file, type, pendingByte, lockedBytes);
+}
+
+SqliteFileLock::~SqliteFileLock() {
+    if (m_held)
+        lockBytes(m_file, F_UNLCK, pendingByte, lockedBytes);
 }
 
 } // namespace db

@@ -40,10 +40,10 @@ private:
 // Reads from file until buffer is full or the file ends; returns how much it read. The error names path.
 qsizetype readInto(QByteArray& buffer, const Descriptor& file, const QString& path);
 // Writes the size bytes at data to the file to; a failure is said as a write to path, in place.
-void writeAll(const Descriptor& to, const char* data, qsizetype size, const QString& path,
+void writeAll(int to, const char* data, qsizetype size, const QString& path,
               WritePlace place = WritePlace::DatabaseFolder);
 // Puts what was written to the file onto the disk; a failure is said as a write to path, in place.
-void syncToDisk(const Descriptor& file, const QString& path, WritePlace place = WritePlace::DatabaseFolder);
+void syncToDisk(int file, const QString& path, WritePlace place = WritePlace::DatabaseFolder);
 // Copies what is left to read of from into to, onto the disk; the errors name source for a read and
 // folder for a write.
 void copyInto(const Descriptor& from, const QString& source, const Descriptor& to, const QString& folder);
@@ -68,5 +68,23 @@ bool lockBytes(int file, short type, off_t start, off_t length);
 // Whether no lock of another open file description stands in the way of a lock of type on those bytes;
 // false too when the system cannot tell.
 bool bytesFree(int file, short type, off_t start, off_t length);
+
+// SQLite's own lock on the database file open at file, taken on its open file description as SQLite takes
+// its locks (its pending, reserved and readers' bytes) and released with the object: shared (F_RDLCK), as a
+// connection that reads holds it, which keeps out a program writing the file with SQLite; or exclusive
+// (F_WRLCK, the file open to write), as a connection that writes holds it, which keeps out every other.
+// isHeld() is false when another program holds a lock that stands in the way.
+class SqliteFileLock {
+public:
+    SqliteFileLock(int file, short type);
+    ~SqliteFileLock();
+    SqliteFileLock(const SqliteFileLock&) = delete;
+    SqliteFileLock& operator=(const SqliteFileLock&) = delete;
+    bool isHeld() const { return m_held; }
+
+private:
+    int m_file;
+    bool m_held = false;
+};
 
 } // namespace db

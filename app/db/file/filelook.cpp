@@ -83,34 +83,6 @@ bool sameFileSizeAndWriteTime(const struct stat& before, const struct stat& afte
            before.st_mtim.tv_sec == after.st_mtim.tv_sec && before.st_mtim.tv_nsec == after.st_mtim.tv_nsec;
 }
 
-// SQLite's shared lock on a file, as a connection that reads it takes it on the bytes SQLite's file system
-// locks (a read lock on its pending byte and on the readers' range past it), here on the open file
-// description of descriptor and released with the object. A program writing the file through SQLite holds
-// those bytes for writing while it changes the file, so while the lock is held the file stays as it is; it is
-// not held while such a program is at work.
-class SqliteReadLock {
-public:
-    explicit SqliteReadLock(int descriptor) : m_descriptor(descriptor) {
-        m_held = lockBytes(m_descriptor, F_RDLCK, pendingByte, 1) &&
-                 lockBytes(m_descriptor, F_RDLCK, readersByte, readersBytes);
-    }
-    ~SqliteReadLock() {
-        lockBytes(m_descriptor, F_UNLCK, pendingByte, 1);
-        lockBytes(m_descriptor, F_UNLCK, readersByte, readersBytes);
-    }
-    SqliteReadLock(const SqliteReadLock&) = delete;
-    SqliteReadLock& operator=(const SqliteReadLock&) = delete;
-    bool isHeld() const { return m_held; }
-
-private:
-    static constexpr off_t pendingByte = 0x40000000;
-    static constexpr off_t readersByte = pendingByte + 2;
-    static constexpr off_t readersBytes = 510;
-
-    int m_descriptor;
-    bool m_held = false;
-};
-
 } // namespace
 
 FileLook::FileLook(const QString& file, std::optional<ExpectedFile> expected, Reading reading) {
@@ -133,16 +105,6 @@ void FileLook::judge(const QString& file, const std::optional<ExpectedFile>& exp
         return;
     }
     const QByteArray asItLies = "file:" + QFile::encodeName(file).toPercentEncoding("/") + "?immutable=1";
-    if (reading == Reading::UnderLock) {
-        const SqliteReadLock locked(expected ? expected->descriptor : -1);
-        if (!locked.isHeld()) {
-            m_code = SQLITE_BUSY;
-            m_words = QStringLiteral("database is locked");
-            return;
-        }
-        look(asItLies, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, file, expected);
-        return;
-    }
     const std::optional<struct stat> before = statusAt(file, Links::Follow);
     look(asItLies, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, file, expected);
     if (m_systemTables)

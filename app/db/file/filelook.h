@@ -23,15 +23,13 @@ namespace db {
 // private copy of the file with them is then read instead, made in a folder of its own in the temporary
 // folder and read as SQLite reads the file (the journal rolled back, the log taken in, there), and removed
 // with the look. Read WithJournal, that copy is read whenever a journal or log lies beside the file, since
-// what the file holds besides its tables counts too. Read UnderLock, the file itself is read as it lies while
-// SQLite's own shared lock is held on it through expected's descriptor, which it needs: a program writing it
-// with SQLite makes the look unreadable, busy. Raises DbError, saying what stood in the way and that the file
-// was left as it is, when a copy cannot be made or read, when what lies at a journal's or log's name is no
-// regular file (a link too), or when the file changed while it was read; FileReplaced when expected is given
-// and the file at file is another.
+// what the file holds besides its tables counts too. Raises DbError, saying what stood in the way and that
+// the file was left as it is, when a copy cannot be made or read, when what lies at a journal's or log's name
+// is no regular file (a link too), or when the file changed while it was read; FileReplaced when expected is
+// given and the file at file is another.
 class FileLook {
 public:
-    enum class Reading { AsItLies, WithJournal, UnderLock };
+    enum class Reading { AsItLies, WithJournal };
 
     FileLook(const QString& file, std::optional<ExpectedFile> expected = std::nullopt,
              Reading reading = Reading::AsItLies);
