@@ -58,9 +58,21 @@ void checkCopyKind(const QString& name, db::FileKind kind) {
 
 // earlier is a view of the SQLite file named name.
 void checkCopyOfThisFactory(const QString& name, db::Connection earlier) {
-    if (!db::isSystemDatabase(earlier))
-        throw db::RefusedCopyTarget(QStringLiteral("%1 不是本系统的数据库，自动备份不替换它。").arg(name));
-    const std::optional<QString> theirs = registeredFactory(earlier);
+    std::optional<QString> theirs;
+    try {
+        if (!db::isSystemDatabase(earlier))
+            throw db::RefusedCopyTarget(
+                QStringLiteral("%1 不是本系统的数据库，自动备份不替换它。").arg(name));
+        theirs = registeredFactory(earlier);
+    } catch (const db::RefusedCopyTarget&) {
+        throw;
+    } catch (const db::DbError&) {
+        // A file damaged where its registration lies may be anybody's.
+        throw db::RefusedCopyTarget(
+            QStringLiteral("%1 无法完整读出（它可能已损坏），不能确认它是本厂数据的副本，"
+                           "自动备份不替换它。请管理员查看，不再需要时删除它。")
+                .arg(name));
+    }
     const std::optional<QString> ours = registeredFactory(db::Database::connection());
     if (theirs != ours)
         throw db::RefusedCopyTarget(QStringLiteral("%1 登记的工厂%2与正在使用的数据库登记的工厂%3不同，"

@@ -566,6 +566,15 @@ void TestBackupRestore::backupFailureIsShown_data() {
         "：该文件是只读的或被设为不可更改，请另选文件名，或请管理员解除该文件的只读或不可更改设置。（";
     QTest::newRow("an unchangeable file") << "unchangeable file" << unchangeable;
     QTest::newRow("an unchangeable earlier copy") << "unchangeable copy" << unchangeable;
+    QTest::newRow("an append-only earlier copy") << "append-only copy" << unchangeable;
+    // Its journal goes before the copy is written: a folder that keeps it there keeps the copy out.
+    QTest::newRow("another program's database with its journal beside it, in an append-only folder")
+        << "foreign with journal, append-only folder" << unchangeableFolder;
+    // Room for it made first, the disk fills all the same (it cannot say so beforehand) as it is written.
+    QTest::newRow("an earlier copy on a disk that fills as it is written")
+        << "copy, full disk"
+        << "无法写入 %TARGET%：磁盘已满，请腾出磁盘空间，或另选一个磁盘。（No space left on device）%TARGET% "
+           "可能已经被写了一部分，现在可能不完整，不要再用它恢复。";
     // What a database killed mid-write leaves once it is moved away, or beside a clerk's file: SQLite would
     // play it into a copy put at the name.
     QTest::newRow("another program's journal beside the name")
@@ -611,6 +620,8 @@ void TestBackupRestore::backupFailureIsShown() {
             QVERIFY(QFile::remove(whole));
         } else if (folder.contains("copy")) {
             TestDatabase::createAt(target);
+        } else if (folder.startsWith("foreign with journal")) {
+            QVERIFY(writeForeignDatabase(target, Leftover::HotJournal));
         } else if (folder.startsWith("unchangeable file") || folder.endsWith("clerk's file"))
             writeFile(target, "a clerk's file");
         if (folder.startsWith("journal") || folder.startsWith("log")) {
@@ -639,6 +650,13 @@ void TestBackupRestore::backupFailureIsShown() {
     }
     if (folder.endsWith("unchangeable folder") && !unchangeableFolder.emplace(parent).isSet())
         QSKIP("the system does not let this process make a folder unchangeable");
+    std::optional<Unchangeable> appendOnlyFile;
+    if (folder == "append-only copy" &&
+        !appendOnlyFile.emplace(target, Unchangeable::Attribute::AppendOnly).isSet())
+        QSKIP("the system does not let this process make a file append-only");
+    std::optional<FullFolder> fullDisk;
+    if (folder.endsWith("full disk"))
+        fullDisk.emplace(parent, parent + "/elsewhere.mdb");
     std::optional<DiskStandIn> disk;
     if (folder.startsWith("no exchange"))
         disk.emplace(true, DiskStandIn::Kill::None, false);

@@ -148,6 +148,10 @@ void TestAutoCopy::target_data() {
         << "登记的工厂“五金厂”与正在使用的数据库登记的工厂“木器厂”不同";
     QTest::newRow("another program's database")
         << QVariantList{"%FOREIGN%"} << QString() << true << "不是本系统的数据库";
+    // Damaged where its registration lies: it cannot be told for a copy of this factory's data.
+    QTest::newRow("another factory's database, damaged where its registration lies")
+        << QVariantList{"%OTHERDAMAGED%"} << QString() << true
+        << "无法完整读出（它可能已损坏），不能确认它是本厂数据的副本";
     // The original program's database, which a factory moving from it keeps.
     const QString access = "该文件是原系统的 Access 格式数据库";
     QTest::newRow("an Access database of the original program (Jet)")
@@ -201,8 +205,22 @@ void TestAutoCopy::target() {
     writeAccessFile(ace, "ACE");
     const QString log = share.filePath("log.mdb");
     QVERIFY(QFile::link(database.path() + "-wal", log));
+    const QString otherDamaged = share.filePath("other damaged.mdb");
+    writeOtherFactory(otherDamaged);
+    {
+        sqlite3* reader = nullptr;
+        QCOMPARE(sqlite3_open(QFile::encodeName(otherDamaged).constData(), &reader), SQLITE_OK);
+        const int root =
+            db::query(db::asConnection(reader), "SELECT rootpage FROM sqlite_master WHERE name = 'sys_gsmc'")
+                .value("rootpage")
+                .toInt();
+        sqlite3_close(reader);
+        QFile damaged(otherDamaged);
+        QVERIFY(damaged.open(QIODevice::ReadWrite) && damaged.seek(qint64(root - 1) * 4096) &&
+                damaged.write(QByteArray(4096, '\xff')) == 4096);
+    }
     QMap<QString, QByteArray> others;
-    for (const QString& file : {held, other, foreign, jet, ace})
+    for (const QString& file : {held, other, foreign, jet, ace, otherDamaged})
         others.insert(file, contents(file));
     const QString torn = share.filePath("torn.mdb");
     QFile tornCopy(torn);
@@ -223,6 +241,7 @@ void TestAutoCopy::target() {
             .replace("%HELD%", held)
             .replace("%TORNDATA%", tornData)
             .replace("%TORN%", torn)
+            .replace("%OTHERDAMAGED%", otherDamaged)
             .replace("%OTHER%", other)
             .replace("%FOREIGN%", foreign)
             .replace("%JET%", jet)
@@ -301,7 +320,7 @@ void TestAutoCopy::earlierFileIsJudgedBeforeItIsWritten_data() {
     QTest::newRow("an earlier copy torn off, a journal beside it")
         << "torn journal" << false << " 无法作为数据库读出，而它旁边留有日志文件（copy.mdb-journal）";
     QTest::newRow("an earlier copy torn off, another program writing it")
-        << "torn busy" << false << " 在本程序查看它的时候正被另一个程序改写";
+        << "torn busy" << false << " 在本程序查看它的时候正被另一个程序使用";
     QTest::newRow("an earlier copy torn off, in WAL mode") << "torn wal" << false << "";
     QTest::newRow("an earlier copy of ours, a write of it cut short") << "ours" << false << "";
     QTest::newRow("an earlier copy of ours, a write of it cut short, no room for a view")

@@ -56,8 +56,12 @@ DbError leftJournal(const CopyTarget& target, const QList<SqliteLog>& left, bool
             .arg(shown(target.given()), logNames(left)));
 }
 
-DbError beingWritten(const CopyTarget& target) {
-    return DbError(tr("%1 在本程序查看它的时候正被另一个程序改写，本程序没有替换它，这次没有备份。"
+// Why SQLite's own lock on the file at the target could not be taken (locked): another program uses it, or
+// the disk refused the lock.
+DbError notLocked(const CopyTarget& target, const SqliteFileLock& locked) {
+    if (locked.error() != EAGAIN && locked.error() != EACCES)
+        return DbError(fileReadFailure(target.given(), locked.error()));
+    return DbError(tr("%1 在本程序查看它的时候正被另一个程序使用，本程序没有替换它，这次没有备份。"
                       "请稍后再试，或另选文件名。")
                        .arg(shown(target.given())));
 }
@@ -71,15 +75,15 @@ struct Judged {
 
 // Judges the earlier SQLite file at the target, locked by lock, by a look that writes nothing (FileLook), as
 // SQLite would read it with the journal or log beside it, and asks check of that look: a copy is a database
-// check accepts; a file SQLite reads no database in, or whose data check cannot read, is no copy, and is
-// replaced whole. It is read under SQLite's own shared lock, so that no program writes it meanwhile and what
-// it reads as is what it is. Raises DbError, the file left as it is, when another program is writing it, when
-// a journal or log lies beside a file that is no database, and when it cannot be read or judged.
+// check accepts; a file SQLite reads no database in is no copy, and is replaced whole. It is read under
+// SQLite's own shared lock, so that no program writes it meanwhile and what it reads as is what it is. Raises
+// DbError, the file left as it is, when another program is writing it, when a journal or log lies beside a
+// file that is no database, and when it cannot be read or judged.
 Judged judgeEarlier(const CopyTarget& target, const DatabaseLock& lock, const EarlierFileCheck& check) {
     const SqliteFileLock reading(lock.file().descriptor, F_RDLCK);
     if (!reading.isHeld())
-        throw beingWritten(target);
-    Judged judged{false, sqliteLogsBeside(target.file())};
+        throw notLocked(target, reading);
+    Judged judged{false, target.logsBeside()};
     std::optional<FileLook> look;
     try {
         look.emplace(target.file(), lock.file(), FileLook::Reading::WithJournal);
@@ -90,15 +94,9 @@ Judged judgeEarlier(const CopyTarget& target, const DatabaseLock& lock, const Ea
     }
     if (!look->isReadable() && !look->isNoDatabase() && !look->isDamaged())
         throw DbError(tr("无法读取 %1：%2").arg(shown(target.given()), look->failure()));
-    try {
-        if (look->isReadable() && check.database)
-            check.database(look->connection());
-        judged.isCopy = look->isReadable();
-    } catch (const RefusedCopyTarget&) {
-        throw;
-    } catch (const DbError&) {
-        // Its data cannot be read: damaged where its tables are not.
-    }
+    if (look->isReadable() && check.database)
+        check.database(look->connection());
+    judged.isCopy = look->isReadable();
     if (!judged.isCopy && !judged.logs.isEmpty())
         throw leftJournal(target, judged.logs, true);
     return judged;
@@ -118,23 +116,24 @@ void writeInPlace(const CopyTarget& target, DatabaseLock& lock, const QList<Sqli
         throw DbError(fileWriteFailure(target.given(), refusal));
     const SqliteFileLock writing(lock.file().descriptor, F_WRLCK);
     if (!writing.isHeld())
-        throw beingWritten(target);
+        throw notLocked(target, writing);
     const auto logsChanged = [&] {
         return DbError(tr("%1 旁边的日志文件在本程序查看它之后有了变化，本程序没有写入它，这次没有备份，"
                           "请再试一次。")
                            .arg(shown(target.given())));
     };
-    if (sqliteLogsBeside(target.file()) != logs)
+    if (target.logsBeside() != logs)
         throw logsChanged();
     for (const SqliteLog& log : logs)
-        removeIfStill(log.name, log.identity, target.folder());
-    if (!sqliteLogsBeside(target.file()).isEmpty())
+        if (!removeIfStill(log.name, log.identity, target.folder()))
+            throw DbError(fileWriteFailure(target.folderPath(), errno));
+    if (!target.logsBeside().isEmpty())
         throw logsChanged();
-    writeDatabaseInto(lock.file().descriptor, target.given(), WritePlace::Chosen);
+    writeDatabaseInto(lock.file().descriptor, target.given(), WritePlace::Chosen, Into::EarlierCopy);
     if (identityAt(target.name(), Links::Keep, target.folder()) != lock.file().identity)
         throw replacedAfterTheLook(target);
     // Put there while it was written, a journal or log would be played into the copy at its next opening.
-    if (const QList<SqliteLog> left = sqliteLogsBeside(target.file()); !left.isEmpty())
+    if (const QList<SqliteLog> left = target.logsBeside(); !left.isEmpty())
         throw DbError(
             tr("%1 写好时，它旁边出现了日志文件（%2），下次打开这个副本时它会被写进副本，副本可能因此"
                "损坏，这次备份不能算数。请管理员查看这个日志文件，然后再备份一次。")
@@ -193,7 +192,7 @@ void putInPlace(const CopyTarget& target, const MadeFile& made, const std::optio
     };
     if (replaced && identityAt(made.name, Links::Keep, folder) != replaced)
         throw putBack(replacedAfterTheLook(target));
-    if (const QList<SqliteLog> left = sqliteLogsBeside(target.file()); !left.isEmpty())
+    if (const QList<SqliteLog> left = target.logsBeside(); !left.isEmpty())
         throw putBack(leftJournal(target, left, replaced.has_value()));
     // The copy is in place and on the disk; what it replaced goes.
     if (::fsync(folder) != 0 && errno != EBADF)
@@ -212,7 +211,7 @@ void putInPlace(const CopyTarget& target, const MadeFile& made, const std::optio
 // played into it, nor where the folder refuses the new file or its renaming. Whatever fails removes only the
 // file the program made.
 void writeNewFile(const CopyTarget& target, const std::optional<FileIdentity>& replaced) {
-    if (const QList<SqliteLog> left = sqliteLogsBeside(target.file()); !left.isEmpty())
+    if (const QList<SqliteLog> left = target.logsBeside(); !left.isEmpty())
         throw leftJournal(target, left, replaced.has_value());
     if (const int refusal = folderRefusal(target.folder()); refusal != 0)
         throw DbError(fileWriteFailure(target.folderPath(), refusal));
@@ -262,7 +261,7 @@ void snapshotTo(const QString& given, const EarlierFileCheck& check) {
     writeNewFile(target, found);
 }
 
-void writeDatabaseInto(int file, const QString& said, WritePlace place) {
+void writeDatabaseInto(int file, const QString& said, WritePlace place, Into into) {
     sqlite3* const database = sqliteHandle(Database::connection());
     // The file's pages as they stand in one read of it, which no write under way tears.
     sqlite3_int64 size = 0;
@@ -270,16 +269,21 @@ void writeDatabaseInto(int file, const QString& said, WritePlace place) {
         sqlite3_serialize(database, "main", &size, 0), &sqlite3_free);
     if (!pages)
         throw DbError(databaseWriteFailure(said, database, place));
-    // Room for it all first, where the disk can say so: a full disk then stops the copy before anything of
-    // the file is overwritten.
-    if (::fallocate(file, 0, 0, off_t(size)) != 0 && errno != EOPNOTSUPP && errno != ENOSYS)
+    if (::fallocate(file, FALLOC_FL_KEEP_SIZE, 0, off_t(size)) != 0 && errno != EOPNOTSUPP && errno != ENOSYS)
         throw DbError(fileWriteFailure(said, errno, place));
     if (::lseek(file, 0, SEEK_SET) != 0)
         throw DbError(fileWriteFailure(said, errno, place));
-    writeAll(file, reinterpret_cast<const char*>(pages.get()), qsizetype(size), said, place);
-    if (::ftruncate(file, off_t(size)) != 0)
-        throw DbError(fileWriteFailure(said, errno, place));
-    syncToDisk(file, said, place);
+    try {
+        writeAll(file, reinterpret_cast<const char*>(pages.get()), qsizetype(size), said, place);
+        if (::ftruncate(file, off_t(size)) != 0)
+            throw DbError(fileWriteFailure(said, errno, place));
+        syncToDisk(file, said, place);
+    } catch (const DbError& failure) {
+        if (into == Into::NewFile)
+            throw;
+        throw DbError(failure.description() +
+                      tr("%1 可能已经被写了一部分，现在可能不完整，不要再用它恢复。").arg(shown(said)));
+    }
 }
 
 void copyDatabaseInto(Connection fromConnection, Connection toConnection, const QString& path,

@@ -38,10 +38,14 @@ struct EarlierFileCheck {
 // judged or written, has a journal or log beside it that SQLite would play into the copy, and when the write
 // fails.
 void snapshotTo(const QString& target, const EarlierFileCheck& check = {});
+// What writeDatabaseInto writes into: a new file, which the caller removes when the write fails, or an
+// earlier copy, which a write that fails once it has begun may leave incomplete, which the failure then says.
+enum class Into { NewFile, EarlierCopy };
 // Writes a consistent copy of the open database into the file open to write at file, from its start, and
 // onto the disk: the file is written through the descriptor alone, so nothing beside its name is opened,
-// written or removed. Raises DbError naming said, as a write to place.
-void writeDatabaseInto(int file, const QString& said, WritePlace place);
+// written or removed. Room for it all is made first, its size kept, where the disk can say so, so that a full
+// disk stops it before anything is overwritten. Raises DbError naming said, as a write to place.
+void writeDatabaseInto(int file, const QString& said, WritePlace place, Into into = Into::NewFile);
 
 // Writes the whole of the database of connection from into the database of connection to, in to's file,
 // through SQLite's backup: one transaction in its rollback journal (to is set to that journal mode), so a

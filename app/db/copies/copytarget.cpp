@@ -62,6 +62,10 @@ OpenedFile CopyTarget::open() const {
     return opened;
 }
 
+QList<SqliteLog> CopyTarget::logsBeside() const {
+    return sqliteLogsBeside(m_name, m_folder.get());
+}
+
 void CopyTarget::refuseProtected(const std::optional<FileIdentity>& found) const {
     if (isDatabaseFile(found))
         throw RefusedCopyTarget(tr("不能备份到正在使用的数据库文件本身，请另选文件名。"));

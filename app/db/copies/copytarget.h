@@ -2,6 +2,7 @@
 
 #include "app/db/file/descriptor.h"
 #include "app/db/file/fileidentity.h"
+#include "app/db/file/sqlitenames.h"
 
 #include <QString>
 #include <optional>
@@ -30,6 +31,8 @@ public:
     // What lies at the name, opened once; a link put there since the name was resolved is not followed
     // (ELOOP). Raises RefusedCopyTarget for a folder, a pipe or a device.
     OpenedFile open() const;
+    // What lies at the names of the journal and the log beside the name, in the folder held open.
+    QList<SqliteLog> logsBeside() const;
     // Raises RefusedCopyTarget when found, what lies at the name (none when nothing does), or the name itself
     // is the open database or a file SQLite keeps beside it (its journal, log, or the log's index: a name of
     // theirs in the database's folder, compared without regard to case, whether or not such a file exists

@@ -103,11 +103,12 @@ constexpr off_t lockedBytes = 2 + 510;
 } // namespace
 
 SqliteFileLock::SqliteFileLock(int file, short type) : m_file(file) {
-    m_held = lockBytes(m_file, type, pendingByte, lockedBytes);
+    if (!lockBytes(m_file, type, pendingByte, lockedBytes))
+        m_error = errno;
 }
 
 SqliteFileLock::~SqliteFileLock() {
-    if (m_held)
+    if (isHeld())
         lockBytes(m_file, F_UNLCK, pendingByte, lockedBytes);
 }
 

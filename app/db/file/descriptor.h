@@ -73,18 +73,20 @@ bool bytesFree(int file, short type, off_t start, off_t length);
 // its locks (its pending, reserved and readers' bytes) and released with the object: shared (F_RDLCK), as a
 // connection that reads holds it, which keeps out a program writing the file with SQLite; or exclusive
 // (F_WRLCK, the file open to write), as a connection that writes holds it, which keeps out every other.
-// isHeld() is false when another program holds a lock that stands in the way.
+// isHeld() is false when it could not be taken, error() then saying why: EAGAIN or EACCES when another
+// program holds a lock that stands in the way.
 class SqliteFileLock {
 public:
     SqliteFileLock(int file, short type);
     ~SqliteFileLock();
     SqliteFileLock(const SqliteFileLock&) = delete;
     SqliteFileLock& operator=(const SqliteFileLock&) = delete;
-    bool isHeld() const { return m_held; }
+    bool isHeld() const { return m_error == 0; }
+    int error() const { return m_error; }
 
 private:
     int m_file;
-    bool m_held = false;
+    int m_error = 0;
 };
 
 } // namespace db

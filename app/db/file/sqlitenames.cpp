@@ -48,11 +48,12 @@ DatabaseNames resolveDatabaseNames(const QString& given) {
     return names;
 }
 
-QList<SqliteLog> sqliteLogsBeside(const QString& file) {
+QList<SqliteLog> sqliteLogsBeside(const QString& file, int folder) {
     QList<SqliteLog> present;
     const QString name = QFileInfo(file).fileName();
     for (const char* suffix : sqliteLogs)
-        if (const std::optional<FileIdentity> found = identityAt(file + QLatin1String(suffix), Links::Keep))
+        if (const std::optional<FileIdentity> found =
+                identityAt(file + QLatin1String(suffix), Links::Keep, folder))
             present << SqliteLog{name + QLatin1String(suffix), *found};
     return present;
 }

@@ -50,10 +50,11 @@ struct SqliteLog {
     FileIdentity identity;
     bool operator==(const SqliteLog&) const = default;
 };
-// What lies at the names of the journal and the log beside the file whose full name is file (sqlitePath),
-// which opening it to write would roll back or take in: anything at those names counts, a link too, whether
-// or not it leads anywhere, since SQLite opens neither through a link.
-QList<SqliteLog> sqliteLogsBeside(const QString& file);
+// What lies at the names of the journal and the log beside the file whose full name is file (sqlitePath), or
+// whose name is file in the folder open at folder, which opening it to write would roll back or take in:
+// anything at those names counts, a link too, whether or not it leads anywhere, since SQLite opens neither
+// through a link.
+QList<SqliteLog> sqliteLogsBeside(const QString& file, int folder = AT_FDCWD);
 // Their names, for the operator.
 QString logNames(const QList<SqliteLog>& logs);
 

@@ -7,7 +7,10 @@
 #include <QFileInfo>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <linux/fs.h>
 #include <sqlite3.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 namespace db {
@@ -72,7 +75,18 @@ QString systemText(int systemError) {
 // unchangeable) stand in the way, whatever its folder allows.
 bool fileRefusesWrite(const QString& path) {
     const QFileInfo info(path);
-    return info.exists() && !info.isDir() && ::access(QFile::encodeName(path).constData(), W_OK) != 0;
+    if (!info.exists() || info.isDir())
+        return false;
+    const QByteArray name = QFile::encodeName(path);
+    if (::access(name.constData(), W_OK) != 0)
+        return true;
+    // access() lets a file made unchangeable or append-only through; its attributes tell.
+    const int file = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    int attributes = 0;
+    const bool read = file >= 0 && ::ioctl(file, FS_IOC_GETFLAGS, &attributes) == 0;
+    if (file >= 0)
+        ::close(file);
+    return read && (attributes & (FS_IMMUTABLE_FL | FS_APPEND_FL)) != 0;
 }
 
 QString fileFailure(const QString& verb, const QString& path, const QString& sentence, int systemError) {
