@@ -550,12 +550,11 @@ void TestAutoCopy::fileRenamedOntoTheNameAsTheCopyIsWrittenStays() {
         QCOMPARE(::rename(QFile::encodeName(theirs), QFile::encodeName(onTo)), 0);
     };
     const QString ontoName = onto == "name" ? target : target + "-journal";
-    std::optional<BeforeAllocate> beforeAllocate;
+    std::optional<OtherProgramsStep> step;
     if (when == "as written")
-        beforeAllocate.emplace([&] { renameTheirs(ontoName); });
-    std::optional<AfterRename> afterRename;
+        step.emplace(OtherProgramsStep::At::BeforeAllocate, [&] { renameTheirs(ontoName); });
     if (when == "once renamed")
-        afterRename.emplace([&] { renameTheirs(target); });
+        step.emplace(OtherProgramsStep::At::AfterRename, [&] { renameTheirs(target); });
     std::optional<AfterOpen> afterOpen;
     QStringList planted;
     if (when == "once the program opens it")

@@ -18,9 +18,16 @@ bool g_active = false;
 bool g_hardLinks = true;
 bool g_exchanges = true;
 DiskStandIn::Kill g_kill = DiskStandIn::Kill::None;
-std::function<void()> g_afterRename;
+// The step to take, and at which call.
+OtherProgramsStep::At g_stepAt = OtherProgramsStep::At::AfterRename;
+std::function<void()> g_step;
+
+// Takes the step, once, at the call at.
+void stepAt(OtherProgramsStep::At at) {
+    if (g_step && g_stepAt == at)
+        std::exchange(g_step, nullptr)();
+}
 QRegularExpression g_openedName;
-std::function<void()> g_beforeAllocate;
 QString g_fullFolder;
 QString g_notFull;
 std::function<void(const QString&)> g_afterOpen;
@@ -40,12 +47,13 @@ DiskStandIn::~DiskStandIn() {
     g_kill = Kill::None;
 }
 
-AfterRename::AfterRename(std::function<void()> after) {
-    g_afterRename = std::move(after);
+OtherProgramsStep::OtherProgramsStep(At at, std::function<void()> step) {
+    g_stepAt = at;
+    g_step = std::move(step);
 }
 
-AfterRename::~AfterRename() {
-    g_afterRename = nullptr;
+OtherProgramsStep::~OtherProgramsStep() {
+    g_step = nullptr;
 }
 
 extern "C" int renameat2(int fromFolder, const char* from, int toFolder, const char* to,
@@ -55,8 +63,8 @@ extern "C" int renameat2(int fromFolder, const char* from, int toFolder, const c
         return -1;
     }
     const int renamed = int(::syscall(SYS_renameat2, fromFolder, from, toFolder, to, flags));
-    if (renamed == 0 && g_afterRename)
-        std::exchange(g_afterRename, nullptr)();
+    if (renamed == 0)
+        stepAt(OtherProgramsStep::At::AfterRename);
     return renamed;
 }
 
@@ -105,17 +113,8 @@ extern "C" int openat(int folder, const char* path, int flags, ...) noexcept {
     return opened;
 }
 
-BeforeAllocate::BeforeAllocate(std::function<void()> before) {
-    g_beforeAllocate = std::move(before);
-}
-
-BeforeAllocate::~BeforeAllocate() {
-    g_beforeAllocate = nullptr;
-}
-
 extern "C" int fallocate(int file, int mode, off_t offset, off_t length) noexcept {
-    if (g_beforeAllocate)
-        std::exchange(g_beforeAllocate, nullptr)();
+    stepAt(OtherProgramsStep::At::BeforeAllocate);
     return int(::syscall(SYS_fallocate, file, mode, offset, length));
 }
 

@@ -21,14 +21,16 @@ public:
     DiskStandIn& operator=(const DiskStandIn&) = delete;
 };
 
-// Another program's step, after, taken right after the next name renameat2 gives (with or without replacing,
-// or exchanged) while the object lives.
-class AfterRename {
+// Another program's step, taken once while the object lives, at the program's next call of that kind: right
+// after a name renameat2 gives (with or without replacing, or exchanged), or right before the program makes
+// room in a file it writes (fallocate).
+class OtherProgramsStep {
 public:
-    explicit AfterRename(std::function<void()> after);
-    ~AfterRename();
-    AfterRename(const AfterRename&) = delete;
-    AfterRename& operator=(const AfterRename&) = delete;
+    enum class At { AfterRename, BeforeAllocate };
+    OtherProgramsStep(At at, std::function<void()> step);
+    ~OtherProgramsStep();
+    OtherProgramsStep(const OtherProgramsStep&) = delete;
+    OtherProgramsStep& operator=(const OtherProgramsStep&) = delete;
 };
 
 // Another program's step, after, taken right after the program next opens (openat) a file whose own name
@@ -40,16 +42,6 @@ public:
     ~AfterOpen();
     AfterOpen(const AfterOpen&) = delete;
     AfterOpen& operator=(const AfterOpen&) = delete;
-};
-
-// Another program's step, before, taken right before the program next makes room in a file it writes
-// (fallocate) while the object lives.
-class BeforeAllocate {
-public:
-    explicit BeforeAllocate(std::function<void()> before);
-    ~BeforeAllocate();
-    BeforeAllocate(const BeforeAllocate&) = delete;
-    BeforeAllocate& operator=(const BeforeAllocate&) = delete;
 };
 
 // For the object's lifetime, the disk of the files in folder but except is full: write() to them fails with

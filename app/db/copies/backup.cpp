@@ -12,10 +12,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QtDebug>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <memory>

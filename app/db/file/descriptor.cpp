@@ -5,6 +5,8 @@
 #include <QFile>
 #include <cerrno>
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -92,6 +94,12 @@ bool lockBytes(int file, short type, off_t start, off_t length) {
 bool bytesFree(int file, short type, off_t start, off_t length) {
     struct flock range {};
     return lockCommand(file, F_OFD_GETLK, type, start, length, range) && range.l_type == F_UNLCK;
+}
+
+bool refusesChanges(int file) {
+    int attributes = 0;
+    return ::ioctl(file, FS_IOC_GETFLAGS, &attributes) == 0 &&
+           (attributes & (FS_IMMUTABLE_FL | FS_APPEND_FL)) != 0;
 }
 
 namespace {

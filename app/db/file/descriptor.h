@@ -69,6 +69,10 @@ bool lockBytes(int file, short type, off_t start, off_t length);
 // false too when the system cannot tell.
 bool bytesFree(int file, short type, off_t start, off_t length);
 
+// Whether the file or folder open at file is made unchangeable or append-only (chattr +i, +a), which keeps
+// even the superuser from changing it, whatever its mode; false where its disk keeps no such attributes.
+bool refusesChanges(int file);
+
 // SQLite's own lock on the database file open at file, taken on its open file description as SQLite takes
 // its locks (its pending, reserved and readers' bytes) and released with the object: shared (F_RDLCK), as a
 // connection that reads holds it, which keeps out a program writing the file with SQLite; or exclusive

@@ -4,8 +4,6 @@
 #include <QRandomGenerator>
 #include <cerrno>
 #include <cstdio>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
 #include <unistd.h>
 
 namespace db {
@@ -89,9 +87,7 @@ Descriptor openFolder(const QString& path) {
 int folderRefusal(int folder) {
     if (::faccessat(folder, ".", W_OK | X_OK, 0) != 0)
         return errno;
-    int attributes = 0;
-    const bool read = ::ioctl(folder, FS_IOC_GETFLAGS, &attributes) == 0;
-    return read && (attributes & (FS_IMMUTABLE_FL | FS_APPEND_FL)) != 0 ? EPERM : 0;
+    return refusesChanges(folder) ? EPERM : 0;
 }
 
 int folderRefusal(const QString& path) {

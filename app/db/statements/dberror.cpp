@@ -1,5 +1,6 @@
 #include "app/db/statements/dberror.h"
 
+#include "app/db/file/descriptor.h"
 #include "app/db/statements/sqlitehandle.h"
 
 #include <QDir>
@@ -8,9 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <linux/fs.h>
 #include <sqlite3.h>
-#include <sys/ioctl.h>
 #include <unistd.h>
 
 namespace db {
@@ -81,12 +80,8 @@ bool fileRefusesWrite(const QString& path) {
     if (::access(name.constData(), W_OK) != 0)
         return true;
     // access() lets a file made unchangeable or append-only through; its attributes tell.
-    const int file = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    int attributes = 0;
-    const bool read = file >= 0 && ::ioctl(file, FS_IOC_GETFLAGS, &attributes) == 0;
-    if (file >= 0)
-        ::close(file);
-    return read && (attributes & (FS_IMMUTABLE_FL | FS_APPEND_FL)) != 0;
+    const Descriptor file(::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    return file.isOpen() && refusesChanges(file.get());
 }
 
 QString fileFailure(const QString& verb, const QString& path, const QString& sentence, int systemError) {
